@@ -1,0 +1,50 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"code", RunCodeCommand, "code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-"},
+    {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
+    {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
+    {"quantize", RunQuantizeCommand, "quantize INPUT"},
+};
+
+void PrintHelp(std::FILE* out)
+{
+    std::fprintf(out, "Usage: huelet            start the colour toolbox\n");
+    for (const auto& sub : kSubcommands)
+        std::fprintf(out, "       huelet %s\n", sub.usage);
+    std::fprintf(out,
+                 "       huelet --help | --version\n\n"
+                 "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    const char* first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
+        PrintHelp(stdout);
+        return 0;
+    }
+    if (std::strcmp(first, "--version") == 0) {
+        std::printf("Huelet Version %s\n", HUELET_VERSION);
+        return 0;
+    }
+    for (const auto& sub : kSubcommands)
+        if (std::strcmp(first, sub.name) == 0)
+            return sub.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "huelet: unknown command '%s'\n", first);
+    PrintHelp(stderr);
+    return 2;
+}

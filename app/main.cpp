@@ -1,0 +1,8 @@
+#include "app/Commands.h"
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        return RunCommandLine(argc, argv);
+    return RunGui(argc, argv);
+}

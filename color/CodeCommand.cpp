@@ -1,0 +1,162 @@
+// `huelet code`: colour codes for scripts, exactly as the labels show them.
+#include "app/Commands.h"
+#include "color/CodeStyle.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum class Output { All, Hex, Style };
+
+struct CodeOptions {
+    Output output = Output::All;
+    CodeStyle style = CodeStyleRgb;
+};
+
+// Buffered standard output: a million lines must not cost a million writes.
+class LineWriter {
+public:
+    ~LineWriter() { Flush(); }
+    char* Reserve(std::size_t n)
+    {
+        if (m_buffer.size() - m_used < n)
+            Flush();
+        return m_buffer.data() + m_used;
+    }
+    void Commit(std::size_t n) { m_used += n; }
+    void Flush()
+    {
+        if (m_used != 0)
+            std::fwrite(m_buffer.data(), 1, m_used, stdout);
+        m_used = 0;
+    }
+
+private:
+    std::vector<char> m_buffer = std::vector<char>(1 << 16);
+    std::size_t m_used = 0;
+};
+
+// One line for one colour; false when the text is not a colour.
+bool WriteColorLine(std::string_view text, const CodeOptions& options, LineWriter& out)
+{
+    const auto color = ParseColorText(text);
+    if (!color) {
+        out.Flush();
+        std::fprintf(stderr, "huelet code: not a colour: '%.*s'\n", static_cast<int>(text.size()),
+                     text.data());
+        return false;
+    }
+    char* p = out.Reserve(8 * kCodeTextMax);
+    char* const start = p;
+    switch (options.output) {
+    case Output::Hex:
+        p += FormatHexText(*color, p);
+        break;
+    case Output::Style:
+        p += FormatCodeText(*color, options.style, p);
+        break;
+    case Output::All:
+        p += FormatHexText(*color, p);
+        for (const auto& info : kCodeStyles) {
+            *p++ = '\t';
+            p += FormatCodeText(*color, info.style, p);
+        }
+        break;
+    }
+    *p++ = '\n';
+    out.Commit(static_cast<std::size_t>(p - start));
+    return true;
+}
+
+bool ReadStandardInput(const CodeOptions& options, LineWriter& out)
+{
+    bool allGood = true;
+    std::vector<char> chunk(1 << 16);
+    std::string pending;
+    auto handleLine = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            allGood = WriteColorLine(line, options, out) && allGood;
+    };
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin);
+        if (got == 0)
+            break;
+        std::string_view data(chunk.data(), got);
+        std::size_t nl;
+        while ((nl = data.find('\n')) != std::string_view::npos) {
+            if (pending.empty()) {
+                handleLine(data.substr(0, nl));
+            } else {
+                pending.append(data.substr(0, nl));
+                handleLine(pending);
+                pending.clear();
+            }
+            data.remove_prefix(nl + 1);
+        }
+        pending.append(data);
+    }
+    if (!pending.empty())
+        handleLine(pending);
+    return allGood;
+}
+
+bool ParseStyle(std::string_view name, CodeOptions& options)
+{
+    if (name == "all") {
+        options.output = Output::All;
+    } else if (name == "hex") {
+        options.output = Output::Hex;
+    } else if (const CodeStyleInfo* info = FindCodeStyleByName(name)) {
+        options.output = Output::Style;
+        options.style = info->style;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunCodeCommand(int argc, char** argv)
+{
+    CodeOptions options;
+    std::vector<std::string_view> colors;
+    for (int k = 0; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        std::string_view styleName;
+        if (arg == "--style" && k + 1 < argc) {
+            styleName = argv[++k];
+        } else if (arg.starts_with("--style=")) {
+            styleName = arg.substr(8);
+        } else if (arg.starts_with("--")) {
+            std::fprintf(stderr, "huelet code: unknown option '%s'\n", argv[k]);
+            return 2;
+        } else {
+            colors.push_back(arg);
+            continue;
+        }
+        if (!ParseStyle(styleName, options)) {
+            std::fprintf(stderr, "huelet code: unknown style '%.*s' (rgb, c, delphi, hsi, cmy, hex, all)\n",
+                         static_cast<int>(styleName.size()), styleName.data());
+            return 2;
+        }
+    }
+    if (colors.empty()) {
+        std::fprintf(stderr, "Usage: huelet code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-\n");
+        return 2;
+    }
+    LineWriter out;
+    bool allGood = true;
+    for (const auto color : colors)
+        allGood = (color == "-" ? ReadStandardInput(options, out) : WriteColorLine(color, options, out)) &&
+                  allGood;
+    out.Flush();
+    std::fflush(stdout);
+    return allGood ? 0 : 2;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/ScreenAccess.h"
+
+// An in-memory screen: tests paint into picture() and read back what the
+// program drew or grabbed, pixel by pixel.
+class FakeScreen : public ScreenAccess {
+public:
+    explicit FakeScreen(QSize size, QRgb fill = 0xFF000000u);
+
+    QImage& picture() { return m_picture; }
+    int grabCount() const { return m_grabs; }
+    int pixelCount() const { return m_pixels; }
+
+    QSize Size() override;
+    Color Pixel(int x, int y) override;
+    QImage Grab(const QRect& rect) override;
+    void InvertOutline(const QRect& rect, int width) override;
+    void Flush() override {}
+
+private:
+    QImage m_picture;
+    int m_grabs = 0;
+    int m_pixels = 0;
+};

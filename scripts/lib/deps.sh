@@ -1,0 +1,29 @@
+# Installs the Debian packages named in "$@" that are missing.
+# As root through apt-get, else through sudo, else prints the line to run and fails.
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    echo "Installing: ${missing[*]}" >&2
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2 ||
+            { apt-get update >&2 && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2; }
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2 ||
+            { sudo apt-get update >&2 && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2; }
+    else
+        echo "Missing packages. Run as root:  $line" >&2
+        return 1
+    fi
+}
+
+# What building Huelet needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libx11-dev libxext-dev libxfixes-dev
+                libgl-dev fonts-dejavu-core)
+# What the tests need on top: a virtual display, a window manager, a tray host,
+# real input, the clipboard from another process and screenshots.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils openbox trayer xdotool xclip
+               imagemagick)

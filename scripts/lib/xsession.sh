@@ -1,0 +1,34 @@
+# Starts a private X session for tests: Xvfb (-noreset, 1280x1024x24), openbox
+# and trayer. Exports DISPLAY; remembers the process ids in XSESSION_PIDS.
+XSESSION_PIDS=()
+
+start_xsession() {
+    local logdir=$1 fdfile="$1/xvfb.display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$fdfile" >"$logdir/xvfb.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    local n=0
+    while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+    [ -s "$fdfile" ] || { echo "Xvfb did not start (see $logdir/xvfb.log)" >&2; return 1; }
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    n=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || break
+    done
+    trayer --edge bottom --align right --widthtype pixel --width 160 --heighttype pixel --height 24 \
+        --SetDockType true --transparent false --tint 0xdddddd >"$logdir/trayer.log" 2>&1 &
+    XSESSION_PIDS+=($!)
+    n=0
+    until xprop -root 2>/dev/null | grep -q . && xdotool search --class trayer >/dev/null 2>&1; do
+        sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || break
+    done
+}
+
+stop_xsession() {
+    local pid
+    for pid in "${XSESSION_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${XSESSION_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    XSESSION_PIDS=()
+}
