@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+// The program's directory with its trailing '/', from /proc/self/exe; empty
+// when the path holds no '/'.
+const QString& GetModuleDirectory();
+
+// Where the settings and snapshot files live, with a trailing '/': the
+// program's directory when the program can write there (a portable install),
+// otherwise $XDG_CONFIG_HOME/huelet/ (absolute XDG_CONFIG_HOME only; default
+// ~/.config/huelet/). Not created until the first write.
+QString GetDataDirectory();
+
+// GetDataDirectory() + "Huelet.ini".
+QString SettingsFilePath();
