@@ -1,0 +1,6 @@
+#include "app/PanelFactory.h"
+
+QWidget* CreateColorPickPanel(CMainDialog* main)
+{
+    return CreatePlaceholderPanel(main, "colorpick");
+}
