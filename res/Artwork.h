@@ -1,0 +1,22 @@
+#pragma once
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QRgb>
+
+// The program's pictures, looked up by their resource number (the numbers the
+// dialogs and image buttons use). Strips come back exactly as drawn, mask
+// colour included, so a caller cuts images and applies the mask colour of its
+// own image set. Unknown ids give a null image, a null icon, or the arrow
+// cursor; they never throw.
+QImage LoadBitmapResource(int id);
+
+// Every size drawn for the icon (16, 32 and 48 pixels) in one QIcon.
+QIcon LoadIconResource(int id);
+
+// The cursor with its hot spot set (the eyedropper's tip for 142).
+QCursor LoadCursorResource(int id);
+
+// A copy of `image` in ARGB32 with every pixel of `maskColor` made fully
+// transparent: what a masked image-list add does with a strip.
+QImage ApplyMaskColor(const QImage& image, QRgb maskColor);
