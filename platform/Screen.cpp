@@ -1,0 +1,41 @@
+#include "platform/ScreenAccess.h"
+
+#include "platform/X11Screen.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/X11Support.h"
+
+namespace {
+std::unique_ptr<ScreenAccess>& Current()
+{
+    static std::unique_ptr<ScreenAccess> screen;
+    return screen;
+}
+}  // namespace
+
+ScreenAccess& Screen()
+{
+    auto& screen = Current();
+    if (!screen)
+        screen = std::make_unique<X11Screen>();
+    return *screen;
+}
+
+std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen)
+{
+    std::swap(Current(), screen);
+    return screen;
+}
+
+void Pause(int ms)
+{
+    // Windows just hidden or moved through Qt must reach the server before
+    // the wait, or a grab after it would still see them.
+    if (Display* qt = x11::QtDisplay())
+        XFlush(qt);
+    Screen().Flush();
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
