@@ -1,18 +1,55 @@
 #include "res/Artwork.h"
 
-QImage LoadBitmapResource(int)
+#include "res/ArtworkTable.h"
+
+#include <QPixmap>
+#include <QString>
+
+// The resources live in a static library: nothing would pull their object
+// file into the program unless something names its initialiser.
+static void InitArtworkResources()
 {
-    return {};
+    static const bool done = [] {
+        Q_INIT_RESOURCE(huelet);
+        return true;
+    }();
+    (void)done;
 }
 
-QIcon LoadIconResource(int)
+static QImage LoadEntry(const ArtworkEntry& entry)
 {
-    return {};
+    InitArtworkResources();
+    return QImage(QStringLiteral(":/huelet/") + QLatin1String(entry.file));
 }
 
-QCursor LoadCursorResource(int)
+QImage LoadBitmapResource(int id)
 {
-    return QCursor(Qt::ArrowCursor);
+    const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);
+    return entry ? LoadEntry(*entry) : QImage();
+}
+
+QIcon LoadIconResource(int id)
+{
+    QIcon icon;
+    for (const ArtworkEntry& entry : ArtworkTable()) {
+        if (entry.id != id || entry.kind != ArtKind::Icon)
+            continue;
+        const QImage image = LoadEntry(entry);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+QCursor LoadCursorResource(int id)
+{
+    const ArtworkEntry* entry = FindArtwork(id, ArtKind::Cursor);
+    if (!entry)
+        return QCursor(Qt::ArrowCursor);
+    const QImage image = LoadEntry(*entry);
+    if (image.isNull())
+        return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(image), entry->hotX, entry->hotY);
 }
 
 QImage ApplyMaskColor(const QImage& image, QRgb maskColor)

@@ -1,0 +1,79 @@
+#pragma once
+#include <QRgb>
+
+#include <cstddef>
+#include <span>
+
+// One picture file of the program's artwork. The loader, the generator
+// (res/tools) and the tests all read this table, so a size or a mask colour
+// is written down exactly once.
+enum class ArtKind { Bitmap, Icon, Cursor };
+
+struct ArtworkEntry {
+    int id;
+    ArtKind kind;
+    const char* file;   // relative to res/ and to the ":/huelet/" resource root
+    int width;
+    int height;
+    int imageWidth;     // width of one image of a strip (== width for a single picture)
+    QRgb mask;          // background colour an image list masks away; 0 = none
+    int hotX = 0;       // cursors only
+    int hotY = 0;
+};
+
+inline constexpr QRgb kNoMask = 0;
+
+// Mask colours as the image sets name them. 0x0000FFFF and 0x00FF0000 are
+// COLORREFs (0x00BBGGRR): yellow and pure blue.
+inline constexpr QRgb kToolbarMask = 0xFFD4D0C8;   // RGB(212,208,200)
+inline constexpr QRgb kYellowMask = 0xFFFFFF00;    // COLORREF 0x0000FFFF
+inline constexpr QRgb kBlueMask = 0xFF0000FF;      // COLORREF 0x00FF0000
+inline constexpr QRgb kPurpleMask = 0xFF800080;    // RGB(128,0,128)
+inline constexpr QRgb kCyanMask = 0xFF00FFFF;      // RGB(0,255,255)
+inline constexpr QRgb kPanelGreyMask = 0xFFE8E8E8; // RGB(232,232,232)
+
+inline constexpr ArtworkEntry kArtwork[] = {
+    // Main window toolbar: Colorpick, Capture, Fontview, Trayicon.
+    {132, ArtKind::Bitmap, "bitmaps/132-toolbar-disabled.png", 128, 32, 32, kToolbarMask},
+    {133, ArtKind::Bitmap, "bitmaps/133-toolbar-hot.png", 128, 32, 32, kToolbarMask},
+    {134, ArtKind::Bitmap, "bitmaps/134-toolbar-normal.png", 128, 32, 32, kToolbarMask},
+    // Convert (View Style) button: normal, hover, pressed.
+    {188, ArtKind::Bitmap, "bitmaps/188-convert.png", 54, 20, 18, kYellowMask},
+    // Pinstripe panel background.
+    {139, ArtKind::Bitmap, "bitmaps/139-stripes.png", 8, 8, 8, kNoMask},
+    // Colour pick panel buttons: normal, hover, pressed.
+    {143, ArtKind::Bitmap, "bitmaps/143-zoom-in.png", 39, 13, 13, kCyanMask},
+    {144, ArtKind::Bitmap, "bitmaps/144-zoom-out.png", 39, 13, 13, kCyanMask},
+    {145, ArtKind::Bitmap, "bitmaps/145-pick.png", 300, 33, 100, kPurpleMask},
+    {146, ArtKind::Bitmap, "bitmaps/146-swatch-adobe.png", 60, 20, 20, kPanelGreyMask},
+    {147, ArtKind::Bitmap, "bitmaps/147-swatch-web.png", 60, 20, 20, kPanelGreyMask},
+    {148, ArtKind::Bitmap, "bitmaps/148-swatch-mac.png", 60, 20, 20, kPanelGreyMask},
+    // Numeric edit arrow: normal, pressed, disabled.
+    {180, ArtKind::Bitmap, "bitmaps/180-arrow.png", 21, 4, 7, kBlueMask},
+    // Magnifier picture while nothing is picked.
+    {212, ArtKind::Bitmap, "bitmaps/212-preview.png", 48, 7, 48, kNoMask},
+    // Application icon and the two tray pictures (window shown / hidden).
+    {128, ArtKind::Icon, "icons/128-app-16.png", 16, 16, 16, kNoMask},
+    {128, ArtKind::Icon, "icons/128-app-32.png", 32, 32, 32, kNoMask},
+    {128, ArtKind::Icon, "icons/128-app-48.png", 48, 48, 48, kNoMask},
+    {194, ArtKind::Icon, "icons/194-tray-shown-16.png", 16, 16, 16, kNoMask},
+    {194, ArtKind::Icon, "icons/194-tray-shown-32.png", 32, 32, 32, kNoMask},
+    {194, ArtKind::Icon, "icons/194-tray-shown-48.png", 48, 48, 48, kNoMask},
+    {195, ArtKind::Icon, "icons/195-tray-hidden-16.png", 16, 16, 16, kNoMask},
+    {195, ArtKind::Icon, "icons/195-tray-hidden-32.png", 32, 32, 32, kNoMask},
+    {195, ArtKind::Icon, "icons/195-tray-hidden-48.png", 48, 48, 48, kNoMask},
+    // Pick cursor, hot spot at the dropper's tip.
+    {142, ArtKind::Cursor, "cursors/142-eyedropper.png", 32, 32, 32, kNoMask, 8, 23},
+};
+
+inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork; }
+
+// First entry with that id and kind, or nullptr.
+inline const ArtworkEntry* FindArtwork(int id, ArtKind kind)
+{
+    for (const ArtworkEntry& e : kArtwork) {
+        if (e.id == id && e.kind == kind)
+            return &e;
+    }
+    return nullptr;
+}

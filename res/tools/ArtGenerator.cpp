@@ -1,0 +1,76 @@
+#include "res/tools/ArtGenerator.h"
+
+#include "res/tools/ArtDraw.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QImage DrawArtwork(const ArtworkEntry& entry)
+{
+    using namespace art;
+    switch (entry.id) {
+    case 132:
+    case 133:
+    case 134:
+        return DrawToolbarStrip(entry.id);
+    case 188:
+        return DrawConvertStrip();
+    case 139:
+        return DrawStripes();
+    case 143:
+    case 144:
+        return DrawZoomStrip(entry.id == 143);
+    case 145:
+        return DrawPickStrip();
+    case 146:
+    case 147:
+    case 148:
+        return DrawSwatchStrip(entry.id);
+    case 180:
+        return DrawArrowStrip();
+    case 212:
+        return DrawPreviewPicture();
+    case 128:
+    case 194:
+    case 195:
+        return DrawAppIcon(entry.id, entry.width);
+    case 142:
+        return DrawEyedropperCursor();
+    default:
+        return {};
+    }
+}
+
+QString ArtworkQrcText()
+{
+    QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
+                                  "<qresource prefix=\"/huelet\">\n");
+    for (const ArtworkEntry& entry : ArtworkTable())
+        text += QStringLiteral("    <file>%1</file>\n").arg(QLatin1String(entry.file));
+    text += QStringLiteral("</qresource>\n</RCC>\n");
+    return text;
+}
+
+bool WriteArtwork(const QString& resDir, QString* error)
+{
+    const QDir dir(resDir);
+    for (const ArtworkEntry& entry : ArtworkTable()) {
+        const QString path = dir.filePath(QLatin1String(entry.file));
+        const QImage image = DrawArtwork(entry);
+        if (image.isNull() || !QDir().mkpath(QFileInfo(path).path()) ||
+            !image.save(path, "PNG")) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    QFile qrc(dir.filePath(QStringLiteral("huelet.qrc")));
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        qrc.write(ArtworkQrcText().toUtf8()) < 0) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(qrc.fileName());
+        return false;
+    }
+    return true;
+}
