@@ -1,0 +1,39 @@
+#pragma once
+// Maps an image onto a fixed palette, with or without Floyd-Steinberg error
+// diffusion (Qt's own conversion to a given colour table does not dither).
+#include "capture/PackedDib.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The palette entry nearest to a colour (squared RGB distance; the lowest
+// index wins a tie), found exactly but without trying all 256 entries.
+class NearestPaletteIndex {
+public:
+    NearestPaletteIndex(const RgbQuad* palette, unsigned count);
+    std::uint8_t Find(int r, int g, int b);
+
+private:
+    std::uint8_t Search(int r, int g, int b) const;
+
+    struct Entry {
+        int r, g, b;
+        std::uint8_t index;
+    };
+    std::vector<Entry> m_byRed;  // sorted by red, then index
+    struct CacheEntry {
+        std::uint32_t color = 0xFFFFFFFFu;  // never a 24-bit colour
+        std::uint8_t index = 0;
+    };
+    std::unique_ptr<std::array<CacheEntry, 1 << 15>> m_cache;
+};
+
+// An 8-bit image whose colour table is exactly the palette. With error
+// diffusion, each pixel's error against its chosen entry goes 7/16 right,
+// 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
+// bottom; carried errors are added rounded to the nearest whole value).
+QImage ReduceToPalette(const QImage& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);
