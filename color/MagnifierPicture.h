@@ -1,0 +1,33 @@
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// What the magnifier shows, without the widget: the zoom table, the source
+// rectangle round the pick point and the magnified picture with its marker.
+enum class MarkerKind { Box = 0, Cross = 1 };
+
+inline constexpr int kMinZoom = 1;
+inline constexpr int kMaxZoom = 14;
+// The view is 77 x 77 with a 1-pixel frame; the centre follows the
+// integer arithmetic of the inner rectangle (1..76): (1 + 76) / 2 - 1.
+inline constexpr QSize kMagnifierClient(77, 77);
+inline constexpr QSize kMagnifiedSize(75, 75);
+inline constexpr QPoint kMagnifierCentre(37, 37);
+
+// Marker drawn after a zoom step to `factor` (1..14).
+MarkerKind MarkerForFactor(int factor);
+
+// The program-wide zoom factor (3 at start) and its steps; each step returns
+// the new factor, clamped to 1..14.
+int MagnifierZoomFactor();
+int StepMagnifierZoom(int delta);
+
+// Screen rectangle the view magnifies round `pickPoint`; not clamped to the
+// screen, so near an edge part of it lies outside.
+QRect MagnifierSourceRect(QPoint pickPoint, int factor);
+
+// The 75 x 75 picture: `source` (of MagnifierSourceRect's size) stretched by
+// nearest neighbour, then the marker in black.
+QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker);
