@@ -23,7 +23,7 @@ void TrimWorkingSet()
 {
     // Looked up rather than called: C libraries other than glibc lack it.
     using Trim = int (*)(std::size_t);
-    static const Trim trim = LookupFunction<Trim>(nullptr, "malloc_trim");
+    static const Trim trim = LookupFunction<Trim>("libc.so.6", "malloc_trim");
     if (trim)
         trim(0);
 }

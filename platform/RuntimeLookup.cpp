@@ -6,8 +6,8 @@ void* LookupSymbol(const char* library, const char* name)
 {
     if (!name)
         return nullptr;
-    void* handle = library ? dlopen(library, RTLD_LAZY | RTLD_LOCAL) : RTLD_DEFAULT;
-    if (!handle)
-        return nullptr;
-    return dlsym(handle, name);
+    if (!library)
+        return dlsym(RTLD_DEFAULT, name);
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_LOCAL);
+    return handle ? dlsym(handle, name) : nullptr;
 }

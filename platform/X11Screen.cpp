@@ -11,7 +11,7 @@ struct X11Screen::Impl {
     Window root = 0;
     Visual* visual = nullptr;
     int depth = 0;
-    QSize size;
+    QSize size{0, 0};
     GC invertGc = nullptr;
 
     bool useShm = false;
@@ -124,6 +124,14 @@ X11Screen::~X11Screen() = default;
 bool X11Screen::IsOpen() const { return d->display != nullptr; }
 
 bool X11Screen::UsesSharedMemory() const { return d->display && d->useShm; }
+
+void X11Screen::DisableSharedMemory()
+{
+    if (!d->display)
+        return;
+    d->DropSegment();
+    d->useShm = false;
+}
 
 QSize X11Screen::Size() { return d->size; }
 

@@ -17,6 +17,8 @@ public:
     bool IsOpen() const;
     // Whether grabs go through a shared-memory segment (else plain XGetImage).
     bool UsesSharedMemory() const;
+    // From now on grabs use plain XGetImage (to compare the two ways).
+    void DisableSharedMemory();
 
     QSize Size() override;
     Color Pixel(int x, int y) override;

@@ -1,0 +1,39 @@
+#include "DisplayTestSupport.h"
+#include "SelectionOwner.h"
+#include "platform/TrayHostWatcher.h"
+
+#include <gtest/gtest.h>
+
+// The session's tray host stays untouched: a private selection stands in for
+// the tray's, owned by one stand-in host after another.
+TEST(TrayHostWatcher, SignalsEachNewOwnerOnly)
+{
+    const char* selection = "_HUELET_TEST_TRAY_S0";
+    TrayHostWatcher watcher(selection, nullptr);
+    ASSERT_TRUE(watcher.IsWatching());
+    int appeared = 0;
+    QObject::connect(&watcher, &TrayHostWatcher::trayHostAppeared, [&] { ++appeared; });
+    EXPECT_FALSE(watcher.HostPresent());
+
+    auto first = std::make_unique<SelectionOwner>(selection);
+    ASSERT_TRUE(first->Owns());
+    EXPECT_TRUE(WaitUntil([&] { return appeared == 1; })) << appeared;
+    EXPECT_TRUE(watcher.HostPresent());
+
+    first.reset();  // the host quits: no signal
+    ServeEvents(300);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_FALSE(watcher.HostPresent());
+
+    SelectionOwner second(selection);
+    EXPECT_TRUE(WaitUntil([&] { return appeared == 2; })) << appeared;
+    ServeEvents(100);
+    EXPECT_EQ(appeared, 2);
+}
+
+TEST(TrayHostWatcher, WatchesTheSessionsTray)
+{
+    TrayHostWatcher watcher;
+    ASSERT_TRUE(watcher.IsWatching());
+    EXPECT_TRUE(watcher.HostPresent()) << "the test session runs trayer";
+}

@@ -1,0 +1,72 @@
+#include "DisplayTestSupport.h"
+#include "platform/MouseCapture.h"
+#include "platform/TopLevelWindow.h"
+#include "platform/WindowActivation.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A managed (framed) window at a known place.
+std::unique_ptr<QWidget> FramedWindow(const QString& title, QRect geometry)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(title);
+    window->setGeometry(geometry);
+    return window;
+}
+}  // namespace
+
+TEST(TopLevelWindow, IsTheFrameUnderThePoint)
+{
+    auto window = FramedWindow("under the point", QRect(300, 300, 200, 150));
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+    ServeEvents(100);
+    const QPoint centre = window->geometry().center();
+
+    const auto found = TopLevelWindowAt(centre);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->rect.contains(window->geometry())) << found->rect.x() << "," << found->rect.y();
+    EXPECT_EQ(found->rect, window->frameGeometry());
+
+    const auto beneath = TopLevelWindowAt(centre, {window->winId()});
+    EXPECT_TRUE(!beneath || beneath->id != found->id);
+}
+
+TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
+{
+    auto window = FramedWindow("to activate", QRect(100, 100, 200, 150));
+    auto other = FramedWindow("other", QRect(400, 200, 200, 150));
+    window->show();
+    other->show();
+    ASSERT_TRUE(WaitUntil([&] { return other->isVisible() && window->isVisible(); }));
+
+    struct Case { const char* name; void (*away)(QWidget*); } cases[] = {
+        {"minimised", [](QWidget* w) { w->showMinimized(); }},
+        {"hidden", [](QWidget* w) { w->hide(); }},
+        {"behind another", [](QWidget*) {}},
+    };
+    for (const Case& c : cases) {
+        ActivateWindow(other.get());
+        ASSERT_TRUE(WaitUntil([&] { return other->isActiveWindow(); })) << c.name;
+        c.away(window.get());
+        ServeEvents(200);
+        ActivateWindow(window.get());
+        EXPECT_TRUE(WaitUntil([&] {
+            return window->isVisible() && !window->isMinimized() && window->isActiveWindow();
+        })) << c.name;
+    }
+}
+
+TEST(MouseCapture, NamesTheWidgetHoldingIt)
+{
+    auto window = FramedWindow("capture", QRect(100, 100, 100, 100));
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+    CaptureMouse(window.get(), QCursor(Qt::CrossCursor));
+    EXPECT_EQ(MouseCaptureOwner(), window.get());
+    ReleaseMouseCapture();
+    EXPECT_EQ(MouseCaptureOwner(), nullptr);
+}
