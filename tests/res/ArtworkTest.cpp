@@ -1,0 +1,161 @@
+#include "res/Artwork.h"
+#include "res/ArtworkTable.h"
+#include "res/tools/ArtGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QString Name(const ArtworkEntry& e)
+{
+    return QStringLiteral("%1 (%2)").arg(e.id).arg(QLatin1String(e.file));
+}
+
+QImage LoadAny(const ArtworkEntry& e)
+{
+    switch (e.kind) {
+    case ArtKind::Bitmap:
+        return LoadBitmapResource(e.id);
+    case ArtKind::Cursor:
+        return LoadCursorResource(e.id).pixmap().toImage();
+    case ArtKind::Icon:
+        return LoadIconResource(e.id).pixmap(e.width, e.height).toImage();
+    }
+    return {};
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() &&
+           a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(Artwork, EveryResourceLoadsAtItsTableSize)
+{
+    for (const ArtworkEntry& e : ArtworkTable()) {
+        const QImage image = LoadAny(e);
+        EXPECT_EQ(image.size(), QSize(e.width, e.height)) << qPrintable(Name(e));
+        EXPECT_EQ(e.width % e.imageWidth, 0) << qPrintable(Name(e));
+    }
+}
+
+TEST(Artwork, StripsHaveTheImageSetsOfTheirButtons)
+{
+    struct Case {
+        int id;
+        int width, height, images;
+        QRgb mask;
+    };
+    const Case cases[] = {
+        {132, 32, 32, 4, qRgb(212, 208, 200)}, {133, 32, 32, 4, qRgb(212, 208, 200)},
+        {134, 32, 32, 4, qRgb(212, 208, 200)}, {188, 18, 20, 3, qRgb(255, 255, 0)},
+        {145, 100, 33, 3, qRgb(128, 0, 128)},  {143, 13, 13, 3, qRgb(0, 255, 255)},
+        {144, 13, 13, 3, qRgb(0, 255, 255)},   {146, 20, 20, 3, qRgb(232, 232, 232)},
+        {147, 20, 20, 3, qRgb(232, 232, 232)}, {148, 20, 20, 3, qRgb(232, 232, 232)},
+        {180, 7, 4, 3, qRgb(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        const ArtworkEntry* e = FindArtwork(c.id, ArtKind::Bitmap);
+        ASSERT_NE(e, nullptr) << c.id;
+        EXPECT_EQ(e->imageWidth, c.width) << c.id;
+        EXPECT_EQ(e->height, c.height) << c.id;
+        EXPECT_EQ(e->width, c.width * c.images) << c.id;
+        EXPECT_EQ(e->mask, c.mask) << c.id;
+        // Every image of a strip keeps its bottom corners in the mask colour.
+        const QImage strip = LoadBitmapResource(c.id);
+        for (int i = 0; i < c.images; ++i) {
+            EXPECT_EQ(strip.pixel(i * c.width, c.height - 1), c.mask) << c.id << " image " << i;
+            EXPECT_EQ(strip.pixel(i * c.width + c.width - 1, c.height - 1), c.mask)
+                << c.id << " image " << i;
+        }
+    }
+}
+
+TEST(Artwork, StripesAreExact)
+{
+    const QImage stripes = LoadBitmapResource(139);
+    ASSERT_EQ(stripes.size(), QSize(8, 8));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb want = y % 2 == 0 ? qRgb(232, 232, 232) : qRgb(250, 250, 250);
+            EXPECT_EQ(stripes.pixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(Artwork, IdlePictureUsesOnlyItsTwoColours)
+{
+    const QImage idle = LoadBitmapResource(212);
+    ASSERT_EQ(idle.size(), QSize(48, 7));
+    std::set<QRgb> colours;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 48; ++x)
+            colours.insert(idle.pixel(x, y));
+    }
+    EXPECT_EQ(colours, (std::set<QRgb>{qRgb(90, 90, 90), qRgb(230, 230, 230)}));
+}
+
+TEST(Artwork, CursorHotSpotIsTheDroppersTip)
+{
+    const QCursor cursor = LoadCursorResource(142);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(8, 23));
+    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(8, 23), qRgba(0, 0, 0, 255));
+    // Below and left of the tip is free screen.
+    EXPECT_EQ(qAlpha(image.pixel(2, 30)), 0);
+}
+
+TEST(Artwork, IconsHoldThreeSizes)
+{
+    for (int id : {128, 194, 195}) {
+        const QIcon icon = LoadIconResource(id);
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}})) << id;
+    }
+}
+
+TEST(Artwork, UnknownIdsGiveNothing)
+{
+    EXPECT_TRUE(LoadBitmapResource(9999).isNull());
+    EXPECT_TRUE(LoadIconResource(9999).isNull());
+    EXPECT_EQ(LoadCursorResource(9999).shape(), Qt::ArrowCursor);
+}
+
+TEST(Artwork, MaskColourBecomesTransparent)
+{
+    const QImage masked = ApplyMaskColor(LoadBitmapResource(134), qRgb(212, 208, 200));
+    EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
+    int opaque = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            opaque += qAlpha(masked.pixel(x, y)) == 255 ? 1 : 0;
+    }
+    EXPECT_GT(opaque, 100);   // the Colorpick drawing itself stays
+}
+
+// The committed pictures are exactly what the generator draws today.
+TEST(Artwork, GeneratorReproducesTheCommittedFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    ASSERT_TRUE(WriteArtwork(dir.path(), &error)) << qPrintable(error);
+    const QDir committed(QStringLiteral(HUELET_SOURCE_DIR "/res"));
+    for (const ArtworkEntry& e : ArtworkTable()) {
+        const QImage fresh(QDir(dir.path()).filePath(QLatin1String(e.file)));
+        const QImage kept(committed.filePath(QLatin1String(e.file)));
+        EXPECT_TRUE(SamePixels(fresh, kept)) << qPrintable(Name(e)) << ": run huelet-artgen";
+        EXPECT_TRUE(SamePixels(fresh, LoadAny(e)) || e.kind == ArtKind::Icon)
+            << qPrintable(Name(e)) << ": compiled resource differs";
+    }
+    QFile qrc(committed.filePath(QStringLiteral("huelet.qrc")));
+    ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(qrc.readAll()), ArtworkQrcText());
+}
+
+} // namespace
