@@ -1,5 +1,7 @@
 #include "platform/X11Screen.h"
 
+#include <algorithm>
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
