@@ -4,7 +4,6 @@
 
 #include "platform/X11Support.h"
 
-
 struct TrayHostWatcher::Impl {
     Display* display = nullptr;
     Atom selection = 0;

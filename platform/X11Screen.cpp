@@ -7,7 +7,6 @@
 
 #include "platform/X11Support.h"
 
-
 struct X11Screen::Impl {
     Display* display = nullptr;
     Window root = 0;
