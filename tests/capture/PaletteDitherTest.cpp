@@ -1,0 +1,72 @@
+#include "capture/PaletteDither.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+namespace {
+
+const RgbQuad kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+
+std::vector<int> Indices(const QImage& image)
+{
+    std::vector<int> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            out.push_back(image.pixelIndex(x, y));
+    return out;
+}
+
+TEST(ReduceToPalette, ErrorDiffusionMatchesTheWorkedExample)
+{
+    // Grey 96 on black and white, 3 x 2, errors in sixteenths:
+    // (0,0) 96 -> black, error 96; (1,0) 96 + 42 = 138 -> white, error -117;
+    // (2,0) 96 - 51 = 45 -> black; (0,1) 96 + 8 = 104 -> black, error 104;
+    // (1,1) 96 + 23 = 119 -> black, error 119; (2,1) 96 + 59 = 155 -> white.
+    QImage grey(3, 2, QImage::Format_RGB32);
+    grey.fill(qRgb(96, 96, 96));
+    const QImage out = ReduceToPalette(grey, kBlackWhite, 2, true);
+    ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(Indices(out), (std::vector<int>{0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(Indices(ReduceToPalette(grey, kBlackWhite, 2, false)), (std::vector<int>(6, 0)));
+}
+
+TEST(ReduceToPalette, ColourTableIsExactlyThePalette)
+{
+    RgbQuad palette[256] = {};
+    palette[0] = {10, 20, 30, 99};
+    palette[1] = {200, 100, 50, 0};
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(30, 20, 10));
+    const QImage out = ReduceToPalette(image, palette, 256, true);
+    ASSERT_EQ(out.colorCount(), 256);
+    EXPECT_EQ(out.color(0), qRgb(30, 20, 10));
+    EXPECT_EQ(out.color(1), qRgb(50, 100, 200));
+    EXPECT_EQ(out.color(255), qRgb(0, 0, 0));
+    EXPECT_EQ(Indices(out), (std::vector<int>(4, 0))) << "exact colours carry no error";
+}
+
+TEST(NearestPaletteIndex, AgreesWithTryingEveryEntry)
+{
+    std::mt19937 rng(7);
+    for (unsigned count : {1u, 2u, 17u, 256u}) {
+        std::vector<RgbQuad> palette(count);
+        for (auto& p : palette)  // coarse values make ties common
+            p = {std::uint8_t(rng() % 4 * 85), std::uint8_t(rng() % 4 * 85), std::uint8_t(rng() % 4 * 85), 0};
+        NearestPaletteIndex nearest(palette.data(), count);
+        for (int i = 0; i < 5000; ++i) {
+            const int r = int(rng() % 256), g = int(rng() % 256), b = int(rng() % 256);
+            int best = INT_MAX, bestIndex = 0;
+            for (unsigned k = 0; k < count; ++k) {
+                const int dr = palette[k].red - r, dg = palette[k].green - g, db = palette[k].blue - b;
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < best)
+                    best = d, bestIndex = int(k);
+            }
+            ASSERT_EQ(nearest.Find(r, g, b), bestIndex) << count << " entries, colour " << r << "," << g << "," << b;
+        }
+    }
+}
+
+}  // namespace
