@@ -1,9 +1,8 @@
 #include "app/Commands.h"
+#include "app/ToolboxApp.h"
 
-#include <cstdio>
-
-int RunGui(int, char**)
+int RunGui(int argc, char** argv)
 {
-    std::fprintf(stderr, "huelet: the desktop program is not built yet\n");
-    return 1;
+    CToolboxApp app;
+    return app.Run(argc, argv);
 }

@@ -15,11 +15,18 @@ public:
     // Sets the program-wide code style and re-formats the stored colour.
     void SetCodeStyle(CodeStyle style);
     void SetCodeText(const QString& text);
+    QString CodeText() const { return m_text; }
+    void SetTipText(const QString& text);
     Color StoredColor() const { return m_color; }
 
+signals:
+    // The text went to the clipboard.
+    void copied(const QString& text);
+
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Color m_color = 0x00FFFFFFu;
+    QString m_text;
 };

@@ -1,0 +1,251 @@
+#include "app/MainDialog.h"
+
+#include "app/DataDirectory.h"
+#include "app/MainMenus.h"
+#include "app/MainToolBar.h"
+#include "app/PanelFactory.h"
+#include "app/RunAtStartup.h"
+#include "app/ToolWindowList.h"
+#include "platform/DesktopServices.h"
+#include "platform/WindowActivation.h"
+#include "res/Artwork.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QWindow>
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+bool InvokePanel(QWidget* panel, const char* method)
+{
+    return panel && QMetaObject::invokeMethod(panel, method, Qt::DirectConnection);
+}
+
+}  // namespace
+
+CMainDialog::CMainDialog(QWidget* parent) : CMenuBarDialog(parent)
+{
+    setWindowFlags(kWindowFlags);
+    setWindowTitle(QStringLiteral("Huelet"));
+    setWindowIcon(LoadIconResource(128));
+    m_programPath = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    OnCreate();
+    OnInitDialog();
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { SaveUserColorsAtSessionEnd(); });
+}
+
+CMainDialog::~CMainDialog() = default;
+
+void CMainDialog::RegisterCommands()
+{
+    OnCommand(ID_COLORPICK, [this] { ShowPanel(PanelColorPick); });
+    OnCommand(ID_CAPTURE, [this] { ShowPanel(PanelCapture); });
+    OnCommand(ID_FONTVIEW, [this] { ShowPanel(PanelFontView); });
+    OnCommand(ID_MINI_TO_TRAY, [this] { MinimizeToTray(); });
+    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_PREVIEW); });
+    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_ADD_FONT); });
+    const auto fontItem = [this](CCmdUI& ui) { ui.Enable(FontPanelVisible()); };
+    OnUpdateCommandUI(ID_TEXT_DIALOGUE, fontItem);
+    OnUpdateCommandUI(ID_ADD_USER_FONT, fontItem);
+    OnCommand(ID_CONVERT, [this] { ShowConvertMenu(); });
+    OnCommand(ID_HELP_PAGE, [this] { OpenProductPage(); });
+    OnCommand(ID_ABOUT, [this] {
+        QMessageBox::about(this, QStringLiteral("About Huelet"),
+                           QStringLiteral("Huelet Version %1\n\nA colour toolbox: colour picking, "
+                                          "screen capture and a font viewer.")
+                               .arg(QStringLiteral(HUELET_VERSION)));
+    });
+    OnCommand(ID_ALWAYS_ON_TOP, [this] { ToggleAlwaysOnTop(); });
+    OnUpdateCommandUI(ID_ALWAYS_ON_TOP, [this](CCmdUI& ui) { ui.SetCheck(m_alwaysOnTop); });
+    OnCommand(ID_STARTUP, [this] { m_runAtStartup = SetRunAtStartup(m_programPath, !m_runAtStartup); });
+    OnUpdateCommandUI(ID_STARTUP, [this](CCmdUI& ui) { ui.SetCheck(m_runAtStartup); });
+    OnCommandRange(ID_PRINT_CLEAR_NATURAL, ID_PRINT_DEFAULT, [this](int id) { OnPrintQuality(id); });
+    for (int id = ID_PRINT_CLEAR_NATURAL; id <= ID_PRINT_DEFAULT; ++id)
+        OnUpdateCommandUI(id, [this](CCmdUI& ui) {
+            ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
+            ui.Enable(!m_fontViewPanel.isNull());
+        });
+    OnCommandRange(ID_STYLE_RGB, ID_STYLE_CMY, [this](int id) { OnCodeStyle(id); });
+    RegisterTrayCommands();
+}
+
+void CMainDialog::OnCreate()
+{
+    SetMenuBarTable(kMainMenu);
+    SetClientSize(QSize(kClientWidth, kClientHeight));
+    m_toolBar = new CMainToolBar(ClientArea());
+    m_toolBar->setGeometry(2, 3, 225, 55);
+    SetToolBar(m_toolBar);
+    connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
+    RegisterCommands();
+    m_trayIcon.AddIcon(this, QStringLiteral("Huelet Version 2.0"), CTrayIcon::kIconShown);
+    m_trayIcon.SetIcon(CTrayIcon::kIconShown);
+    connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
+    connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
+}
+
+void CMainDialog::OnInitDialog()
+{
+    CreateBottomRow();
+    PlaceWindow();
+    ShowFontInfoLine(false);
+    ShowPanel(PanelColorPick);
+    ToggleAlwaysOnTop();
+    SyncRunAtStartup(m_programPath, m_runAtStartup);
+}
+
+QWidget* CMainDialog::Panel(PanelBit bit) const
+{
+    switch (bit) {
+    case PanelColorPick: return m_colorPickPanel;
+    case PanelCapture: return m_capturePanel;
+    case PanelFontView: return m_fontViewPanel;
+    }
+    return nullptr;
+}
+
+void CMainDialog::HidePanelsExcept(PanelBit bit)
+{
+    m_currentPanel = bit;
+    for (PanelBit other : {PanelColorPick, PanelCapture, PanelFontView})
+        if (other != bit && Panel(other))
+            Panel(other)->hide();
+}
+
+void CMainDialog::ShowPanel(PanelBit bit)
+{
+    HidePanelsExcept(bit);
+    QPointer<QWidget>& slot = bit == PanelColorPick ? m_colorPickPanel
+                              : bit == PanelCapture ? m_capturePanel
+                                                    : m_fontViewPanel;
+    if (!slot) {
+        slot = bit == PanelColorPick ? CreateColorPickPanel(this)
+               : bit == PanelCapture ? CreateCapturePanel(this)
+                                     : CreateFontViewPanel(this);
+        if (!slot)
+            return;
+        slot->hide();
+        slot->setParent(ClientArea());
+        slot->setGeometry(2, 65, 225, 200);
+        if (bit == PanelFontView)
+            SendCommand(static_cast<int>(m_printQualityId));
+    }
+    slot->show();
+}
+
+bool CMainDialog::FontPanelVisible() const
+{
+    return m_fontViewPanel && m_fontViewPanel->isVisible();
+}
+
+void CMainDialog::OnPrintQuality(int id)
+{
+    m_printQualityId = static_cast<unsigned>(id);
+    const int index = id == ID_PRINT_CLEAR_NATURAL ? 0
+                      : id == ID_PRINT_CLEAR_TYPE  ? 1
+                      : id == ID_PRINT_ANTIALIASED ? 2
+                                                   : 3;
+    if (!m_fontViewPanel)
+        return;
+    QMetaObject::invokeMethod(m_fontViewPanel, "SetPrintQuality", Qt::DirectConnection,
+                              Q_ARG(int, index));
+    InvokePanel(m_fontViewPanel, "UpdatePreviewFont");
+}
+
+void CMainDialog::ToggleAlwaysOnTop()
+{
+    m_alwaysOnTop = m_alwaysOnTop ? 0 : 1;
+    const Qt::WindowFlags flags =
+        m_alwaysOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                      : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    // setWindowFlags() would re-create (and hide) a shown window; the native
+    // window takes the new state as it is.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
+}
+
+void CMainDialog::RestoreFromOtherStart()
+{
+    ActivateWindow(this);
+}
+
+QString CMainDialog::ProductPageAddress()
+{
+    const QString page = QStringLiteral(HUELET_PRODUCT_URL);
+    if (!page.isEmpty())
+        return page;
+    const QString installed = GetModuleDirectory() + QStringLiteral("../share/doc/huelet/README.md");
+    if (QFile::exists(installed))
+        return QFileInfo(installed).canonicalFilePath();
+    return QStringLiteral(HUELET_SOURCE_README);
+}
+
+void CMainDialog::OpenProductPage()
+{
+    OpenAddress(ProductPageAddress());
+}
+
+void CMainDialog::SaveUserColorsAtSessionEnd()
+{
+    InvokePanel(m_colorPickPanel, "SaveUserColors");
+}
+
+void CMainDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();  // the window never closes on Enter or Esc
+        return;
+    case Qt::Key_F1:
+        event->accept();
+        SendCommand(ID_HELP_PAGE);
+        return;
+    default:
+        CMenuBarDialog::keyPressEvent(event);
+    }
+}
+
+void CMainDialog::reject()
+{
+    // Only the window manager's close comes here (Esc is swallowed above):
+    // it ends the program as File > Exit does.
+    done(0);
+}
+
+void CMainDialog::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    done(0);
+}
+
+void CMainDialog::showEvent(QShowEvent* event)
+{
+    CMenuBarDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (auto* list = GetToolWindowList())
+        list->ShowAll();
+}
+
+void CMainDialog::hideEvent(QHideEvent* event)
+{
+    CMenuBarDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;  // minimised: the tool windows stay
+    if (auto* list = GetToolWindowList())
+        list->HideAll();
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "app/MenuBarDialog.h"
+#include "app/TrayIcon.h"
+#include "color/ColorPickHost.h"
+
+#include <QPointer>
+
+#include <cstdint>
+
+class CColorCodeLabel;
+class CImageButton;
+class CMainToolBar;
+class QLabel;
+class TrayHostWatcher;
+
+// Which tool panel is shown.
+enum PanelBit : std::uint8_t { PanelColorPick = 1, PanelCapture = 2, PanelFontView = 4 };
+
+// The program's main window: toolbar, menu bar, one tool panel at a time and
+// the bottom row (colour-code line or font status line), the tray icon, the
+// always-on-top and start-with-session states.
+class CMainDialog : public CMenuBarDialog, public ColorPickHost {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 235;
+    static constexpr int kClientHeight = 290;
+
+    explicit CMainDialog(QWidget* parent = nullptr);
+    ~CMainDialog() override;
+
+    // Operations the panels call.
+    void ShowColorCodeLine(bool show) override;
+    void ShowFontInfoLine(bool show);
+    void SetFontNameText(const QString& text);
+    void SetFontStyleIndicator(int index, bool on);
+    CColorCodeLabel* CodeStyleLabel() override { return m_codeStyleLabel; }
+    CColorCodeLabel* HexLabel() override { return m_hexLabel; }
+    QWidget* HostWindow() override { return this; }
+
+    void ShowPanel(PanelBit bit);
+    QWidget* Panel(PanelBit bit) const;
+    PanelBit CurrentPanel() const { return m_currentPanel; }
+    void ToggleAlwaysOnTop();
+    bool IsAlwaysOnTop() const { return m_alwaysOnTop != 0; }
+    bool IsRunAtStartup() const { return m_runAtStartup != 0; }
+    unsigned PrintQualityCommand() const { return m_printQualityId; }
+    unsigned CodeStyleCommand() const { return m_codeStyleId; }
+    CTrayIcon& TrayIcon() { return m_trayIcon; }
+    // Where F1 leads: the product page, else the README installed with us.
+    static QString ProductPageAddress();
+
+public slots:
+    // A later start of the program asked for this window.
+    void RestoreFromOtherStart();
+    void MinimizeToTray();
+    void OnTaskbarCreated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void reject() override;
+
+private:
+    void OnCreate();
+    void OnInitDialog();
+    void RegisterCommands();
+    void RegisterTrayCommands();
+    void CreateBottomRow();
+    void PlaceWindow();
+    void HidePanelsExcept(PanelBit bit);
+    void ShowConvertMenu();
+    void OnCodeStyle(int id);
+    void OnPrintQuality(int id);
+    void OnTrayRightClick();
+    void OnTrayDoubleClick();
+    void ShowFromTrayTool(int panelCommand);
+    void ForwardToCapturePanel(int buttonId);
+    // A command to a panel, as a click on its button `buttonId`.
+    static void ForwardPanelCommand(QWidget* panel, int buttonId);
+    void OpenProductPage();
+    void SaveUserColorsAtSessionEnd();
+    bool FontPanelVisible() const;
+
+    unsigned m_printQualityId = 32785;
+    unsigned m_codeStyleId = 32775;
+    PanelBit m_currentPanel = PanelColorPick;
+    int m_alwaysOnTop = 0;
+    int m_runAtStartup = 0;
+    QString m_programPath;
+    CMainToolBar* m_toolBar = nullptr;
+    CTrayIcon m_trayIcon;
+    TrayHostWatcher* m_trayWatcher = nullptr;
+    QPointer<QWidget> m_colorPickPanel;
+    QPointer<QWidget> m_capturePanel;
+    QPointer<QWidget> m_fontViewPanel;
+    CImageButton* m_convertButton = nullptr;
+    QLabel* m_fontStatus = nullptr;
+    QLabel* m_styleIndicators[3] = {};
+    CColorCodeLabel* m_codeStyleLabel = nullptr;
+    CColorCodeLabel* m_hexLabel = nullptr;
+    bool m_placed = false;
+};

@@ -1,0 +1,11 @@
+#include "app/PanelFactory.h"
+
+QWidget* CreateCapturePanel(CMainDialog* main)
+{
+    return CreatePlaceholderPanel(main, "capture");
+}
+
+QWidget* CreateFontViewPanel(CMainDialog* main)
+{
+    return CreatePlaceholderPanel(main, "fontview");
+}

@@ -1,0 +1,54 @@
+#include "app/TrayIcon.h"
+
+#include "res/Artwork.h"
+
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+CTrayIcon::CTrayIcon(QObject* parent) : QObject(parent) {}
+
+CTrayIcon::~CTrayIcon()
+{
+    RemoveIcon();
+}
+
+void CTrayIcon::AddIcon(QWidget*, const QString& tip, int id)
+{
+    // A tip longer than the 63 characters of the original record is cut.
+    m_tip = tip.left(63);
+    m_id = id;
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(this);
+        connect(m_icon, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Context)
+                        emit rightClicked();
+                    else if (reason == QSystemTrayIcon::DoubleClick)
+                        emit doubleClicked();
+                });
+    }
+    m_icon->setToolTip(m_tip);
+    // Qt will not show an icon without a picture; the caller sets the real
+    // one right after.
+    if (m_icon->icon().isNull())
+        m_icon->setIcon(LoadIconResource(id));
+    m_icon->show();
+}
+
+void CTrayIcon::SetIcon(int iconId)
+{
+    m_iconId = iconId;
+    if (m_icon)
+        m_icon->setIcon(LoadIconResource(iconId));
+}
+
+void CTrayIcon::RemoveIcon()
+{
+    if (m_icon)
+        m_icon->hide();
+}
+
+bool CTrayIcon::IsAdded() const
+{
+    return m_icon && m_icon->isVisible();
+}

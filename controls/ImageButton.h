@@ -1,0 +1,66 @@
+#pragma once
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+
+// The block every image button gets its images from: one bitmap strip of
+// normal, hover and pressed images side by side.
+struct ImageSetParams {
+    std::uint32_t bitmapId;    // low 16 bits used
+    std::uint32_t listFlags;   // colour depth of the original image list; kept for the tables
+    std::uint32_t imageWidth;
+    std::uint32_t imageHeight;
+    std::uint32_t buttonWidth;   // 0 keeps the button's size
+    std::uint32_t buttonHeight;  // 0 keeps the button's size
+    std::uint32_t maskColor;     // 0x00BBGGRR; pixels of this colour are see-through
+};
+
+// A push button drawn entirely from its three images, with no background of
+// its own so the dialog's skin shows through. It gives a command (clicked())
+// only when released while the mouse still rests on it; a double click draws
+// it pressed and its release gives one command. Hover and leave are told
+// through hovered() and left().
+class CImageButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CImageButton(QWidget* parent = nullptr);
+
+    bool LoadImages(const ImageSetParams& params);
+    bool LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t listFlags,
+                        std::uint32_t maskColor);
+    // Uses the first three images of `strip` (cut `imageSize` wide).
+    bool SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor);
+    void SetTipText(const QString& text);
+
+    bool IsHovered() const { return m_hover; }
+    // Which image shows: 0 normal, 1 hover, 2 pressed.
+    int ImageIndex() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void hovered();
+    void left();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void SetHover(bool hover);
+
+    std::array<QPixmap, 3> m_images;
+    bool m_hasImages = false;
+    bool m_hover = false;
+    bool m_pressed = false;
+};
