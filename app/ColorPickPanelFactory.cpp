@@ -1,6 +1,8 @@
+#include "app/MainDialog.h"
 #include "app/PanelFactory.h"
+#include "color/ColorPickPanel.h"
 
 QWidget* CreateColorPickPanel(CMainDialog* main)
 {
-    return CreatePlaceholderPanel(main, "colorpick");
+    return new CColorPickPanel(main, main);
 }

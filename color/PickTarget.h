@@ -1,0 +1,48 @@
+#pragma once
+#include <QCursor>
+#include <QWidget>
+
+class CColorPickPanel;
+
+// The window through which the user picks a colour anywhere on the screen.
+// Without a compositor a see-through window shows black, so this is a tiny
+// window off the screen that holds a pointer grab: the live desktop stays
+// visible and every mouse move over the whole screen comes here. Created
+// once, then only shown (pick) and hidden (click, Stop Pick).
+class CPickTarget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPickTarget(QWidget* parent = nullptr);
+
+    void SetOwnerPanel(CColorPickPanel* panel) { m_owner = panel; }
+    // Shows the window and takes the pointer and the keyboard.
+    void StartPick();
+    bool IsPicking() const { return isVisible(); }
+
+    // Menu 153's popup "Colorpick".
+    static constexpr int kStopPick = 32778;
+    static constexpr int kContinuePick = 32779;
+
+signals:
+    // Every mouse move, in screen coordinates.
+    void pickPoint(QPoint screenPoint);
+    // A left click ended the pick at this screen point.
+    void picked(QPoint screenPoint);
+    // Stop Pick (or Esc) ended the pick.
+    void stopped();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void ShowContextMenu(QPoint screenPoint);
+    void Grab();
+    void StopPick();
+
+    CColorPickPanel* m_owner = nullptr;
+    QCursor m_cursor;
+};
