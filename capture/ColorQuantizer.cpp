@@ -7,6 +7,12 @@ namespace {
 
 constexpr std::size_t kNodesPerBlock = 512;
 
+// Top 4 bits of each channel of 0x00RRGGBB.
+std::uint32_t CellOf(std::uint32_t rgb)
+{
+    return (rgb >> 12 & 0xF00) | (rgb >> 8 & 0xF0) | (rgb >> 4 & 0xF);
+}
+
 std::size_t CacheSlot(std::uint32_t key, std::size_t size)
 {
     return (key * 2654435761u) >> 20 & (size - 1);
@@ -18,7 +24,9 @@ CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBit
     : m_colorLimit(numColors),
       m_outputColors(numColors),
       m_colorBits(std::min<std::uint32_t>(colorBits, 8)),
-      m_cache(std::make_unique<std::array<LeafCacheEntry, kCacheSize>>())
+      m_leafCache(std::make_unique<std::array<NodeRef, kCacheSize>>()),
+      m_shortcuts(std::make_unique<std::array<NodeRef, 4096>>()),
+      m_cellLeaves(std::make_unique<std::array<OctreeNode*, 4096>>())
 {
 }
 
@@ -96,15 +104,19 @@ std::uint32_t CColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int b
 
 void CColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
-    const std::uint32_t drop = 8 - m_colorBits;
-    const std::uint32_t key = std::uint32_t(r >> drop) << 16 | std::uint32_t(g >> drop) << 8 | (b >> drop);
-    LeafCacheEntry& entry = (*m_cache)[CacheSlot(key, kCacheSize)];
-    OctreeNode* leaf;
-    if (entry.generation == m_generation && entry.key == key) {
-        leaf = entry.leaf;
-    } else {
-        leaf = Descend(r, g, b);
-        entry = {key, m_generation, leaf};
+    const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+    OctreeNode*& cell = (*m_cellLeaves)[CellOf(rgb)];
+    OctreeNode* leaf = cell;
+    if (!leaf) {
+        leaf = m_lastLeaf.node;
+        if (!leaf || leaf->serial != m_lastLeaf.serial || ((rgb ^ m_lastLeaf.key) & m_lastMask) != 0) {
+            leaf = FindLeaf(r, g, b);
+            if (leaf->level <= kShortcutLevel)
+                cell = leaf;
+            const std::uint32_t top = (0xFF00u >> leaf->level) & 0xFFu;  // the bits that chose this leaf
+            m_lastLeaf = {leaf, leaf->serial, rgb};
+            m_lastMask = top << 16 | top << 8 | top;
+        }
     }
     leaf->pixelCount += 1;
     leaf->redSum += r;
@@ -113,22 +125,60 @@ void CColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, s
     leaf->alphaSum += a;
 }
 
+OctreeNode* CColorQuantizer::FindLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const std::uint32_t drop = 8 - m_colorBits;
+    const std::uint32_t key = std::uint32_t(r >> drop) << 16 | std::uint32_t(g >> drop) << 8 | (b >> drop);
+    NodeRef& entry = (*m_leafCache)[CacheSlot(key, kCacheSize)];
+    if (entry.Holds(key))
+        return entry.node;
+    OctreeNode* leaf = Descend(r, g, b);
+    entry = {leaf, leaf->serial, key};
+    return leaf;
+}
+
 OctreeNode* CColorQuantizer::Descend(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
+    if (m_colorBits <= kShortcutLevel)
+        return DescendFrom(&m_tree, 0, r, g, b);
+    const std::uint32_t key = std::uint32_t(r >> 4) << 8 | std::uint32_t(g >> 4) << 4 | (b >> 4);
+    NodeRef& shortcut = (*m_shortcuts)[key];
+    if (shortcut.Holds(key)) {
+        OctreeNode* node = shortcut.node;
+        return node->isLeaf ? node : DescendFrom(&node, kShortcutLevel, r, g, b);
+    }
+    // The full walk, remembering where it passes kShortcutLevel.
     OctreeNode** slot = &m_tree;
     for (std::uint32_t level = 0;; ++level) {
         if (!*slot)
-            *slot = CreateNode(level);
+            *slot = CreateNode(level, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
+        OctreeNode* node = *slot;
+        if (node->isLeaf || level == kShortcutLevel) {
+            shortcut = {node, node->serial, key};
+            return node->isLeaf ? node : DescendFrom(slot, level, r, g, b);
+        }
+        const int shift = 7 - static_cast<int>(level);
+        slot = &node->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
+    }
+}
+
+// The plain walk down from a node at `level` held in `slot`, making the
+// missing nodes on the way.
+OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint8_t r, std::uint8_t g,
+                                         std::uint8_t b)
+{
+    for (;; ++level) {
+        if (!*slot)
+            *slot = CreateNode(level, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
         OctreeNode* node = *slot;
         if (node->isLeaf)
             return node;
         const int shift = 7 - static_cast<int>(level);
-        const int index = ((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1);
-        slot = &node->children[index];
+        slot = &node->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
     }
 }
 
-OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level)
+OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
 {
     OctreeNode* node = m_freeNodes;
     if (node) {
@@ -141,6 +191,11 @@ OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level)
         node = &m_blocks.back()[m_blockUsed++];
     }
     std::memset(node, 0, sizeof *node);
+    node->serial = m_nextSerial++;
+    node->level = level;
+    node->prefix = rgb;
+    if (m_nextSerial == 0)  // wrapped: remembered serials could match again
+        ForgetShortcuts();
     if (level == m_colorBits) {
         node->isLeaf = 1;
         ++m_leafCount;
@@ -160,6 +215,8 @@ bool CColorQuantizer::ReduceTree()
     if (!node)  // only a root leaf is left: nothing more to merge
         return false;
     m_reducibleNodes[level] = node->nextReducible;
+    if (level <= kShortcutLevel)
+        ForgetCells(node->prefix, level);
     std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
     std::uint32_t pixels = 0, children = 0;
     for (OctreeNode*& child : node->children) {
@@ -180,11 +237,30 @@ bool CColorQuantizer::ReduceTree()
     node->alphaSum = alpha;
     node->pixelCount = pixels;
     m_leafCount -= children - 1;
-    if (++m_generation == 0) {  // wrapped: old entries would look current
-        m_cache->fill({});
-        m_generation = 1;
-    }
     return true;
+}
+
+// The cells under a node at `level` (which shares the top `level` bits of
+// each channel) may name leaves that the node's reduction frees.
+void CColorQuantizer::ForgetCells(std::uint32_t prefix, std::uint32_t level)
+{
+    const std::uint32_t freeBits = kShortcutLevel - level, span = 1u << freeBits;
+    const std::uint32_t r = ((prefix >> 20) & 15) >> freeBits << freeBits;
+    const std::uint32_t g = ((prefix >> 12) & 15) >> freeBits << freeBits;
+    const std::uint32_t b = ((prefix >> 4) & 15) >> freeBits << freeBits;
+    for (std::uint32_t i = 0; i < span; ++i)
+        for (std::uint32_t j = 0; j < span; ++j)
+            for (std::uint32_t k = 0; k < span; ++k)
+                (*m_cellLeaves)[(r + i) << 8 | (g + j) << 4 | (b + k)] = nullptr;
+}
+
+void CColorQuantizer::ForgetShortcuts()
+{
+    m_cellLeaves->fill(nullptr);
+    m_leafCache->fill({});
+    m_shortcuts->fill({});
+    m_lastLeaf = {};
+    m_nextSerial = 1;
 }
 
 void CColorQuantizer::DeleteTree(OctreeNode*& node)
@@ -198,6 +274,7 @@ void CColorQuantizer::DeleteTree(OctreeNode*& node)
 
 void CColorQuantizer::FreeNode(OctreeNode* node)
 {
+    node->serial = 0;
     node->nextReducible = m_freeNodes;
     m_freeNodes = node;
 }

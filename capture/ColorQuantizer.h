@@ -18,6 +18,11 @@ struct OctreeNode {
     std::uint64_t redSum, greenSum, blueSum, alphaSum;
     OctreeNode* children[8];
     OctreeNode* nextReducible;
+    // Which allocation this is; 0 once freed. Lets a remembered pointer be
+    // checked before use.
+    std::uint32_t serial;
+    std::uint32_t level;
+    std::uint32_t prefix;  // 0x00RRGGBB of the colour that made the node
 };
 
 class CColorQuantizer {
@@ -38,20 +43,28 @@ public:
 
 private:
     static constexpr std::size_t kCacheSize = 4096;
-    // Which leaf a colour's top bits last reached; valid while no reduction
-    // has happened since (a reduction is the only thing that moves leaves).
-    struct LeafCacheEntry {
+    static constexpr std::uint32_t kShortcutLevel = 4;
+    // Remembered nodes on a colour's path, valid while the node lives: a
+    // colour's path only changes when a reduction frees the node it ended in
+    // (new nodes only fill empty slots below a path that ends elsewhere).
+    struct NodeRef {
+        OctreeNode* node = nullptr;
+        std::uint32_t serial = 0;
         std::uint32_t key = 0;
-        std::uint32_t generation = 0;
-        OctreeNode* leaf = nullptr;
+        bool Holds(std::uint32_t k) const { return node && key == k && node->serial == serial; }
     };
 
     void AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    OctreeNode* FindLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b);
     OctreeNode* Descend(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    OctreeNode* CreateNode(std::uint32_t level);
+    OctreeNode* DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint8_t r, std::uint8_t g,
+                            std::uint8_t b);
+    OctreeNode* CreateNode(std::uint32_t level, std::uint32_t rgb);
+    void ForgetCells(std::uint32_t prefix, std::uint32_t level);
     bool ReduceTree();
     void DeleteTree(OctreeNode*& node);
     void FreeNode(OctreeNode* node);
+    void ForgetShortcuts();
     void GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const;
     static std::uint32_t GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
                                        const std::uint8_t* pixels);
@@ -70,6 +83,16 @@ private:
     std::vector<std::unique_ptr<OctreeNode[]>> m_blocks;
     std::size_t m_blockUsed = 0;
     OctreeNode* m_freeNodes = nullptr;
-    std::uint32_t m_generation = 1;
-    std::unique_ptr<std::array<LeafCacheEntry, kCacheSize>> m_cache;
+    std::uint32_t m_nextSerial = 1;
+    // The leaf the previous pixel went to, and which of its colour bits
+    // decided that: neighbouring pixels mostly share them.
+    NodeRef m_lastLeaf;
+    std::uint32_t m_lastMask = 0;
+    // Leaf by the colour's significant bits; node at kShortcutLevel (or the
+    // shallower leaf) by the top 4 bits of each channel.
+    std::unique_ptr<std::array<NodeRef, kCacheSize>> m_leafCache;
+    std::unique_ptr<std::array<NodeRef, 4096>> m_shortcuts;
+    // Leaves at kShortcutLevel or above, by the top 4 bits of each channel;
+    // cleared when a reduction at those levels frees them.
+    std::unique_ptr<std::array<OctreeNode*, 4096>> m_cellLeaves;
 };

@@ -41,7 +41,7 @@ QImage PhotoLikeImage(int width, int height)
     QImage image(width, height, QImage::Format_RGB32);
     std::mt19937 rng(2160);
     std::uniform_int_distribution<int> grain(-6, 6);
-    std::vector<double> cx(std::size_t(width)), sx(std::size_t(width));
+    std::vector<double> cx(static_cast<std::size_t>(width)), sx(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
         cx[std::size_t(x)] = std::cos(x * 0.0031);
         sx[std::size_t(x)] = std::sin(x * 0.0057 + 1.0);
