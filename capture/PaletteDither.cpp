@@ -2,64 +2,77 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+
+namespace {
+constexpr std::size_t kCells = 32 * 32 * 32;
+}  // namespace
 
 NearestPaletteIndex::NearestPaletteIndex(const RgbQuad* palette, unsigned count)
-    : m_cache(std::make_unique<std::array<CacheEntry, 1 << 15>>())
+    : m_cellStart(kCells, -1), m_cellCount(kCells, 0)
 {
-    m_byRed.reserve(count);
+    m_entries.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        m_byRed.push_back({palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
-    std::stable_sort(m_byRed.begin(), m_byRed.end(), [](const Entry& a, const Entry& b) { return a.r < b.r; });
+        m_entries.push_back({palette[i].red, palette[i].green, palette[i].blue});
 }
 
 std::uint8_t NearestPaletteIndex::Find(int r, int g, int b)
 {
     const std::uint32_t color = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
-    CacheEntry& slot = (*m_cache)[(color * 2654435761u) >> 17];
+    CacheEntry& slot = m_cache[(color * 2654435761u) >> 20];
     if (slot.color != color)
         slot = {color, Search(r, g, b)};
     return slot.index;
 }
 
-std::uint8_t NearestPaletteIndex::Search(int r, int g, int b) const
+std::uint8_t NearestPaletteIndex::Search(int r, int g, int b)
 {
-    // Walk outwards from the first entry at or above this red; a side ends
-    // once its red difference alone is worse than the best found.
-    const auto start = std::lower_bound(m_byRed.begin(), m_byRed.end(), r,
-                                        [](const Entry& e, int red) { return e.r < red; });
+    const int cell = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+    if (m_cellStart[std::size_t(cell)] < 0)
+        FillCell(cell);
+    const std::uint8_t* candidate = m_candidates.data() + m_cellStart[std::size_t(cell)];
+    const std::uint8_t* const end = candidate + m_cellCount[std::size_t(cell)];
     int best = INT_MAX;
     std::uint8_t bestIndex = 0;
-    auto consider = [&](const Entry& e) {
+    for (; candidate != end; ++candidate) {  // ascending index: a tie keeps the first
+        const Entry& e = m_entries[*candidate];
         const int dr = e.r - r, dg = e.g - g, db = e.b - b;
         const int d = dr * dr + dg * dg + db * db;
-        if (d < best || (d == best && e.index < bestIndex)) {
+        if (d < best) {
             best = d;
-            bestIndex = e.index;
-        }
-    };
-    auto up = start, down = start;
-    bool goUp = up != m_byRed.end(), goDown = down != m_byRed.begin();
-    while (goUp || goDown) {
-        if (goUp) {
-            const int dr = up->r - r;
-            if (dr * dr > best) {
-                goUp = false;
-            } else {
-                consider(*up);
-                goUp = ++up != m_byRed.end();
-            }
-        }
-        if (goDown) {
-            const int dr = (down - 1)->r - r;
-            if (dr * dr > best) {
-                goDown = false;
-            } else {
-                consider(*--down);
-                goDown = down != m_byRed.begin();
-            }
+            bestIndex = *candidate;
         }
     }
     return bestIndex;
+}
+
+// An entry can be nearest to some colour of the cell only if its distance
+// to the cell's box is within the smallest farthest-corner distance.
+void NearestPaletteIndex::FillCell(int cell)
+{
+    const int lo[3] = {(cell >> 10) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
+    auto axis = [](int v, int low, int& nearSq, int& farSq) {
+        const int high = low + 7;
+        const int nearD = v < low ? low - v : (v > high ? v - high : 0);
+        const int farD = std::max(std::abs(v - low), std::abs(v - high));
+        nearSq += nearD * nearD;
+        farSq += farD * farD;
+    };
+    std::vector<int> nearest(m_entries.size());
+    int bound = INT_MAX;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        int nearSq = 0, farSq = 0;
+        axis(m_entries[i].r, lo[0], nearSq, farSq);
+        axis(m_entries[i].g, lo[1], nearSq, farSq);
+        axis(m_entries[i].b, lo[2], nearSq, farSq);
+        nearest[i] = nearSq;
+        bound = std::min(bound, farSq);
+    }
+    m_cellStart[std::size_t(cell)] = static_cast<std::int32_t>(m_candidates.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (nearest[i] <= bound)
+            m_candidates.push_back(static_cast<std::uint8_t>(i));
+    m_cellCount[std::size_t(cell)] = static_cast<std::uint16_t>(m_candidates.size() - std::size_t(m_cellStart[std::size_t(cell)]));
 }
 
 namespace {

@@ -11,25 +11,31 @@
 #include <vector>
 
 // The palette entry nearest to a colour (squared RGB distance; the lowest
-// index wins a tie), found exactly but without trying all 256 entries.
+// index wins a tie), found exactly but without trying all 256 entries: each
+// 8 x 8 x 8 cell of the colour cube keeps the entries that can be nearest
+// to some colour inside it, worked out on first use.
 class NearestPaletteIndex {
 public:
     NearestPaletteIndex(const RgbQuad* palette, unsigned count);
     std::uint8_t Find(int r, int g, int b);
 
 private:
-    std::uint8_t Search(int r, int g, int b) const;
+    std::uint8_t Search(int r, int g, int b);
+    void FillCell(int cell);
 
     struct Entry {
         int r, g, b;
-        std::uint8_t index;
     };
-    std::vector<Entry> m_byRed;  // sorted by red, then index
+    std::vector<Entry> m_entries;
+    std::vector<std::int32_t> m_cellStart;  // into m_candidates; -1 until filled
+    std::vector<std::uint16_t> m_cellCount;
+    std::vector<std::uint8_t> m_candidates;  // ascending index within a cell
+    // Flat areas repeat a colour exactly: remember the last answers.
     struct CacheEntry {
         std::uint32_t color = 0xFFFFFFFFu;  // never a 24-bit colour
         std::uint8_t index = 0;
     };
-    std::unique_ptr<std::array<CacheEntry, 1 << 15>> m_cache;
+    std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(1 << 12);
 };
 
 // An 8-bit image whose colour table is exactly the palette. With error
