@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Times `huelet save` against the tools a user would otherwise reach for, on
+# the same pictures in one run, and prints time and peak memory ratios
+# (below 1 means huelet is faster / smaller).
+#   save_vs_tools.sh HUELET MAKE_BENCH_IMAGES
+# CONVERT and CJPEG name the tools (defaults: convert, cjpeg from PATH).
+set -u
+huelet=$1
+make_images=$2
+convert=${CONVERT:-convert}
+cjpeg=${CJPEG:-cjpeg}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$make_images" "$work" || exit 1
+
+# measure OUT_VAR CMD...: best wall time of 3 runs (s) and its peak RSS (KiB)
+measure() {
+    local _best="" _mem="" _t _m _i
+    for _i in 1 2 3; do
+        /usr/bin/time -f '%e %M' -o "$work/time" "${@:2}" >/dev/null 2>&1 || { echo "failed: ${*:2}" >&2; return 1; }
+        read -r _t _m <"$work/time"
+        if [ -z "$_best" ] || awk -v a="$_t" -v b="$_best" 'BEGIN{exit !(a<b)}'; then _best=$_t; _mem=$_m; fi
+    done
+    printf -v "$1" '%s %s' "$_best" "$_mem"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b <= 0) b = 0.005; printf "%.2f", a / b }'; }
+row() {  # label huelet-figures tool-figures
+    local ht hm tt tm
+    read -r ht hm <<<"$2"
+    read -r tt tm <<<"$3"
+    printf '%-34s huelet %6.2fs %7d KiB   tool %6.2fs %7d KiB   time x%s  memory x%s\n' \
+        "$1" "$ht" "$hm" "$tt" "$tm" "$(ratio "$ht" "$tt")" "$(ratio "$hm" "$tm")"
+}
+
+for name in screenshot photo; do
+    in=$work/$name.png  # JPEG is timed from the same raw PPM on both sides
+    "$convert" "$in" "$work/$name.ppm"
+    measure h "$huelet" save "$in" "$work/h.gif" &&
+        measure t "$convert" "$in" -dither FloydSteinberg -colors 256 "$work/t.gif" &&
+        row "$name GIF vs convert" "$h" "$t"
+    measure h "$huelet" save --quality 90 "$work/$name.ppm" "$work/h.jpg" &&
+        measure t "$cjpeg" -quality 90 -outfile "$work/t.jpg" "$work/$name.ppm" &&
+        row "$name JPEG q90 vs cjpeg" "$h" "$t"
+    measure h "$huelet" save "$in" "$work/h.png" &&
+        measure t "$convert" "$in" "$work/t.png" &&
+        row "$name PNG vs convert" "$h" "$t"
+done
