@@ -69,7 +69,11 @@ int CToolboxApp::Run(int& argc, char** argv)
         CMainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
                          &CMainDialog::RestoreFromOtherStart);
-        dialog.exec();
+        // QDialog::exec() would end its loop when the window hides to the
+        // tray, so the program's loop runs until the dialog is done instead.
+        QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit);
+        dialog.show();
+        app.exec();
     }
     ExitInstance();
     return 0;
