@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -71,19 +72,24 @@ void CPickTarget::mousePressEvent(QMouseEvent* event)
 
 void CPickTarget::ShowContextMenu(QPoint screenPoint)
 {
+    // Not modal: the pick must not stall the rest of the program's events.
     QMenu* menu = BuildPopupMenu(kColorpickMenu, {}, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* action : menu->actions())
         if (MenuActionId(action) == kStopPick)
             menu->setActiveAction(action);
-    const int chosen = MenuActionId(menu->exec(screenPoint));
-    delete menu;
-    if (chosen == kStopPick) {
-        StopPick();
-        return;
-    }
-    // The menu took the pointer while it was open: take it back.
-    if (isVisible())
-        Grab();
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        if (MenuActionId(action) == kStopPick)
+            StopPick();
+    });
+    // The menu took the pointer while it was open: take it back once it is gone.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                Grab();
+        });
+    });
+    menu->popup(screenPoint);
 }
 
 void CPickTarget::StopPick()

@@ -1,0 +1,157 @@
+// Picking on the real display: pointer grab, real mouse input from xdotool.
+#include "PickPanelFixture.h"
+
+#include "color/ColorWell.h"
+#include "color/PickTarget.h"
+#include "color/UserColorCell.h"
+#include "controls/NumericEdit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+void Xdotool(const QStringList& args)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
+}
+
+// Waits (running the event loop) until `done` holds or two seconds pass.
+template <typename F>
+bool WaitFor(F done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QTest::qWait(10);
+    return done();
+}
+
+struct Swatch {
+    QRect rect;
+    QColor color;
+};
+const Swatch kWindows[] = {
+    {{300, 300, 120, 120}, QColor(200, 30, 40)},
+    {{500, 300, 120, 120}, QColor(20, 180, 60)},
+    {{700, 300, 120, 120}, QColor(51, 102, 204)},
+};
+
+class PickDisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(SettingsFilePath());
+        for (const Swatch& s : kWindows) {
+            auto* w = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+            w->setGeometry(s.rect);
+            w->setAutoFillBackground(true);
+            QPalette pal;
+            pal.setColor(QPalette::Window, s.color);
+            w->setPalette(pal);
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            windows.emplace_back(w);
+        }
+        host = std::make_unique<FakeHost>();
+        host->window.move(20, 20);
+        panel = new CColorPickPanel(host.get(), &host->window);
+        host->window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window));
+        QTest::qWait(100);
+    }
+    void TearDown() override
+    {
+        delete panel;
+        host.reset();
+        windows.clear();
+        QFile::remove(SettingsFilePath());
+    }
+    void StartPick()
+    {
+        panel->OnPick();
+        ASSERT_TRUE(WaitFor([] { return QWidget::mouseGrabber() != nullptr; }));
+    }
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::unique_ptr<FakeHost> host;
+    CColorPickPanel* panel = nullptr;
+};
+
+Color ToColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
+
+TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
+{
+    panel->OnSelectSlot(0);
+    StartPick();
+    for (const Swatch& s : kWindows) {
+        const QPoint c = s.rect.center();
+        Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        const Color want = ToColor(s.color);
+        EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == want; })) << s.color.name().toStdString();
+        EXPECT_EQ(host->hex.text().toStdString(), FormatHexText(want));
+        EXPECT_EQ(host->code.text().toStdString(), FormatCodeText(want, CodeStyleRgb));
+        EXPECT_EQ(panel->Edit(2)->Value(), s.color.blue());
+        EXPECT_EQ(panel->Slot(0).GetColor(), want);
+        EXPECT_EQ(panel->CoordinatesLabel()->text(), CoordinatesText(c.x(), c.y()));
+    }
+    CPickTarget* target = panel->PickTarget();
+    Xdotool({"click", "1"});
+    EXPECT_TRUE(WaitFor([&] { return !target->isVisible(); }));
+    Xdotool({"mousemove", "310", "310"});
+    QTest::qWait(100);
+    EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[2].color));
+    EXPECT_TRUE(panel->IsPicking());
+
+    StartPick();
+    EXPECT_EQ(panel->PickTarget(), target);  // created once, shown again
+    Xdotool({"mousemove", "320", "320"});
+    EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[0].color); }));
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitFor([&] { return !target->isVisible(); }));
+    EXPECT_FALSE(panel->IsPicking());
+}
+
+TEST_F(PickDisplayTest, ContextMenuContinuesOrStops)
+{
+    StartPick();
+    Xdotool({"mousemove", "560", "360"});
+    ASSERT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[1].color); }));
+    for (int item : {1, 0}) {  // Continue Pick, then Stop Pick
+        Xdotool({"click", "3"});
+        ASSERT_TRUE(WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions()[0]->text(), "Stop Pick");
+        EXPECT_EQ(menu->actions()[1]->text(), "Continue Pick");
+        const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[item]).center());
+        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        // The right click picked nothing.
+        EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[1].color));
+    }
+    EXPECT_TRUE(WaitFor([&] { return !panel->PickTarget()->isVisible(); }));
+    EXPECT_FALSE(panel->IsPicking());
+}
+
+TEST_F(PickDisplayTest, ContinuePickKeepsPicking)
+{
+    StartPick();
+    Xdotool({"click", "3"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[1]).center());
+    Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(panel->PickTarget()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return QWidget::mouseGrabber() == panel->PickTarget(); }));
+    Xdotool({"mousemove", "760", "360"});
+    EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[2].color); }));
+    Xdotool({"click", "1"});
+    EXPECT_TRUE(WaitFor([&] { return !panel->PickTarget()->isVisible(); }));
+}
+
+}  // namespace
