@@ -1,0 +1,72 @@
+#include "controls/AnimateOutline.h"
+#include "controls/ColorCodeLabel.h"
+#include "platform/FakeScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FramesCase {
+    const char* name;
+    OutlineRect from, to;
+    int steps;
+    std::vector<OutlineRect> firstFrames;
+    OutlineRect last;
+};
+
+const FramesCase kFramesCases[] = {
+    {"opening", {0, 0, 20, 20}, {100, 100, 300, 300}, 20,
+     {{5, 5, 34, 34}, {10, 10, 48, 48}}, {100, 100, 300, 300}},
+    {"closing shrinks toward the small one", {100, 100, 300, 300}, {0, 0, 20, 20}, 20,
+     {{95, 95, 286, 286}}, {0, 0, 20, 20}},
+    {"truncation falls short", {0, 0, 10, 10}, {7, -7, 17, 3}, 2, {{3, -3, 13, 7}},
+     {6, -6, 16, 4}},
+    {"one step lands on the target", {0, 0, 1, 1}, {50, 60, 70, 80}, 1, {}, {50, 60, 70, 80}},
+    {"zero steps count as one", {0, 0, 1, 1}, {50, 60, 70, 80}, 0, {}, {50, 60, 70, 80}},
+};
+
+TEST(AnimateOutline, FramesStepByTruncatedDeltas)
+{
+    for (const FramesCase& c : kFramesCases) {
+        const auto frames = OutlineFrames(c.from, c.to, static_cast<std::uint8_t>(c.steps));
+        ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.steps == 0 ? 1 : c.steps)) << c.name;
+        for (std::size_t i = 0; i < c.firstFrames.size(); ++i)
+            EXPECT_EQ(frames[i], c.firstFrames[i]) << c.name << " frame " << i;
+        EXPECT_EQ(frames.back(), c.last) << c.name;
+    }
+}
+
+TEST(AnimateOutline, LeavesTheScreenAsItWas)
+{
+    auto fake = std::make_unique<FakeScreen>(QSize(320, 320));
+    FakeScreen* screen = fake.get();
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 320; ++x)
+            screen->picture().setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QImage before = screen->picture().copy();
+    auto old = InstallScreen(std::move(fake));
+    AnimateOutline(OutlineRect{0, 0, 20, 20}, OutlineRect{100, 100, 300, 300}, 20);
+    EXPECT_EQ(screen->picture(), before);
+    InstallScreen(std::move(old));
+}
+
+TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
+{
+    CColorCodeLabel label(QStringLiteral(" RGB (255,255,255)"));
+    EXPECT_EQ(label.text(), QStringLiteral(" RGB (255,255,255)"));
+    label.FormatColor(MakeColor(18, 52, 86));
+    const struct {
+        CodeStyle style;
+        const char* text;
+    } cases[] = {{CodeStyleC, " 0x123456"},     {CodeStyleDelphi, " $123456"},
+                 {CodeStyleHsi, "HSI (148,166,52)"}, {CodeStyleCmy, "CMY (237,203,169)"},
+                 {CodeStyleRgb, "RGB (18,52,86)"},   {CodeStyleC, " 0x123456"}};
+    for (const auto& c : cases) {
+        label.SetCodeStyle(c.style);
+        EXPECT_EQ(label.CodeText().toStdString(), c.text);
+        EXPECT_EQ(label.text().toStdString(), c.text);
+    }
+    label.SetCodeStyle(CodeStyleRgb);
+}
+
+}  // namespace
