@@ -125,8 +125,9 @@ void CColorPickPanel::CreateControls()
         label->setStyleSheet(QStringLiteral("color: rgb(70,70,70); background: transparent;"));
         auto* edit = new CNumericEdit(this);
         edit->setGeometry(look.rect);
-        // The text sits 3 pixels in and 4 down, clear of the arrow.
-        edit->setTextMargins(3, 4, 17, 1);
+        // Text 4 pixels down and clear of the arrow; as far left as it goes, so
+        // "255" fits whatever the dialog font turns out to be.
+        edit->setTextMargins(1, 4, 14, 1);
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Text, look.text);
         pal.setColor(QPalette::Base, Qt::white);

@@ -1,0 +1,96 @@
+// The pick path as a user feels it: one mouse move = pixel read, coordinates
+// text, magnifier repaint at factor 3, three publications, code line.
+// Runs on Qt's offscreen platform with an in-memory screen, and on the real
+// X11 screen too when a display is there.
+#include "color/ColorPickHost.h"
+#include "color/ColorPickPanel.h"
+#include "color/MagnifierView.h"
+#include "controls/ColorCodeLabel.h"
+#include "platform/FakeScreen.h"
+#include "platform/X11Screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class BenchHost : public ColorPickHost {
+public:
+    BenchHost() : hex("#FFFFFF", &window), code("RGB (255,255,255)", &window) { window.resize(235, 290); }
+    void ShowColorCodeLine(bool) override {}
+    CColorCodeLabel* CodeStyleLabel() override { return &code; }
+    CColorCodeLabel* HexLabel() override { return &hex; }
+    QWidget* HostWindow() override { return &window; }
+    QWidget window;
+    CColorCodeLabel hex;
+    CColorCodeLabel code;
+};
+
+void RunMoves(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
+{
+    auto old = InstallScreen(std::move(screen));
+    BenchHost host;
+    auto* panel = new CColorPickPanel(&host, &host.window);
+    host.window.show();
+    panel->SetPicking(true);
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    int k = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const QPoint p((k * 37) % 1280, (k * 53) % 1024);
+        ++k;
+        timer.start();
+        panel->OnPickPoint(p);
+        panel->Magnifier()->repaint();
+        micros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    delete panel;
+    InstallScreen(std::move(old));
+}
+
+void BM_PickPointFakeScreen(benchmark::State& state)
+{
+    auto screen = std::make_unique<FakeScreen>(QSize(1280, 1024));
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1280; ++x)
+            screen->picture().setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    RunMoves(state, std::move(screen));
+}
+BENCHMARK(BM_PickPointFakeScreen)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PickPointX11Screen(benchmark::State& state)
+{
+    auto screen = std::make_unique<X11Screen>();
+    if (!screen->IsOpen() || screen->Size().isEmpty()) {
+        state.SkipWithError("no X display");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RunMoves(state, std::move(screen));
+}
+BENCHMARK(BM_PickPointX11Screen)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The panel's widgets need no window system; the X11 screen reads the
+    // display on a connection of its own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
