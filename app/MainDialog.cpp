@@ -45,7 +45,14 @@ CMainDialog::CMainDialog(QWidget* parent) : CMenuBarDialog(parent)
             [this](QSessionManager&) { SaveUserColorsAtSessionEnd(); });
 }
 
-CMainDialog::~CMainDialog() = default;
+CMainDialog::~CMainDialog()
+{
+    // Panels call back into this window as they hide and go (the colour pick
+    // panel also saves its colours): they go while it is still whole.
+    delete m_colorPickPanel.data();
+    delete m_capturePanel.data();
+    delete m_fontViewPanel.data();
+}
 
 void CMainDialog::RegisterCommands()
 {
