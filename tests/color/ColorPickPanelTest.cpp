@@ -7,7 +7,12 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QApplication>
+#include <QColorDialog>
 #include <QTest>
+#include <QTimer>
+
+#include "color/CustomColors.h"
 
 namespace {
 
@@ -157,6 +162,40 @@ TEST_F(PickPanelTest, ColourCodeLineFollowsTheShownState)
     EXPECT_TRUE(host->lineShown);
     panel->hide();
     EXPECT_FALSE(host->lineShown);
+}
+
+// Answers the colour dialog as soon as it is up: OK with `chosen`, or Cancel.
+void AnswerColorDialog(bool ok, QColor chosen)
+{
+    QTimer::singleShot(0, [ok, chosen] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Color Picker by Huelet 2.0 Dialogue");
+        dialog->setCurrentColor(chosen);
+        if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+TEST_F(PickPanelTest, ColourDialogCancelWritesNothingOkWritesSixteenKeys)
+{
+    FillCustomColors(0x00FFFFFFu);
+    AnswerColorDialog(false, QColor(1, 2, 3));
+    panel->OnColorDialog();
+    EXPECT_EQ(panel->Well()->GetColor(), 0x00FFFFFFu);
+    EXPECT_FALSE(QFile::exists(SettingsFilePath()));
+
+    AnswerColorDialog(true, QColor(10, 20, 30));
+    panel->OnColorDialog();
+    EXPECT_EQ(panel->Well()->GetColor(), MakeColor(10, 20, 30));
+    QFile f(SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains("[COMMONCOLORDLG]"));
+    for (int n = 0; n < 16; ++n)
+        EXPECT_TRUE(text.contains(QString::asprintf("Number%02d=16777215", n))) << n;
 }
 
 }  // namespace
