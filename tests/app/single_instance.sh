@@ -42,8 +42,8 @@ wait_window || fail "no window after the first start"
 
 # Hide it in the tray through its Trayicon button, then start again.
 win=$(xdotool search --onlyvisible --name '^Huelet$' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + 2 + 168 + 28)) $((Y + 22 + 3 + 27)) click 1
+# The Trayicon button: fourth of the toolbar, below the menu bar.
+xdotool mousemove --window "$win" $((2 + 168 + 28)) $((18 + 3 + 27)) click 1
 n=0; while [ "$(window_count)" != 0 ] && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
 [ "$(window_count)" = 0 ] || fail "Trayicon did not hide the window"
 

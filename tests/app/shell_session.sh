@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A user's session with the program on the test display: the autostart entry
+# follows a moved program, Mini to Tray and back by a double click on the tray
+# icon, the window manager's close ends the program, and a plain run leaves
+# the settings file alone. $1 is the huelet binary.
+set -u
+binary=$1
+work=$(mktemp -d /tmp/huelet-session.XXXXXX)
+old="$work/old place"
+new="$work/new \"place\" \$HOME"
+mkdir -p "$old" "$new" "$work/config/autostart"
+cp "$binary" "$old/huelet"
+cp "$binary" "$new/huelet"
+export XDG_CONFIG_HOME="$work/config"
+entry="$XDG_CONFIG_HOME/autostart/huelet.desktop"
+status=0
+pid=
+fail() { echo "FAIL: $*" >&2; status=1; }
+cleanup() {
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ $status = 0 ] || cat "$work/log" >&2
+    rm -rf "$work"
+}
+trap cleanup EXIT
+visible() { xdotool search --onlyvisible --name '^Huelet$' 2>/dev/null | head -n1; }
+wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
+
+# The entry names the program at its old place; the moved program takes it over.
+printf '[Desktop Entry]\nType=Application\nName=Huelet\nExec="%s/huelet"\n' "$old" >"$entry"
+printf '; kept as it is\n[Other]\nkey = value\n' >"$new/Huelet.ini"
+cp "$new/Huelet.ini" "$work/ini.before"
+"$new/huelet" >>"$work/log" 2>&1 &
+pid=$!
+wait_for '[ -n "$(visible)" ]' || fail "no window"
+exec_line=$(grep '^Exec=' "$entry")
+want="Exec=\"$work/new \\\\\"place\\\\\" \\\\\$HOME/huelet\""
+[ "$exec_line" = "$want" ] || fail "autostart entry not rewritten: $exec_line (want $want)"
+
+# Mini to Tray through the File menu's first item, then a double click on the tray icon.
+win=$(visible)
+xdotool mousemove --window "$win" 15 9 click 1
+sleep 0.4
+xdotool mousemove --window "$win" 50 28 click 1
+wait_for '[ -z "$(visible)" ]' || fail "Mini to Tray did not hide the window"
+icon=$(xwininfo -root -tree | grep '("huelet" "Huelet")  22x22' | head -n1 | grep -o '+[0-9]*+[0-9]*$')
+if [ -n "$icon" ]; then
+    ix=${icon#+}; ix=${ix%%+*}; iy=${icon##*+}
+    xdotool mousemove $((ix + 11)) $((iy + 11)) click --repeat 2 --delay 100 1
+    wait_for '[ -n "$(visible)" ]' || fail "double click on the tray icon did not bring the window back"
+else
+    fail "no tray icon under the tray host"
+fi
+
+# The window manager's close ends the program.
+win=$(visible)
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+n=0; while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+if kill -0 "$pid" 2>/dev/null; then fail "close did not end the program"; else wait "$pid"; code=$?; pid=; [ $code = 0 ] || fail "ended with $code"; fi
+cmp -s "$new/Huelet.ini" "$work/ini.before" || fail "settings file changed by a plain run"
+
+[ $status = 0 ] && echo "session: all checks passed"
+exit $status
