@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -244,6 +245,11 @@ void CMainDialog::showEvent(QShowEvent* event)
     CMenuBarDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    if (!m_placed) {
+        // Centring counts the window manager's frame, known once it framed us.
+        m_placed = true;
+        QTimer::singleShot(50, this, [this] { PlaceWindow(); });
+    }
     if (auto* list = GetToolWindowList())
         list->ShowAll();
 }

@@ -80,7 +80,9 @@ void CMainDialog::PlaceWindow()
     const QRect frame = frameGeometry();
     const int frameHeight = frame.height() - height();
     const int windowHeight = height() + (frameHeight > 0 ? frameHeight : 0);
-    move(work.right() + 1 - 380, (work.bottom() + 1 - windowHeight) / 2);
+    const QPoint at(work.right() + 1 - 380, (work.bottom() + 1 - windowHeight) / 2);
+    if (frame.topLeft() != at)
+        move(at);
 }
 
 void CMainDialog::ShowColorCodeLine(bool show)
