@@ -6,16 +6,14 @@
 namespace {
 
 constexpr std::size_t kNodesPerBlock = 512;
+// The 32-bit cell sums cannot wrap below this many pixels (255 x 16843009 < 2^32).
+constexpr std::size_t kMaxHeldPixels = 16843009;
 
-// Top 4 bits of each channel of 0x00RRGGBB.
-std::uint32_t CellOf(std::uint32_t rgb)
+// Which child of a node at `level` a colour goes to.
+std::uint32_t ChildIndex(std::uint32_t rgb, std::uint32_t level)
 {
-    return (rgb >> 12 & 0xF00) | (rgb >> 8 & 0xF0) | (rgb >> 4 & 0xF);
-}
-
-std::size_t CacheSlot(std::uint32_t key, std::size_t size)
-{
-    return (key * 2654435761u) >> 20 & (size - 1);
+    const std::uint32_t shift = 7 - level;
+    return (rgb >> (shift + 14) & 4) | (rgb >> (shift + 7) & 2) | (rgb >> shift & 1);
 }
 
 }  // namespace
@@ -24,9 +22,13 @@ CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBit
     : m_colorLimit(numColors),
       m_outputColors(numColors),
       m_colorBits(std::min<std::uint32_t>(colorBits, 8)),
-      m_leafCache(std::make_unique<std::array<NodeRef, kCacheSize>>()),
-      m_shortcuts(std::make_unique<std::array<NodeRef, 4096>>()),
-      m_cellLeaves(std::make_unique<std::array<OctreeNode*, 4096>>())
+      m_cellBits(std::min(m_colorBits, kCellBits)),
+      m_cellShift{24 - 3 * m_cellBits, 16 - 2 * m_cellBits, 8 - m_cellBits},
+      m_cellMask{((1u << m_cellBits) - 1) << 2 * m_cellBits, ((1u << m_cellBits) - 1) << m_cellBits,
+                 (1u << m_cellBits) - 1},
+      m_cells(std::size_t(1) << (3 * m_cellBits), nullptr),
+      m_cellEndsInLeaf(m_cells.size(), 0),
+      m_cellSums(m_cells.size())
 {
 }
 
@@ -44,7 +46,13 @@ bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
     const std::uint8_t* pixels = dib + layout->pixelOffset;
     switch (layout->bitCount) {
     case 24:
-        AddTrueColorRows(*layout, pixels);
+        if (std::size_t(layout->width) > kMaxHeldPixels)  // one row could wrap the cell sums
+            AddPixelByPixel(*layout, pixels);
+        else if (m_cellBits == kCellBits)
+            AddTrueColorRows<true>(*layout, pixels);
+        else
+            AddTrueColorRows<false>(*layout, pixels);
+        FlushCellSums();
         return true;
     case 1:
     case 4:
@@ -56,16 +64,97 @@ bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
     }
 }
 
+inline void CColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
+{
+    leaf->pixelCount += count;
+    leaf->redSum += std::uint64_t(rgb >> 16) * count;
+    leaf->greenSum += std::uint64_t(rgb >> 8 & 0xFF) * count;
+    leaf->blueSum += std::uint64_t(rgb & 0xFF) * count;
+    if (a)
+        leaf->alphaSum += std::uint64_t(a) * count;
+}
+
+// Pixels whose cell already ends in a leaf only add to the cell's sums; the
+// tree's shape never depends on sums, and a cell's leaf can only be merged
+// into an ancestor, so FlushCellSums later hands them to the leaf that would
+// have received them.
+template <bool kFixedCells>
 void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
+    auto rgbAt = [](const std::uint8_t* q) { return std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0]; };
+    auto cellOf = [this](std::uint32_t rgb) {
+        if constexpr (kFixedCells)
+            return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
+        else
+            return CellOf(rgb);
+    };
+    CellSums* const sums = m_cellSums.data();
+    const std::uint8_t* const ending = m_cellEndsInLeaf.data();
+    std::size_t held = 0;  // pixels in the cell sums since they were last emptied
+    for (std::size_t y = 0; y < layout.rows; ++y) {
+        if (held + width > kMaxHeldPixels) {
+            FlushCellSums();
+            held = 0;
+        }
+        held += width;
+        const std::uint8_t* p = pixels + y * layout.stride;
+        const std::uint8_t* const end = p + 3 * width;
+        while (p != end) {
+            const std::uint32_t rgb = rgbAt(p);
+            std::uint32_t count = 1;
+            for (p += 3; p != end && rgbAt(p) == rgb; p += 3)  // screens repeat colours
+                ++count;
+            const std::uint32_t cell = cellOf(rgb);
+            if (ending[cell]) {
+                CellSums& s = sums[cell];
+                if (count == 1) {  // the common case on photographs: no multiplying
+                    s.blue += rgb & 0xFF;
+                    s.green += rgb >> 8 & 0xFF;
+                    s.red += rgb >> 16;
+                    s.pixels += 1;
+                } else {
+                    s.blue += (rgb & 0xFF) * count;
+                    s.green += (rgb >> 8 & 0xFF) * count;
+                    s.red += (rgb >> 16) * count;
+                    s.pixels += count;
+                }
+                continue;
+            }
+            // Only a run's first pixel can make a node, and so a reduction.
+            AddToLeaf(LeafFor(rgb), rgb, 0, 1);
+            while (m_leafCount > m_colorLimit && ReduceTree()) {
+            }
+            if (count > 1)
+                AddToLeaf(LeafFor(rgb), rgb, 0, count - 1);
+        }
+    }
+}
+
+void CColorQuantizer::AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels)
+{
     for (std::size_t y = 0; y < layout.rows; ++y) {
         const std::uint8_t* p = pixels + y * layout.stride;
-        for (std::size_t x = 0; x < width; ++x, p += 3) {
+        for (std::int32_t x = 0; x < layout.width; ++x, p += 3) {
             AddColor(p[2], p[1], p[0], 0);
             while (m_leafCount > m_colorLimit && ReduceTree()) {
             }
         }
+    }
+}
+
+void CColorQuantizer::FlushCellSums()
+{
+    for (std::size_t cell = 0; cell < m_cellSums.size(); ++cell) {
+        CellSums& s = m_cellSums[cell];
+        if (s.pixels == 0)
+            continue;
+        OctreeNode* leaf = m_cells[cell];
+        leaf->pixelCount += s.pixels;
+        leaf->redSum += s.red;
+        leaf->greenSum += s.green;
+        leaf->blueSum += s.blue;
+        s = {};
     }
 }
 
@@ -105,76 +194,47 @@ std::uint32_t CColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int b
 void CColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
     const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
-    OctreeNode*& cell = (*m_cellLeaves)[CellOf(rgb)];
-    OctreeNode* leaf = cell;
-    if (!leaf) {
-        leaf = m_lastLeaf.node;
-        if (!leaf || leaf->serial != m_lastLeaf.serial || ((rgb ^ m_lastLeaf.key) & m_lastMask) != 0) {
-            leaf = FindLeaf(r, g, b);
-            if (leaf->level <= kShortcutLevel)
-                cell = leaf;
-            const std::uint32_t top = (0xFF00u >> leaf->level) & 0xFFu;  // the bits that chose this leaf
-            m_lastLeaf = {leaf, leaf->serial, rgb};
-            m_lastMask = top << 16 | top << 8 | top;
+    AddToLeaf(LeafFor(rgb), rgb, a, 1);
+}
+
+OctreeNode* CColorQuantizer::LeafFor(std::uint32_t rgb)
+{
+    OctreeNode*& cell = m_cells[CellOf(rgb)];
+    OctreeNode* node = cell;
+    if (!node) {  // the walk from the root, noting the node at the cell's depth
+        OctreeNode** slot = &m_tree;
+        for (std::uint32_t level = 0;; ++level) {
+            if (!*slot)
+                *slot = CreateNode(level, rgb);
+            node = *slot;
+            if (node->isLeaf || level == m_cellBits)
+                break;
+            slot = &node->children[ChildIndex(rgb, level)];
         }
+        cell = node;
+        if (node->isLeaf)
+            m_cellEndsInLeaf[CellOf(rgb)] = 1;
     }
-    leaf->pixelCount += 1;
-    leaf->redSum += r;
-    leaf->greenSum += g;
-    leaf->blueSum += b;
-    leaf->alphaSum += a;
-}
-
-OctreeNode* CColorQuantizer::FindLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    const std::uint32_t drop = 8 - m_colorBits;
-    const std::uint32_t key = std::uint32_t(r >> drop) << 16 | std::uint32_t(g >> drop) << 8 | (b >> drop);
-    NodeRef& entry = (*m_leafCache)[CacheSlot(key, kCacheSize)];
-    if (entry.Holds(key))
-        return entry.node;
-    OctreeNode* leaf = Descend(r, g, b);
-    entry = {leaf, leaf->serial, key};
-    return leaf;
-}
-
-OctreeNode* CColorQuantizer::Descend(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    if (m_colorBits <= kShortcutLevel)
-        return DescendFrom(&m_tree, 0, r, g, b);
-    const std::uint32_t key = std::uint32_t(r >> 4) << 8 | std::uint32_t(g >> 4) << 4 | (b >> 4);
-    NodeRef& shortcut = (*m_shortcuts)[key];
-    if (shortcut.Holds(key)) {
-        OctreeNode* node = shortcut.node;
-        return node->isLeaf ? node : DescendFrom(&node, kShortcutLevel, r, g, b);
-    }
-    // The full walk, remembering where it passes kShortcutLevel.
-    OctreeNode** slot = &m_tree;
-    for (std::uint32_t level = 0;; ++level) {
+    while (!node->isLeaf) {
+        OctreeNode** slot = &node->children[ChildIndex(rgb, node->level)];
         if (!*slot)
-            *slot = CreateNode(level, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
-        OctreeNode* node = *slot;
-        if (node->isLeaf || level == kShortcutLevel) {
-            shortcut = {node, node->serial, key};
-            return node->isLeaf ? node : DescendFrom(slot, level, r, g, b);
-        }
-        const int shift = 7 - static_cast<int>(level);
-        slot = &node->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
+            return DescendFrom(slot, node->level + 1, rgb);
+        node = *slot;
     }
+    return node;
 }
 
 // The plain walk down from a node at `level` held in `slot`, making the
 // missing nodes on the way.
-OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint8_t r, std::uint8_t g,
-                                         std::uint8_t b)
+OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint32_t rgb)
 {
     for (;; ++level) {
         if (!*slot)
-            *slot = CreateNode(level, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
+            *slot = CreateNode(level, rgb);
         OctreeNode* node = *slot;
         if (node->isLeaf)
             return node;
-        const int shift = 7 - static_cast<int>(level);
-        slot = &node->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
+        slot = &node->children[ChildIndex(rgb, level)];
     }
 }
 
@@ -191,11 +251,8 @@ OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
         node = &m_blocks.back()[m_blockUsed++];
     }
     std::memset(node, 0, sizeof *node);
-    node->serial = m_nextSerial++;
     node->level = level;
     node->prefix = rgb;
-    if (m_nextSerial == 0)  // wrapped: remembered serials could match again
-        ForgetShortcuts();
     if (level == m_colorBits) {
         node->isLeaf = 1;
         ++m_leafCount;
@@ -215,8 +272,12 @@ bool CColorQuantizer::ReduceTree()
     if (!node)  // only a root leaf is left: nothing more to merge
         return false;
     m_reducibleNodes[level] = node->nextReducible;
-    if (level <= kShortcutLevel)
-        ForgetCells(node->prefix, level);
+    if (level < m_cellBits) {
+        FillCells(node);
+    } else if (level == m_cellBits) {
+        const std::uint32_t cell = CellOf(node->prefix);
+        m_cellEndsInLeaf[cell] = m_cells[cell] == node;
+    }
     std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
     std::uint32_t pixels = 0, children = 0;
     for (OctreeNode*& child : node->children) {
@@ -240,27 +301,22 @@ bool CColorQuantizer::ReduceTree()
     return true;
 }
 
-// The cells under a node at `level` (which shares the top `level` bits of
-// each channel) may name leaves that the node's reduction frees.
-void CColorQuantizer::ForgetCells(std::uint32_t prefix, std::uint32_t level)
+// A node above the cells' depth that becomes a leaf ends the walk of every
+// colour of its cells (those sharing its top `level` bits of each channel).
+void CColorQuantizer::FillCells(OctreeNode* node)
 {
-    const std::uint32_t freeBits = kShortcutLevel - level, span = 1u << freeBits;
-    const std::uint32_t r = ((prefix >> 20) & 15) >> freeBits << freeBits;
-    const std::uint32_t g = ((prefix >> 12) & 15) >> freeBits << freeBits;
-    const std::uint32_t b = ((prefix >> 4) & 15) >> freeBits << freeBits;
+    const std::uint32_t bits = m_cellBits, freeBits = bits - node->level, span = 1u << freeBits;
+    const std::uint32_t base = CellOf(node->prefix);
+    const std::uint32_t r = (base >> (2 * bits)) >> freeBits << freeBits;
+    const std::uint32_t g = ((base >> bits) & ((1u << bits) - 1)) >> freeBits << freeBits;
+    const std::uint32_t b = (base & ((1u << bits) - 1)) >> freeBits << freeBits;
     for (std::uint32_t i = 0; i < span; ++i)
         for (std::uint32_t j = 0; j < span; ++j)
-            for (std::uint32_t k = 0; k < span; ++k)
-                (*m_cellLeaves)[(r + i) << 8 | (g + j) << 4 | (b + k)] = nullptr;
-}
-
-void CColorQuantizer::ForgetShortcuts()
-{
-    m_cellLeaves->fill(nullptr);
-    m_leafCache->fill({});
-    m_shortcuts->fill({});
-    m_lastLeaf = {};
-    m_nextSerial = 1;
+            for (std::uint32_t k = 0; k < span; ++k) {
+                const std::uint32_t cell = (r + i) << (2 * bits) | (g + j) << bits | (b + k);
+                m_cells[cell] = node;
+                m_cellEndsInLeaf[cell] = 1;
+            }
 }
 
 void CColorQuantizer::DeleteTree(OctreeNode*& node)
@@ -274,7 +330,6 @@ void CColorQuantizer::DeleteTree(OctreeNode*& node)
 
 void CColorQuantizer::FreeNode(OctreeNode* node)
 {
-    node->serial = 0;
     node->nextReducible = m_freeNodes;
     m_freeNodes = node;
 }

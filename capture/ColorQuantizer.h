@@ -18,9 +18,6 @@ struct OctreeNode {
     std::uint64_t redSum, greenSum, blueSum, alphaSum;
     OctreeNode* children[8];
     OctreeNode* nextReducible;
-    // Which allocation this is; 0 once freed. Lets a remembered pointer be
-    // checked before use.
-    std::uint32_t serial;
     std::uint32_t level;
     std::uint32_t prefix;  // 0x00RRGGBB of the colour that made the node
 };
@@ -42,33 +39,32 @@ public:
     std::uint32_t GetLeafCount() const { return m_leafCount; }
 
 private:
-    static constexpr std::size_t kCacheSize = 4096;
-    static constexpr std::uint32_t kShortcutLevel = 4;
-    // Remembered nodes on a colour's path, valid while the node lives: a
-    // colour's path only changes when a reduction frees the node it ended in
-    // (new nodes only fill empty slots below a path that ends elsewhere).
-    struct NodeRef {
-        OctreeNode* node = nullptr;
-        std::uint32_t serial = 0;
-        std::uint32_t key = 0;
-        bool Holds(std::uint32_t k) const { return node && key == k && node->serial == serial; }
-    };
+    // Cells are the top kCellBits bits of each channel (fewer when the tree
+    // is shallower).
+    static constexpr std::uint32_t kCellBits = 5;
 
     void AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    OctreeNode* FindLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    OctreeNode* Descend(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    OctreeNode* DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint8_t r, std::uint8_t g,
-                            std::uint8_t b);
+    void AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count);
+    // The leaf a colour goes to, made if missing (the caller then reduces).
+    OctreeNode* LeafFor(std::uint32_t rgb);
+    OctreeNode* DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint32_t rgb);
+    std::uint32_t CellOf(std::uint32_t rgb) const
+    {
+        return (rgb >> m_cellShift[0] & m_cellMask[0]) | (rgb >> m_cellShift[1] & m_cellMask[1]) |
+               (rgb >> m_cellShift[2] & m_cellMask[2]);
+    }
     OctreeNode* CreateNode(std::uint32_t level, std::uint32_t rgb);
-    void ForgetCells(std::uint32_t prefix, std::uint32_t level);
+    void FillCells(OctreeNode* node);
     bool ReduceTree();
     void DeleteTree(OctreeNode*& node);
     void FreeNode(OctreeNode* node);
-    void ForgetShortcuts();
     void GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const;
     static std::uint32_t GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
                                        const std::uint8_t* pixels);
+    template <bool kFixedCells>
     void AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels);
+    void AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels);
+    void FlushCellSums();
     void AddPaletteRows(const DibLayout& layout, const std::uint8_t* table, const std::uint8_t* pixels);
 
     OctreeNode* m_tree = nullptr;
@@ -77,22 +73,26 @@ private:
     std::uint32_t m_colorLimit;
     std::uint32_t m_outputColors;
     std::uint32_t m_colorBits;
+    std::uint32_t m_cellBits;
+    std::uint32_t m_cellShift[3];  // per channel: bits of 0x00RRGGBB to a cell index
+    std::uint32_t m_cellMask[3];
 
     // Nodes come from blocks and go back to a free list: a reduction frees up
     // to eight children and the next pixels allocate again at once.
     std::vector<std::unique_ptr<OctreeNode[]>> m_blocks;
     std::size_t m_blockUsed = 0;
     OctreeNode* m_freeNodes = nullptr;
-    std::uint32_t m_nextSerial = 1;
-    // The leaf the previous pixel went to, and which of its colour bits
-    // decided that: neighbouring pixels mostly share them.
-    NodeRef m_lastLeaf;
-    std::uint32_t m_lastMask = 0;
-    // Leaf by the colour's significant bits; node at kShortcutLevel (or the
-    // shallower leaf) by the top 4 bits of each channel.
-    std::unique_ptr<std::array<NodeRef, kCacheSize>> m_leafCache;
-    std::unique_ptr<std::array<NodeRef, 4096>> m_shortcuts;
-    // Leaves at kShortcutLevel or above, by the top 4 bits of each channel;
-    // cleared when a reduction at those levels frees them.
-    std::unique_ptr<std::array<OctreeNode*, 4096>> m_cellLeaves;
+    // For each cell, the node its colours pass at depth m_cellBits, or the
+    // shallower leaf they end in; null until a colour of the cell has been
+    // walked down from the root. Only a reduction above that depth changes
+    // an entry, and it rewrites its own cells.
+    std::vector<OctreeNode*> m_cells;
+    // 1 where that node is a leaf: from then on the cell's colours end in a
+    // leaf whatever reductions follow.
+    std::vector<std::uint8_t> m_cellEndsInLeaf;
+    // What the true-colour pixels of such cells add, held back from the leaves.
+    struct CellSums {
+        std::uint32_t blue = 0, green = 0, red = 0, pixels = 0;
+    };
+    std::vector<CellSums> m_cellSums;
 };

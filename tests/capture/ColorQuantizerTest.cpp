@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -169,6 +170,16 @@ Dib RandomDib(std::mt19937& rng, int kind)
             pixels[i] = {std::uint8_t(i * 7 / 5), std::uint8_t((i / 9) * 13), std::uint8_t(i % 3 ? 40 : byte(rng))};
         return MakeTrueColorDib(width, height, pixels);
     }
+    if (kind == 5) {  // a larger smooth picture with grain, as in a photograph
+        const int w = 200, h = 120;
+        std::vector<Rgb> grainy(std::size_t(w * h));
+        std::uniform_int_distribution<int> grain(-6, 6);
+        auto channel = [&](int base) { return std::uint8_t(std::clamp(base + grain(rng), 0, 255)); };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                grainy[std::size_t(y * w + x)] = {channel(x + 20), channel(2 * y), channel(255 - x - y / 2)};
+        return MakeTrueColorDib(w, h, grainy);
+    }
     const int bits = kind == 2 ? 8 : kind == 3 ? 4 : 1;
     std::vector<TableColor> table(std::size_t(1) << bits);
     for (auto& t : table)
@@ -184,7 +195,7 @@ TEST(ColorQuantizer, AgreesWithThePlainOctreeOnRandomImages)
     std::mt19937 rng(20240611);
     const std::uint32_t settings[][2] = {{256, 7}, {256, 8}, {16, 5}, {256, 3}, {2, 7}};
     for (int round = 0; round < 60; ++round) {
-        const int kind = round % 5;
+        const int kind = round % 6;
         const Dib dib = RandomDib(rng, kind);
         for (const auto& s : settings) {
             SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind << " colours " << s[0]
