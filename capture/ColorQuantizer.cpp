@@ -1,5 +1,7 @@
 #include "capture/ColorQuantizer.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -82,12 +84,23 @@ template <bool kFixedCells>
 void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
-    auto rgbAt = [](const std::uint8_t* q) { return std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0]; };
     auto cellOf = [this](std::uint32_t rgb) {
         if constexpr (kFixedCells)
             return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
         else
             return CellOf(rgb);
+    };
+    if (layout.rows == 0 || width == 0)
+        return;
+    // Four-byte reads, except for a last pixel that ends the buffer.
+    const std::uint8_t* const lastPixel = pixels + (layout.rows - 1) * layout.stride + 3 * (width - 1);
+    const bool lastIsShort = layout.stride == 3 * width;
+    auto rgbAt = [lastPixel, lastIsShort](const std::uint8_t* q) {
+        if (q == lastPixel && lastIsShort)
+            return std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0];
+        std::uint32_t word;
+        std::memcpy(&word, q, 4);
+        return qFromLittleEndian(word) & 0xFFFFFF;
     };
     CellSums* const sums = m_cellSums.data();
     const std::uint8_t* const ending = m_cellEndsInLeaf.data();
@@ -100,11 +113,15 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
         held += width;
         const std::uint8_t* p = pixels + y * layout.stride;
         const std::uint8_t* const end = p + 3 * width;
+        std::uint32_t next = rgbAt(p);
         while (p != end) {
-            const std::uint32_t rgb = rgbAt(p);
+            const std::uint32_t rgb = next;
             std::uint32_t count = 1;
-            for (p += 3; p != end && rgbAt(p) == rgb; p += 3)  // screens repeat colours
-                ++count;
+            for (p += 3; p != end; p += 3, ++count) {  // screens repeat colours
+                next = rgbAt(p);
+                if (next != rgb)
+                    break;
+            }
             const std::uint32_t cell = cellOf(rgb);
             if (ending[cell]) {
                 CellSums& s = sums[cell];
