@@ -92,12 +92,15 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
     };
     if (layout.rows == 0 || width == 0)
         return;
-    // Four-byte reads, except for a last pixel that ends the buffer.
-    const std::uint8_t* const lastPixel = pixels + (layout.rows - 1) * layout.stride + 3 * (width - 1);
-    const bool lastIsShort = layout.stride == 3 * width;
-    auto rgbAt = [lastPixel, lastIsShort](const std::uint8_t* q) {
-        if (q == lastPixel && lastIsShort)
-            return std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0];
+    // Pixels are read four bytes at a time; a last row without padding is
+    // read from a copy with room after it.
+    std::vector<std::uint8_t> lastRow;
+    if (layout.stride == 3 * width) {
+        const std::uint8_t* row = pixels + (layout.rows - 1) * layout.stride;
+        lastRow.assign(row, row + layout.stride);
+        lastRow.push_back(0);
+    }
+    auto rgbAt = [](const std::uint8_t* q) {
         std::uint32_t word;
         std::memcpy(&word, q, 4);
         return qFromLittleEndian(word) & 0xFFFFFF;
@@ -111,7 +114,7 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
             held = 0;
         }
         held += width;
-        const std::uint8_t* p = pixels + y * layout.stride;
+        const std::uint8_t* p = y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
         const std::uint8_t* const end = p + 3 * width;
         std::uint32_t next = rgbAt(p);
         while (p != end) {
@@ -124,18 +127,10 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
             }
             const std::uint32_t cell = cellOf(rgb);
             if (ending[cell]) {
+                // Two 32-bit lanes a word; kMaxHeldPixels keeps every lane from wrapping.
                 CellSums& s = sums[cell];
-                if (count == 1) {  // the common case on photographs: no multiplying
-                    s.blue += rgb & 0xFF;
-                    s.green += rgb >> 8 & 0xFF;
-                    s.red += rgb >> 16;
-                    s.pixels += 1;
-                } else {
-                    s.blue += (rgb & 0xFF) * count;
-                    s.green += (rgb >> 8 & 0xFF) * count;
-                    s.red += (rgb >> 16) * count;
-                    s.pixels += count;
-                }
+                s.blueGreen += ((rgb & 0xFF) | std::uint64_t(rgb & 0xFF00) << 24) * count;
+                s.redPixels += ((rgb >> 16) | std::uint64_t(1) << 32) * count;
                 continue;
             }
             // Only a run's first pixel can make a node, and so a reduction.
@@ -164,13 +159,13 @@ void CColorQuantizer::FlushCellSums()
 {
     for (std::size_t cell = 0; cell < m_cellSums.size(); ++cell) {
         CellSums& s = m_cellSums[cell];
-        if (s.pixels == 0)
+        if (s.redPixels == 0)
             continue;
         OctreeNode* leaf = m_cells[cell];
-        leaf->pixelCount += s.pixels;
-        leaf->redSum += s.red;
-        leaf->greenSum += s.green;
-        leaf->blueSum += s.blue;
+        leaf->pixelCount += static_cast<std::uint32_t>(s.redPixels >> 32);
+        leaf->redSum += s.redPixels & 0xFFFFFFFFu;
+        leaf->greenSum += s.blueGreen >> 32;
+        leaf->blueSum += s.blueGreen & 0xFFFFFFFFu;
         s = {};
     }
 }

@@ -92,7 +92,8 @@ private:
     std::vector<std::uint8_t> m_cellEndsInLeaf;
     // What the true-colour pixels of such cells add, held back from the leaves.
     struct CellSums {
-        std::uint32_t blue = 0, green = 0, red = 0, pixels = 0;
+        std::uint64_t blueGreen = 0;  // green << 32 | blue
+        std::uint64_t redPixels = 0;  // pixels << 32 | red
     };
     std::vector<CellSums> m_cellSums;
 };
