@@ -26,9 +26,14 @@ start_xsession() {
     done
 }
 
+# Stops what start_xsession started, newest first (the server last); never fails.
 stop_xsession() {
-    local pid
-    for pid in "${XSESSION_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${XSESSION_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    local k pid
+    for ((k = ${#XSESSION_PIDS[@]} - 1; k >= 0; k--)); do
+        pid=${XSESSION_PIDS[k]}
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     XSESSION_PIDS=()
+    return 0
 }
