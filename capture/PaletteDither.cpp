@@ -4,75 +4,85 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
-constexpr std::size_t kCells = 32 * 32 * 32;
-}  // namespace
+NearestPaletteIndex::Cells::Cells(int dropped)
+    : shift(dropped),
+      start(std::size_t(1) << (3 * (8 - dropped)), -1),
+      count(std::size_t(1) << (3 * (8 - dropped)), 0)
+{
+}
 
 NearestPaletteIndex::NearestPaletteIndex(const RgbQuad* palette, unsigned count)
-    : m_cellStart(kCells, -1), m_cellCount(kCells, 0)
+    : m_coarse(4), m_fine(2)  // 16- and 4-wide
 {
     m_entries.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        m_entries.push_back({palette[i].red, palette[i].green, palette[i].blue});
+        m_entries.push_back({palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
 }
 
 std::uint8_t NearestPaletteIndex::Find(int r, int g, int b)
 {
     const std::uint32_t color = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
-    CacheEntry& slot = m_cache[(color * 2654435761u) >> 20];
-    if (slot.color != color)
-        slot = {color, Search(r, g, b)};
-    return slot.index;
+    if (color != m_lastColor) {
+        m_lastColor = color;
+        m_lastIndex = Search(r, g, b);
+    }
+    return m_lastIndex;
 }
 
 std::uint8_t NearestPaletteIndex::Search(int r, int g, int b)
 {
-    const int cell = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
-    if (m_cellStart[std::size_t(cell)] < 0)
-        FillCell(cell);
-    const std::uint8_t* candidate = m_candidates.data() + m_cellStart[std::size_t(cell)];
-    const std::uint8_t* const end = candidate + m_cellCount[std::size_t(cell)];
-    int best = INT_MAX;
-    std::uint8_t bestIndex = 0;
-    for (; candidate != end; ++candidate) {  // ascending index: a tie keeps the first
-        const Entry& e = m_entries[*candidate];
-        const int dr = e.r - r, dg = e.g - g, db = e.b - b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < best) {
-            best = d;
-            bestIndex = *candidate;
-        }
+    const int fine = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
+    if (m_fine.start[std::size_t(fine)] < 0) {
+        const int coarse = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
+        if (m_coarse.start[std::size_t(coarse)] < 0)
+            FillCell(m_coarse, coarse, m_entries.data(), m_entries.size());
+        // An entry that cannot be nearest anywhere in the coarse cell cannot
+        // be in any part of it either.
+        FillCell(m_fine, fine, m_coarse.candidates.data() + m_coarse.start[std::size_t(coarse)],
+                 m_coarse.count[std::size_t(coarse)]);
     }
-    return bestIndex;
+    const Candidate* candidate = m_fine.candidates.data() + m_fine.start[std::size_t(fine)];
+    const Candidate* const end = candidate + m_fine.count[std::size_t(fine)];
+    // Distance above the index: the smallest key is the nearest entry, the
+    // lowest index among equals, without a branch on the distances.
+    int best = INT_MAX;
+    for (; candidate != end; ++candidate) {
+        const int dr = candidate->r - r, dg = candidate->g - g, db = candidate->b - b;
+        best = std::min(best, (dr * dr + dg * dg + db * db) << 8 | candidate->index);
+    }
+    return static_cast<std::uint8_t>(best & 0xFF);
 }
 
 // An entry can be nearest to some colour of the cell only if its distance
 // to the cell's box is within the smallest farthest-corner distance.
-void NearestPaletteIndex::FillCell(int cell)
+void NearestPaletteIndex::FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count)
 {
-    const int lo[3] = {(cell >> 10) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
-    auto axis = [](int v, int low, int& nearSq, int& farSq) {
-        const int high = low + 7;
+    const int bits = 8 - cells.shift, mask = (1 << bits) - 1, size = 1 << cells.shift;
+    const int lo[3] = {(cell >> (2 * bits)) << cells.shift, ((cell >> bits) & mask) << cells.shift,
+                       (cell & mask) << cells.shift};
+    auto axis = [size](int v, int low, int& nearSq, int& farSq) {
+        const int high = low + size - 1;
         const int nearD = v < low ? low - v : (v > high ? v - high : 0);
         const int farD = std::max(std::abs(v - low), std::abs(v - high));
         nearSq += nearD * nearD;
         farSq += farD * farD;
     };
-    std::vector<int> nearest(m_entries.size());
+    std::vector<int> nearest(count);
     int bound = INT_MAX;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         int nearSq = 0, farSq = 0;
-        axis(m_entries[i].r, lo[0], nearSq, farSq);
-        axis(m_entries[i].g, lo[1], nearSq, farSq);
-        axis(m_entries[i].b, lo[2], nearSq, farSq);
+        axis(from[i].r, lo[0], nearSq, farSq);
+        axis(from[i].g, lo[1], nearSq, farSq);
+        axis(from[i].b, lo[2], nearSq, farSq);
         nearest[i] = nearSq;
         bound = std::min(bound, farSq);
     }
-    m_cellStart[std::size_t(cell)] = static_cast<std::int32_t>(m_candidates.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
+    const std::size_t first = cells.candidates.size();
+    for (std::size_t i = 0; i < count; ++i)
         if (nearest[i] <= bound)
-            m_candidates.push_back(static_cast<std::uint8_t>(i));
-    m_cellCount[std::size_t(cell)] = static_cast<std::uint16_t>(m_candidates.size() - std::size_t(m_cellStart[std::size_t(cell)]));
+            cells.candidates.push_back(from[i]);
+    cells.start[std::size_t(cell)] = static_cast<std::int32_t>(first);
+    cells.count[std::size_t(cell)] = static_cast<std::uint16_t>(cells.candidates.size() - first);
 }
 
 namespace {
@@ -82,10 +92,52 @@ int Clamp255(int v)
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-// Carried error in sixteenths, rounded half up to a whole value.
-int Carried(int sixteenths)
+// One channel's errors in sixteenths as a row is walked: what goes to the
+// next pixel, and the two columns below that still wait for more.
+struct ChannelErrors {
+    int right = 0;       // 7/16 of the previous pixel's error
+    int belowLeft = 0;   // the column below the previous pixel
+    int belowHere = 0;   // the column below this pixel
+};
+
+// The value to match, from the source value and the errors carried to it
+// (summed, then rounded half up to a whole value).
+int WithErrors(int value, const ChannelErrors& e, int fromAbove)
 {
-    return (sixteenths + 8) >> 4;
+    return Clamp255(value + ((fromAbove + e.right + 8) >> 4));
+}
+
+// Spreads a pixel's error: 7/16 right, 3/16 below left, 5/16 below, 1/16
+// below right. The column below left is complete after this pixel.
+void Spread(ChannelErrors& e, int error, int* belowLeft)
+{
+    *belowLeft = e.belowLeft + 3 * error;
+    e.belowLeft = e.belowHere + 5 * error;
+    e.belowHere = error;
+    e.right = 7 * error;
+}
+
+// `above` and `below` hold three channels a column from column -1.
+void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const int* above, int* below,
+                NearestPaletteIndex& nearest, const RgbQuad* palette)
+{
+    ChannelErrors red, green, blue;
+    for (int x = 0; x < width; ++x) {
+        const int* fromAbove = above + 3 * (x + 1);
+        const int r = WithErrors(qRed(in[x]), red, fromAbove[0]);
+        const int g = WithErrors(qGreen(in[x]), green, fromAbove[1]);
+        const int b = WithErrors(qBlue(in[x]), blue, fromAbove[2]);
+        const std::uint8_t index = nearest.Find(r, g, b);
+        dst[x] = index;
+        int* belowLeft = below + 3 * x;
+        Spread(red, r - palette[index].red, belowLeft);
+        Spread(green, g - palette[index].green, belowLeft + 1);
+        Spread(blue, b - palette[index].blue, belowLeft + 2);
+    }
+    int* last = below + 3 * width;
+    last[0] = red.belowLeft;
+    last[1] = green.belowLeft;
+    last[2] = blue.belowLeft;
 }
 
 }  // namespace
@@ -104,33 +156,18 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
         table.push_back(qRgb(palette[i].red, palette[i].green, palette[i].blue));
     out.setColorTable(table);
     NearestPaletteIndex nearest(palette, count);
-    // Three channels of errors for this row and the next, one spare column each side.
-    std::vector<int> thisRow(3 * std::size_t(width + 2)), nextRow(thisRow.size());
+    // Three channels of errors for this row and the next, from column -1.
+    std::vector<int> thisRow(3 * std::size_t(width + 1)), nextRow(thisRow.size());
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* dst = out.scanLine(y);
-        std::fill(nextRow.begin(), nextRow.end(), 0);
-        for (int x = 0; x < width; ++x) {
-            int* e = &thisRow[3 * std::size_t(x + 1)];
-            int v[3] = {qRed(in[x]), qGreen(in[x]), qBlue(in[x])};
-            if (errorDiffusion)
-                for (int c = 0; c < 3; ++c)
-                    v[c] = Clamp255(v[c] + Carried(e[c]));
-            const std::uint8_t index = nearest.Find(v[0], v[1], v[2]);
-            dst[x] = index;
-            if (!errorDiffusion)
-                continue;
-            const int err[3] = {v[0] - palette[index].red, v[1] - palette[index].green,
-                                v[2] - palette[index].blue};
-            int* below = &nextRow[3 * std::size_t(x + 1)];
-            for (int c = 0; c < 3; ++c) {
-                e[3 + c] += 7 * err[c];
-                below[c - 3] += 3 * err[c];
-                below[c] += 5 * err[c];
-                below[3 + c] += err[c];
-            }
+        if (errorDiffusion) {
+            DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, palette);
+            thisRow.swap(nextRow);
+        } else {
+            for (int x = 0; x < width; ++x)
+                dst[x] = nearest.Find(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
         }
-        thisRow.swap(nextRow);
     }
     return out;
 }

@@ -12,30 +12,33 @@
 
 // The palette entry nearest to a colour (squared RGB distance; the lowest
 // index wins a tie), found exactly but without trying all 256 entries: each
-// 8 x 8 x 8 cell of the colour cube keeps the entries that can be nearest
-// to some colour inside it, worked out on first use.
+// cell of the colour cube keeps, in index order, the entries that can be
+// nearest to some colour inside it. Coarse 16-wide cells test every entry;
+// fine 4-wide cells only their coarse cell's, both worked out on first use.
 class NearestPaletteIndex {
 public:
     NearestPaletteIndex(const RgbQuad* palette, unsigned count);
     std::uint8_t Find(int r, int g, int b);
 
 private:
+    struct Candidate {
+        std::uint8_t r, g, b, index;
+    };
+    struct Cells {
+        explicit Cells(int dropped);
+        int shift;                          // colour bits dropped per channel
+        std::vector<std::int32_t> start;    // into candidates; -1 until filled
+        std::vector<std::uint16_t> count;
+        std::vector<Candidate> candidates;
+    };
     std::uint8_t Search(int r, int g, int b);
-    void FillCell(int cell);
+    static void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
 
-    struct Entry {
-        int r, g, b;
-    };
-    std::vector<Entry> m_entries;
-    std::vector<std::int32_t> m_cellStart;  // into m_candidates; -1 until filled
-    std::vector<std::uint16_t> m_cellCount;
-    std::vector<std::uint8_t> m_candidates;  // ascending index within a cell
-    // Flat areas repeat a colour exactly: remember the last answers.
-    struct CacheEntry {
-        std::uint32_t color = 0xFFFFFFFFu;  // never a 24-bit colour
-        std::uint8_t index = 0;
-    };
-    std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(1 << 12);
+    std::vector<Candidate> m_entries;
+    Cells m_coarse, m_fine;
+    // Flat areas repeat a colour exactly: remember the last answer.
+    std::uint32_t m_lastColor = 0xFFFFFFFFu;  // never a 24-bit colour
+    std::uint8_t m_lastIndex = 0;
 };
 
 // An 8-bit image whose colour table is exactly the palette. With error

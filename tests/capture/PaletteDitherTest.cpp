@@ -50,10 +50,13 @@ TEST(ReduceToPalette, ColourTableIsExactlyThePalette)
 TEST(NearestPaletteIndex, AgreesWithTryingEveryEntry)
 {
     std::mt19937 rng(7);
-    for (unsigned count : {1u, 2u, 17u, 256u}) {
+    for (unsigned count : {1u, 2u, 17u, 256u, 255u}) {
         std::vector<RgbQuad> palette(count);
-        for (auto& p : palette)  // coarse values make ties common
-            p = {std::uint8_t(rng() % 4 * 85), std::uint8_t(rng() % 4 * 85), std::uint8_t(rng() % 4 * 85), 0};
+        // Coarse values make ties common; the 255-entry palette takes any value.
+        const unsigned levels = count == 255 ? 256 : 4, step = count == 255 ? 1 : 85;
+        for (auto& p : palette)
+            p = {std::uint8_t(rng() % levels * step), std::uint8_t(rng() % levels * step),
+                 std::uint8_t(rng() % levels * step), 0};
         NearestPaletteIndex nearest(palette.data(), count);
         for (int i = 0; i < 5000; ++i) {
             const int r = int(rng() % 256), g = int(rng() % 256), b = int(rng() % 256);
