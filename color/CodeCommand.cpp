@@ -1,6 +1,6 @@
 // `huelet code`: colour codes for scripts, exactly as the labels show them.
 #include "app/Commands.h"
-#include "color/CodeStyle.h"
+#include "color/CodeLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace {
-
-enum class Output { All, Hex, Style };
-
-struct CodeOptions {
-    Output output = Output::All;
-    CodeStyle style = CodeStyleRgb;
-};
 
 // Buffered standard output: a million lines must not cost a million writes.
 class LineWriter {
@@ -41,7 +34,7 @@ private:
 };
 
 // One line for one colour; false when the text is not a colour.
-bool WriteColorLine(std::string_view text, const CodeOptions& options, LineWriter& out)
+bool WriteColorLine(std::string_view text, const CodeLineFormat& options, LineWriter& out)
 {
     const auto color = ParseColorText(text);
     if (!color) {
@@ -50,29 +43,14 @@ bool WriteColorLine(std::string_view text, const CodeOptions& options, LineWrite
                      text.data());
         return false;
     }
-    char* p = out.Reserve(8 * kCodeTextMax);
-    char* const start = p;
-    switch (options.output) {
-    case Output::Hex:
-        p += FormatHexText(*color, p);
-        break;
-    case Output::Style:
-        p += FormatCodeText(*color, options.style, p);
-        break;
-    case Output::All:
-        p += FormatHexText(*color, p);
-        for (const auto& info : kCodeStyles) {
-            *p++ = '\t';
-            p += FormatCodeText(*color, info.style, p);
-        }
-        break;
-    }
-    *p++ = '\n';
-    out.Commit(static_cast<std::size_t>(p - start));
+    char* p = out.Reserve(kCodeLineMax + 1);
+    const std::size_t n = FormatCodeLine(*color, options, p);
+    p[n] = '\n';
+    out.Commit(n + 1);
     return true;
 }
 
-bool ReadStandardInput(const CodeOptions& options, LineWriter& out)
+bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
 {
     bool allGood = true;
     std::vector<char> chunk(1 << 16);
@@ -106,26 +84,11 @@ bool ReadStandardInput(const CodeOptions& options, LineWriter& out)
     return allGood;
 }
 
-bool ParseStyle(std::string_view name, CodeOptions& options)
-{
-    if (name == "all") {
-        options.output = Output::All;
-    } else if (name == "hex") {
-        options.output = Output::Hex;
-    } else if (const CodeStyleInfo* info = FindCodeStyleByName(name)) {
-        options.output = Output::Style;
-        options.style = info->style;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunCodeCommand(int argc, char** argv)
 {
-    CodeOptions options;
+    CodeLineFormat options;
     std::vector<std::string_view> colors;
     for (int k = 0; k < argc; ++k) {
         const std::string_view arg = argv[k];
@@ -141,9 +104,9 @@ int RunCodeCommand(int argc, char** argv)
             colors.push_back(arg);
             continue;
         }
-        if (!ParseStyle(styleName, options)) {
-            std::fprintf(stderr, "huelet code: unknown style '%.*s' (rgb, c, delphi, hsi, cmy, hex, all)\n",
-                         static_cast<int>(styleName.size()), styleName.data());
+        if (!ParseCodeLineFormat(styleName, options)) {
+            std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
+                         styleName.data(), kCodeLineFormatNames);
             return 2;
         }
     }

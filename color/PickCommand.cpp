@@ -1,7 +1,7 @@
 // `huelet pick`: the pick window for scripts. A left click prints the colour
 // under the cursor as `huelet code` prints it; Esc or Stop Pick prints nothing.
 #include "app/Commands.h"
-#include "color/CodeStyle.h"
+#include "color/CodeLine.h"
 #include "color/PickTarget.h"
 #include "platform/ScreenAccess.h"
 
@@ -11,51 +11,10 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-enum class PickOutput { All, Hex, Style };
-
-struct PickOptions {
-    PickOutput output = PickOutput::All;
-    CodeStyle style = CodeStyleRgb;
-};
-
-bool ParsePickStyle(std::string_view name, PickOptions& options)
-{
-    if (name == "all") {
-        options.output = PickOutput::All;
-    } else if (name == "hex") {
-        options.output = PickOutput::Hex;
-    } else if (const CodeStyleInfo* info = FindCodeStyleByName(name)) {
-        options.output = PickOutput::Style;
-        options.style = info->style;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-std::string PickLine(Color color, const PickOptions& options)
-{
-    switch (options.output) {
-    case PickOutput::Hex:
-        return FormatHexText(color);
-    case PickOutput::Style:
-        return FormatCodeText(color, options.style);
-    case PickOutput::All:
-        break;
-    }
-    std::string line = FormatHexText(color);
-    for (const auto& info : kCodeStyles)
-        line += '\t' + FormatCodeText(color, info.style);
-    return line;
-}
-
-}  // namespace
 
 int RunPickCommand(int argc, char** argv)
 {
-    PickOptions options;
+    CodeLineFormat options;
     for (int k = 0; k < argc; ++k) {
         const std::string_view arg = argv[k];
         std::string_view styleName;
@@ -67,9 +26,9 @@ int RunPickCommand(int argc, char** argv)
             std::fprintf(stderr, "Usage: huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]\n");
             return 2;
         }
-        if (!ParsePickStyle(styleName, options)) {
-            std::fprintf(stderr, "huelet pick: unknown style '%.*s' (rgb, c, delphi, hsi, cmy, hex, all)\n",
-                         static_cast<int>(styleName.size()), styleName.data());
+        if (!ParseCodeLineFormat(styleName, options)) {
+            std::fprintf(stderr, "huelet pick: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
+                         styleName.data(), kCodeLineFormatNames);
             return 2;
         }
     }
@@ -83,7 +42,7 @@ int RunPickCommand(int argc, char** argv)
     CPickTarget target;
     int status = 1;
     QObject::connect(&target, &CPickTarget::picked, &app, [&](QPoint point) {
-        const std::string line = PickLine(Screen().Pixel(point.x(), point.y()), options);
+        const std::string line = FormatCodeLine(Screen().Pixel(point.x(), point.y()), options);
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
         status = 0;
