@@ -3,6 +3,7 @@
 #include "capture/ColorQuantizer.h"
 #include "capture/GifFile.h"
 #include "capture/ImageFormat.h"
+#include "capture/LargeImage.h"
 #include "capture/PaletteDither.h"
 
 #include <QImageWriter>
@@ -70,9 +71,12 @@ bool ReduceForGif(ImageFile& image)
     std::array<RgbQuad, 256> palette{};
     {  // the DIB copy is gone before the reduction needs its own memory
         CColorQuantizer quantizer(256, 7);
-        const QByteArray dib = image.GetDIB();
-        if (!quantizer.ProcessImage(reinterpret_cast<const std::uint8_t*>(dib.constData()),
-                                    std::size_t(dib.size())))
+        const QImage& picture = image.Image();  // already through NormalizeForDib
+        const LargeBuffer dib(PackedDibSize(picture));
+        if (dib.empty())
+            return false;
+        WritePackedDib(picture, dib.data());
+        if (!quantizer.ProcessImage(dib.data(), dib.size()))
             return false;
         quantizer.SetColorTable(palette.data());
     }

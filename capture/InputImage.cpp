@@ -1,13 +1,32 @@
 #include "capture/InputImage.h"
 
+#include "capture/LargeImage.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+
+namespace {
+
+// Readers that fill every pixel of an image handed to them at the right size
+// and format, so it can come from NewLargeImage. (The GIF reader is left out:
+// it draws frames over what the image already holds.)
+bool FillsGivenImage(const QByteArray& format)
+{
+    return format == "png" || format == "jpeg" || format == "jpg" || format == "bmp" || format == "ppm" ||
+           format == "pgm" || format == "pbm";
+}
+
+}  // namespace
 
 QImage ReadInputImage(const QString& path, QString* reason)
 {
     QImageReader reader(path);
     QImage image;
+    if (FillsGivenImage(reader.format())) {
+        const QSize size = reader.size();
+        image = NewLargeImage(size.width(), size.height(), reader.imageFormat());
+    }
     if (!reader.read(&image)) {
         *reason = QStringLiteral("cannot read '%1': %2").arg(path, reader.errorString());
         return {};

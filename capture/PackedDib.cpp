@@ -122,18 +122,24 @@ void WriteDibRow(const QImage& image, int bitCount, int y, std::uint8_t* out, st
         out[bits / 8] &= static_cast<std::uint8_t>(0xFF << (8 - bits % 8));
 }
 
-QByteArray MakePackedDib(const QImage& source)
+std::size_t PackedDibSize(const QImage& image)
 {
-    const QImage image = NormalizeForDib(source);
+    const int bitCount = DibBitCountFor(image);
+    const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.width()));
+    const std::uint64_t tableSize = bitCount > 8 ? 0 : (std::uint64_t(4) << bitCount);
+    const std::uint64_t total = kInfoHeaderSize + tableSize + stride * std::uint64_t(image.height());
+    if (image.isNull() || total + kFileHeaderSize > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    return static_cast<std::size_t>(total);
+}
+
+void WritePackedDib(const QImage& image, std::uint8_t* p)
+{
     const int bitCount = DibBitCountFor(image);
     const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.width()));
     const std::uint64_t imageSize = stride * std::uint64_t(image.height());
     const std::uint64_t tableSize = bitCount > 8 ? 0 : (std::uint64_t(4) << bitCount);
-    const std::uint64_t total = kInfoHeaderSize + tableSize + imageSize;
-    if (image.isNull() || total + kFileHeaderSize > std::numeric_limits<std::uint32_t>::max())
-        return {};
-    QByteArray dib(static_cast<qsizetype>(total), '\0');
-    auto* p = reinterpret_cast<std::uint8_t*>(dib.data());
+    std::memset(p, 0, kInfoHeaderSize);
     WriteLe32(p, kInfoHeaderSize);
     WriteLe32(p + 4, static_cast<std::uint32_t>(image.width()));
     WriteLe32(p + 8, static_cast<std::uint32_t>(image.height()));
@@ -145,5 +151,15 @@ QByteArray MakePackedDib(const QImage& source)
     for (int row = 0; row < image.height(); ++row)  // bottom row first
         WriteDibRow(image, bitCount, image.height() - 1 - row, pixels + std::size_t(row) * stride,
                     static_cast<std::size_t>(stride));
+}
+
+QByteArray MakePackedDib(const QImage& source)
+{
+    const QImage image = NormalizeForDib(source);
+    const std::size_t size = PackedDibSize(image);
+    if (size == 0)
+        return {};
+    QByteArray dib(static_cast<qsizetype>(size), Qt::Uninitialized);
+    WritePackedDib(image, reinterpret_cast<std::uint8_t*>(dib.data()));
     return dib;
 }

@@ -49,6 +49,11 @@ int DibBitCountFor(const QImage& image);
 // the full 2^bits table (none for 24 bits); empty when it would not fit the
 // format's 32-bit sizes.
 QByteArray MakePackedDib(const QImage& image);
+// The same in two steps, for callers that hold the bytes elsewhere: the
+// size (0 when it would not fit) of an image already through
+// NormalizeForDib, and the DIB written to that many bytes.
+std::size_t PackedDibSize(const QImage& image);
+void WritePackedDib(const QImage& image, std::uint8_t* out);
 
 // The colour table entries a DIB of this depth carries for the image
 // (2^bits entries, unused ones zero); empty for 24 bits.

@@ -1,5 +1,7 @@
 #include "capture/PaletteDither.h"
 
+#include "capture/LargeImage.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -148,7 +150,7 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
                              ? source
                              : source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width(), height = image.height();
-    QImage out(width, height, QImage::Format_Indexed8);
+    QImage out = NewLargeImage(width, height, QImage::Format_Indexed8);
     if (out.isNull() || count == 0 || count > 256)
         return {};
     QList<QRgb> table;

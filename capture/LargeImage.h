@@ -1,0 +1,32 @@
+#pragma once
+// Memory for pictures of several megabytes, which the kernel may back with
+// 2 MB pages. Touching fresh memory otherwise costs one page fault per 4 KB,
+// and on a virtual machine that outweighs reading or writing the pixels.
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// A writable image of that size and format (no colour table yet); an
+// ordinary QImage when small or when the memory cannot be had; null when
+// the size is not valid.
+QImage NewLargeImage(int width, int height, QImage::Format format);
+
+// A block of bytes, zeroed, freed with the object.
+class LargeBuffer {
+public:
+    explicit LargeBuffer(std::size_t size);
+    ~LargeBuffer();
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+    std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_data == nullptr; }
+
+private:
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_mapped = false;
+};
