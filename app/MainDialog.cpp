@@ -6,6 +6,7 @@
 #include "app/PanelFactory.h"
 #include "app/RunAtStartup.h"
 #include "app/ToolWindowList.h"
+#include "color/CustomColors.h"
 #include "platform/DesktopServices.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
@@ -111,6 +112,10 @@ void CMainDialog::OnInitDialog()
     ShowPanel(PanelColorPick);
     ToggleAlwaysOnTop();
     SyncRunAtStartup(m_programPath, m_runAtStartup);
+    // Every colour dialog starts from white; the settings file, read when a
+    // dialog opens, overrides what it holds.
+    SetCustomColorSettings(SettingsFilePath(), QStringLiteral("COMMONCOLORDLG"));
+    FillCustomColors(0x00FFFFFFu);
 }
 
 QWidget* CMainDialog::Panel(PanelBit bit) const
