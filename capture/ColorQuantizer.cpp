@@ -29,8 +29,7 @@ CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBit
       m_cellMask{((1u << m_cellBits) - 1) << 2 * m_cellBits, ((1u << m_cellBits) - 1) << m_cellBits,
                  (1u << m_cellBits) - 1},
       m_cells(std::size_t(1) << (3 * m_cellBits), nullptr),
-      m_cellEndsInLeaf(m_cells.size(), 0),
-      m_cellSums(m_cells.size())
+      m_cellSums(m_cells.size(), CellSums{0, kNotEnding})
 {
 }
 
@@ -106,7 +105,6 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
         return qFromLittleEndian(word) & 0xFFFFFF;
     };
     CellSums* const sums = m_cellSums.data();
-    const std::uint8_t* const ending = m_cellEndsInLeaf.data();
     std::size_t held = 0;  // pixels in the cell sums since they were last emptied
     for (std::size_t y = 0; y < layout.rows; ++y) {
         if (held + width > kMaxHeldPixels) {
@@ -125,10 +123,9 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
                 if (next != rgb)
                     break;
             }
-            const std::uint32_t cell = cellOf(rgb);
-            if (ending[cell]) {
+            CellSums& s = sums[cellOf(rgb)];
+            if (!(s.redPixels & kNotEnding)) {
                 // Two 32-bit lanes a word; kMaxHeldPixels keeps every lane from wrapping.
-                CellSums& s = sums[cell];
                 s.blueGreen += ((rgb & 0xFF) | std::uint64_t(rgb & 0xFF00) << 24) * count;
                 s.redPixels += ((rgb >> 16) | std::uint64_t(1) << 32) * count;
                 continue;
@@ -159,7 +156,7 @@ void CColorQuantizer::FlushCellSums()
 {
     for (std::size_t cell = 0; cell < m_cellSums.size(); ++cell) {
         CellSums& s = m_cellSums[cell];
-        if (s.redPixels == 0)
+        if (s.redPixels == 0 || (s.redPixels & kNotEnding))
             continue;
         OctreeNode* leaf = m_cells[cell];
         leaf->pixelCount += static_cast<std::uint32_t>(s.redPixels >> 32);
@@ -225,7 +222,7 @@ OctreeNode* CColorQuantizer::LeafFor(std::uint32_t rgb)
         }
         cell = node;
         if (node->isLeaf)
-            m_cellEndsInLeaf[CellOf(rgb)] = 1;
+            m_cellSums[CellOf(rgb)].redPixels &= ~kNotEnding;
     }
     while (!node->isLeaf) {
         OctreeNode** slot = &node->children[ChildIndex(rgb, node->level)];
@@ -288,7 +285,8 @@ bool CColorQuantizer::ReduceTree()
         FillCells(node);
     } else if (level == m_cellBits) {
         const std::uint32_t cell = CellOf(node->prefix);
-        m_cellEndsInLeaf[cell] = m_cells[cell] == node;
+        if (m_cells[cell] == node)
+            m_cellSums[cell].redPixels &= ~kNotEnding;
     }
     std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
     std::uint32_t pixels = 0, children = 0;
@@ -327,7 +325,7 @@ void CColorQuantizer::FillCells(OctreeNode* node)
             for (std::uint32_t k = 0; k < span; ++k) {
                 const std::uint32_t cell = (r + i) << (2 * bits) | (g + j) << bits | (b + k);
                 m_cells[cell] = node;
-                m_cellEndsInLeaf[cell] = 1;
+                m_cellSums[cell].redPixels &= ~kNotEnding;
             }
 }
 

@@ -87,13 +87,13 @@ private:
     // walked down from the root. Only a reduction above that depth changes
     // an entry, and it rewrites its own cells.
     std::vector<OctreeNode*> m_cells;
-    // 1 where that node is a leaf: from then on the cell's colours end in a
-    // leaf whatever reductions follow.
-    std::vector<std::uint8_t> m_cellEndsInLeaf;
-    // What the true-colour pixels of such cells add, held back from the leaves.
+    // What the true-colour pixels of a cell add, held back from the leaves,
+    // once the cell's node is a leaf: from then on its colours end in a leaf
+    // whatever reductions follow. Until then kNotEnding is set.
     struct CellSums {
-        std::uint64_t blueGreen = 0;  // green << 32 | blue
-        std::uint64_t redPixels = 0;  // pixels << 32 | red
+        std::uint64_t blueGreen;  // green << 32 | blue
+        std::uint64_t redPixels;  // pixels << 32 | red (pixels stay below 2^31)
     };
+    static constexpr std::uint64_t kNotEnding = std::uint64_t(1) << 63;
     std::vector<CellSums> m_cellSums;
 };
