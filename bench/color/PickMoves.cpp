@@ -1,47 +1,97 @@
 // Mouse moves per second end to end on a real display: while this program's
-// pick window holds the grab, move the pointer from outside (pick_moves.sh
-// drives xdotool); every move reaches the panel's OnPickPoint. Prints moves
-// received, seconds from the first to the last, and moves per second.
+// pick window holds the pointer grab, pick_moves.sh moves the real pointer
+// from outside with xdotool. Every move the program processes goes through
+// the panel's OnPickPoint (screen read, magnifier, edits, code line).
+//
+// The toolkit merges queued motion events into the newest one, so a flood of
+// moves is not a count of moves processed: this counts the moves that reached
+// the panel and the distinct positions among them, from the first to the last,
+// and ends after a second without moves. Prints one line:
+//   processed N distinct D seconds S rate R last X Y
+#include "color/ColorPickHost.h"
 #include "color/ColorPickPanel.h"
 #include "color/PickTarget.h"
+#include "controls/ColorCodeLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+
+namespace {
+
+// The main window's part in a move: the two labels of the colour-code line.
+class MovesHost : public ColorPickHost {
+public:
+    MovesHost() : hex(QStringLiteral("#FFFFFF"), &window), code(QStringLiteral("RGB (255,255,255)"), &window)
+    {
+        window.resize(235, 290);
+        hex.setGeometry(28, 268, 60, 20);
+        code.setGeometry(90, 268, 137, 20);
+    }
+    void ShowColorCodeLine(bool) override {}
+    CColorCodeLabel* CodeStyleLabel() override { return &code; }
+    CColorCodeLabel* HexLabel() override { return &hex; }
+    QWidget* HostWindow() override { return &window; }
+
+    QWidget window;
+    CColorCodeLabel hex;
+    CColorCodeLabel code;
+};
+
+struct MoveCount {
+    int processed = 0;
+    int distinct = 0;
+    QPoint last{-1, -1};
+    qint64 firstNs = 0;
+    qint64 lastNs = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int moves = argc > 1 ? std::atoi(argv[1]) : 2000;
-    QWidget window;
-    window.resize(235, 290);
-    auto* panel = new CColorPickPanel(nullptr, &window);
-    window.show();
-    // Grab only once the windows are mapped, as a user's press on Pick would.
-    QTimer::singleShot(300, &app, [panel] { panel->OnPick(); });
-    QCoreApplication::processEvents();
-    panel->OnPick();
-    panel->PickTarget()->hide();
-    int received = 0;
-    QElapsedTimer timer;
-    qint64 lastNs = 0;
-    QObject::connect(panel->PickTarget(), &CPickTarget::pickPoint, &app, [&](QPoint) {
-        if (received++ == 0)
-            timer.start();
-        lastNs = timer.nsecsElapsed();
-        if (received == moves)
-            app.quit();
+    MovesHost host;
+    auto* panel = new CColorPickPanel(&host, &host.window);
+    panel->move(2, 65);
+    host.window.move(20, 20);
+    host.window.show();
+
+    MoveCount count;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(1000);
+    QObject::connect(&idle, &QTimer::timeout, &app, [] { QCoreApplication::exit(0); });
+    // Press Pick once the windows are up, as a user would; say when the grab holds.
+    QTimer::singleShot(300, &app, [&] {
+        panel->OnPick();
+        QObject::connect(panel->PickTarget(), &CPickTarget::pickPoint, &app, [&](QPoint point) {
+            const qint64 now = clock.nsecsElapsed();
+            if (count.processed++ == 0)
+                count.firstNs = now;
+            count.lastNs = now;
+            if (point != count.last)
+                ++count.distinct;
+            count.last = point;
+            idle.start();
+        });
+        QTimer::singleShot(200, &app, [&] {
+            std::printf("%s\n", QWidget::mouseGrabber() == panel->PickTarget() ? "ready" : "no grab");
+            std::fflush(stdout);
+        });
     });
-    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    app.exec();
-    const double seconds = static_cast<double>(lastNs) / 1e9;
-    std::printf("moves received %d of %d in %.3f s: %.0f moves/s\n", received, moves, seconds,
-                received / std::max(seconds, 1e-9));
+    QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(1); });
+    const int result = app.exec();
+
+    const double seconds = static_cast<double>(count.lastNs - count.firstNs) / 1e9;
+    std::printf("processed %d distinct %d seconds %.3f rate %.0f last %d %d\n", count.processed, count.distinct,
+                seconds, count.processed > 1 ? (count.processed - 1) / std::max(seconds, 1e-9) : 0.0,
+                count.last.x(), count.last.y());
     delete panel;
-    return 0;
+    return result;
 }
