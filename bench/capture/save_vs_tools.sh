@@ -13,22 +13,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$make_images" "$work" || exit 1
 
-# measure OUT_VAR CMD...: best wall time of 3 runs (s) and its peak RSS (KiB)
+# measure OUT_VAR CMD...: best wall time of 5 runs (s, from the shell's
+# microsecond clock: /usr/bin/time only counts hundredths) and the peak RSS
+# (KiB) of that run
 measure() {
-    local _best="" _mem="" _t _m _i
-    for _i in 1 2 3; do
-        /usr/bin/time -f '%e %M' -o "$work/time" "${@:2}" >/dev/null 2>&1 || { echo "failed: ${*:2}" >&2; return 1; }
-        read -r _t _m <"$work/time"
+    local _best="" _mem="" _t _m _i _start _end
+    for _i in 1 2 3 4 5; do
+        _start=$EPOCHREALTIME
+        /usr/bin/time -f '%M' -o "$work/time" "${@:2}" >/dev/null 2>&1 || { echo "failed: ${*:2}" >&2; return 1; }
+        _end=$EPOCHREALTIME
+        _t=$(awk -v a="$_start" -v b="$_end" 'BEGIN{printf "%.4f", b - a}')
+        read -r _m <"$work/time"
         if [ -z "$_best" ] || awk -v a="$_t" -v b="$_best" 'BEGIN{exit !(a<b)}'; then _best=$_t; _mem=$_m; fi
     done
     printf -v "$1" '%s %s' "$_best" "$_mem"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b <= 0) b = 0.005; printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b <= 0) b = 0.0001; printf "%.2f", a / b }'; }
 row() {  # label huelet-figures tool-figures
     local ht hm tt tm
     read -r ht hm <<<"$2"
     read -r tt tm <<<"$3"
-    printf '%-34s huelet %6.2fs %7d KiB   tool %6.2fs %7d KiB   time x%s  memory x%s\n' \
+    printf '%-34s huelet %7.3fs %7d KiB   tool %7.3fs %7d KiB   time x%s  memory x%s\n' \
         "$1" "$ht" "$hm" "$tt" "$tm" "$(ratio "$ht" "$tt")" "$(ratio "$hm" "$tm")"
 }
 
