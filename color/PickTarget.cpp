@@ -110,8 +110,12 @@ void CPickTarget::keyPressEvent(QKeyEvent* event)
 
 void CPickTarget::closeEvent(QCloseEvent* event)
 {
-    // Alt+F4 does not end a pick.
-    event->ignore();
+    // A close from outside (Alt+F4, the window manager) does not end a pick;
+    // the program ending does, or it would never end while a pick is on.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void CPickTarget::hideEvent(QHideEvent* event)

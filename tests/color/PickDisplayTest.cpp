@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -152,6 +153,26 @@ TEST_F(PickDisplayTest, ContinuePickKeepsPicking)
     EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[2].color); }));
     Xdotool({"click", "1"});
     EXPECT_TRUE(WaitFor([&] { return !panel->PickTarget()->isVisible(); }));
+}
+
+TEST_F(PickDisplayTest, TheApplicationCanEndDuringAPick)
+{
+    // Ending the program (the main window's loop, the session) closes every
+    // window; the pick window must not veto that and keep the program alive.
+    StartPick();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool vetoed = false;
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [&vetoed] {
+        vetoed = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(3000);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(vetoed);
+    EXPECT_FALSE(panel->PickTarget()->isVisible());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 }  // namespace
