@@ -3,6 +3,7 @@
 #include "capture/ColorQuantizer.h"
 #include "capture/GifFile.h"
 #include "capture/ImageFormat.h"
+#include "capture/JpegFile.h"
 #include "capture/LargeImage.h"
 #include "capture/PaletteDither.h"
 
@@ -36,7 +37,7 @@ WriteResult ImageFile::Save(const QString& path, int formatCode)
         return WriteResult::Failure(QStringLiteral("there is no image to save"));
     switch (formatCode) {
     case kFormatCodeJpeg:
-        return SaveWithQt(path, "jpeg");
+        return WriteJpegFile(m_image, path, {m_jpegQuality, m_progressive});
     case kFormatCodePng:
         return SaveWithQt(path, "png");
     case kFormatCodeGif:
@@ -54,10 +55,6 @@ WriteResult ImageFile::SaveWithQt(const QString& path, const char* format)
     if (!file.open(QIODevice::WriteOnly))
         return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
     QImageWriter writer(&file, format);
-    if (qstrcmp(format, "jpeg") == 0) {
-        writer.setQuality(m_jpegQuality);
-        writer.setProgressiveScanWrite(m_progressive);
-    }
     if (!writer.write(m_image))  // the uncommitted temporary file goes with `file`
         return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, writer.errorString()));
     if (!file.commit())
