@@ -1,6 +1,7 @@
 #include "capture/InputImage.h"
 
 #include "capture/LargeImage.h"
+#include "capture/PpmFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,6 +22,16 @@ bool FillsGivenImage(const QByteArray& format)
 
 QImage ReadInputImage(const QString& path, QString* reason)
 {
+    {  // Qt's PPM reader widens every pixel to 32 bits; a raw 8-bit one needs no conversion at all
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            if (std::optional<QImage> ppm = ReadRawPpm(file, reason)) {
+                if (ppm->isNull())
+                    *reason = QStringLiteral("cannot read '%1': %2").arg(path, *reason);
+                return *ppm;
+            }
+        }
+    }
     QImageReader reader(path);
     QImage image;
     if (FillsGivenImage(reader.format())) {

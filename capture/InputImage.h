@@ -1,5 +1,6 @@
 #pragma once
 // Pictures the commands take in: whatever Qt reads (BMP, PNG, JPEG, GIF).
+// Raw 8-bit PPM comes as Format_RGB888, straight from the file's bytes.
 #include <QByteArray>
 #include <QImage>
 #include <QString>

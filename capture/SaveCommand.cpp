@@ -4,6 +4,7 @@
 #include "capture/ImageFile.h"
 #include "capture/ImageFormat.h"
 #include "capture/InputImage.h"
+#include "capture/JpegFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,11 +75,12 @@ WriteResult SaveAs(const QImage& image, const ImageFormatEntry& format, const QS
 {
     if (format.format == ImageFormat::Bmp)
         return WriteBitmapFile(image, path);
+    // ImageFile's writer, minus ImageFile's widening of 24-bit rows to 32: the
+    // coded file is the same either way.
+    if (format.format == ImageFormat::Jpeg)
+        return WriteJpegFile(image, path, {options.quality, options.progressive});
     ImageFile file(image);
-    if (format.format == ImageFormat::Jpeg) {
-        file.SetCodecOption(options.progressive ? kJpegProgressive : kJpegBaseline, kFormatCodeJpeg);
-        file.SetJpegQuality(static_cast<std::uint8_t>(options.quality));
-    } else if (format.format == ImageFormat::Gif && !ReduceForGif(file)) {
+    if (format.format == ImageFormat::Gif && !ReduceForGif(file)) {
         return WriteResult::Failure(QStringLiteral("cannot reduce the image to 256 colours"));
     }
     return file.Save(path, format.code);

@@ -43,7 +43,7 @@ TEST(LargeImage, ReadingIntoItGivesWhatQtReads)
         const QImage ours = ReadInputImage(path, &reason);
         const QImage plain = QImageReader(path).read();
         ASSERT_FALSE(ours.isNull()) << qPrintable(reason);
-        EXPECT_EQ(ours, plain);
+        EXPECT_EQ(ours.convertToFormat(plain.format()), plain);  // raw PPM comes in 24 bits
     }
 }
 
