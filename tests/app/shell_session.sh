@@ -2,7 +2,8 @@
 # A user's session with the program on the test display: the autostart entry
 # follows a moved program, Mini to Tray and back by a double click on the tray
 # icon, the window manager's close ends the program, and a plain run leaves
-# the settings file alone. $1 is the huelet binary.
+# the settings file alone, and F1 opens the product page (here the README,
+# through the desktop's opener). $1 is the huelet binary.
 set -u
 binary=$1
 work=$(mktemp -d /tmp/huelet-session.XXXXXX)
@@ -12,6 +13,11 @@ mkdir -p "$old" "$new" "$work/config/autostart"
 cp "$binary" "$old/huelet"
 cp "$binary" "$new/huelet"
 export XDG_CONFIG_HOME="$work/config"
+# The desktop's opener, replaced by one that notes what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 entry="$XDG_CONFIG_HOME/autostart/huelet.desktop"
 status=0
 pid=
@@ -51,9 +57,14 @@ else
     fail "no tray icon under the tray host"
 fi
 
-# The window manager's close ends the program.
+# F1 opens the product page; with no address configured, the README.
 win=$(visible)
 xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool key --clearmodifiers F1
+wait_for 'grep -q "README.md" "$work/opened" 2>/dev/null' || fail "F1 opened nothing: $(cat "$work/opened" 2>/dev/null)"
+kill -0 "$pid" 2>/dev/null || fail "F1 ended the program"
+
+# The window manager's close ends the program.
 xdotool key --clearmodifiers alt+F4
 n=0; while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
 if kill -0 "$pid" 2>/dev/null; then fail "close did not end the program"; else wait "$pid"; code=$?; pid=; [ $code = 0 ] || fail "ended with $code"; fi
