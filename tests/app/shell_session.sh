@@ -6,7 +6,7 @@
 # through the desktop's opener). $1 is the huelet binary.
 set -u
 binary=$1
-work=$(mktemp -d /tmp/huelet-session.XXXXXX)
+source "$(dirname "$0")/../support/program_session.sh" session
 old="$work/old place"
 new="$work/new \"place\" \$HOME"
 mkdir -p "$old" "$new" "$work/config/autostart"
@@ -19,17 +19,7 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$work" >"$work/bin/xdg
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 entry="$XDG_CONFIG_HOME/autostart/huelet.desktop"
-status=0
-pid=
-fail() { echo "FAIL: $*" >&2; status=1; }
-cleanup() {
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    [ $status = 0 ] || cat "$work/log" >&2
-    rm -rf "$work"
-}
-trap cleanup EXIT
 visible() { xdotool search --onlyvisible --name '^Huelet$' 2>/dev/null | head -n1; }
-wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
 
 # The entry names the program at its old place; the moved program takes it over.
 printf '[Desktop Entry]\nType=Application\nName=Huelet\nExec="%s/huelet"\n' "$old" >"$entry"

@@ -7,26 +7,15 @@
 set -u
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d /tmp/huelet-trayhost.XXXXXX)
-mkdir -p "$work/bin" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$binary" "$work/bin/huelet"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+source "$here/../support/program_session.sh" trayhost
+isolate_program "$binary"
 # shellcheck source=../../scripts/lib/xsession.sh
 source "$here/../../scripts/lib/xsession.sh"
-status=0
-pid=
 tray=
-fail() { echo "FAIL: $*" >&2; status=1; }
-cleanup() {
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+extra_cleanup() {
     [ -n "$tray" ] && kill "$tray" 2>/dev/null && wait "$tray" 2>/dev/null
     stop_xsession
-    [ $status = 0 ] || cat "$work/log" >&2
-    rm -rf "$work"
 }
-trap cleanup EXIT
-wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
 start_xsession "$work" || { fail "no display session"; exit 1; }
 # The trayer of this session is the last process it started.
 first_tray=${XSESSION_PIDS[${#XSESSION_PIDS[@]} - 1]}

@@ -6,24 +6,10 @@
 # Runs on the test display; $1 is the huelet binary.
 set -u
 binary=$1
-work=$(mktemp -d /tmp/huelet-settings.XXXXXX)
-# A copy in a folder of its own: the program keeps its settings next to itself
-# when it may write there, so the file lands here and nowhere else.
-mkdir -p "$work/bin" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$binary" "$work/bin/huelet"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+source "$(dirname "$0")/../support/program_session.sh" settings
+# The settings file lands beside this copy and nowhere else.
+isolate_program "$binary"
 ini="$work/bin/Huelet.ini"
-status=0
-pid=
-fail() { echo "FAIL: $*" >&2; status=1; }
-cleanup() {
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    [ $status = 0 ] || cat "$work/log" >&2
-    rm -rf "$work"
-}
-trap cleanup EXIT
-wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 # The colour-code line and the panel's controls, in the main window's pixels:
 # the client area starts below the 18-pixel menu bar, the panel at 2, 65 in it.
