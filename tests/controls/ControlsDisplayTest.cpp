@@ -48,15 +48,15 @@ protected:
 TEST_F(ControlsWindow, ClickOnTheButtonGivesOneCommand)
 {
     Xdotool(At(15, 20));
-    EXPECT_EQ(hovers, 1);
-    EXPECT_EQ(button->ImageIndex(), 1);
+    EXPECT_SOON(hovers == 1);
+    EXPECT_SOON(button->ImageIndex() == 1);
     Xdotool({"mousedown", "1"});
-    EXPECT_EQ(button->ImageIndex(), 2);
+    EXPECT_SOON(button->ImageIndex() == 2);
     Xdotool({"mouseup", "1"});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_SOON(clicks == 1);
     Xdotool({"mousemove", "600", "600"});
-    EXPECT_EQ(leaves, 1);
-    EXPECT_EQ(button->ImageIndex(), 0);
+    EXPECT_SOON(leaves == 1);
+    EXPECT_SOON(button->ImageIndex() == 0);
 }
 
 TEST_F(ControlsWindow, ReleaseAwayFromTheButtonGivesNoCommand)
@@ -64,7 +64,7 @@ TEST_F(ControlsWindow, ReleaseAwayFromTheButtonGivesNoCommand)
     Xdotool(At(15, 20));
     Xdotool({"mousedown", "1"});
     Xdotool(At(100, 80));
-    EXPECT_FALSE(button->IsHovered());
+    EXPECT_SOON(!button->IsHovered());
     Xdotool({"mouseup", "1"});
     EXPECT_EQ(clicks, 0);
 }
@@ -73,12 +73,12 @@ TEST_F(ControlsWindow, DoubleClickDrawsPressedAndEachReleaseGivesOneCommand)
 {
     Xdotool(At(15, 20));
     Xdotool({"click", "1"});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_SOON(clicks == 1);
     // The second press of a double click.
     Xdotool({"mousedown", "1"});
-    EXPECT_EQ(button->ImageIndex(), 2);
+    EXPECT_SOON(button->ImageIndex() == 2);
     Xdotool({"mouseup", "1"});
-    EXPECT_EQ(clicks, 2);
+    EXPECT_SOON(clicks == 2);
 }
 
 TEST_F(ControlsWindow, LabelClickPutsExactlyItsTextOnTheClipboard)

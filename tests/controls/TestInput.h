@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 // Real input and clipboard reads through other processes, while this
@@ -36,6 +38,10 @@ inline QByteArray RunTool(const QString& program, const QStringList& args)
     ServeUntil([&] { return process.state() == QProcess::NotRunning; }, 5000);
     return process.readAllStandardOutput();
 }
+
+// Input from another process arrives when it arrives: wait up to 2 s for
+// `cond` instead of guessing how long it takes on a loaded machine.
+#define EXPECT_SOON(cond) EXPECT_TRUE(ServeUntil([&] { return static_cast<bool>(cond); }, 2000)) << #cond
 
 inline void Xdotool(const QStringList& args)
 {
