@@ -24,6 +24,12 @@ QString ConfigHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+QString& DataDirectoryOverride()
+{
+    static QString directory;
+    return directory;
+}
+
 }  // namespace
 
 const QString& GetModuleDirectory()
@@ -32,8 +38,12 @@ const QString& GetModuleDirectory()
     return directory;
 }
 
+void OverrideDataDirectory(const QString& directory) { DataDirectoryOverride() = directory; }
+
 QString GetDataDirectory()
 {
+    if (!DataDirectoryOverride().isEmpty())
+        return DataDirectoryOverride();
     const QString& module = GetModuleDirectory();
     if (!module.isEmpty() && ::access(QFile::encodeName(module).constData(), W_OK) == 0)
         return module;

@@ -11,5 +11,10 @@ const QString& GetModuleDirectory();
 // ~/.config/huelet/). Not created until the first write.
 QString GetDataDirectory();
 
+// Makes GetDataDirectory() answer `directory` (with its trailing '/') instead
+// of applying the rule; empty restores the rule. Tests use it so that test
+// processes running side by side never share one settings file.
+void OverrideDataDirectory(const QString& directory);
+
 // GetDataDirectory() + "Huelet.ini".
 QString SettingsFilePath();

@@ -45,7 +45,8 @@ class PickDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(SettingsFilePath());
+        ASSERT_TRUE(settingsDir.isValid());
+        OverrideDataDirectory(settingsDir.path() + QLatin1Char('/'));
         for (const Swatch& s : kWindows) {
             auto* w = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
             w->setGeometry(s.rect);
@@ -69,8 +70,9 @@ protected:
         delete panel;
         host.reset();
         windows.clear();
-        QFile::remove(SettingsFilePath());
+        OverrideDataDirectory(QString());
     }
+    QTemporaryDir settingsDir;
     void StartPick()
     {
         panel->OnPick();

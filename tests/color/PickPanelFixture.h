@@ -7,6 +7,7 @@
 #include "app/DataDirectory.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,9 @@ class PickPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(SettingsFilePath());
+        // A settings folder of this test's own: tests run side by side.
+        ASSERT_TRUE(settingsDir.isValid());
+        OverrideDataDirectory(settingsDir.path() + QLatin1Char('/'));
         auto fake = std::make_unique<FakeScreen>(QSize(1280, 1024));
         screen = fake.get();
         old = InstallScreen(std::move(fake));
@@ -52,8 +55,9 @@ protected:
         delete panel;
         host.reset();
         InstallScreen(std::move(old));
-        QFile::remove(SettingsFilePath());
+        OverrideDataDirectory(QString());
     }
+    QTemporaryDir settingsDir;
     std::unique_ptr<ScreenAccess> old;
     FakeScreen* screen = nullptr;
     std::unique_ptr<FakeHost> host;
