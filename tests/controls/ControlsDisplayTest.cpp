@@ -2,6 +2,7 @@
 #include "controls/ImageButton.h"
 #include "TestInput.h"
 
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ protected:
         QObject::connect(button, &CImageButton::hovered, [this] { ++hovers; });
         QObject::connect(button, &CImageButton::left, [this] { ++leaves; });
         window.show();
-        ASSERT_TRUE(ServeUntil([this] { return window.isVisible(); }));
-        Serve(300);
+        // Input sent before the window is really on the screen at its place
+        // goes to whatever was there; wait for that, not for a guessed time.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ServeUntil([this] { return window.geometry().topLeft() == QPoint(200, 200); }));
+        Serve(100);
         Xdotool({"mousemove", "600", "600"});
     }
     void TearDown() override { Xdotool({"mouseup", "1"}); }
