@@ -92,22 +92,17 @@ int RunCodeCommand(int argc, char** argv)
     std::vector<std::string_view> colors;
     for (int k = 0; k < argc; ++k) {
         const std::string_view arg = argv[k];
-        std::string_view styleName;
-        if (arg == "--style" && k + 1 < argc) {
-            styleName = argv[++k];
-        } else if (arg.starts_with("--style=")) {
-            styleName = arg.substr(8);
+        if (const auto style = TakeStyleOption(argc, argv, k)) {
+            if (!ParseCodeLineFormat(*style, options)) {
+                std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(style->size()),
+                             style->data(), kCodeLineFormatNames);
+                return 2;
+            }
         } else if (arg.starts_with("--")) {
             std::fprintf(stderr, "huelet code: unknown option '%s'\n", argv[k]);
             return 2;
         } else {
             colors.push_back(arg);
-            continue;
-        }
-        if (!ParseCodeLineFormat(styleName, options)) {
-            std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
-                         styleName.data(), kCodeLineFormatNames);
-            return 2;
         }
     }
     if (colors.empty()) {

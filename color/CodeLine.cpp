@@ -15,6 +15,16 @@ bool ParseCodeLineFormat(std::string_view name, CodeLineFormat& format)
     return true;
 }
 
+std::optional<std::string_view> TakeStyleOption(int argc, char** argv, int& k)
+{
+    const std::string_view arg = argv[k];
+    if (arg == "--style" && k + 1 < argc)
+        return std::string_view(argv[++k]);
+    if (arg.starts_with("--style="))
+        return arg.substr(8);
+    return std::nullopt;
+}
+
 std::size_t FormatCodeLine(Color color, const CodeLineFormat& format, char* out)
 {
     switch (format.kind) {

@@ -2,6 +2,7 @@
 #include "color/CodeStyle.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ inline constexpr std::size_t kCodeLineMax = 8 * kCodeTextMax;
 // "all", "hex" or a style's command-line name; false for anything else.
 bool ParseCodeLineFormat(std::string_view name, CodeLineFormat& format);
 inline constexpr const char* kCodeLineFormatNames = "rgb, c, delphi, hsi, cmy, hex, all";
+
+// The NAME of "--style NAME" or "--style=NAME" at argv[k] (k then points at
+// the last argument taken); nullopt when argv[k] is something else.
+std::optional<std::string_view> TakeStyleOption(int argc, char** argv, int& k);
 
 // Writes the line (without a newline) to `out`, returns its length.
 std::size_t FormatCodeLine(Color color, const CodeLineFormat& format, char* out);

@@ -16,16 +16,12 @@ int RunPickCommand(int argc, char** argv)
 {
     CodeLineFormat options;
     for (int k = 0; k < argc; ++k) {
-        const std::string_view arg = argv[k];
-        std::string_view styleName;
-        if (arg == "--style" && k + 1 < argc) {
-            styleName = argv[++k];
-        } else if (arg.starts_with("--style=")) {
-            styleName = arg.substr(8);
-        } else {
+        const auto style = TakeStyleOption(argc, argv, k);
+        if (!style) {
             std::fprintf(stderr, "Usage: huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]\n");
             return 2;
         }
+        const std::string_view styleName = *style;
         if (!ParseCodeLineFormat(styleName, options)) {
             std::fprintf(stderr, "huelet pick: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
                          styleName.data(), kCodeLineFormatNames);
