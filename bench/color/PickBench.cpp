@@ -2,6 +2,7 @@
 // text, magnifier repaint at factor 3, three publications, code line.
 // Runs on Qt's offscreen platform with an in-memory screen, and on the real
 // X11 screen too when a display is there.
+#include "BenchHost.h"
 #include "color/ColorPickHost.h"
 #include "color/ColorPickPanel.h"
 #include "color/MagnifierView.h"
@@ -19,18 +20,6 @@
 #include <vector>
 
 namespace {
-
-class BenchHost : public ColorPickHost {
-public:
-    BenchHost() : hex("#FFFFFF", &window), code("RGB (255,255,255)", &window) { window.resize(235, 290); }
-    void ShowColorCodeLine(bool) override {}
-    CColorCodeLabel* CodeStyleLabel() override { return &code; }
-    CColorCodeLabel* HexLabel() override { return &hex; }
-    QWidget* HostWindow() override { return &window; }
-    QWidget window;
-    CColorCodeLabel hex;
-    CColorCodeLabel code;
-};
 
 void RunMoves(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
 {

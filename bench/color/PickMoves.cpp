@@ -8,6 +8,7 @@
 // the panel and the distinct positions among them, from the first to the last,
 // and ends after a second without moves. Prints one line:
 //   processed N distinct D seconds S rate R last X Y
+#include "BenchHost.h"
 #include "color/ColorPickHost.h"
 #include "color/ColorPickPanel.h"
 #include "color/PickTarget.h"
@@ -22,25 +23,6 @@
 
 namespace {
 
-// The main window's part in a move: the two labels of the colour-code line.
-class MovesHost : public ColorPickHost {
-public:
-    MovesHost() : hex(QStringLiteral("#FFFFFF"), &window), code(QStringLiteral("RGB (255,255,255)"), &window)
-    {
-        window.resize(235, 290);
-        hex.setGeometry(28, 268, 60, 20);
-        code.setGeometry(90, 268, 137, 20);
-    }
-    void ShowColorCodeLine(bool) override {}
-    CColorCodeLabel* CodeStyleLabel() override { return &code; }
-    CColorCodeLabel* HexLabel() override { return &hex; }
-    QWidget* HostWindow() override { return &window; }
-
-    QWidget window;
-    CColorCodeLabel hex;
-    CColorCodeLabel code;
-};
-
 struct MoveCount {
     int processed = 0;
     int distinct = 0;
@@ -54,7 +36,7 @@ struct MoveCount {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    MovesHost host;
+    BenchHost host;
     auto* panel = new CColorPickPanel(&host, &host.window);
     panel->move(2, 65);
     host.window.move(20, 20);
