@@ -1,6 +1,6 @@
 #include "app/MainDialog.h"
 #include "app/PanelFactory.h"
-#include "color/ColorPickPanel.h"
+#include "color/ui/ColorPickPanel.h"
 
 QWidget* CreateColorPickPanel(CMainDialog* main)
 {

@@ -1,4 +1,8 @@
 #include "app/Commands.h"
+#include "capture/core/QuantizeCommand.h"
+#include "capture/core/SaveCommand.h"
+#include "color/core/CodeCommand.h"
+#include "color/ui/PickCommand.h"
 
 #include <cstdio>
 #include <cstring>

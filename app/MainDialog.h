@@ -1,7 +1,7 @@
 #pragma once
 #include "app/MenuBarDialog.h"
 #include "app/TrayIcon.h"
-#include "color/ColorPickHost.h"
+#include "color/ui/ColorPickHost.h"
 
 #include <QPointer>
 

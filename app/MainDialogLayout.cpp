@@ -1,9 +1,9 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
-#include "color/CodeStyle.h"
-#include "controls/ColorCodeLabel.h"
-#include "controls/ImageButton.h"
+#include "color/core/CodeStyle.h"
+#include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/ImageButton.h"
 #include "platform/DesktopServices.h"
 
 #include <QLabel>

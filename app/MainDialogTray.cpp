@@ -1,8 +1,8 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
-#include "app/ToolWindowList.h"
-#include "controls/AnimateOutline.h"
+#include "controls/ui/ToolWindowList.h"
+#include "controls/ui/AnimateOutline.h"
 #include "platform/DesktopServices.h"
 #include "platform/TrayHostWatcher.h"
 #include "platform/WindowActivation.h"

@@ -2,7 +2,7 @@
 
 #include "app/MainDialog.h"
 #include "app/PanelFactory.h"
-#include "app/StripedBrush.h"
+#include "controls/ui/StripedBrush.h"
 
 #include <QPalette>
 #include <QShowEvent>

@@ -1,9 +1,9 @@
 #include "app/ToolboxApp.h"
 
-#include "app/DataDirectory.h"
+#include "settings/DataDirectory.h"
 #include "app/MainDialog.h"
 #include "app/SingleInstance.h"
-#include "app/ToolWindowList.h"
+#include "controls/ui/ToolWindowList.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>

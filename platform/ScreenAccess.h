@@ -1,5 +1,5 @@
 #pragma once
-#include "color/Color.h"
+#include "base/Color.h"
 
 #include <QImage>
 #include <QRect>

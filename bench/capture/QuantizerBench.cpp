@@ -2,8 +2,8 @@
 // octree; the palettes are checked identical before anything is timed.
 #include "ReferenceQuantizer.h"
 #include "SyntheticImages.h"
-#include "capture/ColorQuantizer.h"
-#include "capture/PaletteDither.h"
+#include "capture/core/ColorQuantizer.h"
+#include "capture/core/PaletteDither.h"
 
 #include <benchmark/benchmark.h>
 

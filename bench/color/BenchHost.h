@@ -1,6 +1,6 @@
 #pragma once
-#include "color/ColorPickHost.h"
-#include "controls/ColorCodeLabel.h"
+#include "color/ui/ColorPickHost.h"
+#include "controls/ui/ColorCodeLabel.h"
 
 #include <QWidget>
 

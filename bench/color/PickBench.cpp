@@ -3,10 +3,10 @@
 // Runs on Qt's offscreen platform with an in-memory screen, and on the real
 // X11 screen too when a display is there.
 #include "BenchHost.h"
-#include "color/ColorPickHost.h"
-#include "color/ColorPickPanel.h"
-#include "color/MagnifierView.h"
-#include "controls/ColorCodeLabel.h"
+#include "color/ui/ColorPickHost.h"
+#include "color/ui/ColorPickPanel.h"
+#include "color/ui/MagnifierView.h"
+#include "controls/ui/ColorCodeLabel.h"
 #include "platform/FakeScreen.h"
 #include "platform/X11Screen.h"
 

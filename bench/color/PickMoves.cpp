@@ -9,10 +9,10 @@
 // and ends after a second without moves. Prints one line:
 //   processed N distinct D seconds S rate R last X Y
 #include "BenchHost.h"
-#include "color/ColorPickHost.h"
-#include "color/ColorPickPanel.h"
-#include "color/PickTarget.h"
-#include "controls/ColorCodeLabel.h"
+#include "color/ui/ColorPickHost.h"
+#include "color/ui/ColorPickPanel.h"
+#include "color/ui/PickTarget.h"
+#include "controls/ui/ColorCodeLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

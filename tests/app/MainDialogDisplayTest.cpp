@@ -2,7 +2,7 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
-#include "controls/ColorCodeLabel.h"
+#include "controls/ui/ColorCodeLabel.h"
 #include "controls/TestInput.h"
 
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "app/ProfileIni.h"
+#include "settings/ProfileIni.h"
 
 #include <QFile>
 #include <QTemporaryDir>

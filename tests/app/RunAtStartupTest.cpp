@@ -1,4 +1,4 @@
-#include "app/RunAtStartup.h"
+#include "settings/RunAtStartup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "capture/BitmapFile.h"
-#include "capture/PackedDib.h"
+#include "capture/core/BitmapFile.h"
+#include "capture/core/PackedDib.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ReferenceQuantizer.h"
 #include "TestDibs.h"
-#include "capture/ColorQuantizer.h"
+#include "capture/core/ColorQuantizer.h"
 
 #include <gtest/gtest.h>
 

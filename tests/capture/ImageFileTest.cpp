@@ -1,6 +1,6 @@
-#include "capture/ColorQuantizer.h"
-#include "capture/ImageFile.h"
-#include "capture/ImageFormat.h"
+#include "capture/core/ColorQuantizer.h"
+#include "capture/core/ImageFile.h"
+#include "capture/core/ImageFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "capture/JpegFile.h"
+#include "capture/core/JpegFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "capture/InputImage.h"
-#include "capture/LargeImage.h"
+#include "capture/core/InputImage.h"
+#include "capture/core/LargeImage.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "capture/PaletteDither.h"
+#include "capture/core/PaletteDither.h"
 
 #include <gtest/gtest.h>
 

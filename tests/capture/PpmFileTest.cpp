@@ -1,5 +1,5 @@
-#include "capture/InputImage.h"
-#include "capture/PpmFile.h"
+#include "capture/core/InputImage.h"
+#include "capture/core/PpmFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "color/CodeStyle.h"
-#include "color/ColorSpace.h"
+#include "color/core/CodeStyle.h"
+#include "color/core/ColorSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "PickPanelFixture.h"
 
-#include "color/ColorWell.h"
-#include "color/MagnifierView.h"
-#include "color/UserColorCell.h"
-#include "controls/NumericEdit.h"
+#include "color/ui/ColorWell.h"
+#include "color/ui/MagnifierView.h"
+#include "color/ui/UserColorCell.h"
+#include "controls/ui/NumericEdit.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "color/CustomColors.h"
+#include "color/core/CustomColors.h"
 
 namespace {
 

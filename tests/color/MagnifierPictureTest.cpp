@@ -1,4 +1,4 @@
-#include "color/MagnifierPicture.h"
+#include "color/core/MagnifierPicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/NumericEditRules.h"
+#include "controls/core/NumericEditRules.h"
 
 #include <gtest/gtest.h>
 

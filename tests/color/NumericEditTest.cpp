@@ -1,5 +1,5 @@
-#include "controls/NumericEdit.h"
-#include "controls/SlideWnd.h"
+#include "controls/ui/NumericEdit.h"
+#include "controls/ui/SlideWnd.h"
 
 #include <QSignalSpy>
 #include <QTest>

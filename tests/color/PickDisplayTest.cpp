@@ -1,10 +1,10 @@
 // Picking on the real display: pointer grab, real mouse input from xdotool.
 #include "PickPanelFixture.h"
 
-#include "color/ColorWell.h"
-#include "color/PickTarget.h"
-#include "color/UserColorCell.h"
-#include "controls/NumericEdit.h"
+#include "color/ui/ColorWell.h"
+#include "color/ui/PickTarget.h"
+#include "color/ui/UserColorCell.h"
+#include "controls/ui/NumericEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #pragma once
-#include "color/ColorPickHost.h"
-#include "color/ColorPickPanel.h"
-#include "controls/ColorCodeLabel.h"
+#include "color/ui/ColorPickHost.h"
+#include "color/ui/ColorPickPanel.h"
+#include "controls/ui/ColorCodeLabel.h"
 #include "platform/FakeScreen.h"
 
-#include "app/DataDirectory.h"
+#include "settings/DataDirectory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

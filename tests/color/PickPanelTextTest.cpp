@@ -1,4 +1,4 @@
-#include "color/PickPanelText.h"
+#include "color/core/PickPanelText.h"
 
 #include <gtest/gtest.h>
 

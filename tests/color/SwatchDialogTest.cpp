@@ -1,8 +1,8 @@
 #include "PickPanelFixture.h"
 
-#include "color/ColorWell.h"
-#include "color/SwatchDialog.h"
-#include "color/SwatchPictures.h"
+#include "color/ui/ColorWell.h"
+#include "color/ui/SwatchDialog.h"
+#include "color/core/SwatchPictures.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "color/SwatchPictures.h"
+#include "color/core/SwatchPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "color/CustomColors.h"
-#include "color/UserColorSlot.h"
+#include "color/core/CustomColors.h"
+#include "color/core/UserColorSlot.h"
 
-#include "app/ProfileIni.h"
+#include "settings/ProfileIni.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "controls/ColorCodeLabel.h"
-#include "controls/ImageButton.h"
+#include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/ImageButton.h"
 #include "TestInput.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "controls/AnimateOutline.h"
-#include "controls/ColorCodeLabel.h"
+#include "controls/ui/AnimateOutline.h"
+#include "controls/ui/ColorCodeLabel.h"
 #include "platform/FakeScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,83 @@
+#include "capture/core/GifFile.h"
+
+#include <QSaveFile>
+
+#include <gif_lib.h>
+
+#include <vector>
+
+namespace {
+
+int WriteToSaveFile(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* file = static_cast<QSaveFile*>(gif->UserData);
+    return file->write(reinterpret_cast<const char*>(data), length) == length ? length : 0;
+}
+
+// GIF colour tables hold 2^n entries; the tail past the palette stays black.
+int TableSizeFor(int colors)
+{
+    int size = 2;
+    while (size < colors)
+        size *= 2;
+    return size;
+}
+
+QString GifFailure(const QString& path, int error)
+{
+    const char* text = GifErrorString(error);
+    return QStringLiteral("cannot write '%1': %2").arg(path, QString::fromUtf8(text ? text : "GIF error"));
+}
+
+// Screen, image and rows; the giflib error code of the first failure, or 0.
+int PutImage(GifFileType* gif, const QImage& image)
+{
+    const QList<QRgb> table = image.colorTable();
+    std::vector<GifColorType> colors(static_cast<std::size_t>(TableSizeFor(int(table.size()))));
+    for (qsizetype i = 0; i < table.size(); ++i)
+        colors[std::size_t(i)] = {static_cast<GifByteType>(qRed(table[i])),
+                                  static_cast<GifByteType>(qGreen(table[i])),
+                                  static_cast<GifByteType>(qBlue(table[i]))};
+    ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
+    if (!map)
+        return E_GIF_ERR_NOT_ENOUGH_MEM;
+    const bool ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
+                    EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
+    GifFreeMapObject(map);  // giflib keeps its own copy
+    if (!ok)
+        return gif->Error;
+    std::vector<GifPixelType> line(static_cast<std::size_t>(image.width()));
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        line.assign(row, row + image.width());
+        if (EGifPutLine(gif, line.data(), image.width()) != GIF_OK)
+            return gif->Error;
+    }
+    return 0;
+}
+
+}  // namespace
+
+WriteResult WriteGifFile(const QImage& image, const QString& path)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() < 1 || image.colorCount() > 256)
+        return WriteResult::Failure(QStringLiteral("a GIF needs an image of at most 256 colours"));
+    if (image.width() > 0xFFFF || image.height() > 0xFFFF)
+        return WriteResult::Failure(QStringLiteral("the image is too large for a GIF file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, WriteToSaveFile, &error);
+    if (!gif)
+        return WriteResult::Failure(GifFailure(path, error));
+    error = PutImage(gif, image);
+    int closeError = 0;
+    if (EGifCloseFile(gif, &closeError) != GIF_OK && error == 0)
+        error = closeError;
+    if (error != 0)
+        return WriteResult::Failure(GifFailure(path, error));
+    if (!file.commit())
+        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+    return WriteResult::Success();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// JPEG files written straight from a picture's own rows through libjpeg,
+// with no per-row copy: 32-bit pixels go in as blue-green-red-unused bytes.
+#include "capture/core/WriteResult.h"
+
+#include <QImage>
+#include <QString>
+
+struct JpegSettings {
+    int quality = 100;         // 0 to 100, scaled as libjpeg's own tables
+    bool progressive = false;  // SOF2 with the library's simple scan script, else SOF0
+};
+
+// Writes through a temporary file beside `path` that becomes `path` only
+// when everything went well; otherwise nothing is left and the reason says
+// why (a libjpeg complaint, a short write, a failed rename).
+WriteResult WriteJpegFile(const QImage& image, const QString& path, const JpegSettings& settings);

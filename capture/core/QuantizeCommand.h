@@ -1,0 +1,5 @@
+#pragma once
+
+// `huelet quantize ARGS...`: gets the arguments after its own name and returns the
+// process exit status.
+int RunQuantizeCommand(int argc, char** argv);

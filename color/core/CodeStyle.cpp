@@ -1,0 +1,182 @@
+#include "color/core/CodeStyle.h"
+
+#include "color/core/ColorSpace.h"
+
+#include <cstring>
+
+namespace {
+
+CodeStyle g_nCodeStyle = CodeStyleRgb;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+char* PutText(char* out, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+char* PutDecimal(char* out, int value)
+{
+    // Values are channel-sized; a negative never reaches here but is printed honestly.
+    unsigned v = value < 0 ? static_cast<unsigned>(-(value + 1)) + 1u : static_cast<unsigned>(value);
+    if (value < 0)
+        *out++ = '-';
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char* PutHexByte(char* out, int value)
+{
+    *out++ = kHexDigits[(value >> 4) & 0xF];
+    *out++ = kHexDigits[value & 0xF];
+    return out;
+}
+
+// "<prefix>(%d,%d,%d)"
+std::size_t PutTriple(char* out, const char* prefix, int a, int b, int c)
+{
+    char* p = PutText(out, prefix);
+    *p++ = '(';
+    p = PutDecimal(p, a);
+    *p++ = ',';
+    p = PutDecimal(p, b);
+    *p++ = ',';
+    p = PutDecimal(p, c);
+    *p++ = ')';
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
+
+// "<prefix>%02X%02X%02X", red first.
+std::size_t PutHexTriple(char* out, const char* prefix, Color color)
+{
+    char* p = PutText(out, prefix);
+    p = PutHexByte(p, RedOf(color));
+    p = PutHexByte(p, GreenOf(color));
+    p = PutHexByte(p, BlueOf(color));
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId)
+{
+    for (const auto& info : kCodeStyles)
+        if (info.commandId == commandId)
+            return &info;
+    return nullptr;
+}
+
+const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName)
+{
+    for (const auto& info : kCodeStyles)
+        if (cliName == info.cliName)
+            return &info;
+    return nullptr;
+}
+
+CodeStyle GetCodeStyle() { return g_nCodeStyle; }
+void SetGlobalCodeStyle(CodeStyle style) { g_nCodeStyle = style; }
+
+std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
+{
+    const int r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+    switch (style) {
+    case CodeStyleC:
+        return PutHexTriple(out, " 0x", color);
+    case CodeStyleDelphi:
+        return PutHexTriple(out, " $", color);
+    case CodeStyleHsi: {
+        const HsiText t = HsiTextValues(r, g, b);
+        return PutTriple(out, "HSI ", t.h, t.s, t.i);
+    }
+    case CodeStyleCmy: {
+        const CmyText t = CmyTextValues(r, g, b);
+        return PutTriple(out, "CMY ", t.c, t.m, t.y);
+    }
+    case CodeStyleRgb:
+        break;
+    }
+    return PutTriple(out, "RGB ", r, g, b);
+}
+
+std::string FormatCodeText(Color color, CodeStyle style)
+{
+    char buf[kCodeTextMax];
+    return std::string(buf, FormatCodeText(color, style, buf));
+}
+
+std::size_t FormatHexText(Color color, char* out) { return PutHexTriple(out, "#", color); }
+
+std::string FormatHexText(Color color)
+{
+    char buf[kCodeTextMax];
+    return std::string(buf, FormatHexText(color, buf));
+}
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<Color> ParseColorText(std::string_view text)
+{
+    if (text.find(',') != std::string_view::npos) {
+        int channels[3];
+        int count = 0;
+        std::size_t pos = 0;
+        for (;;) {
+            const std::size_t end = text.find(',', pos);
+            const std::string_view part = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            if (count == 3 || part.empty() || part.size() > 3)
+                return std::nullopt;
+            int value = 0;
+            for (char c : part) {
+                if (c < '0' || c > '9')
+                    return std::nullopt;
+                value = value * 10 + (c - '0');
+            }
+            if (value > 255)
+                return std::nullopt;
+            channels[count++] = value;
+            if (end == std::string_view::npos)
+                break;
+            pos = end + 1;
+        }
+        if (count != 3)
+            return std::nullopt;
+        return MakeColor(channels[0], channels[1], channels[2]);
+    }
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.size() != 6)
+        return std::nullopt;
+    int bytes[3];
+    for (int k = 0; k < 3; ++k) {
+        const int hi = HexValue(text[2 * k]), lo = HexValue(text[2 * k + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes[k] = hi * 16 + lo;
+    }
+    return MakeColor(bytes[0], bytes[1], bytes[2]);
+}

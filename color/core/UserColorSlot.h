@@ -1,0 +1,51 @@
+#pragma once
+#include "base/Color.h"
+
+#include <QString>
+
+// Something that shows a slot's colour (the panel's user colour cells).
+class SlotCellView {
+public:
+    virtual ~SlotCellView() = default;
+    virtual void SetColor(const Color& color, int redraw) = 0;
+};
+
+// One of the colour pick panel's ten stored colours. Only dirty slots (set,
+// loaded or cleared during the run) are written back, so a slot the user
+// never touched keeps whatever another copy of the program wrote there.
+class UserColorSlot {
+public:
+    // Numbers come from a program-wide counter, so ten slots made in a row get
+    // 1 to 10: the key of each is "Custom%02d" of its number.
+    UserColorSlot();
+    virtual ~UserColorSlot();
+    UserColorSlot(const UserColorSlot&) = delete;
+    UserColorSlot& operator=(const UserColorSlot&) = delete;
+
+    // Where LoadFromIni and SaveToIni read and write (file path and section).
+    static void SetSettings(const QString& path, const QString& section);
+
+    void SetCell(SlotCellView* cell) { m_cell = cell; }
+    SlotCellView* Cell() const { return m_cell; }
+
+    void SetColor(const Color& color, int redraw);
+    void Clear();
+    void LoadFromIni();
+    void SaveToIni();
+
+    int KeyNumber() const { return m_keyNumber; }
+    QString KeyName() const;
+    Color GetColor() const { return m_color; }
+    bool HasColor() const { return m_hasColor; }
+    bool IsDirty() const { return m_dirty; }
+
+private:
+    unsigned char m_keyNumber;
+    Color m_color = kNoColor;
+    SlotCellView* m_cell = nullptr;
+    bool m_hasColor = false;
+    bool m_dirty = false;
+};
+
+// Look of an empty slot's cell.
+inline constexpr Color kEmptySlotLook = MakeColor(230, 230, 230);

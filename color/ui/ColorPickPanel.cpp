@@ -1,0 +1,355 @@
+#include "color/ui/ColorPickPanel.h"
+
+#include "settings/DataDirectory.h"
+#include "color/ui/ColorDialogEx.h"
+#include "color/ui/ColorPickHost.h"
+#include "color/ui/ColorWell.h"
+#include "color/core/CustomColors.h"
+#include "color/ui/MagnifierView.h"
+#include "color/ui/PickTarget.h"
+#include "color/ui/SwatchDialog.h"
+#include "color/core/SwatchPictures.h"
+#include "color/ui/UserColorCell.h"
+#include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/ImageButton.h"
+#include "controls/ui/NumericEdit.h"
+#include "platform/ScreenAccess.h"
+#include "res/Artwork.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// Dialog units of the panel's template in pixels: x * 3 / 2, y * 13 / 8.
+constexpr QRect Dlu(int x, int y, int w, int h) { return {x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8}; }
+
+struct EditLook {
+    QRect rect;
+    QRect labelRect;
+    const char* label;
+    QColor text;
+    QColor frame;
+};
+const EditLook kEdits[3] = {
+    {Dlu(83, 7, 26, 12), Dlu(69, 9, 12, 8), "R:", QColor(255, 0, 0), QColor(255, 102, 102)},
+    {Dlu(83, 23, 26, 12), Dlu(69, 25, 12, 8), "G:", QColor(0, 128, 0), QColor(102, 179, 102)},
+    {Dlu(83, 39, 26, 12), Dlu(69, 41, 12, 8), "B:", QColor(0, 0, 255), QColor(102, 102, 255)},
+};
+
+constexpr int kCellX[5] = {70, 84, 98, 112, 126};
+constexpr int kCellTopY = 73, kCellBottomY = 86;
+
+struct SwatchButton {
+    SwatchKind kind;
+    int bitmap;
+    QRect rect;
+    const char* tip;
+};
+const SwatchButton kSwatchButtons[3] = {
+    {SwatchKind::Adobe, 146, Dlu(114, 6, 16, 14), "Swatch Adobe"},
+    {SwatchKind::Web, 147, Dlu(114, 21, 16, 14), "Swatch Web"},
+    {SwatchKind::Mac, 148, Dlu(114, 37, 16, 14), "Swatch Mac"},
+};
+
+int SwatchIndex(SwatchKind kind) { return static_cast<int>(kind); }
+
+QFont DialogFont()
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
+                                                                     : QGuiApplication::font();
+    font.setPointSize(8);
+    return font;
+}
+
+// 8 x 8 horizontal pinstripes, RGB(232,232,232) and RGB(250,250,250).
+QImage Pinstripes()
+{
+    QImage stripes = LoadBitmapResource(139);
+    if (!stripes.isNull())
+        return stripes;
+    stripes = QImage(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            stripes.setPixel(x, y, y % 2 ? qRgb(250, 250, 250) : qRgb(232, 232, 232));
+    return stripes;
+}
+
+}  // namespace
+
+CColorPickPanel::CColorPickPanel(ColorPickHost* host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_stripes(Pinstripes())
+{
+    setFont(DialogFont());
+    resize(225, 200);
+    CreateControls();
+    // Each edit reports its first value (0): black is published first.
+    for (CNumericEdit* edit : m_edits)
+        edit->Attach();
+    UserColorSlot::SetSettings(SettingsFilePath(), QStringLiteral("USERDEFCOLOR"));
+    for (int i = 0; i < kSlotCount; ++i)
+        m_slots[static_cast<std::size_t>(i)].SetCell(m_cells[static_cast<std::size_t>(i)]);
+    for (UserColorSlot& slot : m_slots)
+        slot.LoadFromIni();
+    CreateButtons();
+    for (CNumericEdit* edit : m_edits)
+        edit->SetRange(255, 0);
+    // White, published three times (red, then green, then blue set).
+    for (CNumericEdit* edit : m_edits)
+        edit->SetValue(255);
+    CUserColorCell::SetSelectedCell(nullptr);
+    // The session ending must not lose the slots.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveUserColors(); });
+}
+
+CColorPickPanel::~CColorPickPanel()
+{
+    SaveUserColors();
+    for (auto& swatch : m_swatches)
+        delete swatch.data();
+    delete m_pickTarget;
+}
+
+void CColorPickPanel::CreateControls()
+{
+    m_well = new CColorWell(this);
+    connect(m_well, &CColorWell::clicked, this, &CColorPickPanel::OnColorDialog);
+    m_magnifier = new CMagnifierView(this, this);
+    for (int c = 0; c < 3; ++c) {
+        const EditLook& look = kEdits[c];
+        auto* label = new QLabel(QString::fromLatin1(look.label), this);
+        label->setGeometry(look.labelRect);
+        label->setStyleSheet(QStringLiteral("color: rgb(70,70,70); background: transparent;"));
+        auto* edit = new CNumericEdit(this);
+        edit->setGeometry(look.rect);
+        // Text 4 pixels down and clear of the arrow; as far left as it goes, so
+        // "255" fits whatever the dialog font turns out to be.
+        edit->setTextMargins(1, 4, 14, 1);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Text, look.text);
+        pal.setColor(QPalette::Base, Qt::white);
+        edit->setPalette(pal);
+        connect(edit, &CNumericEdit::valueChanged, this, &CColorPickPanel::Publish);
+        connect(edit, &CNumericEdit::valueTracking, this, &CColorPickPanel::Publish);
+        m_edits[static_cast<std::size_t>(c)] = edit;
+    }
+    m_coords = new QLabel(CoordinatesText(0, 0), this);
+    m_coords->setGeometry(Dlu(67, 55, 74, 14));
+    m_coords->setAlignment(Qt::AlignCenter);
+    m_coords->setStyleSheet(QStringLiteral("color: rgb(92,92,92); background: rgb(240,240,240);"
+                                           " border: 1px solid rgb(200,200,200); border-radius: 5px;"));
+    for (int i = 0; i < kSlotCount; ++i) {
+        const int x = kCellX[i % 5] * 3 / 2;
+        const int y = (i < 5 ? kCellTopY : kCellBottomY) * 13 / 8;
+        auto* cell = new CUserColorCell(QPoint(x, y), this);
+        connect(cell, &CUserColorCell::clicked, this, [this, i] { OnSelectSlot(i); });
+        connect(cell, &CUserColorCell::rightPressed, this, [this, i] { OnClearSlot(i); });
+        m_cells[static_cast<std::size_t>(i)] = cell;
+    }
+    m_zoomLabel = new QLabel(QStringLiteral("3x Zoom"), this);
+    m_zoomLabel->setGeometry(50, 178, 100, 13);
+    m_zoomLabel->setStyleSheet(QStringLiteral("color: rgb(92,92,92); background: transparent;"));
+}
+
+void CColorPickPanel::CreateButtons()
+{
+    m_pickButton = new CImageButton(this);
+    m_pickButton->LoadImageStrip(145, 100, 33, 24, MakeColor(128, 0, 128));
+    m_pickButton->setGeometry(105, 160, 100, 33);
+    connect(m_pickButton, &QAbstractButton::clicked, this, &CColorPickPanel::OnPick);
+    auto* plus = new CImageButton(this);
+    plus->LoadImageStrip(143, 13, 13, 8, MakeColor(0, 255, 255));
+    plus->SetTipText(QStringLiteral(" +  "));
+    plus->setGeometry(13, 177, 13, 13);
+    connect(plus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomIn);
+    auto* minus = new CImageButton(this);
+    minus->LoadImageStrip(144, 13, 13, 8, MakeColor(0, 255, 255));
+    minus->SetTipText(QStringLiteral(" -  "));
+    minus->setGeometry(31, 177, 13, 13);
+    connect(minus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomOut);
+    for (const SwatchButton& sb : kSwatchButtons) {
+        auto* button = new CImageButton(this);
+        button->setGeometry(sb.rect);
+        button->LoadImages({static_cast<std::uint32_t>(sb.bitmap), 25, 20, 20, 20, 20, MakeColor(232, 232, 232)});
+        button->SetTipText(QString::fromLatin1(sb.tip));
+        const SwatchKind kind = sb.kind;
+        connect(button, &QAbstractButton::clicked, this, [this, kind] { ToggleSwatch(kind); });
+    }
+}
+
+Color CColorPickPanel::CurrentColor() const
+{
+    return MakeColor(m_edits[0]->Value() % 256, m_edits[1]->Value() % 256, m_edits[2]->Value() % 256);
+}
+
+void CColorPickPanel::Publish()
+{
+    if (!m_edits[2])
+        return;  // still building the edits
+    const Color color = CurrentColor();
+    m_well->SetColor(color, 1);
+    if (m_host) {
+        if (CColorCodeLabel* label = m_host->CodeStyleLabel())
+            label->FormatColor(color);
+        if (CColorCodeLabel* label = m_host->HexLabel())
+            label->SetCodeText(QString::fromStdString(FormatHexText(color)));
+    }
+    if (m_selectedSlot < kNoSlot)
+        m_slots[static_cast<std::size_t>(m_selectedSlot)].SetColor(color, 1);
+}
+
+void CColorPickPanel::OnPickPoint(const QPoint& screenPoint)
+{
+    m_coords->setText(CoordinatesText(screenPoint.x(), screenPoint.y()));
+    // One read serves both: the pick point always lies inside the magnifier's
+    // source rectangle.
+    const QRect source = MagnifierSourceRect(screenPoint, MagnifierZoomFactor());
+    const QImage pixels = Screen().Grab(source);
+    const QRgb pixel = pixels.pixel(screenPoint - source.topLeft());
+    m_magnifier->SetPickPoint(screenPoint, pixels);
+    m_magnifier->update();
+    m_edits[0]->SetValue(qRed(pixel));
+    m_edits[1]->SetValue(qGreen(pixel));
+    m_edits[2]->SetValue(qBlue(pixel));
+}
+
+void CColorPickPanel::SetEditsFromColor(const Color& color)
+{
+    m_edits[0]->SetValue(RedOf(color));
+    m_edits[1]->SetValue(GreenOf(color));
+    m_edits[2]->SetValue(BlueOf(color));
+}
+
+void CColorPickPanel::SaveUserColors()
+{
+    for (UserColorSlot& slot : m_slots)
+        slot.SaveToIni();
+}
+
+void CColorPickPanel::OnPick()
+{
+    m_bPicking = 1;
+    if (!m_pickTarget) {
+        m_pickTarget = new CPickTarget();
+        m_pickTarget->SetOwnerPanel(this);
+        connect(m_pickTarget, &CPickTarget::stopped, m_magnifier, qOverload<>(&QWidget::update));
+    }
+    m_pickTarget->StartPick();
+}
+
+void CColorPickPanel::OnZoomIn()
+{
+    m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomIn()));
+}
+
+void CColorPickPanel::OnZoomOut()
+{
+    m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomOut()));
+}
+
+void CColorPickPanel::OnSelectSlot(int i)
+{
+    CUserColorCell::SetSelectionColor(m_selection.Click());
+    m_selectedSlot = i;
+    CUserColorCell::SetSelectedCell(m_cells[static_cast<std::size_t>(i)]);
+    for (CUserColorCell* cell : m_cells)
+        cell->update();
+    const UserColorSlot& slot = m_slots[static_cast<std::size_t>(i)];
+    if (slot.HasColor())
+        SetEditsFromColor(slot.GetColor());
+}
+
+void CColorPickPanel::OnClearSlot(int i) { m_slots[static_cast<std::size_t>(i)].Clear(); }
+
+void CColorPickPanel::Deselect()
+{
+    CUserColorCell::SetSelectedCell(nullptr);
+    m_selectedSlot = kNoSlot;
+    for (CUserColorCell* cell : m_cells)
+        cell->update();
+}
+
+void CColorPickPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        Deselect();
+    QWidget::mousePressEvent(event);
+}
+
+void CColorPickPanel::OnColorDialog()
+{
+    CColorDialogEx dialog(m_well->GetColor(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SetEditsFromColor(dialog.ResultColor());
+    SaveCustomColors();
+}
+
+CSwatchDialog* CColorPickPanel::Swatch(SwatchKind kind) const
+{
+    return m_swatches[static_cast<std::size_t>(SwatchIndex(kind))].data();
+}
+
+void CColorPickPanel::ToggleSwatch(SwatchKind kind)
+{
+    QPointer<CSwatchDialog>& slot = m_swatches[static_cast<std::size_t>(SwatchIndex(kind))];
+    if (slot) {
+        slot->close();
+        slot = nullptr;
+    } else {
+        slot = new CSwatchDialog(this, m_host ? m_host->HostWindow() : window());
+        slot->InitPalette(GetSwatchInfo(kind).bitmapId, QString::fromLatin1(GetSwatchInfo(kind).title));
+    }
+    DockSwatchWindows();
+}
+
+void CColorPickPanel::DockSwatchWindows()
+{
+    const QWidget* main = m_host && m_host->HostWindow() ? m_host->HostWindow() : window();
+    const QRect frame = main->frameGeometry();
+    int offset = 0;
+    for (const auto& swatch : m_swatches) {
+        if (!swatch)
+            continue;
+        swatch->move(frame.right() + 1, frame.top() + offset);
+        swatch->show();
+        swatch->raise();
+        offset += swatch->frameGeometry().height();
+    }
+}
+
+void CColorPickPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_host)
+        m_host->ShowColorCodeLine(true);
+}
+
+void CColorPickPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_host)
+        m_host->ShowColorCodeLine(false);
+}
+
+void CColorPickPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect client = rect();
+    p.fillRect(client.adjusted(0, 1, 0, 0), QBrush(m_stripes));
+    // Etched edge: a shadow line with a highlight line inside and below it.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(client.adjusted(0, 0, -2, -2));
+    p.setPen(Qt::white);
+    p.drawRect(client.adjusted(1, 1, -1, -1));
+    for (const QWidget* w : {static_cast<const QWidget*>(m_well), static_cast<const QWidget*>(m_magnifier)})
+        p.fillRect(w->geometry().translated(3, 3), QColor(182, 182, 182));
+    for (int c = 0; c < 3; ++c) {
+        p.setPen(kEdits[c].frame);
+        p.drawRect(m_edits[static_cast<std::size_t>(c)]->geometry().adjusted(-1, -1, 0, 0));
+    }
+}

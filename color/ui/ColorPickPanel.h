@@ -1,0 +1,91 @@
+#pragma once
+#include "base/Color.h"
+#include "color/core/PickPanelText.h"
+#include "color/core/UserColorSlot.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class CColorWell;
+class CImageButton;
+class CMagnifierView;
+class CNumericEdit;
+class CPickTarget;
+class CSwatchDialog;
+class CUserColorCell;
+class ColorPickHost;
+class QLabel;
+enum class SwatchKind;
+
+// The colour tool of the main window: the current colour in three numeric
+// edits and a big well, picking from the screen with a magnifier, ten user
+// colour slots, the colour dialog and the three swatch windows. Every change
+// of the current colour is published to the host's colour-code line.
+class CColorPickPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `host` may be null (nothing is published outside the panel then).
+    CColorPickPanel(ColorPickHost* host, QWidget* parent);
+    ~CColorPickPanel() override;
+
+    void OnPickPoint(const QPoint& screenPoint);
+    void SetEditsFromColor(const Color& color);
+    void SaveUserColors();
+
+    bool IsPicking() const { return m_bPicking != 0; }
+    void SetPicking(bool picking) { m_bPicking = picking ? 1 : 0; }
+    Color CurrentColor() const;
+    int SelectedSlot() const { return m_selectedSlot; }
+    UserColorSlot& Slot(int i) { return m_slots[static_cast<std::size_t>(i)]; }
+
+    // The commands of the panel's buttons and cells.
+    void OnPick();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnSelectSlot(int i);
+    void OnClearSlot(int i);
+    void Deselect();
+    void OnColorDialog();
+    void ToggleSwatch(SwatchKind kind);
+    void DockSwatchWindows();
+
+    CNumericEdit* Edit(int channel) const { return m_edits[static_cast<std::size_t>(channel)]; }
+    CColorWell* Well() const { return m_well; }
+    CMagnifierView* Magnifier() const { return m_magnifier; }
+    CUserColorCell* Cell(int i) const { return m_cells[static_cast<std::size_t>(i)]; }
+    CPickTarget* PickTarget() const { return m_pickTarget; }
+    CSwatchDialog* Swatch(SwatchKind kind) const;
+    QLabel* CoordinatesLabel() const { return m_coords; }
+    QLabel* ZoomLabel() const { return m_zoomLabel; }
+    CImageButton* PickButton() const { return m_pickButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateButtons();
+    void Publish();
+
+    ColorPickHost* m_host;
+    int m_bPicking = 0;
+    int m_selectedSlot = kNoSlot;
+    bool m_saved = false;
+    SelectionColorCycle m_selection;
+    std::array<UserColorSlot, kSlotCount> m_slots;
+    std::array<CUserColorCell*, kSlotCount> m_cells{};
+    std::array<CNumericEdit*, 3> m_edits{};  // red, green, blue
+    std::array<QPointer<CSwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac
+    CPickTarget* m_pickTarget = nullptr;
+    CColorWell* m_well = nullptr;
+    CMagnifierView* m_magnifier = nullptr;
+    QLabel* m_coords = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    CImageButton* m_pickButton = nullptr;
+    QImage m_stripes;
+};

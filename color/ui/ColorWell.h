@@ -1,0 +1,26 @@
+#pragma once
+#include "base/Color.h"
+
+#include <QWidget>
+
+// The current colour in a black-framed square; a click asks for the colour
+// dialog. Places itself at 10, 10, 77 x 77.
+class CColorWell : public QWidget {
+    Q_OBJECT
+public:
+    explicit CColorWell(QWidget* parent);
+
+    void SetColor(const Color& color, int redraw);
+    Color GetColor() const { return m_color; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Color m_color = 0x00FFFFFFu;
+};

@@ -1,0 +1,64 @@
+#include "color/ui/MagnifierView.h"
+
+#include "color/ui/ColorPickPanel.h"
+#include "platform/ScreenAccess.h"
+#include "res/Artwork.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kIdleBitmap = 212;
+constexpr QColor kIdleFill(230, 230, 230);
+
+}  // namespace
+
+CMagnifierView::CMagnifierView(CColorPickPanel* owner, QWidget* parent)
+    : QWidget(parent), m_owner(owner), m_idle(LoadBitmapResource(kIdleBitmap))
+{
+    setGeometry(10, 93, kMagnifierClient.width(), kMagnifierClient.height());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int CMagnifierView::ZoomIn()
+{
+    const int factor = StepMagnifierZoom(+1);
+    m_marker = MarkerForFactor(factor);
+    return factor;
+}
+
+int CMagnifierView::ZoomOut()
+{
+    const int factor = StepMagnifierZoom(-1);
+    m_marker = MarkerForFactor(factor);
+    return factor;
+}
+
+void CMagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
+{
+    m_pickPoint = point;
+    m_grabbed = grabbed;
+    m_grabbedRect = grabbed.isNull() ? QRect() : MagnifierSourceRect(point, MagnifierZoomFactor());
+}
+
+void CMagnifierView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+    const QRect inner(1, 1, kMagnifiedSize.width(), kMagnifiedSize.height());
+    if (!m_owner || !m_owner->IsPicking()) {
+        p.fillRect(inner, kIdleFill);
+        if (!m_idle.isNull())
+            p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
+        return;
+    }
+    const int factor = MagnifierZoomFactor();
+    const QRect source = MagnifierSourceRect(m_pickPoint, factor);
+    // Use this move's read once; any other repaint shows the live screen.
+    QImage pixels = source == m_grabbedRect ? m_grabbed : Screen().Grab(source);
+    m_grabbed = QImage();
+    m_grabbedRect = QRect();
+    p.drawImage(inner.topLeft(), DrawMagnifiedPicture(pixels, factor, m_marker));
+}

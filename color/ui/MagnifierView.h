@@ -1,0 +1,36 @@
+#pragma once
+#include "color/core/MagnifierPicture.h"
+
+#include <QImage>
+#include <QWidget>
+
+class CColorPickPanel;
+
+// The screen round the pick point, magnified, while the panel is picking;
+// its idle picture otherwise. Places itself at 10, 93, 77 x 77.
+class CMagnifierView : public QWidget {
+    Q_OBJECT
+public:
+    CMagnifierView(CColorPickPanel* owner, QWidget* parent);
+
+    int ZoomIn();
+    int ZoomOut();
+    MarkerKind Marker() const { return m_marker; }
+
+    // The pick point; `grabbed` is the screen already read round it for this
+    // move (the source rectangle at the current factor), so the next repaint
+    // need not read the screen again. Later repaints read it anew.
+    void SetPickPoint(QPoint point, const QImage& grabbed = QImage());
+    QPoint PickPoint() const { return m_pickPoint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CColorPickPanel* m_owner;
+    MarkerKind m_marker = MarkerKind::Cross;
+    QPoint m_pickPoint;
+    QImage m_grabbed;
+    QRect m_grabbedRect;
+    QImage m_idle;
+};

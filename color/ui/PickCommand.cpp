@@ -1,0 +1,51 @@
+// `huelet pick`: the pick window for scripts. A left click prints the colour
+// under the cursor as `huelet code` prints it; Esc or Stop Pick prints nothing.
+#include "color/ui/PickCommand.h"
+#include "color/core/CodeLine.h"
+#include "color/ui/PickTarget.h"
+#include "platform/ScreenAccess.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+
+int RunPickCommand(int argc, char** argv)
+{
+    CodeLineFormat options;
+    for (int k = 0; k < argc; ++k) {
+        const auto style = TakeStyleOption(argc, argv, k);
+        if (!style) {
+            std::fprintf(stderr, "Usage: huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]\n");
+            return 2;
+        }
+        const std::string_view styleName = *style;
+        if (!ParseCodeLineFormat(styleName, options)) {
+            std::fprintf(stderr, "huelet pick: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
+                         styleName.data(), kCodeLineFormatNames);
+            return 2;
+        }
+    }
+    int qtArgc = 1;
+    char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
+    QApplication app(qtArgc, qtArgv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
+        std::fprintf(stderr, "huelet pick: no screen to pick from\n");
+        return 2;
+    }
+    CPickTarget target;
+    int status = 1;
+    QObject::connect(&target, &CPickTarget::picked, &app, [&](QPoint point) {
+        const std::string line = FormatCodeLine(Screen().Pixel(point.x(), point.y()), options);
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+        status = 0;
+        app.quit();
+    });
+    QObject::connect(&target, &CPickTarget::stopped, &app, [&] { app.quit(); });
+    target.StartPick();
+    app.exec();
+    return status;
+}

@@ -1,0 +1,61 @@
+#include "color/ui/UserColorCell.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+CUserColorCell* g_pSelectedCell = nullptr;
+Color g_selectionColor = MakeColor(0, 0, 200);
+
+QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+}  // namespace
+
+CUserColorCell::CUserColorCell(QPoint templatePos, QWidget* parent) : QWidget(parent)
+{
+    setGeometry(templatePos.x() - 1, templatePos.y() - 1, 20, 17);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CUserColorCell::~CUserColorCell()
+{
+    if (g_pSelectedCell == this)
+        g_pSelectedCell = nullptr;
+}
+
+void CUserColorCell::SetColor(const Color& color, int redraw)
+{
+    m_color = color;
+    if (redraw != 0)
+        update();
+}
+
+CUserColorCell* CUserColorCell::SelectedCell() { return g_pSelectedCell; }
+void CUserColorCell::SetSelectedCell(CUserColorCell* cell) { g_pSelectedCell = cell; }
+Color CUserColorCell::SelectionColor() { return g_selectionColor; }
+void CUserColorCell::SetSelectionColor(Color color) { g_selectionColor = color; }
+
+void CUserColorCell::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setBrush(Qt::white);
+    p.setPen(g_pSelectedCell == this ? ToQColor(g_selectionColor) : QColor(200, 200, 200));
+    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.fillRect(rect().adjusted(2, 2, -2, -2), ToQColor(m_color));
+}
+
+void CUserColorCell::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        emit rightPressed();
+    // Taken here, so a press on a cell never reaches the panel (which would deselect).
+    event->accept();
+}
+
+void CUserColorCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}

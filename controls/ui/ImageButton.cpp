@@ -1,0 +1,151 @@
+#include "controls/ui/ImageButton.h"
+
+#include "res/Artwork.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+QRgb FromColorRef(std::uint32_t colorRef)
+{
+    return qRgb(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+}  // namespace
+
+CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor)
+{
+    if (strip.isNull() || imageSize.isEmpty())
+        return false;
+    const QImage masked = ApplyMaskColor(strip, FromColorRef(maskColor));
+    for (int i = 0; i < 3; ++i) {
+        // A strip with fewer images leaves the missing ones empty.
+        const QRect cell(i * imageSize.width(), 0, imageSize.width(), imageSize.height());
+        m_images[static_cast<std::size_t>(i)] =
+            masked.rect().contains(cell) ? QPixmap::fromImage(masked.copy(cell)) : QPixmap();
+    }
+    m_hasImages = true;
+    update();
+    return true;
+}
+
+bool CImageButton::LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t,
+                                  std::uint32_t maskColor)
+{
+    return SetImageStrip(LoadBitmapResource(bitmapId & 0xFFFF), QSize(imageWidth, imageHeight),
+                         maskColor);
+}
+
+bool CImageButton::LoadImages(const ImageSetParams& p)
+{
+    if (!LoadImageStrip(static_cast<int>(p.bitmapId), static_cast<int>(p.imageWidth),
+                        static_cast<int>(p.imageHeight), p.listFlags, p.maskColor))
+        return false;
+    if (p.buttonWidth != 0 || p.buttonHeight != 0)
+        resize(static_cast<int>(p.buttonWidth), static_cast<int>(p.buttonHeight));
+    return true;
+}
+
+void CImageButton::SetTipText(const QString& text)
+{
+    setToolTip(text);
+}
+
+int CImageButton::ImageIndex() const
+{
+    if (isDown())
+        return 2;
+    return m_hover ? 1 : 0;
+}
+
+QSize CImageButton::sizeHint() const
+{
+    return m_hasImages ? m_images[0].size() : QSize(18, 20);
+}
+
+void CImageButton::paintEvent(QPaintEvent*)
+{
+    if (!m_hasImages)
+        return;  // no images: the dialog's background stays visible
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_images[static_cast<std::size_t>(ImageIndex())]);
+}
+
+void CImageButton::SetHover(bool hover)
+{
+    if (m_hover == hover)
+        return;
+    m_hover = hover;
+    repaint();
+    if (hover) {
+        emit hovered();
+    } else {
+        emit left();
+        QToolTip::hideText();
+    }
+}
+
+void CImageButton::enterEvent(QEnterEvent*)
+{
+    SetHover(true);
+}
+
+void CImageButton::leaveEvent(QEvent*)
+{
+    SetHover(false);
+}
+
+void CImageButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return event->ignore();
+    m_pressed = true;
+    setDown(true);
+}
+
+void CImageButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void CImageButton::mouseMoveEvent(QMouseEvent* event)
+{
+    // While pressed the button holds the mouse, so leaving shows up here.
+    const bool inside = rect().contains(event->position().toPoint());
+    SetHover(inside);
+    if (m_pressed)
+        setDown(inside);
+}
+
+void CImageButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return event->ignore();
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    setDown(false);
+    if (wasPressed && m_hover && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void CImageButton::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+void CImageButton::keyReleaseEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
