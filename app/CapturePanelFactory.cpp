@@ -4,8 +4,3 @@ QWidget* CreateCapturePanel(CMainDialog* main)
 {
     return CreatePlaceholderPanel(main, "capture");
 }
-
-QWidget* CreateFontViewPanel(CMainDialog* main)
-{
-    return CreatePlaceholderPanel(main, "fontview");
-}

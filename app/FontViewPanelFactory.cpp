@@ -1,0 +1,6 @@
+#include "app/PanelFactory.h"
+
+QWidget* CreateFontViewPanel(CMainDialog* main)
+{
+    return CreatePlaceholderPanel(main, "fontview");
+}
