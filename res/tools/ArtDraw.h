@@ -67,4 +67,12 @@ QImage DrawPreviewPicture();
 QImage DrawAppIcon(int id, int size);
 QImage DrawEyedropperCursor();
 
+// The capture tool's pictures.
+QImage DrawCaptureButtonStrip(int id);
+QImage DrawWindowCapturePicture(bool dragging);
+QImage DrawWindowCaptureCursor();
+QImage DrawCaptureBackground(int id);
+QImage DrawImageWindowButtonStrip(int id);
+QImage DrawCaptureIcon(int id);
+
 } // namespace art
