@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

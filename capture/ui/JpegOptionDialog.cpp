@@ -57,6 +57,10 @@ CJpegOptionDialog::CJpegOptionDialog(QWidget* parent)
     m_radios[0]->setProperty("controlId", 1063);
     m_radios[1]->setProperty("controlId", 1064);
     m_radios[0]->setChecked(true);
+    // Without Tahoma the labels run wider than their dialog units: let them
+    // use the group's width.
+    for (QRadioButton* radio : m_radios)
+        radio->resize(kGroup.rect.right() - radio->x() - 2, radio->height());
     Place(new QLabel(this), kLabel);
     m_quality = new CNumericEdit(this);
     m_quality->setProperty("controlId", 1065);

@@ -16,6 +16,7 @@
 #include "platform/DisplayTestSupport.h"
 #include "platform/ScreenAccess.h"
 #include "platform/TopLevelWindow.h"
+#include "platform/WindowActivation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +118,7 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     EXPECT_EQ(image.copy(700, 500, 400, 300), pattern);
     ASSERT_TRUE(WaitUntil([&] { return opened->isVisible() && host.main.isVisible(); }));
     ServeEvents(200);
-    Shot("capture-image-window.png");
+    Shot("capture-full-screen-window.png");
 
     // With our windows gone again the screen is the picture, pixel for pixel.
     delete opened;
@@ -225,6 +226,9 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     target.show();
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return target.isVisible() && host.main.isVisible(); }));
+    // Active from the start, so its title bar looks the same when the main window goes.
+    ActivateWindow(&target);
+    ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
     ServeEvents(500);
     const auto framed = TopLevelWindowAt({800, 550});
     ASSERT_TRUE(framed.has_value());
@@ -245,7 +249,12 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     EXPECT_EQ(outlined.pixel(2, 30), (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u) << "the frame inverts";
     Xdo({"mouseup", "1"});
     ASSERT_TRUE(WaitUntil([&] { return opened != nullptr; }));
-    EXPECT_EQ(Rgb(opened->View()->Image()), before) << "with its frame, without the outline";
+    const QImage taken = Rgb(opened->View()->Image());
+    if (taken != before && !qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty()) {
+        taken.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/window-taken.png"));
+        before.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/window-before.png"));
+    }
+    EXPECT_EQ(taken, before) << "with its frame, without the outline";
     EXPECT_TRUE(WaitUntil([&] { return host.main.isVisible() && !host.main.isMinimized(); }));
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -304,13 +313,19 @@ TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
     mouse(QEvent::MouseMove, {-2000, -2000});
     EXPECT_EQ(view->Scroll(), QPoint(1000 - 394, 800 - 294)) << "stops at the right and bottom edges";
     mouse(QEvent::MouseButtonRelease, {-2000, -2000});
+    window->move(60, 60);
+    ServeEvents(300);
+    Shot("capture-image-window.png");
     window->resize(1100, 900);
     ServeEvents(100);
     EXPECT_EQ(view->PicturePos(), QPoint(3, 3)) << "snaps home when the window outgrows the picture";
 
     window->OnSmallWindow();
-    EXPECT_TRUE(WaitUntil([&] { return window->frameGeometry().size() == QSize(233, 230); }))
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    // The window manager may keep a frame a little wider, for its title buttons.
+    EXPECT_TRUE(WaitUntil([&] {
+        const QSize outer = window->frameGeometry().size();
+        return outer.height() == 230 && outer.width() >= 233 && outer.width() <= 240;
+    })) << window->frameGeometry().width() << "x" << window->frameGeometry().height();
 }
 
 TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
