@@ -7,7 +7,8 @@
 // One picture file of the program's artwork. The loader, the generator
 // (res/tools) and the tests all read this table, so a size or a mask colour
 // is written down exactly once.
-enum class ArtKind { Bitmap, Icon, Cursor };
+// Picture: a photo-like resource kept as JPEG (resource type "jpg").
+enum class ArtKind { Bitmap, Icon, Cursor, Picture };
 
 struct ArtworkEntry {
     int id;
@@ -64,6 +65,8 @@ inline constexpr ArtworkEntry kArtwork[] = {
     {195, ArtKind::Icon, "icons/195-tray-hidden-48.png", 48, 48, 48, kNoMask},
     // Pick cursor, hot spot at the dropper's tip.
     {142, ArtKind::Cursor, "cursors/142-eyedropper.png", 32, 32, 32, kNoMask, 8, 23},
+    // The About box's picture.
+    {196, ArtKind::Picture, "pictures/196-about.jpg", 330, 230, 330, kNoMask},
 };
 
 inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork; }
