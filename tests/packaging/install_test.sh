@@ -71,7 +71,8 @@ win=$(visible)
 xdotool windowactivate --sync "$win" 2>/dev/null
 xdotool key --clearmodifiers F1
 readme=$(readlink -f "$prefix/share/doc/huelet/README.md")
-wait_for 'grep -qx "$readme" "$work/opened" 2>/dev/null' ||
+# The opener gets a local file as a path or as a file: address.
+wait_for 'sed "s|^file://||" "$work/opened" 2>/dev/null | grep -qx "$readme"' ||
     fail "F1 opened '$(cat "$work/opened" 2>/dev/null)', not $readme"
 xdotool key --clearmodifiers alt+F4
 n=0; while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done

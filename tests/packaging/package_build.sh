@@ -12,8 +12,12 @@ source "$(dirname "$0")/../support/program_session.sh" package
 top=$(cd "$(dirname "$0")/../.." && pwd)
 rm -rf "$out"
 mkdir -p "$out"
-deb=$("$top/scripts/package" --from "$build" --out "$out" 2>"$work/lintian.log" | tail -n1) ||
-    { cat "$work/lintian.log" >&2; fail "scripts/package failed"; exit 1; }
+if ! "$top/scripts/package" --from "$build" --out "$out" >"$work/package.out" 2>"$work/lintian.log"; then
+    cat "$work/lintian.log" "$out/cpack.log" >&2
+    fail "scripts/package failed (lintian errors above)"
+    exit 1
+fi
+deb=$(tail -n1 "$work/package.out")
 [ -f "$deb" ] || { fail "no package: $deb"; exit 1; }
 echo "package: $deb"
 cat "$work/lintian.log"
