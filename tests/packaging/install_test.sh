@@ -26,7 +26,7 @@ for size in 16 24 32 48 64 128 256; do
     [ "$got" = "${size}x$size" ] || fail "icon ${size}x$size is $got"
 done
 for file in $(cd "$prefix" && find . -type f | sed 's|^\./||'); do
-    case " ${expected[*]} " in *" $file "*) ;; *) case $file in lib/*/huelet/*) ;; *) fail "unexpected file installed: $file" ;; esac ;; esac
+    case " ${expected[*]} " in *" $file "*) ;; *) case $file in lib/huelet/*|lib/*/huelet/*) ;; *) fail "unexpected file installed: $file" ;; esac ;; esac
 done
 
 # What desktops and software centres read must pass their own checks.

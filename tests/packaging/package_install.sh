@@ -36,6 +36,19 @@ n=0; while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 
 kill -0 "$pid" 2>/dev/null && fail "close did not end the program"
 wait "$pid" 2>/dev/null; pid=
 
+# The menu entry's Pick action: the pick window takes the next click and
+# prints the colour under it. Clicks before it holds the pointer go to the
+# bare desktop.
+pick_line=$(sed -n '/^\[Desktop Action Pick\]/,/^\[/s/^Exec=//p' "$entry")
+[ "$pick_line" = "huelet pick" ] || fail "Pick action runs '$pick_line'"
+$pick_line >"$work/picked" 2>>"$work/log" &
+pid=$!
+n=0; while kill -0 "$pid" 2>/dev/null && [ $n -lt 50 ]; do xdotool click 1; sleep 0.2; n=$((n + 1)); done
+if kill -0 "$pid" 2>/dev/null; then fail "the Pick action never took a click"; else
+    wait "$pid"; code=$?; pid=
+    [ $code = 0 ] && grep -q '^#[0-9A-F]\{6\}' "$work/picked" || fail "Pick action ended $code: $(cat "$work/picked")"
+fi
+
 dpkg -r huelet >>"$work/log" 2>&1 || fail "dpkg -r failed"
 state=$(dpkg-query -W -f='${db:Status-Status}' huelet 2>/dev/null)
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "package state after removal: $state"
