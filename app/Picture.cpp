@@ -24,7 +24,7 @@ QString& ResourceRoot()
 // The resource file of `id` and `type`, empty when there is none.
 QString FindResource(unsigned id, const char* type)
 {
-    if (std::strcmp(type, "jpg") != 0)
+    if (!type || std::strcmp(type, "jpg") != 0)
         return {};
     const int number = static_cast<int>(id & 0xFFFFu);
     if (ResourceRoot().isEmpty())
