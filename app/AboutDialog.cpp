@@ -43,6 +43,14 @@ void CAboutDialog::OnInitDialog()
     m_picture.Load(196, "jpg");
 }
 
+void CAboutDialog::showEvent(QShowEvent* event)
+{
+    CMenuBarDialog::showEvent(event);
+    // The box comes to the foreground when shown, as its template asks.
+    raise();
+    activateWindow();
+}
+
 void CAboutDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -57,7 +65,9 @@ void CAboutDialog::mousePressEvent(QMouseEvent* event)
         // The whole window is its caption: a press starts moving it, and the
         // release, after a drag or none, closes it.
         m_dragging = true;
-        m_grabOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        // The point under the mouse, from the event itself: the window's
+        // position as Qt knows it may still lag behind the window manager.
+        m_grabOffset = event->position().toPoint();
     } else if (event->button() == Qt::RightButton) {
         const QString address = BlogAddress();
         OpenAddress(address);

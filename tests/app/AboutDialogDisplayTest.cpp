@@ -72,6 +72,7 @@ TEST_F(AboutDialogTest, StandsAtItsPlaceWithItsSizeAndPicture)
     const QRect want = CAboutDialog::PlaceIn(GetWorkArea());
     EXPECT_EQ(ServerGeometry(windowId), want);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Huelet"));
+    EXPECT_SOON(about->isActiveWindow()) << "brought to the foreground";
     EXPECT_TRUE(about->Picture().HasPicture());
     // The picture fills the window inside its one-pixel border.
     const QImage shot = about->grab().toImage();
@@ -89,7 +90,10 @@ TEST_F(AboutDialogTest, DragMovesItAndTheReleaseClosesIt)
     for (int step = 1; step <= 4; ++step)
         Xdotool({"mousemove", QString::number(grab.x() - 30 * step),
                  QString::number(grab.y() + 20 * step)});
-    EXPECT_SOON(ServerGeometry(windowId).topLeft() == start.topLeft() + QPoint(-120, 80));
+    const QPoint want = start.topLeft() + QPoint(-120, 80);
+    EXPECT_SOON(ServerGeometry(windowId).topLeft() == want)
+        << "at " << ServerGeometry(windowId).x() << "," << ServerGeometry(windowId).y() << " from "
+        << start.x() << "," << start.y() << ", Qt has " << about->x() << "," << about->y();
     EXPECT_TRUE(about->isVisible()) << "still open while the button is down";
     EXPECT_EQ(finished, 0);
     Xdotool({"mouseup", "1"});
