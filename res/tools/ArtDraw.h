@@ -66,5 +66,9 @@ QImage DrawArrowStrip();
 QImage DrawPreviewPicture();
 QImage DrawAppIcon(int id, int size);
 QImage DrawEyedropperCursor();
+QImage DrawFontButtonStrip(int id);
+QImage DrawTrueTypeMark();
+QImage DrawStopStrip();
+QImage DrawScanAnimation();
 
 } // namespace art

@@ -37,6 +37,20 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawAppIcon(entry.id, entry.width);
     case 142:
         return DrawEyedropperCursor();
+    case 170:
+    case 171:
+    case 172:
+    case 173:
+    case 174:
+    case 178:
+    case 183:
+        return DrawFontButtonStrip(entry.id);
+    case 179:
+        return DrawTrueTypeMark();
+    case 177:
+        return DrawStopStrip();
+    case 176:
+        return DrawScanAnimation();
     default:
         return {};
     }
