@@ -44,3 +44,11 @@ QString FontTypeText(std::uint32_t type)
         return {};
     }
 }
+
+QString FamilyWithoutFoundry(const QString& name)
+{
+    const qsizetype open = name.lastIndexOf(QLatin1String(" ["));
+    if (open > 0 && name.endsWith(QLatin1Char(']')))
+        return name.left(open);
+    return name;
+}

@@ -32,5 +32,9 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// Qt names a family that several foundries provide "Family [foundry]";
+// the list shows it once, by its family name.
+QString FamilyWithoutFoundry(const QString& name);
+
 // The main window's font status text for a font type (empty for none).
 QString FontTypeText(std::uint32_t type);

@@ -111,13 +111,14 @@ void CFontListBox::EnumInstalledFonts()
     const QSignalBlocker quiet(this);
     const int current = currentIndex();
     const QString currentName = current >= 0 ? m_table.At(current).name : QString();
-    for (const QString& family : QFontDatabase::families()) {
+    for (const QString& qtFamily : QFontDatabase::families()) {
+        const QString family = FamilyWithoutFoundry(qtFamily);
         const auto face = m_bitmapFaces.find(family.toLower());
         if (face != m_bitmapFaces.end()) {
             AddEntry(family, RASTER_FONTTYPE, face->second);
             continue;
         }
-        AddEntry(family, QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE,
+        AddEntry(family, QFontDatabase::isSmoothlyScalable(qtFamily) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE,
                  nullptr);
     }
     // A bitmap font Qt did not list is still a family of the system now.
@@ -225,6 +226,9 @@ void CFontListBox::showPopup()
     m_droppedDown = true;
     update();
     QComboBox::showPopup();
+    // The list drops below the field, not over it as some styles place it.
+    if (QWidget* popup = view()->window(); popup && popup != window())
+        popup->move(mapToGlobal(QPoint(0, height())));
 }
 
 void CFontListBox::hidePopup()

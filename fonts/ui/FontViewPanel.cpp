@@ -10,6 +10,7 @@
 #include "fonts/ui/PreviewEdit.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -96,7 +97,7 @@ void CFontViewPanel::OnInitDialog()
     // The desktop's own UI family stands in where "Tahoma" is not installed,
     // so the sample is never left without a font.
     if (m_fontList->SelectFontByName(QStringLiteral("Tahoma")) < 0)
-        m_fontList->SelectFontByName(QApplication::font().family());
+        m_fontList->SelectFontByName(QFontInfo(QApplication::font()).family());
     OnFontSelChange();
 }
 
