@@ -8,7 +8,18 @@
 #include FT_FONT_FORMATS_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// A damaged file can claim any metrics; no real bitmap font comes near these.
+constexpr int kMaxGlyphSide = 1024;
+constexpr int kMaxImageSide = 16384;
+
+bool Plausible(int value) { return value >= 0 && value <= kMaxGlyphSide; }
+
+}  // namespace
 
 struct BitmapFontFace::Strike {
     FT_Face face = nullptr;
@@ -62,6 +73,10 @@ std::shared_ptr<BitmapFontFace> BitmapFontFace::Open(const QString& path)
         strike->height = face->available_sizes[0].height;
         strike->ascent = static_cast<int>(face->size->metrics.ascender >> 6);
         strike->lineHeight = std::max(1, static_cast<int>(face->size->metrics.height >> 6));
+        if (!Plausible(strike->height) || !Plausible(strike->ascent) || !Plausible(strike->lineHeight)) {
+            FT_Done_Face(face);
+            continue;
+        }
         font->m_strikes.push_back(std::move(strike));
     }
     if (font->m_strikes.empty())
@@ -103,7 +118,10 @@ const BitmapFontFace::Glyph* BitmapFontFace::GlyphOf(const Strike& strike, char3
     if (index == 0 && face->num_glyphs > 0 && code != ' ')
         index = FT_Get_Char_Index(face, static_cast<FT_ULong>(face->num_glyphs > 1 ? '?' : 0));
     Glyph glyph;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
+        Plausible(static_cast<int>(face->glyph->bitmap.width)) && Plausible(static_cast<int>(face->glyph->bitmap.rows)) &&
+        Plausible(static_cast<int>(face->glyph->advance.x >> 6)) && std::abs(face->glyph->bitmap_left) <= kMaxGlyphSide &&
+        std::abs(face->glyph->bitmap_top) <= kMaxGlyphSide) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         glyph.left = slot->bitmap_left;
@@ -193,6 +211,8 @@ void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& tex
 QImage BitmapFontFace::RenderText(const QString& text, int pixelHeight, const Style& style) const
 {
     const QSize size = TextSize(text, pixelHeight, style.bold);
+    if (size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+        return {};
     QImage image(QSize(std::max(size.width() + (style.italic ? size.height() / 4 : 0), 1),
                        std::max(size.height(), 1)),
                  QImage::Format_ARGB32_Premultiplied);

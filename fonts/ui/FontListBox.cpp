@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -227,8 +229,10 @@ void CFontListBox::showPopup()
     update();
     QComboBox::showPopup();
     // The list drops below the field, not over it as some styles place it.
+    // The field and the list together are 280 pixels high.
     if (QWidget* popup = view()->window(); popup && popup != window())
-        popup->move(mapToGlobal(QPoint(0, height())));
+        popup->setGeometry(QRect(mapToGlobal(QPoint(0, height())),
+                                 QSize(popup->width(), std::min(popup->height(), 280 - height()))));
 }
 
 void CFontListBox::hidePopup()
