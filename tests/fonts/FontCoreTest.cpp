@@ -235,3 +235,15 @@ TEST(BitmapFontFace, StyleChangesThePixels)
     EXPECT_GT(face->RenderText(QStringLiteral("Hello"), 13, bold).width(), plain.width());
     EXPECT_NE(face->RenderText(QStringLiteral("Hello"), 13, under), plain);
 }
+
+TEST(BitmapFontFace, DamagedFileWithHugeMetricsDrawsNothingHuge)
+{
+    // Found by the fuzz target: a file whose metrics asked for a 3.6 GB picture.
+    const auto face = BitmapFontFace::Open(QStringLiteral(HUELET_SOURCE_DIR "/tests/fonts/data/huge-metrics.fon"));
+    if (!face)
+        return;  // refused outright is as good
+    for (int height : face->StrikeHeights()) {
+        const QImage text = face->RenderText(QStringLiteral("Abc"), height, {});
+        EXPECT_LE(qint64(text.width()) * text.height(), qint64(16384) * 16384);
+    }
+}
