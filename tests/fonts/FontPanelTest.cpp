@@ -9,6 +9,7 @@
 #include "fonts/ui/PreviewEdit.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
+#include "app/MainDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -335,4 +336,39 @@ TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
         }
     EXPECT_GT(inked, 50);
     EXPECT_EQ(same, inked);
+}
+
+TEST(FontViewPanel, CommandsFromTheMainWindowByName)
+{
+    // The main window reaches its panels by method name as well as through
+    // the panel interface.
+    PanelUnderTest t;
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "OnCommand", Qt::DirectConnection,
+                                          Q_ARG(int, CFontViewPanel::IDC_PREVIEW)));
+    EXPECT_TRUE(t.panel->IsBigViewerOpen());
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "SetPrintQuality", Qt::DirectConnection, Q_ARG(int, 3)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "UpdatePreviewFont", Qt::DirectConnection));
+    EXPECT_EQ(t.panel->BigViewerLogFont().quality, DEFAULT_QUALITY);
+    ToolPanel* asPanel = t.panel.get();
+    EXPECT_TRUE(asPanel->OnCommand(CFontViewPanel::IDC_PREVIEW));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(t.panel->IsBigViewerOpen());
+}
+
+TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
+{
+    CMainDialog main;
+    main.show();
+    main.ShowPanel(PanelFontView);
+    auto* panel = qobject_cast<CFontViewPanel*>(main.Panel(PanelFontView));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(main.QueryCommandUI(32783, true).enabled);
+    EXPECT_TRUE(main.SendCommand(32783));  // Font > Text Dialogue
+    EXPECT_TRUE(panel->IsBigViewerOpen());
+    EXPECT_TRUE(main.SendCommand(32791));  // Print Option > Default Quantity
+    EXPECT_EQ(panel->PrintQuality(), 3);
+    EXPECT_TRUE(main.SendCommand(32783));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel->IsBigViewerOpen());
+    EXPECT_EQ(panel->PreviewLogFont().quality, DEFAULT_QUALITY);
 }
