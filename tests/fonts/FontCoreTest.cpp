@@ -90,9 +90,16 @@ TEST(FontScan, UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser)
     env.insert(QStringLiteral("HUELET_FONT_TREE"), tree.root);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
+    // A copy beside the tree, since the build folder may lie where nobody
+    // cannot reach (a home folder).
+    QTemporaryDir binDir;
+    chmod(QFile::encodeName(binDir.path()).constData(), 0755);
+    const QString self = binDir.path() + QStringLiteral("/fonts_core_tests");
+    ASSERT_TRUE(QFile::copy(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), self));
+    QFile::setPermissions(self, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     child.start(QStringLiteral("setpriv"),
                 QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                            QStringLiteral("--clear-groups"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                            QStringLiteral("--clear-groups"), self,
                             QStringLiteral("--gtest_filter=FontScan.UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser")});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
