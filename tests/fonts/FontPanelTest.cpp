@@ -372,3 +372,27 @@ TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
     EXPECT_FALSE(panel->IsBigViewerOpen());
     EXPECT_EQ(panel->PreviewLogFont().quality, DEFAULT_QUALITY);
 }
+
+TEST(AddFontProgress, WindowAnimationAndStatusLine)
+{
+    int stop = 0;
+    CAddFontProgressDialog progress(&stop, nullptr);
+    EXPECT_EQ(progress.size(), QSize(340, 130));
+    EXPECT_TRUE(progress.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(progress.windowOpacity(), 220 / 255.0, 0.01);
+    EXPECT_FALSE(progress.IsAnimating());
+    progress.show();
+    EXPECT_TRUE(progress.IsAnimating());
+    EXPECT_EQ(progress.StatusLine()->geometry(), QRect(10, 80, 320, 40));
+    EXPECT_EQ(progress.StopButton()->geometry(), QRect(100, 20, 138, 26));
+    // The status line shows the last file the scan took.
+    FontTree tree;
+    CFontListBox list;
+    list.SetStatusWindow(progress.StatusLine());
+    list.ScanFontDirectory(tree.root);
+    EXPECT_EQ(progress.StatusLine()->text(), tree.Expected(FontTree::IsRoot()).last());
+    progress.hide();
+    EXPECT_FALSE(progress.IsAnimating());
+    EXPECT_EQ(progress.CurrentFrame(), 0);
+    EXPECT_EQ(stop, 0);
+}
