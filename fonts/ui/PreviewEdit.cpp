@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 CPreviewEdit::CPreviewEdit(QWidget* parent) : QPlainTextEdit(parent)
@@ -61,4 +63,12 @@ void CPreviewEdit::paintEvent(QPaintEvent* event)
                      m_pixelHeight, m_style);
     QPainter p(viewport());
     p.drawImage(0, 0, canvas);
+    if (hasFocus() && !isReadOnly()) {
+        // The caret sits after the cursor's part of its line, in the file's own metrics.
+        const QTextCursor cursor = textCursor();
+        const QString before = cursor.block().text().left(cursor.positionInBlock());
+        const int x = margin + (before.isEmpty() ? 0 : m_face->TextSize(before, m_pixelHeight, m_style.bold).width());
+        const int y = margin + (cursor.blockNumber() - firstLine) * lineHeight;
+        p.fillRect(QRect(x, y, 1, lineHeight), m_style.color);
+    }
 }
