@@ -69,6 +69,10 @@ QImage DrawAppIcon(int id, int size);
 void PaintAppIcon(QPainter& p, int id, double size);
 QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
+QImage DrawFontButtonStrip(int id);
+QImage DrawTrueTypeMark();
+QImage DrawStopStrip();
+QImage DrawScanAnimation();
 
 // The capture tool's pictures.
 QImage DrawCaptureButtonStrip(int id);
