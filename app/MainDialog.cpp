@@ -4,6 +4,7 @@
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
+#include "controls/ui/ToolPanel.h"
 #include "settings/RunAtStartup.h"
 #include "controls/ui/ToolWindowList.h"
 #include "color/core/CustomColors.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-
-bool InvokePanel(QWidget* panel, const char* method)
-{
-    return panel && QMetaObject::invokeMethod(panel, method, Qt::DirectConnection);
-}
 
 }  // namespace
 
@@ -169,11 +165,10 @@ void CMainDialog::OnPrintQuality(int id)
                       : id == ID_PRINT_CLEAR_TYPE  ? 1
                       : id == ID_PRINT_ANTIALIASED ? 2
                                                    : 3;
-    if (!m_fontViewPanel)
-        return;
-    QMetaObject::invokeMethod(m_fontViewPanel, "SetPrintQuality", Qt::DirectConnection,
-                              Q_ARG(int, index));
-    InvokePanel(m_fontViewPanel, "UpdatePreviewFont");
+    if (auto* panel = dynamic_cast<ToolPanel*>(m_fontViewPanel.data())) {
+        panel->SetPrintQuality(index);
+        panel->UpdatePreviewFont();
+    }
 }
 
 void CMainDialog::ToggleAlwaysOnTop()
@@ -212,7 +207,8 @@ void CMainDialog::OpenProductPage()
 
 void CMainDialog::SaveUserColorsAtSessionEnd()
 {
-    InvokePanel(m_colorPickPanel, "SaveUserColors");
+    if (auto* panel = dynamic_cast<ToolPanel*>(m_colorPickPanel.data()))
+        panel->SaveUserColors();
 }
 
 void CMainDialog::keyPressEvent(QKeyEvent* event)

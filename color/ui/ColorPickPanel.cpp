@@ -101,8 +101,6 @@ CColorPickPanel::CColorPickPanel(ColorPickHost* host, QWidget* parent)
     for (CNumericEdit* edit : m_edits)
         edit->SetValue(255);
     CUserColorCell::SetSelectedCell(nullptr);
-    // The session ending must not lose the slots.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveUserColors(); });
 }
 
 CColorPickPanel::~CColorPickPanel()

@@ -2,6 +2,7 @@
 #include "base/Color.h"
 #include "color/core/PickPanelText.h"
 #include "color/core/UserColorSlot.h"
+#include "controls/ui/ToolPanel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +24,7 @@ enum class SwatchKind;
 // edits and a big well, picking from the screen with a magnifier, ten user
 // colour slots, the colour dialog and the three swatch windows. Every change
 // of the current colour is published to the host's colour-code line.
-class CColorPickPanel : public QWidget {
+class CColorPickPanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
     // `host` may be null (nothing is published outside the panel then).
@@ -32,7 +33,8 @@ public:
 
     void OnPickPoint(const QPoint& screenPoint);
     void SetEditsFromColor(const Color& color);
-    void SaveUserColors();
+    // Writes the ten slots to the settings file.
+    void SaveUserColors() override;
 
     bool IsPicking() const { return m_bPicking != 0; }
     void SetPicking(bool picking) { m_bPicking = picking ? 1 : 0; }

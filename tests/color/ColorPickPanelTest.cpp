@@ -4,6 +4,7 @@
 #include "color/ui/MagnifierView.h"
 #include "color/ui/UserColorCell.h"
 #include "controls/ui/NumericEdit.h"
+#include "controls/ui/ToolPanel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -153,6 +154,22 @@ TEST_F(PickPanelTest, SlotsSurviveARestart)
     EXPECT_EQ(panel->Cell(0)->GetColor(), 255u);
     EXPECT_EQ(panel->Cell(1)->GetColor(), kEmptySlotLook);
     EXPECT_FALSE(panel->Slot(1).HasColor());
+}
+
+// What the main window calls at session end, through the panel interface: the
+// slots reach the file while the panel lives on.
+TEST_F(PickPanelTest, SaveUserColorsThroughThePanelInterfaceWritesTheSlots)
+{
+    panel->OnSelectSlot(3);
+    panel->SetEditsFromColor(MakeColor(0, 128, 255));
+    ToolPanel* tool = panel;
+    tool->SaveUserColors();
+    QFile f(SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains("[USERDEFCOLOR]")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::asprintf("Custom04=%u", MakeColor(0, 128, 255)))) << text.toStdString();
+    EXPECT_FALSE(tool->OnCommand(1059));
 }
 
 TEST_F(PickPanelTest, ColourCodeLineFollowsTheShownState)
