@@ -1,4 +1,5 @@
 #include "PickPanelFixture.h"
+#include "support/TestPattern.h"
 
 #include "color/ui/ColorWell.h"
 #include "color/ui/MagnifierView.h"
@@ -17,15 +18,6 @@
 
 namespace {
 
-QRgb ScreenRgb(int x, int y) { return qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x + y) & 0xFF); }
-
-void PaintPattern(QImage& picture)
-{
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, ScreenRgb(x, y));
-}
-
 TEST_F(PickPanelTest, StartsWhiteAfterBlackFirst)
 {
     // The label text at each request is the publication before it.
@@ -42,7 +34,7 @@ TEST_F(PickPanelTest, StartsWhiteAfterBlackFirst)
 
 TEST_F(PickPanelTest, PickPointReadsTheScreenOnceAndPublishes)
 {
-    PaintPattern(screen->picture());
+    screen->picture() = TestPattern(screen->picture().size());
     panel->SetPicking(true);
     const QPoint points[] = {{0, 0}, {640, 512}, {1279, 1023}, {37, 900}};
     for (const QPoint& p : points) {
@@ -50,7 +42,7 @@ TEST_F(PickPanelTest, PickPointReadsTheScreenOnceAndPublishes)
         panel->OnPickPoint(p);
         EXPECT_EQ(screen->grabCount(), grabsBefore + 1);
         EXPECT_EQ(screen->pixelCount(), 0);
-        const QRgb want = ScreenRgb(p.x(), p.y());
+        const QRgb want = PatternRgb(p.x(), p.y());
         const Color color = MakeColor(qRed(want), qGreen(want), qBlue(want));
         EXPECT_EQ(panel->Well()->GetColor(), color);
         EXPECT_EQ(host->hex.text().toStdString(), FormatHexText(color));
@@ -150,7 +142,7 @@ TEST_F(PickPanelTest, SlotsSurviveARestart)
     EXPECT_TRUE(text.contains("Custom01=255")) << text.toStdString();
     EXPECT_TRUE(text.contains("Custom02=4278190080")) << text.toStdString();
     EXPECT_FALSE(text.contains("Custom03")) << text.toStdString();
-    panel = new CColorPickPanel(host.get(), &host->window);
+    panel = host->MakePanel();
     EXPECT_EQ(panel->Cell(0)->GetColor(), 255u);
     EXPECT_EQ(panel->Cell(1)->GetColor(), kEmptySlotLook);
     EXPECT_FALSE(panel->Slot(1).HasColor());
