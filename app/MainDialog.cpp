@@ -81,7 +81,10 @@ void CMainDialog::RegisterCommands()
             ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
             ui.Enable(!m_fontViewPanel.isNull());
         });
-    OnCommandRange(ID_STYLE_RGB, ID_STYLE_CMY, [this](int id) { OnCodeStyle(id); });
+    // One command per style: a range would take in the Font menu's ids that
+    // lie between them.
+    for (const CodeStyleInfo& info : kCodeStyles)
+        OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
     RegisterTrayCommands();
 }
 
