@@ -1,32 +1,43 @@
+#include "app/CommandModules.h"
 #include "app/Commands.h"
-#include "capture/core/QuantizeCommand.h"
-#include "capture/core/SaveCommand.h"
 #include "color/core/CodeCommand.h"
-#include "color/ui/PickCommand.h"
+#include "color/core/CodeLine.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 struct Subcommand {
     const char* name;
     int (*run)(int argc, char** argv);
-    const char* usage;
+    std::string (*usage)();
 };
 
+// `code` runs here; the others in the module that holds what they need.
+int RunPick(int argc, char** argv) { return RunInModule(CommandModule::Desktop, kRunPickEntry, argc, argv); }
+int RunSave(int argc, char** argv) { return RunInModule(CommandModule::Image, kRunSaveEntry, argc, argv); }
+int RunQuantize(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Image, kRunQuantizeEntry, argc, argv);
+}
+
+std::string SaveCommandUsage() { return "save [--quality N] [--progressive] INPUT OUTPUT"; }
+std::string QuantizeCommandUsage() { return "quantize INPUT"; }
+
 constexpr Subcommand kSubcommands[] = {
-    {"code", RunCodeCommand, "code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-"},
-    {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
-    {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
-    {"quantize", RunQuantizeCommand, "quantize INPUT"},
+    {"code", RunCodeCommand, CodeCommandUsage},
+    {"pick", RunPick, PickCommandUsage},
+    {"save", RunSave, SaveCommandUsage},
+    {"quantize", RunQuantize, QuantizeCommandUsage},
 };
 
 void PrintHelp(std::FILE* out)
 {
     std::fprintf(out, "Usage: huelet            start the colour toolbox\n");
     for (const auto& sub : kSubcommands)
-        std::fprintf(out, "       huelet %s\n", sub.usage);
+        std::fprintf(out, "       huelet %s\n", sub.usage().c_str());
     std::fprintf(out,
                  "       huelet --help | --version\n\n"
                  "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n");
