@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -15,6 +18,28 @@ const char* FileName(CommandModule module)
     return "";
 }
 
+// dlopen() searches the run path of the object that calls it; a sanitizer's
+// wrapper around dlopen() would be that caller and has none. So the program
+// asks for its own search list (its run path, $ORIGIN expanded, then the
+// system's) and opens the module by its full name.
+void* OpenModule(const char* file)
+{
+    void* self = dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size;
+    if (self && dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(static_cast<Dl_serinfo*>(std::malloc(size.dls_size)),
+                                                               &std::free);
+        if (info && dlinfo(self, RTLD_DI_SERINFOSIZE, info.get()) == 0 &&
+            dlinfo(self, RTLD_DI_SERINFO, info.get()) == 0)
+            for (unsigned k = 0; k < info->dls_cnt; ++k) {
+                const std::string path = std::string(info->dls_serpath[k].dls_name) + '/' + file;
+                if (void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL))
+                    return handle;
+            }
+    }
+    return dlopen(file, RTLD_LAZY | RTLD_LOCAL);
+}
+
 }  // namespace
 
 int RunInModule(CommandModule module, const char* entry, int argc, char** argv)
@@ -22,7 +47,7 @@ int RunInModule(CommandModule module, const char* entry, int argc, char** argv)
     // Found through the program's run path: lib/huelet/ beside bin/ once
     // installed, the build folder before. The module stays loaded until the
     // process ends.
-    void* handle = dlopen(FileName(module), RTLD_LAZY | RTLD_LOCAL);
+    void* handle = OpenModule(FileName(module));
     if (!handle) {
         std::fprintf(stderr, "huelet: cannot load %s: %s\n", FileName(module), dlerror());
         return 127;
