@@ -54,8 +54,7 @@ void CMagnifierView::paintEvent(QPaintEvent*)
     const QRect inner(1, 1, kMagnifiedSize.width(), kMagnifiedSize.height());
     if (!m_picking) {
         p.fillRect(inner, kIdleFill);
-        if (!m_idle.isNull())
-            p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
+        p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
         return;
     }
     const int factor = MagnifierZoomFactor();
