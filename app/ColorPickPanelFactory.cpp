@@ -4,5 +4,9 @@
 
 QWidget* CreateColorPickPanel(CMainDialog* main)
 {
-    return new CColorPickPanel(main, main);
+    auto* panel = new CColorPickPanel(main);
+    QObject::connect(panel, &CColorPickPanel::colorChanged, main, &CMainDialog::ShowColor);
+    QObject::connect(panel, &CColorPickPanel::codeLineShown, main, &CMainDialog::ShowColorCodeLine);
+    panel->OnInitDialog();
+    return panel;
 }

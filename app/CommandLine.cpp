@@ -1,68 +1,52 @@
+#include "app/CommandModules.h"
 #include "app/Commands.h"
-#include "capture/core/QuantizeCommand.h"
-#include "app/SingleInstance.h"
-#include "capture/core/SaveCommand.h"
-#include "capture/ui/CaptureCommand.h"
 #include "color/core/CodeCommand.h"
-#include "color/ui/PickCommand.h"
-
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QProcess>
-#include <QThread>
+#include "color/core/CodeLine.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
-
-// A capture without -o opens in the running program, which is started first
-// when none runs.
-int OpenInRunningProgram(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        std::fprintf(stderr, "huelet capture: cannot encode the picture\n");
-        return 1;
-    }
-    SingleInstance instance(SingleInstance::DefaultName());
-    if (instance.SendImage(png))
-        return 0;
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
-        std::fprintf(stderr, "huelet capture: cannot start Huelet\n");
-        return 1;
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QThread::msleep(100);
-        if (instance.SendImage(png))
-            return 0;
-    }
-    std::fprintf(stderr, "huelet capture: Huelet did not answer\n");
-    return 1;
-}
-
-int RunCapture(int argc, char** argv) { return RunCaptureCommand(argc, argv, OpenInRunningProgram); }
 
 struct Subcommand {
     const char* name;
     int (*run)(int argc, char** argv);
-    const char* usage;
+    std::string (*usage)();
 };
 
+// `code` runs here; the others in the module that holds what they need.
+int RunPick(int argc, char** argv) { return RunInModule(CommandModule::Desktop, kRunPickEntry, argc, argv); }
+int RunSave(int argc, char** argv) { return RunInModule(CommandModule::Image, kRunSaveEntry, argc, argv); }
+int RunQuantize(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Image, kRunQuantizeEntry, argc, argv);
+}
+int RunCapture(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
+}
+
+std::string SaveCommandUsage() { return "save [--quality N] [--progressive] INPUT OUTPUT"; }
+std::string QuantizeCommandUsage() { return "quantize INPUT"; }
+std::string CaptureCommandUsage()
+{
+    return "capture full|region|window [-o FILE|-] [--quality N] [--progressive]";
+}
+
 constexpr Subcommand kSubcommands[] = {
-    {"code", RunCodeCommand, "code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-"},
-    {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
-    {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
-    {"quantize", RunQuantizeCommand, "quantize INPUT"},
-    {"capture", RunCapture, "capture full|region|window [-o FILE|-] [--quality N] [--progressive]"},
+    {"code", RunCodeCommand, CodeCommandUsage},
+    {"pick", RunPick, PickCommandUsage},
+    {"save", RunSave, SaveCommandUsage},
+    {"quantize", RunQuantize, QuantizeCommandUsage},
+    {"capture", RunCapture, CaptureCommandUsage},
 };
 
 void PrintHelp(std::FILE* out)
 {
     std::fprintf(out, "Usage: huelet            start the colour toolbox\n");
     for (const auto& sub : kSubcommands)
-        std::fprintf(out, "       huelet %s\n", sub.usage);
+        std::fprintf(out, "       huelet %s\n", sub.usage().c_str());
     std::fprintf(out,
                  "       huelet --help | --version\n\n"
                  "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n");

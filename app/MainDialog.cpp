@@ -6,6 +6,7 @@
 #include "app/MakerPages.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
+#include "controls/ui/ToolPanel.h"
 #include "settings/RunAtStartup.h"
 #include "controls/ui/ToolWindowList.h"
 #include "color/core/CustomColors.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-
-bool InvokePanel(QWidget* panel, const char* method)
-{
-    return panel && QMetaObject::invokeMethod(panel, method, Qt::DirectConnection);
-}
 
 }  // namespace
 
@@ -85,10 +81,10 @@ void CMainDialog::RegisterCommands()
             ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
             ui.Enable(!m_fontViewPanel.isNull());
         });
-    // Only the five code styles: the Font menu's ids lie inside 32775..32804
-    // and keep their own handlers.
-    for (int id : {int(ID_STYLE_RGB), 32776, 32777, 32803, int(ID_STYLE_CMY)})
-        OnCommand(id, [this, id] { OnCodeStyle(id); });
+    // One command per style: a range would take in the Font menu's ids that
+    // lie between them.
+    for (const CodeStyleInfo& info : kCodeStyles)
+        OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
     RegisterTrayCommands();
 }
 
@@ -172,11 +168,10 @@ void CMainDialog::OnPrintQuality(int id)
                       : id == ID_PRINT_CLEAR_TYPE  ? 1
                       : id == ID_PRINT_ANTIALIASED ? 2
                                                    : 3;
-    if (!m_fontViewPanel)
-        return;
-    QMetaObject::invokeMethod(m_fontViewPanel, "SetPrintQuality", Qt::DirectConnection,
-                              Q_ARG(int, index));
-    InvokePanel(m_fontViewPanel, "UpdatePreviewFont");
+    if (auto* panel = dynamic_cast<ToolPanel*>(m_fontViewPanel.data())) {
+        panel->SetPrintQuality(index);
+        panel->UpdatePreviewFont();
+    }
 }
 
 void CMainDialog::ToggleAlwaysOnTop()
@@ -209,7 +204,8 @@ void CMainDialog::OpenProductPage()
 
 void CMainDialog::SaveUserColorsAtSessionEnd()
 {
-    InvokePanel(m_colorPickPanel, "SaveUserColors");
+    if (auto* panel = dynamic_cast<ToolPanel*>(m_colorPickPanel.data()))
+        panel->SaveUserColors();
 }
 
 void CMainDialog::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/MenuBarDialog.h"
 #include "app/TrayIcon.h"
-#include "color/ui/ColorPickHost.h"
+#include "base/Color.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ enum PanelBit : std::uint8_t { PanelColorPick = 1, PanelCapture = 2, PanelFontVi
 // The program's main window: toolbar, menu bar, one tool panel at a time and
 // the bottom row (colour-code line or font status line), the tray icon, the
 // always-on-top and start-with-session states.
-class CMainDialog : public CMenuBarDialog, public ColorPickHost {
+class CMainDialog : public CMenuBarDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 235;
@@ -29,13 +29,15 @@ public:
     ~CMainDialog() override;
 
     // Operations the panels call.
-    void ShowColorCodeLine(bool show) override;
+    void ShowColorCodeLine(bool show);
+    // The colour-code line shows `color`: the code-style label in the
+    // program's code style, the hex label as "#RRGGBB".
+    void ShowColor(Color color);
     void ShowFontInfoLine(bool show);
     void SetFontNameText(const QString& text);
     void SetFontStyleIndicator(int index, bool on);
-    CColorCodeLabel* CodeStyleLabel() override { return m_codeStyleLabel; }
-    CColorCodeLabel* HexLabel() override { return m_hexLabel; }
-    QWidget* HostWindow() override { return this; }
+    CColorCodeLabel* CodeStyleLabel() const { return m_codeStyleLabel; }
+    CColorCodeLabel* HexLabel() const { return m_hexLabel; }
 
     void ShowPanel(PanelBit bit);
     QWidget* Panel(PanelBit bit) const;

@@ -43,6 +43,11 @@ void Place(QWidget* widget, int id)
 
 const QString kCopyTip = QStringLiteral("Click it will copy to clicpboard.");
 
+CColorCodeLabel::Formatter CodeStyleFormatter(CodeStyle style)
+{
+    return [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
+}
+
 }  // namespace
 
 void CMainDialog::CreateBottomRow()
@@ -62,6 +67,7 @@ void CMainDialog::CreateBottomRow()
     m_codeStyleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_codeStyleLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_codeStyleLabel->SetTipText(kCopyTip);
+    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(GetCodeStyle()));
     Place(m_codeStyleLabel, 1001);
 
     m_fontStatus = new QLabel(QStringLiteral("Font:"), client);
@@ -90,6 +96,12 @@ void CMainDialog::ShowColorCodeLine(bool show)
     for (QWidget* w : {static_cast<QWidget*>(m_convertButton), static_cast<QWidget*>(m_hexLabel),
                        static_cast<QWidget*>(m_codeStyleLabel)})
         w->setVisible(show);
+}
+
+void CMainDialog::ShowColor(Color color)
+{
+    m_codeStyleLabel->FormatColor(color);
+    m_hexLabel->SetCodeText(QString::fromStdString(FormatHexText(color)));
 }
 
 void CMainDialog::ShowFontInfoLine(bool show)
@@ -128,7 +140,8 @@ void CMainDialog::OnCodeStyle(int id)
     if (!info)
         return;
     m_codeStyleId = static_cast<unsigned>(id);
-    m_codeStyleLabel->SetCodeStyle(info->style);
+    SetGlobalCodeStyle(info->style);
+    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(info->style));
 }
 
 void CMainDialog::paintEvent(QPaintEvent* event)

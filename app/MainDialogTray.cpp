@@ -3,6 +3,7 @@
 #include "app/MainMenus.h"
 #include "controls/ui/ToolWindowList.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/ToolPanel.h"
 #include "platform/DesktopServices.h"
 #include "platform/TrayHostWatcher.h"
 #include "platform/WindowActivation.h"
@@ -44,7 +45,7 @@ void CMainDialog::ForwardPanelCommand(QWidget* panel, int buttonId)
     if (!panel)
         return;
     // A panel either takes commands itself or has a button with that id.
-    if (QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, buttonId)))
+    if (auto* tool = dynamic_cast<ToolPanel*>(panel); tool && tool->OnCommand(buttonId))
         return;
     for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
         if (button->property("controlId").toInt() == buttonId)

@@ -1,7 +1,10 @@
 #pragma once
+#include "color/core/CodeStyle.h"
 #include "platform/PopupMenu.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 // Command ids of the main window, its toolbar and its menus.
 enum MainCommand : int {
@@ -11,7 +14,6 @@ enum MainCommand : int {
     ID_FONTVIEW = 32773,
     ID_MINI_TO_TRAY = 32774,
     ID_STYLE_RGB = 32775,
-    ID_STYLE_CMY = 32804,
     ID_TEXT_DIALOGUE = 32783,
     ID_ADD_USER_FONT = 32784,
     ID_PRINT_CLEAR_NATURAL = 32785,
@@ -68,15 +70,22 @@ inline constexpr MenuEntry kMainMenu[] = {
     {K::EndSubmenu},
 };
 
-// Menu 137, the code styles behind the Convert button.
-inline constexpr MenuEntry kCodeStyleMenu[] = {
-    {K::Item, 32775, "RGB", MenuCheck::Check},
-    {K::Item, 32776, "C/C++", MenuCheck::Check},
-    {K::Item, 32777, "Delphi", MenuCheck::Check},
-    {K::Separator},
-    {K::Item, 32803, "HSI", MenuCheck::Check},
-    {K::Item, 32804, "CMY", MenuCheck::Check},
-};
+// Menu 137, the code styles behind the Convert button, from the style table.
+constexpr std::array<MenuEntry, std::size(kCodeStyles) + 1> MakeCodeStyleMenu()
+{
+    std::array<MenuEntry, std::size(kCodeStyles) + 1> menu{};
+    std::size_t n = 0;
+    for (const CodeStyleInfo& info : kCodeStyles) {
+        menu[n++] = {K::Item, static_cast<int>(info.commandId), info.menuText, MenuCheck::Check};
+        if (info.lineBelow)
+            menu[n++] = {K::Separator};
+    }
+    return menu;
+}
+inline constexpr auto kCodeStyleMenu = MakeCodeStyleMenu();
+static_assert(std::count_if(std::begin(kCodeStyles), std::end(kCodeStyles),
+                            [](const CodeStyleInfo& info) { return info.lineBelow; }) == 1,
+              "the Convert menu has one separator");
 
 // Menu 189, the tray icon's menu. The zoomer item changes its text
 // while the zoomer is open.

@@ -28,8 +28,6 @@ constexpr QRgb kMaskColor = qRgb(212, 208, 200);
 
 QPixmap Cell(const QImage& strip, int index)
 {
-    if (strip.isNull())
-        return {};
     return QPixmap::fromImage(strip.copy(index * kImageSize, 0, kImageSize, kImageSize));
 }
 

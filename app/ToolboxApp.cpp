@@ -4,53 +4,21 @@
 #include "app/MainDialog.h"
 #include "app/SingleInstance.h"
 #include "capture/ui/CaptureImageDialog.h"
+#include "controls/ui/DialogFont.h"
 #include "controls/ui/ToolWindowList.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 
 namespace {
 
 ToolWindowList* g_pToolWindowList = nullptr;
-
-// The dialogs are laid out for "Tahoma" 8 pt; without it the desktop's own
-// family at that size keeps the texts inside their boxes.
-void SetDialogFont(QApplication& app)
-{
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-                     ? QFont(QStringLiteral("Tahoma"))
-                     : QApplication::font();
-    font.setPointSize(8);
-    app.setFont(font);
-}
 
 }  // namespace
 
 ToolWindowList* GetToolWindowList()
 {
     return g_pToolWindowList;
-}
-
-const QString& CToolboxApp::GetModuleDirectory()
-{
-    return ::GetModuleDirectory();
-}
-
-ToolWindowList* CToolboxApp::GetToolWindowList()
-{
-    return g_pToolWindowList;
-}
-
-void CToolboxApp::GetWorkArea(QRect* area)
-{
-    *area = ::GetWorkArea();
-}
-
-void CToolboxApp::TrimWorkingSet()
-{
-    ::TrimWorkingSet();
 }
 
 int CToolboxApp::Run(int& argc, char** argv)
@@ -63,7 +31,7 @@ int CToolboxApp::Run(int& argc, char** argv)
     if (instance.Start() == SingleInstance::Role::HandedOver)
         return 0;  // the running instance shows itself; nothing is shown here
 
-    SetDialogFont(app);
+    app.setFont(DialogFont());
     GetModuleDirectory();
     g_pToolWindowList = new ToolWindowList;
     {

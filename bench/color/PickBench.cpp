@@ -3,7 +3,6 @@
 // Runs on Qt's offscreen platform with an in-memory screen, and on the real
 // X11 screen too when a display is there.
 #include "BenchHost.h"
-#include "color/ui/ColorPickHost.h"
 #include "color/ui/ColorPickPanel.h"
 #include "color/ui/MagnifierView.h"
 #include "controls/ui/ColorCodeLabel.h"
@@ -25,7 +24,7 @@ void RunMoves(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
 {
     auto old = InstallScreen(std::move(screen));
     BenchHost host;
-    auto* panel = new CColorPickPanel(&host, &host.window);
+    auto* panel = host.MakePanel();
     host.window.show();
     panel->SetPicking(true);
     std::vector<double> micros;

@@ -9,7 +9,6 @@
 // and ends after a second without moves. Prints one line:
 //   processed N distinct D seconds S rate R last X Y
 #include "BenchHost.h"
-#include "color/ui/ColorPickHost.h"
 #include "color/ui/ColorPickPanel.h"
 #include "color/ui/PickTarget.h"
 #include "controls/ui/ColorCodeLabel.h"
@@ -37,7 +36,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     BenchHost host;
-    auto* panel = new CColorPickPanel(&host, &host.window);
+    auto* panel = host.MakePanel();
     panel->move(2, 65);
     host.window.move(20, 20);
     host.window.show();

@@ -95,7 +95,7 @@ int RunCodeCommand(int argc, char** argv)
         if (const auto style = TakeStyleOption(argc, argv, k)) {
             if (!ParseCodeLineFormat(*style, options)) {
                 std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(style->size()),
-                             style->data(), kCodeLineFormatNames);
+                             style->data(), CodeLineFormatNames(", ").c_str());
                 return 2;
             }
         } else if (arg.starts_with("--")) {
@@ -106,7 +106,7 @@ int RunCodeCommand(int argc, char** argv)
         }
     }
     if (colors.empty()) {
-        std::fprintf(stderr, "Usage: huelet code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-\n");
+        std::fprintf(stderr, "Usage: huelet %s\n", CodeCommandUsage().c_str());
         return 2;
     }
     LineWriter out;

@@ -15,6 +15,23 @@ bool ParseCodeLineFormat(std::string_view name, CodeLineFormat& format)
     return true;
 }
 
+std::string CodeLineFormatNames(std::string_view separator)
+{
+    std::string names;
+    for (const auto& info : kCodeStyles) {
+        names += info.cliName;
+        names += separator;
+    }
+    names += "hex";
+    names += separator;
+    names += "all";
+    return names;
+}
+
+std::string StyleOptionUsage() { return "[--style " + CodeLineFormatNames("|") + "]"; }
+std::string CodeCommandUsage() { return "code " + StyleOptionUsage() + " COLOR...|-"; }
+std::string PickCommandUsage() { return "pick " + StyleOptionUsage(); }
+
 std::optional<std::string_view> TakeStyleOption(int argc, char** argv, int& k)
 {
     const std::string_view arg = argv[k];

@@ -18,7 +18,13 @@ inline constexpr std::size_t kCodeLineMax = 8 * kCodeTextMax;
 
 // "all", "hex" or a style's command-line name; false for anything else.
 bool ParseCodeLineFormat(std::string_view name, CodeLineFormat& format);
-inline constexpr const char* kCodeLineFormatNames = "rgb, c, delphi, hsi, cmy, hex, all";
+// The names ParseCodeLineFormat takes, in table order, `separator` between.
+std::string CodeLineFormatNames(std::string_view separator);
+// "[--style rgb|c|...|all]", as the usage texts write the option.
+std::string StyleOptionUsage();
+// The usage lines of `huelet code` and `huelet pick`, after "huelet ".
+std::string CodeCommandUsage();
+std::string PickCommandUsage();
 
 // The NAME of "--style NAME" or "--style=NAME" at argv[k] (k then points at
 // the last argument taken); nullopt when argv[k] is something else.

@@ -69,6 +69,28 @@ std::size_t PutHexTriple(char* out, const char* prefix, Color color)
 
 }  // namespace
 
+CodeTriple RgbTriple(int red, int green, int blue) { return {red, green, blue}; }
+
+CodeTriple HsiTriple(int red, int green, int blue)
+{
+    const HsiText t = HsiTextValues(red, green, blue);
+    return {t.h, t.s, t.i};
+}
+
+CodeTriple CmyTriple(int red, int green, int blue)
+{
+    const CmyText t = CmyTextValues(red, green, blue);
+    return {t.c, t.m, t.y};
+}
+
+const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style)
+{
+    for (const auto& info : kCodeStyles)
+        if (info.style == style)
+            return info;
+    return kCodeStyles[0];
+}
+
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId)
 {
     for (const auto& info : kCodeStyles)
@@ -90,24 +112,11 @@ void SetGlobalCodeStyle(CodeStyle style) { g_nCodeStyle = style; }
 
 std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
 {
-    const int r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
-    switch (style) {
-    case CodeStyleC:
-        return PutHexTriple(out, " 0x", color);
-    case CodeStyleDelphi:
-        return PutHexTriple(out, " $", color);
-    case CodeStyleHsi: {
-        const HsiText t = HsiTextValues(r, g, b);
-        return PutTriple(out, "HSI ", t.h, t.s, t.i);
-    }
-    case CodeStyleCmy: {
-        const CmyText t = CmyTextValues(r, g, b);
-        return PutTriple(out, "CMY ", t.c, t.m, t.y);
-    }
-    case CodeStyleRgb:
-        break;
-    }
-    return PutTriple(out, "RGB ", r, g, b);
+    const CodeStyleInfo& info = CodeStyleInfoOf(style);
+    if (!info.decimal)
+        return PutHexTriple(out, info.prefix, color);
+    const CodeTriple t = info.decimal(RedOf(color), GreenOf(color), BlueOf(color));
+    return PutTriple(out, info.prefix, t.a, t.b, t.c);
 }
 
 std::string FormatCodeText(Color color, CodeStyle style)

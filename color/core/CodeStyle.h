@@ -18,24 +18,39 @@ enum CodeStyle : std::int32_t {
     CodeStyleDelphi = 5,
 };
 
+// The three numbers of a decimal style, from red, green and blue.
+struct CodeTriple {
+    int a, b, c;
+};
+CodeTriple RgbTriple(int red, int green, int blue);
+CodeTriple HsiTriple(int red, int green, int blue);
+CodeTriple CmyTriple(int red, int green, int blue);
+
+// Everything about one style: what the formatter writes, its item in the
+// Convert menu, and its name after --style.
 struct CodeStyleInfo {
     CodeStyle style;
-    const char* menuText;  // item of the code-style menu
+    const char* menuText;  // item of the Convert menu
     unsigned commandId;    // its command id
     const char* cliName;   // name on the command line
+    const char* prefix;    // text before the numbers
+    // "(a,b,c)" in decimal; null: red, green and blue as six hex digits.
+    CodeTriple (*decimal)(int red, int green, int blue);
+    bool lineBelow;  // the Convert menu draws a separator under the item
 };
 
-// In menu order (a separator follows "Delphi").
+// In menu order; the first is the fallback for a value outside the enum.
 inline constexpr CodeStyleInfo kCodeStyles[] = {
-    {CodeStyleRgb, "RGB", 32775, "rgb"},
-    {CodeStyleC, "C/C++", 32776, "c"},
-    {CodeStyleDelphi, "Delphi", 32777, "delphi"},
-    {CodeStyleHsi, "HSI", 32803, "hsi"},
-    {CodeStyleCmy, "CMY", 32804, "cmy"},
+    {CodeStyleRgb, "RGB", 32775, "rgb", "RGB ", RgbTriple, false},
+    {CodeStyleC, "C/C++", 32776, "c", " 0x", nullptr, false},
+    {CodeStyleDelphi, "Delphi", 32777, "delphi", " $", nullptr, true},
+    {CodeStyleHsi, "HSI", 32803, "hsi", "HSI ", HsiTriple, false},
+    {CodeStyleCmy, "CMY", 32804, "cmy", "CMY ", CmyTriple, false},
 };
 
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);
+const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style);
 
 CodeStyle GetCodeStyle();
 void SetGlobalCodeStyle(CodeStyle style);

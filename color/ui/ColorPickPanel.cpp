@@ -2,7 +2,6 @@
 
 #include "settings/DataDirectory.h"
 #include "color/ui/ColorDialogEx.h"
-#include "color/ui/ColorPickHost.h"
 #include "color/ui/ColorWell.h"
 #include "color/core/CustomColors.h"
 #include "color/ui/MagnifierView.h"
@@ -10,14 +9,13 @@
 #include "color/ui/SwatchDialog.h"
 #include "color/core/SwatchPictures.h"
 #include "color/ui/UserColorCell.h"
-#include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/DialogFont.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
+#include "controls/ui/StripedBrush.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,35 +55,18 @@ const SwatchButton kSwatchButtons[3] = {
 
 int SwatchIndex(SwatchKind kind) { return static_cast<int>(kind); }
 
-QFont DialogFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
-                                                                     : QGuiApplication::font();
-    font.setPointSize(8);
-    return font;
-}
-
-// 8 x 8 horizontal pinstripes, RGB(232,232,232) and RGB(250,250,250).
-QImage Pinstripes()
-{
-    QImage stripes = LoadBitmapResource(139);
-    if (!stripes.isNull())
-        return stripes;
-    stripes = QImage(8, 8, QImage::Format_RGB32);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            stripes.setPixel(x, y, y % 2 ? qRgb(250, 250, 250) : qRgb(232, 232, 232));
-    return stripes;
-}
-
 }  // namespace
 
-CColorPickPanel::CColorPickPanel(ColorPickHost* host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_stripes(Pinstripes())
+CColorPickPanel::CColorPickPanel(QWidget* parent) : QWidget(parent), m_stripes(StripedBrush())
 {
     setFont(DialogFont());
     resize(225, 200);
     CreateControls();
+    CreateButtons();
+}
+
+void CColorPickPanel::OnInitDialog()
+{
     // Each edit reports its first value (0): black is published first.
     for (CNumericEdit* edit : m_edits)
         edit->Attach();
@@ -94,15 +75,13 @@ CColorPickPanel::CColorPickPanel(ColorPickHost* host, QWidget* parent)
         m_slots[static_cast<std::size_t>(i)].SetCell(m_cells[static_cast<std::size_t>(i)]);
     for (UserColorSlot& slot : m_slots)
         slot.LoadFromIni();
-    CreateButtons();
+    m_slotsLoaded = true;
     for (CNumericEdit* edit : m_edits)
         edit->SetRange(255, 0);
     // White, published three times (red, then green, then blue set).
     for (CNumericEdit* edit : m_edits)
         edit->SetValue(255);
     CUserColorCell::SetSelectedCell(nullptr);
-    // The session ending must not lose the slots.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveUserColors(); });
 }
 
 CColorPickPanel::~CColorPickPanel()
@@ -117,7 +96,7 @@ void CColorPickPanel::CreateControls()
 {
     m_well = new CColorWell(this);
     connect(m_well, &CColorWell::clicked, this, &CColorPickPanel::OnColorDialog);
-    m_magnifier = new CMagnifierView(this, this);
+    m_magnifier = new CMagnifierView(this);
     for (int c = 0; c < 3; ++c) {
         const EditLook& look = kEdits[c];
         auto* label = new QLabel(QString::fromLatin1(look.label), this);
@@ -191,12 +170,7 @@ void CColorPickPanel::Publish()
         return;  // still building the edits
     const Color color = CurrentColor();
     m_well->SetColor(color, 1);
-    if (m_host) {
-        if (CColorCodeLabel* label = m_host->CodeStyleLabel())
-            label->FormatColor(color);
-        if (CColorCodeLabel* label = m_host->HexLabel())
-            label->SetCodeText(QString::fromStdString(FormatHexText(color)));
-    }
+    emit colorChanged(color);
     if (m_selectedSlot < kNoSlot)
         m_slots[static_cast<std::size_t>(m_selectedSlot)].SetColor(color, 1);
 }
@@ -225,17 +199,28 @@ void CColorPickPanel::SetEditsFromColor(const Color& color)
 
 void CColorPickPanel::SaveUserColors()
 {
+    if (!m_slotsLoaded)
+        return;
     for (UserColorSlot& slot : m_slots)
         slot.SaveToIni();
 }
 
+void CColorPickPanel::SetPicking(bool picking)
+{
+    m_bPicking = picking ? 1 : 0;
+    m_magnifier->SetPicking(picking);
+}
+
 void CColorPickPanel::OnPick()
 {
-    m_bPicking = 1;
+    SetPicking(true);
     if (!m_pickTarget) {
         m_pickTarget = new CPickTarget();
-        m_pickTarget->SetOwnerPanel(this);
-        connect(m_pickTarget, &CPickTarget::stopped, m_magnifier, qOverload<>(&QWidget::update));
+        connect(m_pickTarget, &CPickTarget::pickPoint, this, &CColorPickPanel::OnPickPoint);
+        connect(m_pickTarget, &CPickTarget::stopped, this, [this] {
+            SetPicking(false);
+            m_magnifier->update();
+        });
     }
     m_pickTarget->StartPick();
 }
@@ -300,7 +285,8 @@ void CColorPickPanel::ToggleSwatch(SwatchKind kind)
         slot->close();
         slot = nullptr;
     } else {
-        slot = new CSwatchDialog(this, m_host ? m_host->HostWindow() : window());
+        slot = new CSwatchDialog(window());
+        connect(slot, &CSwatchDialog::colorPicked, this, &CColorPickPanel::SetEditsFromColor);
         slot->InitPalette(GetSwatchInfo(kind).bitmapId, QString::fromLatin1(GetSwatchInfo(kind).title));
     }
     DockSwatchWindows();
@@ -308,8 +294,7 @@ void CColorPickPanel::ToggleSwatch(SwatchKind kind)
 
 void CColorPickPanel::DockSwatchWindows()
 {
-    const QWidget* main = m_host && m_host->HostWindow() ? m_host->HostWindow() : window();
-    const QRect frame = main->frameGeometry();
+    const QRect frame = window()->frameGeometry();
     int offset = 0;
     for (const auto& swatch : m_swatches) {
         if (!swatch)
@@ -324,22 +309,20 @@ void CColorPickPanel::DockSwatchWindows()
 void CColorPickPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_host)
-        m_host->ShowColorCodeLine(true);
+    emit codeLineShown(true);
 }
 
 void CColorPickPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_host)
-        m_host->ShowColorCodeLine(false);
+    emit codeLineShown(false);
 }
 
 void CColorPickPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect client = rect();
-    p.fillRect(client.adjusted(0, 1, 0, 0), QBrush(m_stripes));
+    p.fillRect(client.adjusted(0, 1, 0, 0), m_stripes);
     // Etched edge: a shadow line with a highlight line inside and below it.
     p.setBrush(Qt::NoBrush);
     p.setPen(QColor(160, 160, 160));

@@ -2,7 +2,9 @@
 #include "base/Color.h"
 #include "color/core/PickPanelText.h"
 #include "color/core/UserColorSlot.h"
+#include "controls/ui/ToolPanel.h"
 
+#include <QBrush>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,27 +17,31 @@ class CNumericEdit;
 class CPickTarget;
 class CSwatchDialog;
 class CUserColorCell;
-class ColorPickHost;
 class QLabel;
 enum class SwatchKind;
 
 // The colour tool of the main window: the current colour in three numeric
 // edits and a big well, picking from the screen with a magnifier, ten user
 // colour slots, the colour dialog and the three swatch windows. Every change
-// of the current colour is published to the host's colour-code line.
-class CColorPickPanel : public QWidget {
+// of the current colour is published once (colorChanged); whoever shows the
+// colour-code line formats it. Swatch windows dock to the panel's window.
+class CColorPickPanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
-    // `host` may be null (nothing is published outside the panel then).
-    CColorPickPanel(ColorPickHost* host, QWidget* parent);
+    explicit CColorPickPanel(QWidget* parent);
     ~CColorPickPanel() override;
+
+    // Loads the slots and publishes the first colours (black, then white):
+    // called once its owner has connected to the signals.
+    void OnInitDialog();
 
     void OnPickPoint(const QPoint& screenPoint);
     void SetEditsFromColor(const Color& color);
-    void SaveUserColors();
+    // Writes the ten slots to the settings file.
+    void SaveUserColors() override;
 
     bool IsPicking() const { return m_bPicking != 0; }
-    void SetPicking(bool picking) { m_bPicking = picking ? 1 : 0; }
+    void SetPicking(bool picking);
     Color CurrentColor() const;
     int SelectedSlot() const { return m_selectedSlot; }
     UserColorSlot& Slot(int i) { return m_slots[static_cast<std::size_t>(i)]; }
@@ -61,6 +67,12 @@ public:
     QLabel* ZoomLabel() const { return m_zoomLabel; }
     CImageButton* PickButton() const { return m_pickButton; }
 
+signals:
+    // The current colour, at every change.
+    void colorChanged(Color color);
+    // The colour-code line belongs on screen while the panel is shown.
+    void codeLineShown(bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,10 +84,9 @@ private:
     void CreateButtons();
     void Publish();
 
-    ColorPickHost* m_host;
     int m_bPicking = 0;
     int m_selectedSlot = kNoSlot;
-    bool m_saved = false;
+    bool m_slotsLoaded = false;  // nothing is saved over the file before it was read
     SelectionColorCycle m_selection;
     std::array<UserColorSlot, kSlotCount> m_slots;
     std::array<CUserColorCell*, kSlotCount> m_cells{};
@@ -87,5 +98,5 @@ private:
     QLabel* m_coords = nullptr;
     QLabel* m_zoomLabel = nullptr;
     CImageButton* m_pickButton = nullptr;
-    QImage m_stripes;
+    QBrush m_stripes;
 };

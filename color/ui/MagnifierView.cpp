@@ -1,6 +1,5 @@
 #include "color/ui/MagnifierView.h"
 
-#include "color/ui/ColorPickPanel.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
 
@@ -13,8 +12,8 @@ constexpr QColor kIdleFill(230, 230, 230);
 
 }  // namespace
 
-CMagnifierView::CMagnifierView(CColorPickPanel* owner, QWidget* parent)
-    : QWidget(parent), m_owner(owner), m_idle(LoadBitmapResource(kIdleBitmap))
+CMagnifierView::CMagnifierView(QWidget* parent)
+    : QWidget(parent), m_idle(LoadBitmapResource(kIdleBitmap))
 {
     setGeometry(10, 93, kMagnifierClient.width(), kMagnifierClient.height());
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,6 +33,11 @@ int CMagnifierView::ZoomOut()
     return factor;
 }
 
+void CMagnifierView::SetPicking(bool picking)
+{
+    m_picking = picking;
+}
+
 void CMagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
 {
     m_pickPoint = point;
@@ -48,10 +52,9 @@ void CMagnifierView::paintEvent(QPaintEvent*)
     p.setBrush(Qt::white);
     p.drawRect(0, 0, width() - 1, height() - 1);
     const QRect inner(1, 1, kMagnifiedSize.width(), kMagnifiedSize.height());
-    if (!m_owner || !m_owner->IsPicking()) {
+    if (!m_picking) {
         p.fillRect(inner, kIdleFill);
-        if (!m_idle.isNull())
-            p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
+        p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
         return;
     }
     const int factor = MagnifierZoomFactor();

@@ -4,18 +4,18 @@
 #include <QImage>
 #include <QWidget>
 
-class CColorPickPanel;
-
-// The screen round the pick point, magnified, while the panel is picking;
-// its idle picture otherwise. Places itself at 10, 93, 77 x 77.
+// The screen round the pick point, magnified, while a pick is on; its idle
+// picture otherwise. Places itself at 10, 93, 77 x 77.
 class CMagnifierView : public QWidget {
     Q_OBJECT
 public:
-    CMagnifierView(CColorPickPanel* owner, QWidget* parent);
+    explicit CMagnifierView(QWidget* parent);
 
     int ZoomIn();
     int ZoomOut();
     MarkerKind Marker() const { return m_marker; }
+    // Whether a pick is on: the live screen, or the idle picture.
+    void SetPicking(bool picking);
 
     // The pick point; `grabbed` is the screen already read round it for this
     // move (the source rectangle at the current factor), so the next repaint
@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CColorPickPanel* m_owner;
+    bool m_picking = false;
     MarkerKind m_marker = MarkerKind::Cross;
     QPoint m_pickPoint;
     QImage m_grabbed;

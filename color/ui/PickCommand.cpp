@@ -18,13 +18,13 @@ int RunPickCommand(int argc, char** argv)
     for (int k = 0; k < argc; ++k) {
         const auto style = TakeStyleOption(argc, argv, k);
         if (!style) {
-            std::fprintf(stderr, "Usage: huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]\n");
+            std::fprintf(stderr, "Usage: huelet %s\n", PickCommandUsage().c_str());
             return 2;
         }
         const std::string_view styleName = *style;
         if (!ParseCodeLineFormat(styleName, options)) {
             std::fprintf(stderr, "huelet pick: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
-                         styleName.data(), kCodeLineFormatNames);
+                         styleName.data(), CodeLineFormatNames(", ").c_str());
             return 2;
         }
     }

@@ -1,6 +1,5 @@
 #include "color/ui/PickTarget.h"
 
-#include "color/ui/ColorPickPanel.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
 #include "res/Artwork.h"
@@ -53,8 +52,6 @@ void CPickTarget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->globalPosition().toPoint();
     emit pickPoint(point);
-    if (m_owner)
-        m_owner->OnPickPoint(point);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -94,8 +91,6 @@ void CPickTarget::ShowContextMenu(QPoint screenPoint)
 
 void CPickTarget::StopPick()
 {
-    if (m_owner)
-        m_owner->SetPicking(false);
     hide();
     emit stopped();
 }

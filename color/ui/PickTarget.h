@@ -2,8 +2,6 @@
 #include <QCursor>
 #include <QWidget>
 
-class CColorPickPanel;
-
 // The window through which the user picks a colour anywhere on the screen.
 // Without a compositor a see-through window shows black, so this is a tiny
 // window off the screen that holds a pointer grab: the live desktop stays
@@ -14,7 +12,6 @@ class CPickTarget : public QWidget {
 public:
     explicit CPickTarget(QWidget* parent = nullptr);
 
-    void SetOwnerPanel(CColorPickPanel* panel) { m_owner = panel; }
     // Shows the window and takes the pointer and the keyboard.
     void StartPick();
     bool IsPicking() const { return isVisible(); }
@@ -43,6 +40,5 @@ private:
     void Grab();
     void StopPick();
 
-    CColorPickPanel* m_owner = nullptr;
     QCursor m_cursor;
 };

@@ -1,7 +1,6 @@
 #include "color/ui/SwatchDialog.h"
 
 #include "controls/ui/ToolWindowList.h"
-#include "color/ui/ColorPickPanel.h"
 #include "color/ui/SwatchPalette.h"
 #include "color/core/SwatchPictures.h"
 
@@ -41,9 +40,8 @@ private:
 
 }  // namespace
 
-CSwatchDialog::CSwatchDialog(CColorPickPanel* owner, QWidget* parent)
+CSwatchDialog::CSwatchDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner),
       m_palette(new CSwatchPalette(this)),
       m_preview(new SwatchPreview(this))
 {
@@ -52,6 +50,8 @@ CSwatchDialog::CSwatchDialog(CColorPickPanel* owner, QWidget* parent)
     setMouseTracking(true);
     m_preview->setGeometry(0, 0, kPreviewSize, kPreviewSize);
     m_preview->raise();
+    connect(m_palette, &CSwatchPalette::mouseMoved, this, &CSwatchDialog::OnPaletteMouseMove);
+    connect(m_palette, &CSwatchPalette::leftPressed, this, &CSwatchDialog::OnPalettePress);
     if (ToolWindowList* list = GetToolWindowList())
         list->Add(this);
 }
@@ -85,9 +85,9 @@ void CSwatchDialog::OnPaletteMouseMove(QPoint pos)
 
 void CSwatchDialog::OnPalettePress(QPoint pos)
 {
-    if (m_owner && m_picture.valid(pos)) {
+    if (m_picture.valid(pos)) {
         const QRgb c = m_picture.pixel(pos);
-        m_owner->SetEditsFromColor(MakeColor(qRed(c), qGreen(c), qBlue(c)));
+        emit colorPicked(MakeColor(qRed(c), qGreen(c), qBlue(c)));
     }
 }
 

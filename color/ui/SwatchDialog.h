@@ -1,18 +1,19 @@
 #pragma once
+#include "base/Color.h"
+
 #include <QDialog>
 #include <QImage>
 
-class CColorPickPanel;
 class CSwatchPalette;
 class QLabel;
 
 // A small tool window showing one swatch palette. The colour under the cursor
-// shows in a 25 x 25 preview box that follows it; a click makes it the
-// panel's current colour. It hides and shows with the main window.
+// shows in a 25 x 25 preview box that follows it; a click hands it on
+// (colorPicked). It hides and shows with the main window.
 class CSwatchDialog : public QDialog {
     Q_OBJECT
 public:
-    CSwatchDialog(CColorPickPanel* owner, QWidget* parent);
+    explicit CSwatchDialog(QWidget* parent);
     ~CSwatchDialog() override;
 
     // Loads palette `bitmapId` (150 Adobe, 151 Mac, 152 Web) and sizes the
@@ -24,12 +25,15 @@ public:
     QWidget* PreviewBox() const { return m_preview; }
     const QImage& Picture() const { return m_picture; }
 
+signals:
+    // A click on the palette: the colour under it.
+    void colorPicked(Color color);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QImage m_picture;
-    CColorPickPanel* m_owner;
     CSwatchPalette* m_palette;
     QWidget* m_preview;
 };

@@ -1,11 +1,10 @@
 #include "color/ui/SwatchPalette.h"
 
-#include "color/ui/SwatchDialog.h"
 #include "res/Artwork.h"
 
 #include <QMouseEvent>
 
-CSwatchPalette::CSwatchPalette(CSwatchDialog* owner) : QLabel(owner), m_owner(owner)
+CSwatchPalette::CSwatchPalette(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);
     setCursor(LoadCursorResource(142));
@@ -14,13 +13,13 @@ CSwatchPalette::CSwatchPalette(CSwatchDialog* owner) : QLabel(owner), m_owner(ow
 
 void CSwatchPalette::mouseMoveEvent(QMouseEvent* event)
 {
-    m_owner->OnPaletteMouseMove(event->position().toPoint() + pos());
+    emit mouseMoved(event->position().toPoint() + pos());
     QLabel::mouseMoveEvent(event);
 }
 
 void CSwatchPalette::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        m_owner->OnPalettePress(event->position().toPoint() + pos());
+        emit leftPressed(event->position().toPoint() + pos());
     QLabel::mousePressEvent(event);
 }

@@ -1,19 +1,18 @@
 #pragma once
 #include <QLabel>
 
-class CSwatchDialog;
-
-// The palette picture of a swatch window; hands its mouse moves and presses
-// to the window, with the eyedropper cursor.
+// The palette picture of a swatch window, with the eyedropper cursor; reports
+// mouse moves and left presses in its parent's coordinates.
 class CSwatchPalette : public QLabel {
     Q_OBJECT
 public:
-    explicit CSwatchPalette(CSwatchDialog* owner);
+    explicit CSwatchPalette(QWidget* parent);
+
+signals:
+    void mouseMoved(QPoint pos);
+    void leftPressed(QPoint pos);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    CSwatchDialog* m_owner;
 };

@@ -15,13 +15,16 @@ CColorCodeLabel::CColorCodeLabel(const QString& text, QWidget* parent) : QLabel(
 void CColorCodeLabel::FormatColor(const Color& color)
 {
     m_color = color;
-    SetCodeText(QString::fromStdString(FormatCodeText(color, GetCodeStyle())));
+    m_hasColor = true;
+    if (m_formatter)
+        SetCodeText(m_formatter(color));
 }
 
-void CColorCodeLabel::SetCodeStyle(CodeStyle style)
+void CColorCodeLabel::SetFormatter(Formatter formatter)
 {
-    SetGlobalCodeStyle(style);
-    FormatColor(m_color);
+    m_formatter = std::move(formatter);
+    if (m_hasColor)
+        FormatColor(m_color);
 }
 
 void CColorCodeLabel::SetCodeText(const QString& text)

@@ -1,23 +1,28 @@
 #pragma once
-#include "color/core/CodeStyle.h"
+#include "base/Color.h"
 
 #include <QLabel>
 
+#include <functional>
+
 // A colour code that copies itself to the clipboard when clicked: hand
-// cursor, tooltip, exactly its text (leading blank included) as text.
+// cursor, tooltip, exactly its text (leading blank included) as text. How a
+// colour becomes text is its owner's business (SetFormatter).
 class CColorCodeLabel : public QLabel {
     Q_OBJECT
 public:
+    using Formatter = std::function<QString(Color)>;
+
     explicit CColorCodeLabel(const QString& text, QWidget* parent = nullptr);
 
-    // Stores `color` and shows it in the program-wide code style.
+    // Stores `color` and shows it as the formatter writes it.
     void FormatColor(const Color& color);
-    // Sets the program-wide code style and re-formats the stored colour.
-    void SetCodeStyle(CodeStyle style);
+    // A new way to write colours (the code style changed): the stored colour,
+    // if any, is shown anew at once.
+    void SetFormatter(Formatter formatter);
     void SetCodeText(const QString& text);
     QString CodeText() const { return m_text; }
     void SetTipText(const QString& text);
-    Color StoredColor() const { return m_color; }
 
 signals:
     // The text went to the clipboard.
@@ -27,6 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    Formatter m_formatter;
     Color m_color = 0x00FFFFFFu;
+    bool m_hasColor = false;
     QString m_text;
 };

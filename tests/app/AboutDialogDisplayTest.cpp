@@ -1,7 +1,8 @@
 #include "app/AboutDialog.h"
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
-#include "controls/TestInput.h"
+#include "support/OtherProcess.h"
+#include "support/Waiting.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
@@ -52,9 +53,9 @@ protected:
         about = std::make_unique<CAboutDialog>();
         QObject::connect(about.get(), &QDialog::finished, [this](int) { ++finished; });
         about->open();
-        ASSERT_TRUE(ServeUntil([this] { return about->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([this] { return about->isVisible(); }));
         windowId = QString::number(about->winId());
-        ASSERT_TRUE(ServeUntil([this] { return ServerGeometry(windowId).width() == 332; }));
+        ASSERT_TRUE(WaitUntil([this] { return ServerGeometry(windowId).width() == 332; }));
     }
     QString Opened() const
     {
@@ -131,7 +132,7 @@ TEST_F(AboutDialogTest, RightClickOpensTheWebLogAndCloses)
 TEST_F(AboutDialogTest, EnterAndEscLeaveItOpen)
 {
     about->activateWindow();
-    ServeUntil([this] { return about->isActiveWindow(); });
+    WaitUntil([this] { return about->isActiveWindow(); });
     for (const char* key : {"Return", "Escape", "KP_Enter"}) {
         Xdotool({"key", key});
         EXPECT_TRUE(about->isVisible()) << key;
@@ -143,10 +144,10 @@ TEST(AboutFromTheMainWindow, HelpAboutRunsItModally)
 {
     CMainDialog dialog;
     dialog.show();
-    ASSERT_TRUE(ServeUntil([&] { return dialog.isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        ServeUntil([&] { return qobject_cast<CAboutDialog*>(QApplication::activeModalWidget()); });
+        WaitUntil([&] { return qobject_cast<CAboutDialog*>(QApplication::activeModalWidget()); });
         auto* about = qobject_cast<CAboutDialog*>(QApplication::activeModalWidget());
         seen = about && about->isModal() && about->size() == QSize(332, 232);
         if (about)

@@ -3,7 +3,7 @@
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
 #include "controls/ui/ColorCodeLabel.h"
-#include "controls/TestInput.h"
+#include "support/OtherProcess.h"
 
 #include <QMenuBar>
 #include <QToolButton>
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         dialog.show();
-        ASSERT_TRUE(ServeUntil([this] { return dialog.isVisible(); }));
+        ASSERT_TRUE(WaitUntil([this] { return dialog.isVisible(); }));
         Serve(300);
     }
     QWidget* Child(int controlId) const
@@ -107,7 +107,7 @@ TEST_F(MainDialogTest, MenuBarShowsTheTexts)
 TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 {
     dialog.activateWindow();
-    ServeUntil([this] { return dialog.isActiveWindow(); });
+    WaitUntil([this] { return dialog.isActiveWindow(); });
     for (const char* key : {"Return", "Escape", "KP_Enter"}) {
         Xdotool({"key", key});
         EXPECT_TRUE(dialog.isVisible()) << key;
@@ -123,6 +123,17 @@ TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
     EXPECT_EQ(dialog.CodeStyleCommand(), 32776u);
     dialog.SendCommand(ID_STYLE_RGB);
     EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
+}
+
+// The style commands lie around the Font menu's ids; each style has a command
+// of its own, so the Font menu's commands still reach their handlers.
+TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
+{
+    for (int id : {ID_PRINT_CLEAR_TYPE, ID_PRINT_DEFAULT, ID_PRINT_CLEAR_NATURAL}) {
+        EXPECT_TRUE(dialog.SendCommand(id)) << id;
+        EXPECT_EQ(dialog.PrintQualityCommand(), static_cast<unsigned>(id));
+    }
+    EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(ID_STYLE_RGB));
 }
 
 TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)

@@ -19,7 +19,6 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$work" >"$work/bin/xdg
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 entry="$XDG_CONFIG_HOME/autostart/huelet.desktop"
-visible() { xdotool search --onlyvisible --name '^Huelet$' 2>/dev/null | head -n1; }
 
 # The entry names the program at its old place; the moved program takes it over.
 printf '[Desktop Entry]\nType=Application\nName=Huelet\nExec="%s/huelet"\n' "$old" >"$entry"

@@ -50,7 +50,7 @@ start_trayer() {
 
 "$work/bin/huelet" >>"$work/log" 2>&1 &
 pid=$!
-wait_for '[ -n "$(xdotool search --onlyvisible --name "^Huelet$" 2>/dev/null)" ]' || fail "no window"
+wait_for '[ -n "$(visible)" ]' || fail "no window"
 wait_for '[ -n "$(icon_position)" ]' || fail "no tray icon under the first tray host"
 sleep 0.5
 [ "$(icon_kind)" = 194 ] || fail "the icon at start is not the shown-window picture ($(icon_colour))"
@@ -64,7 +64,7 @@ wait_for '[ -z "$(icon_position)" ]' || fail "the icon outlived its tray host"
 start_trayer
 wait_for '[ -n "$(icon_position)" ]' || fail "no tray icon under the new tray host"
 wait_for '[ "$(icon_kind)" = 195 ]' || fail "the icon in the new tray is not icon 195 ($(icon_colour))"
-[ -n "$(xdotool search --onlyvisible --name '^Huelet$' 2>/dev/null)" ] ||
+[ -n "$(visible)" ] ||
     fail "the main window did not stay visible"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 

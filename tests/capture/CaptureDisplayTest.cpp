@@ -14,6 +14,7 @@
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
 #include "platform/DisplayTestSupport.h"
+#include "support/Waiting.h"
 #include "platform/ScreenAccess.h"
 #include "platform/TopLevelWindow.h"
 #include "platform/WindowActivation.h"
@@ -107,7 +108,7 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     picture.show();
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible() && host.main.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     CCaptureImageDialog* opened = nullptr;
     QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
 
@@ -117,13 +118,13 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     ASSERT_EQ(image.size(), Screen().Size());
     EXPECT_EQ(image.copy(700, 500, 400, 300), pattern);
     ASSERT_TRUE(WaitUntil([&] { return opened->isVisible() && host.main.isVisible(); }));
-    ServeEvents(200);
+    Serve(200);
     Shot("capture-full-screen-window.png");
 
     // With our windows gone again the screen is the picture, pixel for pixel.
     delete opened;
     host.main.hide();
-    ServeEvents(400);
+    Serve(400);
     EXPECT_EQ(Rgb(Screen().Grab(QRect(QPoint(0, 0), Screen().Size()))), image);
 }
 
@@ -133,21 +134,21 @@ TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
     PictureWindow picture(pattern, {340, 262});
     picture.show();
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     QImage captured;
     CCaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     EXPECT_EQ(area.Region(), QRect(490, 362, 300, 300));
     // Enter and Esc leave the area open.
     Xdo({"mousemove", "200", "200", "key", "Escape", "key", "Return"});
-    ServeEvents(200);
+    Serve(200);
     EXPECT_TRUE(area.isVisible());
     // A double-click outside the region does nothing.
     Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
-    ServeEvents(300);
+    Serve(300);
     EXPECT_TRUE(area.isVisible());
     Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_TRUE(WaitUntil([&] { return !area.isVisible(); }));
@@ -162,13 +163,13 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     PictureWindow picture(pattern, {300, 250});
     picture.show();
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     QImage captured;
     CCaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
 
     // The live screen changes after the area opened: a red window on top.
     QImage red(QSize(200, 200), QImage::Format_RGB32);
@@ -179,17 +180,17 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
 
     // Drag the top-left handle below and right of the bottom-right one.
     Xdo({"mousemove", "490", "362"});
-    ServeEvents(200);
+    Serve(200);
     EXPECT_TRUE(area.LeftTop()->IsHovering());
     EXPECT_EQ(area.LeftTop()->size(), QSize(64, 64)) << "hovered: the magnifier";
     Xdo({"mousedown", "1", "mousemove", "600", "500", "mousemove", "800", "700", "mousemove", "900", "760"});
     ASSERT_TRUE(WaitUntil([&] { return area.LeftTop()->Centre() == QPoint(900, 760); }));
     EXPECT_EQ(area.Line(0)->geometry(), QRect(0, 760, Screen().Size().width(), 1)) << "L line through the centre";
     EXPECT_EQ(area.Line(1)->geometry(), QRect(900, 0, 1, Screen().Size().height())) << "T line through the centre";
-    ServeEvents(200);
+    Serve(200);
     Shot("capture-region-magnifier.png");
     Xdo({"mouseup", "1"});
-    ServeEvents(100);
+    Serve(100);
     EXPECT_EQ(area.Region(), QRect(790, 662, 110, 98));
 
     area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
@@ -229,7 +230,7 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     // Active from the start, so its title bar looks the same when the main window goes.
     ActivateWindow(&target);
     ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
-    ServeEvents(500);
+    Serve(500);
     const auto framed = TopLevelWindowAt({800, 550});
     ASSERT_TRUE(framed.has_value());
     EXPECT_TRUE(framed->rect.contains(target.geometry())) << "the frame surrounds the window";
@@ -241,10 +242,10 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
     Xdo({"mousemove", "400", "400"});
-    ServeEvents(400);
+    Serve(400);
     Xdo({"mousemove", "800", "550"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->TargetRect() == framed->rect; }));
-    ServeEvents(100);
+    Serve(100);
     const QImage outlined = Rgb(Screen().Grab(framed->rect));
     EXPECT_EQ(outlined.pixel(2, 30), (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u) << "the frame inverts";
     Xdo({"mouseup", "1"});
@@ -263,7 +264,7 @@ TEST_F(CaptureDisplay, WindowCaptureWithoutLeavingTellsTheError)
 {
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     int opened = 0;
     QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&] { ++opened; });
     const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
@@ -299,7 +300,7 @@ TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
     window->resize(400, 345);
-    ServeEvents(200);
+    Serve(200);
     CCaptureImageView* view = window->View();
     ASSERT_EQ(view->size(), QSize(400, 300));
     auto mouse = [&](QEvent::Type type, QPoint at) {
@@ -314,10 +315,10 @@ TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
     EXPECT_EQ(view->Scroll(), QPoint(1000 - 394, 800 - 294)) << "stops at the right and bottom edges";
     mouse(QEvent::MouseButtonRelease, {-2000, -2000});
     window->move(60, 60);
-    ServeEvents(300);
+    Serve(300);
     Shot("capture-image-window.png");
     window->resize(1100, 900);
-    ServeEvents(100);
+    Serve(100);
     EXPECT_EQ(view->PicturePos(), QPoint(3, 3)) << "snaps home when the window outgrows the picture";
 
     window->OnSmallWindow();
@@ -385,7 +386,7 @@ TEST_F(CaptureDisplay, JpegOptionsStartAtBaselineAndFullQuality)
     options.move(500, 400);
     options.show();
     ASSERT_TRUE(WaitUntil([&] { return options.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
         options.grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-jpeg-options.png"));
 }
@@ -407,7 +408,7 @@ TEST_F(CaptureDisplay, PanelTextsAndToolButtons)
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
     EXPECT_EQ(zoomer, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
     EXPECT_EQ(deskIcon, QRect(panel->mapToGlobal(QPoint(69, 104)), QSize(52, 52)));
-    ServeEvents(200);
+    Serve(200);
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
         panel->grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-panel.png"));
 }
@@ -430,7 +431,7 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     PictureWindow picture(pattern, {340, 262});
     picture.show();
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    ServeEvents(300);
+    Serve(300);
     const RunResult region = RunServing(program, {"capture", "region", "-o", dir.filePath("r.bmp")}, [] {
         static int tick = 0;
         if (++tick % 40 == 0)
@@ -444,7 +445,7 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     target.setGeometry(700, 200, 250, 150);
     target.show();
     ASSERT_TRUE(WaitUntil([&] { return target.isVisible(); }));
-    ServeEvents(400);
+    Serve(400);
     const auto framed = TopLevelWindowAt(target.geometry().center());
     ASSERT_TRUE(framed.has_value());
     const RunResult window = RunServing(program, {"capture", "window", "-o", dir.filePath("w.png")}, [&] {

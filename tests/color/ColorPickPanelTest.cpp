@@ -1,9 +1,11 @@
 #include "PickPanelFixture.h"
+#include "support/TestPattern.h"
 
 #include "color/ui/ColorWell.h"
 #include "color/ui/MagnifierView.h"
 #include "color/ui/UserColorCell.h"
 #include "controls/ui/NumericEdit.h"
+#include "controls/ui/ToolPanel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,15 +17,6 @@
 #include "color/core/CustomColors.h"
 
 namespace {
-
-QRgb ScreenRgb(int x, int y) { return qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x + y) & 0xFF); }
-
-void PaintPattern(QImage& picture)
-{
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, ScreenRgb(x, y));
-}
 
 TEST_F(PickPanelTest, StartsWhiteAfterBlackFirst)
 {
@@ -41,7 +34,7 @@ TEST_F(PickPanelTest, StartsWhiteAfterBlackFirst)
 
 TEST_F(PickPanelTest, PickPointReadsTheScreenOnceAndPublishes)
 {
-    PaintPattern(screen->picture());
+    screen->picture() = TestPattern(screen->picture().size());
     panel->SetPicking(true);
     const QPoint points[] = {{0, 0}, {640, 512}, {1279, 1023}, {37, 900}};
     for (const QPoint& p : points) {
@@ -49,7 +42,7 @@ TEST_F(PickPanelTest, PickPointReadsTheScreenOnceAndPublishes)
         panel->OnPickPoint(p);
         EXPECT_EQ(screen->grabCount(), grabsBefore + 1);
         EXPECT_EQ(screen->pixelCount(), 0);
-        const QRgb want = ScreenRgb(p.x(), p.y());
+        const QRgb want = PatternRgb(p.x(), p.y());
         const Color color = MakeColor(qRed(want), qGreen(want), qBlue(want));
         EXPECT_EQ(panel->Well()->GetColor(), color);
         EXPECT_EQ(host->hex.text().toStdString(), FormatHexText(color));
@@ -149,10 +142,26 @@ TEST_F(PickPanelTest, SlotsSurviveARestart)
     EXPECT_TRUE(text.contains("Custom01=255")) << text.toStdString();
     EXPECT_TRUE(text.contains("Custom02=4278190080")) << text.toStdString();
     EXPECT_FALSE(text.contains("Custom03")) << text.toStdString();
-    panel = new CColorPickPanel(host.get(), &host->window);
+    panel = host->MakePanel();
     EXPECT_EQ(panel->Cell(0)->GetColor(), 255u);
     EXPECT_EQ(panel->Cell(1)->GetColor(), kEmptySlotLook);
     EXPECT_FALSE(panel->Slot(1).HasColor());
+}
+
+// What the main window calls at session end, through the panel interface: the
+// slots reach the file while the panel lives on.
+TEST_F(PickPanelTest, SaveUserColorsThroughThePanelInterfaceWritesTheSlots)
+{
+    panel->OnSelectSlot(3);
+    panel->SetEditsFromColor(MakeColor(0, 128, 255));
+    ToolPanel* tool = panel;
+    tool->SaveUserColors();
+    QFile f(SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains("[USERDEFCOLOR]")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::asprintf("Custom04=%u", MakeColor(0, 128, 255)))) << text.toStdString();
+    EXPECT_FALSE(tool->OnCommand(1059));
 }
 
 TEST_F(PickPanelTest, ColourCodeLineFollowsTheShownState)

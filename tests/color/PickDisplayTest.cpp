@@ -1,5 +1,6 @@
 // Picking on the real display: pointer grab, real mouse input from xdotool.
 #include "PickPanelFixture.h"
+#include "support/OtherProcess.h"
 
 #include "color/ui/ColorWell.h"
 #include "color/ui/PickTarget.h"
@@ -7,29 +8,11 @@
 #include "controls/ui/NumericEdit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
-}
-
-// Waits (running the event loop) until `done` holds or two seconds pass.
-template <typename F>
-bool WaitFor(F done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QTest::qWait(10);
-    return done();
-}
 
 struct Swatch {
     QRect rect;
@@ -45,8 +28,6 @@ class PickDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(settingsDir.isValid());
-        OverrideDataDirectory(settingsDir.path() + QLatin1Char('/'));
         for (const Swatch& s : kWindows) {
             auto* w = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
             w->setGeometry(s.rect);
@@ -60,7 +41,7 @@ protected:
         }
         host = std::make_unique<FakeHost>();
         host->window.move(20, 20);
-        panel = new CColorPickPanel(host.get(), &host->window);
+        panel = host->MakePanel();
         host->window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window));
         QTest::qWait(100);
@@ -70,13 +51,12 @@ protected:
         delete panel;
         host.reset();
         windows.clear();
-        OverrideDataDirectory(QString());
     }
-    QTemporaryDir settingsDir;
+    ScopedDataDirectory settings;
     void StartPick()
     {
         panel->OnPick();
-        ASSERT_TRUE(WaitFor([] { return QWidget::mouseGrabber() != nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() != nullptr; }));
     }
     std::vector<std::unique_ptr<QWidget>> windows;
     std::unique_ptr<FakeHost> host;
@@ -93,7 +73,7 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
         const QPoint c = s.rect.center();
         Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
         const Color want = ToColor(s.color);
-        EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == want; })) << s.color.name().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == want; })) << s.color.name().toStdString();
         EXPECT_EQ(host->hex.text().toStdString(), FormatHexText(want));
         EXPECT_EQ(host->code.text().toStdString(), FormatCodeText(want, CodeStyleRgb));
         EXPECT_EQ(panel->Edit(2)->Value(), s.color.blue());
@@ -102,7 +82,7 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
     }
     CPickTarget* target = panel->PickTarget();
     Xdotool({"click", "1"});
-    EXPECT_TRUE(WaitFor([&] { return !target->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); }));
     Xdotool({"mousemove", "310", "310"});
     QTest::qWait(100);
     EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[2].color));
@@ -111,9 +91,9 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
     StartPick();
     EXPECT_EQ(panel->PickTarget(), target);  // created once, shown again
     Xdotool({"mousemove", "320", "320"});
-    EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[0].color); }));
+    EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[0].color); }));
     Xdotool({"key", "Escape"});
-    EXPECT_TRUE(WaitFor([&] { return !target->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); }));
     EXPECT_FALSE(panel->IsPicking());
 }
 
@@ -121,21 +101,21 @@ TEST_F(PickDisplayTest, ContextMenuContinuesOrStops)
 {
     StartPick();
     Xdotool({"mousemove", "560", "360"});
-    ASSERT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[1].color); }));
+    ASSERT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[1].color); }));
     for (int item : {1, 0}) {  // Continue Pick, then Stop Pick
         Xdotool({"click", "3"});
-        ASSERT_TRUE(WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu->actions().size(), 2);
         EXPECT_EQ(menu->actions()[0]->text(), "Stop Pick");
         EXPECT_EQ(menu->actions()[1]->text(), "Continue Pick");
         const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[item]).center());
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
         // The right click picked nothing.
         EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[1].color));
     }
-    EXPECT_TRUE(WaitFor([&] { return !panel->PickTarget()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !panel->PickTarget()->isVisible(); }));
     EXPECT_FALSE(panel->IsPicking());
 }
 
@@ -143,18 +123,18 @@ TEST_F(PickDisplayTest, ContinuePickKeepsPicking)
 {
     StartPick();
     Xdotool({"click", "3"});
-    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[1]).center());
     Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_TRUE(panel->PickTarget()->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return QWidget::mouseGrabber() == panel->PickTarget(); }));
+    ASSERT_TRUE(WaitUntil([&] { return QWidget::mouseGrabber() == panel->PickTarget(); }));
     Xdotool({"mousemove", "760", "360"});
-    EXPECT_TRUE(WaitFor([&] { return panel->Well()->GetColor() == ToColor(kWindows[2].color); }));
+    EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[2].color); }));
     Xdotool({"click", "1"});
-    EXPECT_TRUE(WaitFor([&] { return !panel->PickTarget()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !panel->PickTarget()->isVisible(); }));
 }
 
 TEST_F(PickDisplayTest, TheApplicationCanEndDuringAPick)

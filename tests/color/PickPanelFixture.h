@@ -1,13 +1,10 @@
 #pragma once
-#include "color/ui/ColorPickHost.h"
+#include "color/core/CodeStyle.h"
 #include "color/ui/ColorPickPanel.h"
 #include "controls/ui/ColorCodeLabel.h"
-#include "platform/FakeScreen.h"
-
-#include "settings/DataDirectory.h"
+#include "support/GlobalState.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,20 +12,30 @@
 #include <memory>
 #include <vector>
 
-// The main window as the panel sees it: two labels and a window to dock to.
-// Every publication asks for the hex label once, so the label's text at each
-// request is the previous publication.
-class FakeHost : public ColorPickHost {
+// The main window as the panel sees it: the colour-code line it formats from
+// the panel's publications, and a window to dock to. Each publication is
+// recorded as the hex label's text just before it, so the text at each entry
+// is the previous publication.
+class FakeHost {
 public:
-    FakeHost() : hex("#FFFFFF", &window), code(" RGB (255,255,255)", &window) { window.resize(235, 290); }
-    void ShowColorCodeLine(bool show) override { lineShown = show; }
-    CColorCodeLabel* CodeStyleLabel() override { return &code; }
-    CColorCodeLabel* HexLabel() override
+    FakeHost() : hex("#FFFFFF", &window), code(" RGB (255,255,255)", &window)
     {
-        hexRequests.push_back(hex.text());
-        return &hex;
+        window.resize(235, 290);
+        code.SetFormatter([](Color c) { return QString::fromStdString(FormatCodeText(c, GetCodeStyle())); });
     }
-    QWidget* HostWindow() override { return &window; }
+    // A panel in the window, connected as the main window connects it.
+    CColorPickPanel* MakePanel()
+    {
+        auto* panel = new CColorPickPanel(&window);
+        QObject::connect(panel, &CColorPickPanel::colorChanged, &window, [this](Color c) {
+            hexRequests.push_back(hex.text());
+            code.FormatColor(c);
+            hex.SetCodeText(QString::fromStdString(FormatHexText(c)));
+        });
+        QObject::connect(panel, &CColorPickPanel::codeLineShown, &window, [this](bool shown) { lineShown = shown; });
+        panel->OnInitDialog();
+        return panel;
+    }
 
     QWidget window;
     CColorCodeLabel hex;
@@ -41,25 +48,16 @@ class PickPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A settings folder of this test's own: tests run side by side.
-        ASSERT_TRUE(settingsDir.isValid());
-        OverrideDataDirectory(settingsDir.path() + QLatin1Char('/'));
-        auto fake = std::make_unique<FakeScreen>(QSize(1280, 1024));
-        screen = fake.get();
-        old = InstallScreen(std::move(fake));
         host = std::make_unique<FakeHost>();
-        panel = new CColorPickPanel(host.get(), &host->window);
+        panel = host->MakePanel();
     }
     void TearDown() override
     {
         delete panel;
         host.reset();
-        InstallScreen(std::move(old));
-        OverrideDataDirectory(QString());
     }
-    QTemporaryDir settingsDir;
-    std::unique_ptr<ScreenAccess> old;
-    FakeScreen* screen = nullptr;
+    ScopedDataDirectory settings;
+    ScopedFakeScreen screen{QSize(1280, 1024)};
     std::unique_ptr<FakeHost> host;
     CColorPickPanel* panel = nullptr;
 };

@@ -1,39 +1,49 @@
 #!/usr/bin/env bash
 # `huelet pick` on the real display: a click prints the colour under the
 # cursor as `huelet code` prints it; Esc prints nothing and exits 1.
+# $1 is the huelet binary, $2 the cursor_serial probe.
 set -u
 huelet=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
-tmp=$(mktemp -d); trap 'kill $viewer 2>/dev/null; rm -rf "$tmp"' EXIT
+cursor_serial=$2
+source "$(dirname "$0")/../support/program_session.sh" pick
+viewer=
+extra_cleanup() { [ -n "$viewer" ] && kill "$viewer" 2>/dev/null; }
 
 display -geometry 200x200+400+400 -title pickcolour -size 200x200 xc:'#3366CC' &
 viewer=$!
-for _ in $(seq 50); do xdotool search --name pickcolour >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.5
-
-# Waits until the pick window holds the pointer (a click before that would go elsewhere).
-wait_grab() { sleep 0.7; }
-
+wait_for '[ -n "$(visible pickcolour)" ]' || fail "no picture window"
 xdotool mousemove 500 500
-"$huelet" pick --style hex >"$tmp/out" 2>"$tmp/err" &
-pid=$!; wait_grab
-xdotool click 1
-wait $pid; status=$?
-[ $status -eq 0 ] || fail "click status $status: $(cat "$tmp/err")"
-[ "$(cat "$tmp/out")" = "#3366CC" ] || fail "hex: '$(cat "$tmp/out")'"
+# The screen's colour at X,Y as "#RRGGBB".
+screen_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+wait_for '[ "$(screen_at 500 500)" = "#3366CC" ]' || fail "picture not on the screen under the pointer"
 
-"$huelet" pick >"$tmp/out" 2>"$tmp/err" &
-pid=$!; wait_grab
-xdotool click 1
-wait $pid
-[ "$(cat "$tmp/out")" = "$("$huelet" code 3366CC)" ] || fail "all styles: '$(cat "$tmp/out")'"
+# Starts `huelet pick ARGS...` and waits until its window holds the pointer
+# (a click before that would go elsewhere): the grab shows the pick cursor.
+start_pick() {
+    local before
+    before=$("$cursor_serial")
+    "$huelet" pick "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    wait_for '[ "$("$cursor_serial")" != "$before" ]' || fail "pick never took the pointer"
+}
 
-"$huelet" pick --style c >"$tmp/out" 2>"$tmp/err" &
-pid=$!; wait_grab
+start_pick --style hex
+xdotool click 1
+wait $pid; code=$?; pid=
+[ $code -eq 0 ] || fail "click status $code: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "#3366CC" ] || fail "hex: '$(cat "$work/out")'"
+
+start_pick
+xdotool click 1
+wait $pid; pid=
+[ "$(cat "$work/out")" = "$("$huelet" code 3366CC)" ] || fail "all styles: '$(cat "$work/out")'"
+
+start_pick --style c
 xdotool key Escape
-wait $pid; status=$?
-[ $status -eq 1 ] || fail "Esc status $status"
-[ ! -s "$tmp/out" ] || fail "Esc printed '$(cat "$tmp/out")'"
+wait $pid; code=$?; pid=
+[ $code -eq 1 ] || fail "Esc status $code"
+[ ! -s "$work/out" ] || fail "Esc printed '$(cat "$work/out")'"
 
 "$huelet" pick --style bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style accepted"
-echo ok
+[ $status = 0 ] && echo ok
+exit $status

@@ -10,7 +10,6 @@ source "$(dirname "$0")/../support/program_session.sh" settings
 # The settings file lands beside this copy and nowhere else.
 isolate_program "$binary"
 ini="$work/bin/Huelet.ini"
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 # The colour-code line and the panel's controls, in the main window's pixels:
 # the client area starts below the 18-pixel menu bar, the panel at 2, 65 in it.
 bar=18
@@ -26,7 +25,7 @@ start() {
     wait_for '[ -n "$(visible "^Huelet$")" ]' || { fail "no window"; return 1; }
     win=$(visible '^Huelet$')
     xdotool windowactivate --sync "$win" 2>/dev/null
-    sleep 0.3
+    sleep 0.3   # the window takes its place 50 ms after it shows
 }
 click_at() { xdotool mousemove --window "$win" $2 $3 click "$1"; sleep 0.2; }
 # File > Exit: open File, then the last item (Up from the top wraps to it).
@@ -34,9 +33,7 @@ exit_by_menu() {
     click_at 1 15 9
     sleep 0.3
     xdotool key Up Return
-    local n=0
-    while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_for '! kill -0 "$pid" 2>/dev/null'; then
         fail "File > Exit did not end the program"
     else
         wait "$pid"; local code=$?; [ $code = 0 ] || fail "ended with $code"
@@ -54,7 +51,7 @@ type_channel() {
 hex_label_copy() {
     printf 'none' | xclip -selection clipboard -i
     click_at 1 $(hex_at)
-    sleep 0.3
+    wait_for '[ "$(xclip -selection clipboard -o 2>/dev/null)" != none ]'
     xclip -selection clipboard -o 2>/dev/null | tr -d ' '
 }
 # The file's lines, blank lines left out.

@@ -1,6 +1,6 @@
 #include "controls/ui/ColorCodeLabel.h"
 #include "controls/ui/ImageButton.h"
-#include "TestInput.h"
+#include "support/OtherProcess.h"
 
 #include <QTest>
 #include <QWidget>
@@ -30,7 +30,7 @@ protected:
         // Input sent before the window is really on the screen at its place
         // goes to whatever was there; wait for that, not for a guessed time.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(ServeUntil([this] { return window.geometry().topLeft() == QPoint(200, 200); }));
+        ASSERT_TRUE(WaitUntil([this] { return window.geometry().topLeft() == QPoint(200, 200); }));
         Serve(100);
         Xdotool({"mousemove", "600", "600"});
     }

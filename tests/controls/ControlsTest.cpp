@@ -1,6 +1,8 @@
 #include "controls/ui/AnimateOutline.h"
+#include "color/core/CodeStyle.h"
 #include "controls/ui/ColorCodeLabel.h"
-#include "platform/FakeScreen.h"
+#include "support/GlobalState.h"
+#include "support/TestPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +40,21 @@ TEST(AnimateOutline, FramesStepByTruncatedDeltas)
 
 TEST(AnimateOutline, LeavesTheScreenAsItWas)
 {
-    auto fake = std::make_unique<FakeScreen>(QSize(320, 320));
-    FakeScreen* screen = fake.get();
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 320; ++x)
-            screen->picture().setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    ScopedFakeScreen screen(QSize(320, 320));
+    screen->picture() = TestPattern(QSize(320, 320));
     const QImage before = screen->picture().copy();
-    auto old = InstallScreen(std::move(fake));
     AnimateOutline(OutlineRect{0, 0, 20, 20}, OutlineRect{100, 100, 300, 300}, 20);
     EXPECT_EQ(screen->picture(), before);
-    InstallScreen(std::move(old));
 }
 
 TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
 {
     CColorCodeLabel label(QStringLiteral(" RGB (255,255,255)"));
     EXPECT_EQ(label.text(), QStringLiteral(" RGB (255,255,255)"));
+    const auto styled = [](CodeStyle style) {
+        return [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
+    };
+    label.SetFormatter(styled(CodeStyleRgb));
     label.FormatColor(MakeColor(18, 52, 86));
     const struct {
         CodeStyle style;
@@ -62,11 +63,10 @@ TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
                  {CodeStyleHsi, "HSI (148,166,52)"}, {CodeStyleCmy, "CMY (237,203,169)"},
                  {CodeStyleRgb, "RGB (18,52,86)"},   {CodeStyleC, " 0x123456"}};
     for (const auto& c : cases) {
-        label.SetCodeStyle(c.style);
+        label.SetFormatter(styled(c.style));
         EXPECT_EQ(label.CodeText().toStdString(), c.text);
         EXPECT_EQ(label.text().toStdString(), c.text);
     }
-    label.SetCodeStyle(CodeStyleRgb);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
+#include "support/TestPattern.h"
+#include "support/Waiting.h"
+
 #include <QImage>
 #include <QWidget>
-
-#include <functional>
 
 // A frameless window the window manager leaves alone, showing `picture` at an
 // exact screen position.
@@ -16,10 +17,3 @@ protected:
 private:
     QImage m_picture;
 };
-
-// Serves events until `done` holds or `ms` pass; whether it held.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
-// Serves events for `ms` milliseconds.
-void ServeEvents(int ms);
-// A picture where every pixel differs from its neighbours.
-QImage TestPattern(QSize size);

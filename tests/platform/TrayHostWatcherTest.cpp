@@ -21,13 +21,13 @@ TEST(TrayHostWatcher, SignalsEachNewOwnerOnly)
     EXPECT_TRUE(watcher.HostPresent());
 
     first.reset();  // the host quits: no signal
-    ServeEvents(300);
+    Serve(300);
     EXPECT_EQ(appeared, 1);
     EXPECT_FALSE(watcher.HostPresent());
 
     SelectionOwner second(selection);
     EXPECT_TRUE(WaitUntil([&] { return appeared == 2; })) << appeared;
-    ServeEvents(100);
+    Serve(100);
     EXPECT_EQ(appeared, 2);
 }
 

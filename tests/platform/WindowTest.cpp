@@ -23,7 +23,7 @@ TEST(TopLevelWindow, IsTheFrameUnderThePoint)
     auto window = FramedWindow("under the point", QRect(300, 300, 200, 150));
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
-    ServeEvents(100);
+    Serve(100);
     const QPoint centre = window->geometry().center();
 
     const auto found = TopLevelWindowAt(centre);
@@ -52,7 +52,7 @@ TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
         ActivateWindow(other.get());
         ASSERT_TRUE(WaitUntil([&] { return other->isActiveWindow(); })) << c.name;
         c.away(window.get());
-        ServeEvents(200);
+        Serve(200);
         ActivateWindow(window.get());
         EXPECT_TRUE(WaitUntil([&] {
             return window->isVisible() && !window->isMinimized() && window->isActiveWindow();

@@ -1,7 +1,8 @@
 # Shared by the shell tests that run the real program on a display.
 # `source program_session.sh NAME` sets `work` (a temporary folder, removed at
 # exit), `status` (the script's exit status) and `pid` (the program, killed at
-# exit), and defines fail, wait_for and isolate_program. A script that starts
+# exit), and defines fail, wait_for, isolate_program and the window lookups
+# visible and visible_count. A script that starts
 # more may define extra_cleanup, which runs at exit before the folder goes.
 work=$(mktemp -d "/tmp/huelet-$1.XXXXXX")
 status=0
@@ -9,6 +10,11 @@ pid=
 fail() { echo "FAIL: $*" >&2; status=1; }
 # Evaluates $1 every 0.1 s until it holds; fails after 10 s.
 wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
+# The window lookups, through xdotool. PATTERN is a title pattern; the
+# program's main window ('^Huelet$') when left out.
+# visible [PATTERN]: id of the first visible window it matches, or nothing.
+visible() { xdotool search --onlyvisible --name "${1:-^Huelet\$}" 2>/dev/null | head -n1; }
+visible_count() { xdotool search --onlyvisible --name "${1:-^Huelet\$}" 2>/dev/null | wc -l; }
 session_cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     if declare -F extra_cleanup >/dev/null; then extra_cleanup; fi

@@ -1,0 +1,19 @@
+#pragma once
+
+// The parts of the program the `huelet` front loads only when a command needs
+// them, so that `huelet code` starts without Qt and `huelet save` without Qt
+// Widgets or X11. Each is a private library installed beside the program
+// (lib/huelet/) and found through the program's run path.
+enum class CommandModule { Desktop, Image };
+
+// Runs `entry` (an `int (int, char**)` the module exports) with argc/argv;
+// if the module cannot be loaded, says why and answers 127.
+int RunInModule(CommandModule module, const char* entry, int argc, char** argv);
+
+// The entry points, exported by the modules with C linkage.
+#define HUELET_MODULE_ENTRY extern "C" __attribute__((visibility("default"))) int
+inline constexpr const char* kRunGuiEntry = "HueletRunGui";
+inline constexpr const char* kRunPickEntry = "HueletRunPick";
+inline constexpr const char* kRunCaptureEntry = "HueletRunCapture";
+inline constexpr const char* kRunSaveEntry = "HueletRunSave";
+inline constexpr const char* kRunQuantizeEntry = "HueletRunQuantize";

@@ -1,0 +1,15 @@
+// `huelet save` and `huelet quantize`: image readers and writers (QtGui,
+// libjpeg, giflib), loaded by the `huelet` front only for them.
+#include "app/CommandModules.h"
+#include "capture/core/QuantizeCommand.h"
+#include "capture/core/SaveCommand.h"
+
+HUELET_MODULE_ENTRY HueletRunSave(int argc, char** argv)
+{
+    return RunSaveCommand(argc, argv);
+}
+
+HUELET_MODULE_ENTRY HueletRunQuantize(int argc, char** argv)
+{
+    return RunQuantizeCommand(argc, argv);
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
+# Network at all, `code` loads none of them, `save` and `quantize` load no Qt
+# Widgets or Qt Network; the desktop module is there for the rest. $1 is the
+# huelet binary.
+set -u
+huelet=$1
+source "$(dirname "$0")/../support/program_session.sh" lean
+
+needed=$(readelf -d "$huelet" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for lib in libQt6Core libQt6Gui libQt6Widgets libQt6Network libX11; do
+    grep -q "^$lib\." <<<"$needed" && fail "the front needs $lib"
+done
+
+# loaded CMD...: the shared objects the run of CMD opened, one a line.
+loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\) \[0\];  needed by.*/\1/p; s/.*file=\([^ ]*\) \[0\];  dynamically loaded by.*/\1/p'; }
+
+"$huelet" code 123456 >/dev/null || fail "code failed"
+libs=$(loaded "$huelet" code 123456)
+grep -E 'libQt6|libX11|libhuelet' <<<"$libs" && fail "code loaded the above"
+
+printf 'P6\n2 2\n255\n\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0' >"$work/in.ppm"
+libs=$(loaded "$huelet" save --quality 90 "$work/in.ppm" "$work/out.jpg")
+[ -s "$work/out.jpg" ] || fail "save wrote nothing"
+grep -q 'libhuelet_image' <<<"$libs" || fail "save did not load the image module"
+grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
+libs=$(loaded "$huelet" quantize "$work/in.ppm")
+grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
+
+# Usage lists every command and every style name from the one table.
+usage=$("$huelet" --help)
+for want in "huelet code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-" \
+    "huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]" "huelet save " "huelet quantize INPUT"; do
+    grep -qF -- "$want" <<<"$usage" || fail "usage lacks '$want'"
+done
+
+[ $status = 0 ] && echo "lean start: all checks passed"
+exit $status
