@@ -36,18 +36,25 @@ int OpenInRunningProgram(const QImage& image)
         std::fprintf(stderr, "huelet capture: cannot encode the picture\n");
         return 1;
     }
+    using Delivery = SingleInstance::Delivery;
     SingleInstance instance(SingleInstance::DefaultName());
-    if (instance.SendImage(png))
+    Delivery delivery = instance.SendImage(png);
+    if (delivery == Delivery::Refused) {
+        std::fprintf(stderr, "huelet capture: the running Huelet did not take the picture\n");
+        return 1;
+    }
+    if (delivery == Delivery::Delivered)
         return 0;
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
         std::fprintf(stderr, "huelet capture: cannot start Huelet\n");
         return 1;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100 && delivery == Delivery::NoInstance; ++attempt) {
         QThread::msleep(100);
-        if (instance.SendImage(png))
-            return 0;
+        delivery = instance.SendImage(png);
     }
+    if (delivery == Delivery::Delivered)
+        return 0;
     std::fprintf(stderr, "huelet capture: Huelet did not answer\n");
     return 1;
 }

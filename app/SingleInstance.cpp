@@ -77,20 +77,20 @@ SingleInstance::Role SingleInstance::Start()
     return Role::First;
 }
 
-bool SingleInstance::SendImage(const QByteArray& png)
+SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
 {
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
+        return Delivery::NoInstance;
     socket.write(kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n');
     socket.write(png);
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(kImageTimeoutMs))
-            return false;
+            return Delivery::Refused;
     if (!socket.waitForReadyRead(kImageTimeoutMs))
-        return false;
-    return socket.readLine() == "ok\n";
+        return Delivery::Refused;
+    return socket.readLine() == "ok\n" ? Delivery::Delivered : Delivery::Refused;
 }
 
 void SingleInstance::AcceptConnections()

@@ -25,8 +25,9 @@ public:
 
     Role Start();
     // Hands a captured picture (PNG bytes) to the running instance, which
-    // opens it in a captured-image window; false when none answered.
-    bool SendImage(const QByteArray& png);
+    // opens it in a captured-image window.
+    enum class Delivery { NoInstance, Delivered, Refused };
+    Delivery SendImage(const QByteArray& png);
 
 signals:
     // A later start asked this instance to show its main window.

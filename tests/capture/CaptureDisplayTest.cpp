@@ -456,6 +456,14 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     ASSERT_EQ(window.status, 0) << window.err.constData();
     EXPECT_EQ(QImage(dir.filePath("w.png")).size(), framed->rect.size()) << "with its frame";
 
+    const RunResult cancelled = RunServing(program, {"capture", "window", "-o", dir.filePath("c.png")}, [] {
+        static int tick = 0;
+        if (++tick % 40 == 0)
+            Xdo({"key", "Escape"});
+    });
+    EXPECT_EQ(cancelled.status, 1) << "Esc cancels";
+    EXPECT_FALSE(QFile::exists(dir.filePath("c.png")));
+
     EXPECT_EQ(RunServing(program, {"capture", "sideways"}).status, 2);
     EXPECT_EQ(RunServing(program, {"capture", "full", "-o", dir.filePath("x.tif")}).status, 2);
     const RunResult failed = RunServing(program, {"capture", "full", "-o", dir.filePath("full.png/x.png")});
