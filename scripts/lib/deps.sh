@@ -21,7 +21,7 @@ ensure_packages() {
 }
 
 # What building Huelet needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libx11-dev libxext-dev libxfixes-dev
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libx11-dev libxext-dev libxfixes-dev
                 libgl-dev fonts-dejavu-core)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots.

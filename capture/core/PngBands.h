@@ -1,0 +1,50 @@
+#pragma once
+// A PNG's image data coded in horizontal bands that can each run on their
+// own core. Every band is a stretch of one raw deflate stream: a band
+// starts with the last 32 KiB of filtered rows before it as its dictionary
+// (so matches reach across the seam as they would in one pass) and, unless
+// it is the last, ends with a sync flush on a byte boundary, so the bands
+// put one after another are the stream; their Adler-32 sums combine into
+// the stream's check value.
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// How a row of the picture becomes a row of the PNG.
+enum class PngPacking : std::uint8_t {
+    Bgrx,  // 32-bit pixels to red, green, blue
+    Bgra,  // 32-bit unpremultiplied pixels to red, green, blue, alpha
+    Copy,  // the bytes as they are (grey, palette indexes, packed bits)
+};
+
+struct PngRows {
+    QImage image;
+    std::uint8_t colorType;  // as in IHDR
+    std::uint8_t bitDepth;
+    PngPacking packing;
+
+    std::size_t RowBytes() const;  // without the filter type byte
+    // How far left the filters look: one whole pixel, at least one byte.
+    unsigned BytesPerPixel() const;
+    // Palette and packed-bit rows go unfiltered, as libpng leaves them:
+    // differences of indexes mean nothing.
+    bool Filtered() const;
+    void Pack(int y, std::uint8_t* out) const;
+};
+
+// Image data is cut into IDAT chunks of this size at most.
+inline constexpr std::size_t kPngIdatBytes = std::size_t(256) << 10;
+
+struct PngBand {
+    std::vector<std::uint8_t> data;   // deflate; band 0 begins with the zlib header
+    std::vector<std::uint32_t> crcs;  // of each IDAT chunk the data is cut into
+    unsigned long adler = 1;          // Adler-32 of this band's filtered rows
+    std::size_t filteredBytes = 0;
+    QString error;  // set when the band could not be coded
+};
+
+// Codes rows [firstRow, endRow); `last` ends the deflate stream.
+void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band);
