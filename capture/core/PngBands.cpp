@@ -25,27 +25,24 @@ constexpr std::size_t kStretchBytes = std::size_t(256) << 10;
 constexpr std::uint64_t kNoisyMagnitude = 2;
 constexpr uInt kMaxPass = uInt(1) << 30;  // zlib counts in 32 bits
 
-// The compressed bytes so far, in a buffer that grows ahead of zlib.
+// Lets zlib write into the free room of a buffer, made larger first when
+// there is less than wanted.
 class Output {
 public:
-    explicit Output(std::vector<std::uint8_t>& data) : m_data(data), m_used(data.size()) {}
-    ~Output() { m_data.resize(m_used); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    explicit Output(PngBytes& bytes) : m_bytes(bytes) {}
 
     void Expose(z_stream& z, std::size_t wanted)
     {
-        if (m_data.size() - m_used < wanted)
-            m_data.resize(std::max(m_data.size() * 2, m_used + wanted));
-        z.next_out = m_data.data() + m_used;
-        z.avail_out = uInt(std::min<std::size_t>(m_data.size() - m_used, kMaxPass));
+        if (m_bytes.Room() < wanted)
+            m_bytes.Reserve(std::max(m_bytes.size() * 2, m_bytes.size() + wanted));
+        z.next_out = m_bytes.data() + m_bytes.size();
+        z.avail_out = uInt(std::min<std::size_t>(m_bytes.Room(), kMaxPass));
     }
-    void Took(const z_stream& z) { m_used = std::size_t(z.next_out - m_data.data()); }
-    std::size_t Free() const { return m_data.size() - m_used; }
+    void Took(const z_stream& z) { m_bytes.SetSize(std::size_t(z.next_out - m_bytes.data())); }
+    std::size_t Free() const { return m_bytes.Room(); }
 
 private:
-    std::vector<std::uint8_t>& m_data;
-    std::size_t m_used;
+    PngBytes& m_bytes;
 };
 
 struct DeflateEnd {
@@ -132,10 +129,15 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     const std::unique_ptr<z_stream, DeflateEnd> end(&z);
-    if (firstRow == 0)
-        band.data = {0x78, 0x9c};  // zlib header: deflate, 32 KiB window, default level
-    else if (!SetDictionary(rows, firstRow, z, previous, current))
+    // A guess at the room needed that holds unless switching strategies costs much.
+    band.data.Reserve(deflateBound(&z, uLong(std::size_t(endRow - firstRow) * stride)) + 4096);
+    if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, default level
+        band.data.data()[0] = 0x78;
+        band.data.data()[1] = 0x9c;
+        band.data.SetSize(2);
+    } else if (!SetDictionary(rows, firstRow, z, previous, current)) {
         return false;
+    }
 
     const int stretchRows = int(std::max<std::size_t>(1, kStretchBytes / stride));
     std::vector<std::uint8_t> stretch(std::size_t(std::min(stretchRows, endRow - firstRow)) * stride);
@@ -158,6 +160,16 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
 }
 
 }  // namespace
+
+void PngBytes::Reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[capacity]);
+    std::copy(m_bytes.get(), m_bytes.get() + m_size, larger.get());
+    m_bytes = std::move(larger);
+    m_capacity = capacity;
+}
 
 std::size_t PngRows::RowBytes() const
 {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // How a row of the picture becomes a row of the PNG.
@@ -38,8 +39,26 @@ struct PngRows {
 // Image data is cut into IDAT chunks of this size at most.
 inline constexpr std::size_t kPngIdatBytes = std::size_t(256) << 10;
 
+// A byte buffer whose room is not cleared when it is allocated: zlib writes
+// every byte used, and the pages of a generous guess that it never reaches
+// cost nothing.
+class PngBytes {
+public:
+    const std::uint8_t* data() const { return m_bytes.get(); }
+    std::uint8_t* data() { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    std::size_t Room() const { return m_capacity - m_size; }
+    void Reserve(std::size_t capacity);  // keeps the bytes so far
+    void SetSize(std::size_t size) { m_size = size; }  // at most the capacity
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct PngBand {
-    std::vector<std::uint8_t> data;   // deflate; band 0 begins with the zlib header
+    PngBytes data;                    // deflate; band 0 begins with the zlib header
     std::vector<std::uint32_t> crcs;  // of each IDAT chunk the data is cut into
     unsigned long adler = 1;          // Adler-32 of this band's filtered rows
     std::size_t filteredBytes = 0;

@@ -2,53 +2,58 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace {
 
-// Written as plain loops over bytes without early exits, so that the
-// compiler turns them into vector code: choosing a filter reads every row
-// five ways and is the larger part of the writer's own work.
-
-inline unsigned Magnitude(std::uint8_t v) { return v < 128 ? v : 256u - v; }
-
-inline std::uint8_t PaethPredictor(int a, int b, int c)
-{
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
 using Sums = std::array<std::uint64_t, 5>;
+
+// Choosing a filter reads every row five ways and is the larger part of the
+// writer's own work, so it is written as plain loops that stay in bytes,
+// which the compiler turns into vector code sixteen or more bytes at a
+// time: a residual's magnitude is the smaller of it and its
+// negation; Average is taken without a ninth bit; Paeth's three distances
+// are compared with the third saturated at 255, which orders them the same.
+inline std::uint8_t Small(std::uint8_t r) { return std::min(r, std::uint8_t(-r)); }
+inline std::uint8_t Distance(std::uint8_t x, std::uint8_t y) { return std::uint8_t(std::max(x, y) - std::min(x, y)); }
+
+inline std::uint8_t PaethBytes(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    const std::uint8_t pa = Distance(b, c), pb = Distance(a, c);
+    const std::uint8_t sum = std::uint8_t(pa + pb);
+    const std::uint8_t together = sum < pa ? std::uint8_t(255) : sum;  // a - c and b - c of one sign
+    const std::uint8_t pc = (a >= c) == (b >= c) ? together : Distance(pa, pb);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
 
 // Left of the first pixel, a and c are zero: Sub is the byte itself,
 // Average halves the byte above, and Paeth predicts the byte above.
 void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::size_t count, Sums& sums)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        sums[0] += Magnitude(row[i]);
-        sums[1] += Magnitude(row[i]);
-        sums[2] += Magnitude(std::uint8_t(row[i] - previous[i]));
-        sums[3] += Magnitude(std::uint8_t(row[i] - (previous[i] >> 1)));
-        sums[4] += Magnitude(std::uint8_t(row[i] - previous[i]));
+        sums[0] += Small(row[i]);
+        sums[1] += Small(row[i]);
+        sums[2] += Small(std::uint8_t(row[i] - previous[i]));
+        sums[3] += Small(std::uint8_t(row[i] - (previous[i] >> 1)));
+        sums[4] += Small(std::uint8_t(row[i] - previous[i]));
     }
 }
 
-// Blocks short enough that 32-bit sums cannot overflow (128 per byte at most).
-constexpr std::size_t kSumBlock = std::size_t(1) << 16;
+// Short blocks, so that 16-bit sums cannot overflow (128 per byte at most).
+constexpr std::size_t kSumBlock = 256;
 
 void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t begin, std::size_t end,
              unsigned bpp, Sums& sums)
 {
     for (std::size_t block = begin; block < end; block += kSumBlock) {
         const std::size_t stop = std::min(end, block + kSumBlock);
-        std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+        std::uint16_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
         for (std::size_t i = block; i < stop; ++i) {
-            const int x = row[i], a = row[i - bpp], b = previous[i], c = previous[i - bpp];
-            none += Magnitude(std::uint8_t(x));
-            sub += Magnitude(std::uint8_t(x - a));
-            up += Magnitude(std::uint8_t(x - b));
-            average += Magnitude(std::uint8_t(x - ((a + b) >> 1)));
-            paeth += Magnitude(std::uint8_t(x - PaethPredictor(a, b, c)));
+            const std::uint8_t x = row[i], a = row[i - bpp], b = previous[i], c = previous[i - bpp];
+            none = std::uint16_t(none + Small(x));
+            sub = std::uint16_t(sub + Small(std::uint8_t(x - a)));
+            up = std::uint16_t(up + Small(std::uint8_t(x - b)));
+            average = std::uint16_t(average + Small(std::uint8_t(x - ((a & b) + ((a ^ b) >> 1)))));
+            paeth = std::uint16_t(paeth + Small(std::uint8_t(x - PaethBytes(a, b, c))));
         }
         sums[0] += none;
         sums[1] += sub;
@@ -81,15 +86,16 @@ void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* 
     case PngFilterType::Average:
         for (std::size_t i = 0; i < head; ++i)
             out[i] = std::uint8_t(row[i] - (previous[i] >> 1));
-        for (std::size_t i = head; i < length; ++i)
-            out[i] = std::uint8_t(row[i] - ((row[i - bytesPerPixel] + previous[i]) >> 1));
+        for (std::size_t i = head; i < length; ++i) {
+            const std::uint8_t a = row[i - bytesPerPixel], b = previous[i];
+            out[i] = std::uint8_t(row[i] - ((a & b) + ((a ^ b) >> 1)));
+        }
         break;
     case PngFilterType::Paeth:
         for (std::size_t i = 0; i < head; ++i)
             out[i] = std::uint8_t(row[i] - previous[i]);
         for (std::size_t i = head; i < length; ++i)
-            out[i] = std::uint8_t(row[i] - PaethPredictor(row[i - bytesPerPixel], previous[i],
-                                                          previous[i - bytesPerPixel]));
+            out[i] = std::uint8_t(row[i] - PaethBytes(row[i - bytesPerPixel], previous[i], previous[i - bytesPerPixel]));
         break;
     }
 }
