@@ -100,7 +100,7 @@ void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* 
     }
 }
 
-std::uint64_t FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
+PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
                                 unsigned bytesPerPixel, std::uint8_t* out)
 {
     Sums sums{};
@@ -108,7 +108,7 @@ std::uint64_t FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* pre
     SumFirstPixel(row, previous, head, sums);
     SumRest(row, previous, head, length, bytesPerPixel, sums);
     // Ties go to the earlier filter, the simpler one to undo.
-    const auto best = std::min_element(sums.begin(), sums.end());
-    FilterRow(PngFilterType(best - sums.begin()), row, previous, length, bytesPerPixel, out);
-    return *best;
+    const auto best = PngFilterType(std::min_element(sums.begin(), sums.end()) - sums.begin());
+    FilterRow(best, row, previous, length, bytesPerPixel, out);
+    return best;
 }

@@ -10,9 +10,8 @@ enum class PngFilterType : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3
 // Writes the filter type byte and `length` filtered bytes to `out`.
 // `previous` is the row above, already unfiltered (all zero for the first
 // row); `bytesPerPixel` is the distance Sub, Average and Paeth look left.
-// Returns the chosen filter's sum of magnitudes, a cheap measure of how
-// noisy the row is.
-std::uint64_t FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
+// Returns the filter chosen.
+PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
                                 unsigned bytesPerPixel, std::uint8_t* out);
 
 // One given filter, as the decoder will undo it.

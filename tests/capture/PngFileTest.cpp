@@ -195,6 +195,33 @@ TEST(PngFilter, DecoderGetsTheRowBack)
             }
 }
 
+// The filter whose output is smallest wins; ties go to the simpler one.
+TEST(PngFilter, ChoosesTheSmallestResiduals)
+{
+    std::vector<std::uint8_t> noise(60), ramp(60), zeros(60, 0);
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = std::uint8_t(NextRandom(seed));
+        ramp[i] = std::uint8_t(i / 3 * 2 + 1);  // each pixel one step up from the one on its left
+    }
+    struct Case {
+        const char* label;
+        const std::vector<std::uint8_t>& row;
+        const std::vector<std::uint8_t>& above;
+        PngFilterType expected;
+    };
+    const Case cases[] = {
+        {"zeros", zeros, noise, PngFilterType::None},
+        {"the row above again", noise, noise, PngFilterType::Up},
+        {"a ramp along the row", ramp, noise, PngFilterType::Sub},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> out(c.row.size() + 1);
+        EXPECT_EQ(FilterRowAdaptive(c.row.data(), c.above.data(), c.row.size(), 3, out.data()), c.expected) << c.label;
+        EXPECT_EQ(out[0], std::uint8_t(c.expected)) << c.label;
+    }
+}
+
 // Paeth's predictor worked out in bytes agrees with its definition.
 TEST(PngFilter, PaethPredictsAsDefined)
 {
