@@ -149,8 +149,10 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
         FilterRows(rows, y, stop, previous, current, stretch.data());
         band.adler = adler32_z(band.adler, stretch.data(), bytes);
         band.filteredBytes += bytes;
+        // Palette indexes repeat however few of them are zero.
         const auto zeros = std::count(stretch.data(), stretch.data() + bytes, std::uint8_t(0));
-        const int wanted = double(zeros) < kLeastZeroShare * double(bytes) ? Z_RLE : Z_DEFAULT_STRATEGY;
+        const bool grain = rows.Filtered() && double(zeros) < kLeastZeroShare * double(bytes);
+        const int wanted = grain ? Z_RLE : Z_DEFAULT_STRATEGY;
         if (wanted != strategy && !SetStrategy(z, wanted, out))
             return false;
         strategy = wanted;

@@ -165,18 +165,20 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     std::vector<PngBand> bands(count);
     std::vector<std::thread> threads;
     std::vector<unsigned> inlineBands;
-    const auto rangeOf = [&](unsigned i) { return std::pair{int(std::int64_t(height) * i / count),
-                                                            int(std::int64_t(height) * (i + 1) / count)}; };
+    const auto code = [&](unsigned i) {
+        const auto rowAt = [&](unsigned band) { return int(std::int64_t(height) * band / count); };
+        CompressBand(rows, rowAt(i), rowAt(i + 1), i + 1 == count, bands[i]);
+    };
     for (unsigned i = 1; i < count; ++i) {
         try {
-            threads.emplace_back([&, i] { CompressBand(rows, rangeOf(i).first, rangeOf(i).second, i + 1 == count, bands[i]); });
+            threads.emplace_back(code, i);
         } catch (const std::system_error&) {
             inlineBands.push_back(i);
         }
     }
-    CompressBand(rows, 0, rangeOf(0).second, count == 1, bands[0]);
+    code(0);
     for (const unsigned i : inlineBands)
-        CompressBand(rows, rangeOf(i).first, rangeOf(i).second, i + 1 == count, bands[i]);
+        code(i);
     for (std::thread& thread : threads)
         thread.join();
     return bands;

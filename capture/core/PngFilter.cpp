@@ -94,8 +94,10 @@ void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* 
     case PngFilterType::Paeth:
         for (std::size_t i = 0; i < head; ++i)
             out[i] = std::uint8_t(row[i] - previous[i]);
-        for (std::size_t i = head; i < length; ++i)
-            out[i] = std::uint8_t(row[i] - PaethBytes(row[i - bytesPerPixel], previous[i], previous[i - bytesPerPixel]));
+        for (std::size_t i = head; i < length; ++i) {
+            const std::uint8_t a = row[i - bytesPerPixel], b = previous[i], c = previous[i - bytesPerPixel];
+            out[i] = std::uint8_t(row[i] - PaethBytes(a, b, c));
+        }
         break;
     }
 }

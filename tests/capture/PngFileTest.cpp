@@ -252,7 +252,8 @@ TEST(PngFile, ShortWriteLeavesNothing)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = WritePngFile(Mixed(300, 300, QImage::Format_RGB32), dir.filePath(QStringLiteral("full.png")));
+    const QImage image = Mixed(300, 300, QImage::Format_RGB32);
+    const WriteResult result = WritePngFile(image, dir.filePath(QStringLiteral("full.png")));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(result);
