@@ -191,16 +191,17 @@ void PngRows::Pack(int y, std::uint8_t* out) const
 {
     const uchar* line = image.constScanLine(y);
     const auto* pixels = reinterpret_cast<const QRgb*>(line);
+    const int width = image.width();
     switch (packing) {
     case PngPacking::Bgrx:
-        for (int x = 0; x < image.width(); ++x, out += 3) {
+        for (int x = 0; x < width; ++x, out += 3) {
             out[0] = std::uint8_t(qRed(pixels[x]));
             out[1] = std::uint8_t(qGreen(pixels[x]));
             out[2] = std::uint8_t(qBlue(pixels[x]));
         }
         break;
     case PngPacking::Bgra:
-        for (int x = 0; x < image.width(); ++x, out += 4) {
+        for (int x = 0; x < width; ++x, out += 4) {
             out[0] = std::uint8_t(qRed(pixels[x]));
             out[1] = std::uint8_t(qGreen(pixels[x]));
             out[2] = std::uint8_t(qBlue(pixels[x]));
