@@ -3,12 +3,14 @@
 # the same pictures in one run, and prints time and peak memory ratios
 # (below 1 means huelet is faster / smaller).
 #   save_vs_tools.sh HUELET MAKE_BENCH_IMAGES
-# CONVERT and CJPEG name the tools (defaults: convert, cjpeg from PATH).
+# CONVERT, COMPARE and CJPEG name the tools (defaults: convert, compare,
+# cjpeg from PATH); pngcheck checks the PNG outputs.
 set -u
 huelet=$1
 make_images=$2
 convert=${CONVERT:-convert}
 cjpeg=${CJPEG:-cjpeg}
+compare=${COMPARE:-compare}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$make_images" "$work" || exit 1
@@ -46,7 +48,24 @@ for name in screenshot photo; do
     measure h "$huelet" save --quality 90 "$work/$name.ppm" "$work/h.jpg" &&
         measure t "$cjpeg" -quality 90 -outfile "$work/t.jpg" "$work/$name.ppm" &&
         row "$name JPEG q90 vs cjpeg" "$h" "$t"
-    measure h "$huelet" save "$in" "$work/h.png" &&
-        measure t "$convert" "$in" "$work/t.png" &&
-        row "$name PNG vs convert" "$h" "$t"
+done
+
+# PNG from the same raw PPM on both sides, so that only the writers differ
+# (the Save button writes a picture already in memory). Each output must be
+# a valid file that ImageMagick, and Qt (through huelet's lossless BMP),
+# decode to the very same pixels.
+size_ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.3f", a / b}'; }
+for name in screenshot photo screenshot4k; do
+    in=$work/$name.ppm
+    [ -f "$in" ] || "$convert" "$work/$name.png" "$in"
+    measure h "$huelet" save "$in" "$work/h.png" && measure t "$convert" "$in" "$work/t.png" || continue
+    row "$name PNG vs convert" "$h" "$t"
+    hs=$(stat -c %s "$work/h.png") ts=$(stat -c %s "$work/t.png")
+    printf '%-34s huelet %9d bytes   tool %9d bytes   size x%s\n' "" "$hs" "$ts" "$(size_ratio "$hs" "$ts")"
+    "$huelet" save "$work/h.png" "$work/qt.bmp" || echo "UNREADABLE: Qt cannot read $name h.png" >&2
+    for out in h.png t.png qt.bmp; do
+        [ "$out" = qt.bmp ] || pngcheck -q "$work/$out" >/dev/null || echo "INVALID: $name $out fails pngcheck" >&2
+        differ=$("$compare" -metric AE "$in" "$work/$out" null: 2>&1)
+        [ "$differ" = 0 ] || echo "WRONG PIXELS: $name $out differs from the input in $differ pixels" >&2
+    done
 done

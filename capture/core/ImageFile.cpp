@@ -6,6 +6,7 @@
 #include "capture/core/JpegFile.h"
 #include "capture/core/LargeImage.h"
 #include "capture/core/PaletteDither.h"
+#include "capture/core/PngFile.h"
 
 #include <QImageWriter>
 #include <QSaveFile>
@@ -39,7 +40,7 @@ WriteResult ImageFile::Save(const QString& path, int formatCode)
     case kFormatCodeJpeg:
         return WriteJpegFile(m_image, path, {m_jpegQuality, m_progressive});
     case kFormatCodePng:
-        return SaveWithQt(path, "png");
+        return WritePngFile(m_image, path);
     case kFormatCodeGif:
         if (m_image.format() != QImage::Format_Indexed8 && !ReduceForGif(*this))
             return WriteResult::Failure(QStringLiteral("cannot reduce the image to 256 colours"));

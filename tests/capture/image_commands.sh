@@ -53,6 +53,11 @@ bytes prog.jpeg | grep -q " ff c2 " || fail "progressive SOF2"
 [ "$(head -c 3 out.gif)" = GIF ] || fail "gif signature"
 [ "$("$huelet" quantize out.gif)" = $'leaves 1\n0 18 52 86 0' ] || fail "gif colours: $("$huelet" quantize out.gif)"
 "$huelet" save two.bmp two.png || fail "8-bit input"
+for pair in solid.bmp:out.PNG two.bmp:two.png; do  # what other readers make of our PNG files
+    src=${pair%%:*} png=${pair#*:}
+    pngcheck -q "$png" >/dev/null || fail "$png: $(pngcheck "$png")"
+    [ "$(compare -metric AE "$src" "$png" null: 2>&1)" = 0 ] || fail "$png: ImageMagick reads other pixels"
+done
 
 # failures: exit codes, messages, nothing written
 "$huelet" save solid.bmp out.tif 2>err.txt; status=$?
