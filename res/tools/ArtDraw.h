@@ -66,5 +66,6 @@ QImage DrawArrowStrip();
 QImage DrawPreviewPicture();
 QImage DrawAppIcon(int id, int size);
 QImage DrawEyedropperCursor();
+QImage DrawZoomerIcon(int size);
 
 } // namespace art

@@ -2,10 +2,14 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "controls/TestInput.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -123,6 +127,42 @@ TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
     EXPECT_EQ(dialog.CodeStyleCommand(), 32776u);
     dialog.SendCommand(ID_STYLE_RGB);
     EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
+}
+
+// The tray menu's Zoomer item as the menu shows it: text and check.
+std::pair<QString, bool> TrayZoomerItem(CMainDialog& dialog)
+{
+    std::pair<QString, bool> seen{"(no menu)", false};
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->menu())
+                for (QAction* sub : item->menu()->actions())
+                    if (sub->data().toInt() == ID_TRAY_ZOOMER)
+                        seen = {sub->text(), sub->isChecked()};
+        poll.stop();
+        menu->close();
+    });
+    poll.start(20);
+    emit dialog.TrayIcon().rightClicked();
+    return seen;
+}
+
+TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
+{
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
+    dialog.SendCommand(ID_CAPTURE);
+    QWidget* panel = dialog.Panel(PanelCapture);
+    ASSERT_TRUE(panel);
+    ToggleZoomer(panel, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
+    ASSERT_TRUE(IsZoomerOpen());
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
+    dialog.SendCommand(ID_TRAY_ZOOMER);
+    EXPECT_TRUE(ServeUntil([] { return !IsZoomerOpen() && !ZoomerWindow(); }));
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 }
 
 TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)
