@@ -46,7 +46,11 @@ int main(int argc, char** argv)
     QWidget owner;
     ToggleZoomer(&owner, QRect());
     CZoomerDialog* zoomer = ZoomerWindow();
-    zoomer->resize(400, 300);
+    // Once the window manager has mapped it: a request before that may be lost.
+    QTimer::singleShot(300, zoomer, [zoomer] {
+        zoomer->resize(400, 300);
+        zoomer->move(700, 500);
+    });
 
     int firstTick = 0;
     double firstCpu = 0;

@@ -127,6 +127,8 @@ void CZoomerDialog::FinishPlacement()
     if (!m_placePending || !isVisible() || frameGeometry() == geometry())
         return;
     m_placePending = false;
+    if (size() != kTemplateClient)  // sized by someone since: theirs to place
+        return;
     const QMargins margins = FrameMargins(this);
     if (margins == m_guessedMargins)
         return;
