@@ -40,6 +40,9 @@ public:
     QRect LastSource() const { return m_source; }
     int TickCount() const { return m_ticks; }
     int TimerPeriod() const { return m_timer.interval(); }
+    // Until the first tick after the window manager framed the window, the
+    // default place may still move by the frame's size.
+    bool PlacementPending() const { return m_placePending; }
 
     static constexpr QSize kTemplateClient{200, 150};
 

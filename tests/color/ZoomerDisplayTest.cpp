@@ -44,7 +44,7 @@ protected:
         if (zoomer && !QTest::qWaitForWindowExposed(zoomer))
             return nullptr;
         // Placed and framed by the window manager.
-        ServeUntil([zoomer] { return zoomer->frameGeometry() != zoomer->geometry(); }, 1000);
+        ServeUntil([zoomer] { return !zoomer->PlacementPending(); }, 1000);
         return zoomer;
     }
     void Close()
@@ -98,7 +98,8 @@ TEST_F(ZoomerDisplayTest, PatternUnderThePointerShowsBlockForBlock)
                 }
             return true;
         };
-        EXPECT_TRUE(ServeUntil(matches)) << "factor " << c.factor;
+        EXPECT_TRUE(ServeUntil(matches)) << "factor " << c.factor << " zoomer at " << client.x() << ","
+                                         << client.y() << " source " << want.x() << "," << want.y();
     }
 }
 
@@ -152,9 +153,14 @@ TEST_F(ZoomerDisplayTest, MenuBarComesWithThePointerAndGoesWithIt)
                 item = a;
         ASSERT_TRUE(item);
         const QPoint to = top->menu()->mapToGlobal(top->menu()->actionGeometry(item).center());
-        Xdotool({"mousemove", QString::number(to.x()), QString::number(to.y()), "click", "1"});
+        MovePointer(to);
+        const int ticks = zoomer->TickCount();
+        ServeUntil([&] { return zoomer->TickCount() >= ticks + 3; });
+        EXPECT_TRUE(zoomer->MenuBar()->isVisible()) << "the bar stays while its popup is open";
+        Xdotool({"click", "1"});
         ASSERT_TRUE(ServeUntil([&] { return !top->menu()->isVisible(); })) << pick.item;
-        EXPECT_TRUE(zoomer->MenuBar()->isVisible()) << "the bar stays while a popup is open";
+        MovePointer(frame.center());
+        ASSERT_TRUE(ServeUntil([&] { return zoomer->MenuBar()->isVisible(); })) << pick.item;
     }
     EXPECT_EQ(CheckedItems(zoomer), QStringList({"12x", "Live"}));
     EXPECT_EQ(ZoomerRunSettings().factor, 12);
