@@ -221,7 +221,7 @@ void CZoomerDialog::AnimateZoomerOutline(bool opening)
     const QRect button = m_buttonInOwner.translated(m_owner->mapToGlobal(QPoint(0, 0)));
     QRect window = frameGeometry();
     if (!isVisible())  // not framed yet: the frame it is going to get
-        window = geometry().marginsAdded(g_zoomerFrameMargins);
+        window = geometry().marginsAdded(m_guessedMargins);
     if (opening)
         AnimateOutline(button, window, kOutlineSteps);
     else
