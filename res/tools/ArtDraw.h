@@ -68,4 +68,12 @@ QImage DrawAppIcon(int id, int size);
 QImage DrawEyedropperCursor();
 QImage DrawZoomerIcon(int size);
 
+// The capture tool's pictures.
+QImage DrawCaptureButtonStrip(int id);
+QImage DrawWindowCapturePicture(bool dragging);
+QImage DrawWindowCaptureCursor();
+QImage DrawCaptureBackground(int id);
+QImage DrawImageWindowButtonStrip(int id);
+QImage DrawCaptureIcon(int id);
+
 } // namespace art

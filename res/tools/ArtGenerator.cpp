@@ -39,6 +39,32 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawEyedropperCursor();
     case 191:
         return DrawZoomerIcon(entry.width);
+    case 166:
+    case 167:
+    case 186:
+    case 200:
+        return DrawCaptureButtonStrip(entry.id);
+    case 163:
+    case 164:
+        return DrawWindowCapturePicture(entry.id == 163);
+    case 162:
+        return DrawWindowCaptureCursor();
+    case 201:
+    case 203:
+    case 204:
+    case 205:
+    case 210:
+    case 211:
+        return DrawCaptureBackground(entry.id);
+    case 159:
+    case 160:
+    case 161:
+    case 165:
+        return DrawImageWindowButtonStrip(entry.id);
+    case 207:
+    case 208:
+    case 209:
+        return DrawCaptureIcon(entry.id);
     default:
         return {};
     }

@@ -1,4 +1,4 @@
-#include "app/DialogStatusBar.h"
+#include "controls/ui/DialogStatusBar.h"
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
@@ -154,15 +154,27 @@ std::pair<QString, bool> TrayZoomerItem(CMainDialog& dialog)
 TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
 {
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
-    dialog.SendCommand(ID_CAPTURE);
-    QWidget* panel = dialog.Panel(PanelCapture);
-    ASSERT_TRUE(panel);
-    ToggleZoomer(panel, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
+    // The tray item goes through the capture panel's Zoomer button, making the panel first.
+    dialog.SendCommand(ID_TRAY_ZOOMER);
+    ASSERT_TRUE(dialog.Panel(PanelCapture));
     ASSERT_TRUE(IsZoomerOpen());
+    ASSERT_TRUE(ZoomerWindow());
+    EXPECT_EQ(ZoomerWindow()->parentWidget(), dialog.Panel(PanelCapture));
+    EXPECT_TRUE(ZoomerWindow()->isVisible());
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
     dialog.SendCommand(ID_TRAY_ZOOMER);
     EXPECT_TRUE(ServeUntil([] { return !IsZoomerOpen() && !ZoomerWindow(); }));
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
+
+    // The button itself: a click opens, the next closes.
+    dialog.SendCommand(ID_CAPTURE);
+    QWidget* button = Child(ID_CAPTURE_ZOOMER);
+    ASSERT_TRUE(button);
+    for (bool open : {true, false}) {
+        Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
+                 QString::number(button->mapToGlobal(QPoint(26, 26)).y()), "click", "1"});
+        EXPECT_TRUE(ServeUntil([open] { return IsZoomerOpen() == open; })) << open;
+    }
 }
 
 TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)
