@@ -7,7 +7,8 @@
 // One picture file of the program's artwork. The loader, the generator
 // (res/tools) and the tests all read this table, so a size or a mask colour
 // is written down exactly once.
-enum class ArtKind { Bitmap, Icon, Cursor };
+// Picture: a photo-like resource kept as JPEG (resource type "jpg").
+enum class ArtKind { Bitmap, Icon, Cursor, Picture };
 
 struct ArtworkEntry {
     int id;
@@ -93,6 +94,8 @@ inline constexpr ArtworkEntry kArtwork[] = {
     {209, ArtKind::Icon, "icons/209-capture-16.png", 16, 16, 16, kNoMask},
     // Window capture drag cursor, hot spot in the target's centre.
     {162, ArtKind::Cursor, "cursors/162-window-capture.png", 32, 32, 32, kNoMask, 15, 15},
+    // The About box's picture.
+    {196, ArtKind::Picture, "pictures/196-about.jpg", 330, 230, 330, kNoMask},
 };
 
 inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork; }

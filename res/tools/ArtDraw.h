@@ -65,6 +65,9 @@ QImage DrawSwatchStrip(int id);
 QImage DrawArrowStrip();
 QImage DrawPreviewPicture();
 QImage DrawAppIcon(int id, int size);
+// The same tile on any painter, `size` units square (the scalable icon).
+void PaintAppIcon(QPainter& p, int id, double size);
+QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
 QImage DrawZoomerIcon(int size);
 
