@@ -85,7 +85,10 @@ void CMainDialog::RegisterCommands()
             ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
             ui.Enable(!m_fontViewPanel.isNull());
         });
-    OnCommandRange(ID_STYLE_RGB, ID_STYLE_CMY, [this](int id) { OnCodeStyle(id); });
+    // Only the five code styles: the Font menu's ids lie inside 32775..32804
+    // and keep their own handlers.
+    for (int id : {int(ID_STYLE_RGB), 32776, 32777, 32803, int(ID_STYLE_CMY)})
+        OnCommand(id, [this, id] { OnCodeStyle(id); });
     RegisterTrayCommands();
 }
 

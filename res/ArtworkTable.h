@@ -32,6 +32,7 @@ inline constexpr QRgb kBlueMask = 0xFF0000FF;      // COLORREF 0x00FF0000
 inline constexpr QRgb kPurpleMask = 0xFF800080;    // RGB(128,0,128)
 inline constexpr QRgb kCyanMask = 0xFF00FFFF;      // RGB(0,255,255)
 inline constexpr QRgb kPanelGreyMask = 0xFFE8E8E8; // RGB(232,232,232)
+inline constexpr QRgb kWhiteMask = 0xFFFFFFFF;
 
 inline constexpr ArtworkEntry kArtwork[] = {
     // Main window toolbar: Colorpick, Capture, Fontview, Trayicon.
@@ -51,6 +52,19 @@ inline constexpr ArtworkEntry kArtwork[] = {
     {148, ArtKind::Bitmap, "bitmaps/148-swatch-mac.png", 60, 20, 20, kPanelGreyMask},
     // Numeric edit arrow: normal, pressed, disabled.
     {180, ArtKind::Bitmap, "bitmaps/180-arrow.png", 21, 4, 7, kBlueMask},
+    // Font panel buttons: Bold, Italic, Color, Back, Add Font, Underline, Big Viewer.
+    {170, ArtKind::Bitmap, "bitmaps/170-bold.png", 63, 21, 21, kYellowMask},
+    {171, ArtKind::Bitmap, "bitmaps/171-italic.png", 63, 21, 21, kYellowMask},
+    {172, ArtKind::Bitmap, "bitmaps/172-text-color.png", 63, 21, 21, kYellowMask},
+    {173, ArtKind::Bitmap, "bitmaps/173-back-color.png", 63, 21, 21, kYellowMask},
+    {174, ArtKind::Bitmap, "bitmaps/174-add-font.png", 63, 21, 21, kYellowMask},
+    {178, ArtKind::Bitmap, "bitmaps/178-underline.png", 63, 21, 21, kYellowMask},
+    {183, ArtKind::Bitmap, "bitmaps/183-big-viewer.png", 63, 21, 21, kYellowMask},
+    // Font list: the mark before scalable outline fonts.
+    {179, ArtKind::Bitmap, "bitmaps/179-truetype.png", 15, 16, 15, kWhiteMask},
+    // Add-fonts progress window: Stop button and the 29-frame animation.
+    {177, ArtKind::Bitmap, "bitmaps/177-stop.png", 414, 26, 138, kWhiteMask},
+    {176, ArtKind::Bitmap, "bitmaps/176-scan-animation.png", 2320, 50, 80, kNoMask},
     // Magnifier picture while nothing is picked.
     {212, ArtKind::Bitmap, "bitmaps/212-preview.png", 48, 7, 48, kNoMask},
     // Application icon and the two tray pictures (window shown / hidden).

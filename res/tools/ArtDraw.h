@@ -70,6 +70,10 @@ void PaintAppIcon(QPainter& p, int id, double size);
 QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
 QImage DrawZoomerIcon(int size);
+QImage DrawFontButtonStrip(int id);
+QImage DrawTrueTypeMark();
+QImage DrawStopStrip();
+QImage DrawScanAnimation();
 
 // The capture tool's pictures.
 QImage DrawCaptureButtonStrip(int id);

@@ -81,6 +81,20 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawCaptureIcon(entry.id);
     case 196:
         return DrawAboutPicture();
+    case 170:
+    case 171:
+    case 172:
+    case 173:
+    case 174:
+    case 178:
+    case 183:
+        return DrawFontButtonStrip(entry.id);
+    case 179:
+        return DrawTrueTypeMark();
+    case 177:
+        return DrawStopStrip();
+    case 176:
+        return DrawScanAnimation();
     default:
         return {};
     }

@@ -1,0 +1,63 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// A Windows bitmap font (.fon or .fnt), read and drawn through FreeType's
+// own FNT driver. Qt lists such a file's family but draws another font in
+// its place; drawing its glyphs here is how its own pixels reach the screen.
+// Each size the file holds (a "strike") is one face; a request for a height
+// is served by the largest strike not taller than it, else the smallest.
+class BitmapFontFace {
+public:
+    ~BitmapFontFace();
+    BitmapFontFace(const BitmapFontFace&) = delete;
+    BitmapFontFace& operator=(const BitmapFontFace&) = delete;
+
+    // Null when the file is missing, unreadable or not a Windows FNT font.
+    static std::shared_ptr<BitmapFontFace> Open(const QString& path);
+
+    QString FamilyName() const { return m_family; }
+    QString Path() const { return m_path; }
+    std::vector<int> StrikeHeights() const;
+
+    struct Style {
+        QColor color = Qt::black;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    // Size of `text` (lines split at "\n", "\r" dropped) at `pixelHeight`
+    // (0: the file's first strike).
+    QSize TextSize(const QString& text, int pixelHeight, bool bold = false) const;
+    int LineHeight(int pixelHeight) const;
+    // Draws `text` with its top-left corner at `topLeft` into `target`.
+    void DrawText(QImage& target, QPoint topLeft, const QString& text, int pixelHeight,
+                  const Style& style) const;
+    // The text alone on a transparent image of its own size.
+    QImage RenderText(const QString& text, int pixelHeight, const Style& style) const;
+
+private:
+    struct Glyph {
+        QImage mask;  // Format_Alpha8, 255 where a pixel is set
+        int left = 0;
+        int top = 0;  // rows above the baseline
+        int advance = 0;
+    };
+    struct Strike;
+
+    BitmapFontFace() = default;
+    const Strike* StrikeFor(int pixelHeight) const;
+    const Glyph* GlyphOf(const Strike& strike, char32_t code) const;
+
+    void* m_library = nullptr;  // FT_Library, kept out of the header
+    QString m_path;
+    QString m_family;
+    std::vector<std::unique_ptr<Strike>> m_strikes;  // by height, smallest first
+};

@@ -1,0 +1,96 @@
+#include "fonts/core/FontScan.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+int g_bStopFontScan = 0;
+
+bool IsFontFileName(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString ext = path.mid(dot + 1);
+    for (const char* known : {"fon", "fnt", "ttf", "fot"}) {
+        if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+struct Entry {
+    QString name;
+    QByteArray path;
+};
+
+// Names in the order a case-blind directory listing gives them; ties (names
+// that differ only in case) keep a fixed order.
+std::vector<Entry> ReadEntries(DIR* dir, const QByteArray& base)
+{
+    std::vector<Entry> entries;
+    while (const dirent* ent = readdir(dir)) {
+        const QByteArray raw(ent->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        entries.push_back({QFile::decodeName(raw), base + raw});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+}  // namespace
+
+void FontDirectoryScanner::ScanFontDirectory(const QString& dir)
+{
+    if (Stop())
+        return;
+    QByteArray base = QFile::encodeName(dir);
+    if (!base.endsWith('/'))
+        base += '/';
+    struct stat self {};
+    if (stat(base.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
+        return;
+    // A link back up the tree would otherwise send the walk round for ever.
+    if (!m_visited.emplace(self.st_dev, self.st_ino).second)
+        return;
+    DIR* handle = opendir(base.constData());
+    if (!handle)
+        return;  // unreadable: nothing added, the rest of the tree goes on
+    const std::vector<Entry> entries = ReadEntries(handle, base);
+    closedir(handle);
+
+    std::vector<QString> subdirectories;
+    for (const Entry& entry : entries) {
+        if (Stop())
+            break;
+        if (m_hooks.pumpEvents)
+            m_hooks.pumpEvents();
+        struct stat st {};
+        if (stat(entry.path.constData(), &st) != 0)
+            continue;  // a dangling link or a vanished file
+        const QString full = QFile::decodeName(entry.path);
+        if (S_ISDIR(st.st_mode)) {
+            subdirectories.push_back(full);
+        } else if (IsFontFileName(full) && access(entry.path.constData(), R_OK) == 0 &&
+                   m_hooks.fontFile) {
+            // An unreadable file is passed over like an unreadable folder.
+            m_hooks.fontFile(full);
+        }
+    }
+    for (const QString& sub : subdirectories) {
+        if (Stop())
+            break;
+        ScanFontDirectory(sub);
+    }
+}

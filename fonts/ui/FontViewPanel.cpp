@@ -1,0 +1,223 @@
+#include "fonts/ui/FontViewPanel.h"
+
+#include "controls/ui/ImageButton.h"
+#include "controls/ui/NumericEdit.h"
+#include "controls/ui/StripedBrush.h"
+#include "fonts/core/BitmapFontFace.h"
+#include "fonts/core/FontFamilyTable.h"
+#include "fonts/ui/BigViewerDialog.h"
+#include "fonts/ui/FontListBox.h"
+#include "fonts/ui/PreviewEdit.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace {
+
+struct ButtonLook {
+    int id;
+    QRect rect;
+    int bitmap;
+    const char* tip;
+};
+
+constexpr ButtonLook kButtons[] = {
+    {CFontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), 170, "Blod"},
+    {CFontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), 171, "Italic"},
+    {CFontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), 178, "Line"},
+    {CFontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), 172, "Color"},
+    {CFontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), 173, "Back"},
+    {CFontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), 174, "Add User Fonts"},
+    {CFontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), 183, "Big Viewer"},
+};
+
+constexpr QRect kFontListRect(1, 1, 222, 20);  // 280 high with the list dropped
+constexpr QRect kSizeEditRect(4, 32, 41, 19);
+constexpr QRect kPreviewRect(4, 57, 216, 138);
+
+const QString kSampleText = QStringLiteral(
+    "Quorvane Software \r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n"
+    "1234567890!@#$%^&*()-+<>;:'\"{}[]|\\/?,._=");
+
+}  // namespace
+
+CFontViewPanel::CFontViewPanel(QWidget* mainWindow) : QWidget(mainWindow)
+{
+    setObjectName(QStringLiteral("fontview"));
+    resize(225, 200);
+    CreateControls();
+}
+
+CFontViewPanel::~CFontViewPanel()
+{
+    if (m_bigViewer) {
+        m_bigViewer->disconnect(this);
+        delete m_bigViewer.data();
+    }
+}
+
+void CFontViewPanel::CreateControls()
+{
+    m_client = rect();
+    m_fontList = new CFontListBox(this);
+    m_fontList->setGeometry(kFontListRect);
+    m_sizeEdit = new CNumericEdit(this);
+    m_sizeEdit->setGeometry(kSizeEditRect);
+    // The text keeps clear of the slide arrow at the right.
+    m_sizeEdit->setTextMargins(3, 4, 17, 1);
+    m_preview = new CPreviewEdit(this);
+    m_preview->setGeometry(kPreviewRect);
+    m_sizeFrame = kSizeEditRect.adjusted(-1, -1, 1, 1);
+    m_previewFrame = kPreviewRect.adjusted(-1, -1, 1, 1);
+    m_sizeEdit->SetRange(100, 0);
+    m_sizeEdit->SetValue(10);
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonLook& look = kButtons[i];
+        auto* button = new CImageButton(this);
+        button->LoadImages({static_cast<std::uint32_t>(look.bitmap), 8, 21, 21, 21, 21, 0x0000FFFF});
+        button->setGeometry(look.rect);
+        button->SetTipText(QString::fromLatin1(look.tip));
+        button->setProperty("controlId", look.id);
+        const int id = look.id;
+        connect(button, &CImageButton::clicked, this, [this, id] { OnCommand(id); });
+        m_buttons[i] = button;
+    }
+    m_preview->setPlainText(QString(kSampleText).remove(QLatin1Char('\r')));
+    m_preview->SetColors(m_textColor, m_backColor);
+    connect(m_fontList, &QComboBox::activated, this, [this](int) { OnFontSelChange(); });
+    connect(m_sizeEdit, &CNumericEdit::valueChanged, this, &CFontViewPanel::OnSizeChanged);
+    connect(m_sizeEdit, &CNumericEdit::valueTracking, this, &CFontViewPanel::OnSizeChanged);
+}
+
+void CFontViewPanel::OnInitDialog()
+{
+    // The desktop's own UI family stands in where "Tahoma" is not installed,
+    // so the sample is never left without a font.
+    if (m_fontList->SelectFontByName(QStringLiteral("Tahoma")) < 0)
+        m_fontList->SelectFontByName(QFontInfo(QApplication::font()).family());
+    OnFontSelChange();
+}
+
+CImageButton* CFontViewPanel::Button(int id) const
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        if (kButtons[i].id == id)
+            return m_buttons[i];
+    }
+    return nullptr;
+}
+
+bool CFontViewPanel::OnCommand(int buttonId)
+{
+    switch (buttonId) {
+    case IDC_BOLD: ToggleStyle(0); return true;
+    case IDC_ITALIC: ToggleStyle(1); return true;
+    case IDC_UNDERLINE: ToggleStyle(2); return true;
+    case IDC_COLOR: OnTextColor(); return true;
+    case IDC_BACKCOLOR: OnBackColor(); return true;
+    case IDC_ADDFONT: OnAddFont(); return true;
+    case IDC_PREVIEW: OnPreview(); return true;
+    default: return false;
+    }
+}
+
+void CFontViewPanel::OnFontSelChange()
+{
+    emit fontNameText(FontTypeText(m_fontList->GetSelectedFontType()));
+    UpdatePreviewFont();
+}
+
+void CFontViewPanel::UpdatePreviewFont()
+{
+    LogFont lf;
+    if (!m_fontList->GetSelectedLogFont(&lf))
+        return;
+    lf.weight = m_style[0] ? FW_BOLD : 0;
+    lf.italic = m_style[1] != 0;
+    lf.underline = m_style[2] != 0;
+    lf.quality = QualityForPrintIndex(m_printQuality, lf.quality);
+    lf.height = HeightForPoints(m_pointSize, logicalDpiX());
+    CPreviewEdit* target = m_preview;
+    if (m_bBigViewerOpen && m_bigViewer) {
+        target = m_bigViewer->Edit();
+        m_bigViewer->ShowFontName(lf.faceName);
+        m_bigViewer->ShowFontSize(m_pointSize);
+        m_bigViewerFont = lf;
+    } else {
+        m_previewFont = lf;
+    }
+    target->setFont(lf.faceName.isEmpty() ? font() : ToQFont(lf));
+    BitmapFontFace::Style style;
+    style.bold = m_style[0] != 0;
+    style.italic = m_style[1] != 0;
+    style.underline = m_style[2] != 0;
+    target->SetBitmapFace(m_fontList->SelectedBitmapFace(), -lf.height, style);
+    if (m_bBigViewerOpen && m_bigViewer)
+        m_bigViewer->SetEditMargin(5);
+}
+
+void CFontViewPanel::ToggleStyle(int index)
+{
+    int& on = m_style[static_cast<std::size_t>(index)];
+    on = on == 1 ? 0 : 1;
+    emit fontStyleIndicator(index, on != 0);
+    UpdatePreviewFont();
+}
+
+void CFontViewPanel::OnSizeChanged(int value)
+{
+    // A hidden panel ignores the edit: its size only counts once shown.
+    if (!isVisible())
+        return;
+    m_pointSize = static_cast<std::uint8_t>(value);
+    UpdatePreviewFont();
+}
+
+void CFontViewPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(m_client.adjusted(0, 1, 0, 0), StripedBrush());
+    // An etched edge: a grey line with a white one inside it.
+    const QRect r = m_client.adjusted(0, 0, -1, -1);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(Qt::white);
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+    p.setPen(QColor(212, 208, 200));
+    p.setBrush(Qt::white);
+    p.drawRect(m_sizeFrame.adjusted(0, 0, -1, -1));
+    p.drawRect(m_previewFrame.adjusted(0, 0, -1, -1));
+}
+
+void CFontViewPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_client = rect();
+}
+
+void CFontViewPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit fontInfoLineShown(true);
+}
+
+void CFontViewPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit fontInfoLineShown(false);
+}
+
+void CFontViewPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Neither key closes anything from inside the panel.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

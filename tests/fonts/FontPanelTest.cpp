@@ -1,0 +1,398 @@
+#include "FontTree.h"
+
+#include "fonts/core/BitmapFontFace.h"
+#include "fonts/core/FontScan.h"
+#include "fonts/ui/AddFontProgressDialog.h"
+#include "fonts/ui/BigViewerDialog.h"
+#include "fonts/ui/FontListBox.h"
+#include "fonts/ui/FontViewPanel.h"
+#include "fonts/ui/PreviewEdit.h"
+#include "controls/ui/ImageButton.h"
+#include "controls/ui/NumericEdit.h"
+#include "app/MainDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QTextDocument>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A panel as the main window makes it, with what it tells the main window
+// recorded.
+struct PanelUnderTest {
+    std::unique_ptr<CFontViewPanel> panel;
+    std::vector<QString> names;
+    std::vector<std::pair<int, bool>> indicators;
+    std::vector<bool> infoLine;
+
+    PanelUnderTest() : panel(std::make_unique<CFontViewPanel>(nullptr))
+    {
+        QObject::connect(panel.get(), &CFontViewPanel::fontNameText, [this](const QString& t) { names.push_back(t); });
+        QObject::connect(panel.get(), &CFontViewPanel::fontStyleIndicator,
+                         [this](int i, bool on) { indicators.emplace_back(i, on); });
+        QObject::connect(panel.get(), &CFontViewPanel::fontInfoLineShown, [this](bool s) { infoLine.push_back(s); });
+        panel->OnInitDialog();
+    }
+    ~PanelUnderTest()
+    {
+        g_bStopFontScan = 0;
+    }
+};
+
+// Answers the next modal colour dialog with `color` (OK) once it is up.
+void AnswerColorDialog(QColor color)
+{
+    QTimer::singleShot(0, [color] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            AnswerColorDialog(color);
+            return;
+        }
+        dialog->setCurrentColor(color);
+        dialog->accept();
+    });
+}
+
+int InkedPixels(const QImage& image, QRgb background)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) | 0xFF000000u) != (background | 0xFF000000u);
+    return n;
+}
+
+}  // namespace
+
+TEST(FontViewPanel, StartState)
+{
+    // "Tahoma" is not installed on a bare system: the desktop's UI family stands in.
+    PanelUnderTest t;
+    CFontViewPanel& p = *t.panel;
+    const bool hasTahoma = p.FontList()->EntryIndex("Tahoma") >= 0;
+    const QString expected = hasTahoma ? QStringLiteral("Tahoma") : QFontInfo(QApplication::font()).family();
+    LogFont lf;
+    ASSERT_TRUE(p.FontList()->GetSelectedLogFont(&lf));
+    EXPECT_EQ(lf.faceName, expected);
+    ASSERT_EQ(t.names.size(), 1u);
+    EXPECT_EQ(t.names[0], " Trutype Font Style");
+    EXPECT_EQ(p.PreviewLogFont().height, HeightForPoints(10, p.logicalDpiX()));
+    EXPECT_EQ(p.PreviewLogFont().weight, 0);
+    EXPECT_EQ(p.SizeEdit()->Value(), 10);
+    EXPECT_EQ(p.TextColor(), 0u);
+    EXPECT_EQ(p.BackColor(), 0xF5F5F5u);
+    EXPECT_EQ(p.PreviewEdit()->palette().color(QPalette::Base), QColor(245, 245, 245));
+    EXPECT_TRUE(t.indicators.empty());
+    EXPECT_TRUE(p.PreviewEdit()->toPlainText().startsWith("Quorvane Software \nABCDEFGHIJKLMNOPQRSTUVWXYZ\n"));
+    EXPECT_TRUE(p.PreviewEdit()->toPlainText().endsWith("1234567890!@#$%^&*()-+<>;:'\"{}[]|\\/?,._="));
+    const struct {
+        int id;
+        QRect rect;
+        const char* tip;
+    } buttons[] = {{1045, {50, 31, 21, 21}, "Blod"}, {1046, {75, 31, 21, 21}, "Italic"},
+                   {1053, {100, 31, 21, 21}, "Line"}, {1047, {125, 31, 21, 21}, "Color"},
+                   {1048, {150, 31, 21, 21}, "Back"}, {1038, {175, 31, 21, 21}, "Add User Fonts"},
+                   {1059, {200, 31, 21, 21}, "Big Viewer"}};
+    for (const auto& b : buttons) {
+        ASSERT_TRUE(p.Button(b.id)) << b.id;
+        EXPECT_EQ(p.Button(b.id)->geometry(), b.rect) << b.id;
+        EXPECT_EQ(p.Button(b.id)->toolTip(), b.tip) << b.id;
+    }
+}
+
+TEST(FontViewPanel, TahomaFirstWhereInstalled)
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    ASSERT_GE(id, 0);
+    {
+        PanelUnderTest t;
+        LogFont lf;
+        ASSERT_TRUE(t.panel->FontList()->GetSelectedLogFont(&lf));
+        EXPECT_EQ(lf.faceName, "Tahoma");
+        EXPECT_EQ(t.panel->FontList()->GetSelectedFontType(), TRUETYPE_FONTTYPE);
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
+
+TEST(FontViewPanel, BoldTwiceAndTheIndicators)
+{
+    PanelUnderTest t;
+    t.panel->OnCommand(CFontViewPanel::IDC_BOLD);
+    EXPECT_EQ(t.panel->PreviewLogFont().weight, FW_BOLD);
+    EXPECT_TRUE(t.panel->PreviewEdit()->font().bold());
+    t.panel->OnCommand(CFontViewPanel::IDC_BOLD);
+    EXPECT_EQ(t.panel->PreviewLogFont().weight, 0);
+    t.panel->OnCommand(CFontViewPanel::IDC_UNDERLINE);
+    t.panel->OnCommand(CFontViewPanel::IDC_ITALIC);
+    EXPECT_TRUE(t.panel->PreviewLogFont().underline && t.panel->PreviewLogFont().italic);
+    const std::vector<std::pair<int, bool>> expected{{0, true}, {0, false}, {2, true}, {1, true}};
+    EXPECT_EQ(t.indicators, expected);
+}
+
+TEST(FontViewPanel, SizeAndPrintQuality)
+{
+    PanelUnderTest t;
+    CFontViewPanel& p = *t.panel;
+    // Hidden: the size edit changes nothing.
+    p.SizeEdit()->SetValue(40);
+    EXPECT_EQ(p.PreviewLogFont().height, HeightForPoints(10, p.logicalDpiX()));
+    p.show();
+    p.SizeEdit()->SetValue(0);
+    EXPECT_EQ(p.PointSize(), 0);
+    EXPECT_EQ(p.PreviewLogFont().height, 0);
+    p.SizeEdit()->SetValue(24);
+    EXPECT_EQ(p.PreviewLogFont().height, HeightForPoints(24, p.logicalDpiX()));
+    const int quality[][2] = {{3, DEFAULT_QUALITY}, {0, CLEARTYPE_NATURAL_QUALITY}, {2, ANTIALIASED_QUALITY},
+                              {1, CLEARTYPE_QUALITY}};
+    for (const auto& q : quality) {
+        p.SetPrintQuality(q[0]);
+        p.UpdatePreviewFont();
+        EXPECT_EQ(p.PreviewLogFont().quality, q[1]) << q[0];
+    }
+    p.SetPrintQuality(3);
+    p.UpdatePreviewFont();
+    EXPECT_EQ(p.PreviewEdit()->font().styleStrategy(), QFont::PreferDefault);
+    EXPECT_EQ(t.infoLine, std::vector<bool>{true});
+}
+
+TEST(FontViewPanel, ColoursWithTheBigViewerOpenAndAfter)
+{
+    PanelUnderTest t;
+    CFontViewPanel& p = *t.panel;
+    AnswerColorDialog(QColor(0, 0, 255));
+    p.OnCommand(CFontViewPanel::IDC_BACKCOLOR);
+    EXPECT_EQ(p.BackColor(), MakeColor(0, 0, 255));
+
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    ASSERT_TRUE(p.IsBigViewerOpen());
+    CBigViewerDialog* big = p.BigViewer();
+    EXPECT_EQ(big->windowTitle(), "Fontview - Preview Font");
+    EXPECT_EQ(big->BackColor(), MakeColor(0, 0, 255));
+    EXPECT_EQ(big->NamePane()->text(), "Font Name: " + p.BigViewerLogFont().faceName);
+    EXPECT_EQ(big->SizePane()->text(), "Size : 10pt");
+    EXPECT_FALSE(p.PreviewEdit()->isVisibleTo(&p));
+
+    AnswerColorDialog(QColor(200, 10, 20));
+    p.OnCommand(CFontViewPanel::IDC_COLOR);
+    EXPECT_EQ(p.TextColor(), 0u);  // the panel's colour waits for the close
+    EXPECT_EQ(big->TextColor(), MakeColor(200, 10, 20));
+    big->Edit()->setPlainText(QStringLiteral("edited in the big viewer"));
+
+    // The window's own close button gives the sample and colours back.
+    big->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p.IsBigViewerOpen());
+    EXPECT_EQ(p.BigViewer(), nullptr);
+    EXPECT_EQ(p.TextColor(), MakeColor(200, 10, 20));
+    EXPECT_EQ(p.BackColor(), MakeColor(0, 0, 255));
+    EXPECT_EQ(p.PreviewEdit()->toPlainText(), "edited in the big viewer");
+    EXPECT_TRUE(p.PreviewEdit()->isVisibleTo(&p));
+}
+
+TEST(BigViewer, LayoutSizeAndRememberedRectangle)
+{
+    g_rcBigViewer = NeverPlacedRect();
+    PanelUnderTest t;
+    CFontViewPanel& p = *t.panel;
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    CBigViewerDialog* big = p.BigViewer();
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->size(), QSize(400, 300));
+    EXPECT_EQ(big->minimumSize(), QSize(200, 150));
+    big->resize(500, 400);
+    EXPECT_EQ(big->Edit()->geometry(), QRect(0, 2, 500, 377));
+    EXPECT_EQ(big->StatusBar()->geometry(), QRect(0, 380, 500, 20));
+    EXPECT_EQ(big->Edit()->document()->documentMargin(), 5);
+    const QRect placed(QPoint(60, 50), QSize(330, 210));
+    big->setGeometry(placed);
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);  // closed by the panel
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g_rcBigViewer, placed);
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    ASSERT_TRUE(p.BigViewer());
+    EXPECT_EQ(p.BigViewer()->geometry(), placed);
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A rectangle hanging off the work area falls back to 400 x 300.
+    g_rcBigViewer = QRect(QPoint(-100, 20), QSize(300, 200));
+    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    EXPECT_EQ(p.BigViewer()->size(), QSize(400, 300));
+}
+
+TEST(FontScanInPanel, AddsTheTreeInOrderAndFamiliesJoinAndLeave)
+{
+    FontTree tree;
+    QStringList families;
+    {
+        PanelUnderTest t;
+        CFontListBox* list = t.panel->FontList();
+        ASSERT_LT(list->EntryIndex("Marlett"), 0);
+        t.panel->AddFontsFrom(tree.root);
+        EXPECT_EQ(list->AddedFontFiles(), tree.Expected(FontTree::IsRoot()));
+        EXPECT_EQ(t.panel->LastFontDirectory(), tree.root);
+        const int marlett = list->EntryIndex("Marlett");
+        ASSERT_GE(marlett, 0);
+        EXPECT_EQ(list->EntryType(marlett), TRUETYPE_FONTTYPE);
+        // The bitmap font is listed as a raster font drawn from its own file.
+        const auto face = BitmapFontFace::Open(tree.Path("c.Fon"));
+        ASSERT_TRUE(face);
+        const int bitmap = list->EntryIndex(face->FamilyName());
+        ASSERT_GE(bitmap, 0);
+        EXPECT_EQ(list->EntryType(bitmap), RASTER_FONTTYPE);
+        families = QFontDatabase::families();
+        EXPECT_TRUE(families.contains("Marlett"));
+        EXPECT_TRUE(t.panel->findChildren<CAddFontProgressDialog*>().isEmpty());
+    }
+    EXPECT_FALSE(QFontDatabase::families().contains("Marlett"));
+    EXPECT_EQ(g_bStopFontScan, 0);
+}
+
+TEST(FontScanInPanel, StopEndsTheScanWithinOneEntry)
+{
+    FontTree tree;
+    PanelUnderTest t;
+    bool sawAnimation = false;
+    QTimer::singleShot(0, [&] {
+        auto* progress = t.panel->findChild<CAddFontProgressDialog*>();
+        ASSERT_TRUE(progress);
+        sawAnimation = progress->IsAnimating();
+        progress->StopButton()->click();
+        progress->StopButton()->click();  // twice is the same as once
+    });
+    t.panel->AddFontsFrom(tree.root);
+    EXPECT_TRUE(sawAnimation);
+    EXPECT_LE(t.panel->FontList()->AddedFontFiles().size(), 1);
+    EXPECT_EQ(g_bStopFontScan, 1);
+}
+
+TEST(FontList, DrawsMarkSelectionAndBitmapSamples)
+{
+    CFontListBox list;
+    list.resize(222, 20);
+    const auto face = BitmapFontFace::Open(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
+    ASSERT_TRUE(face);
+    list.AddUserFont(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
+    list.EnumInstalledFonts();
+    const int raster = list.EntryIndex(face->FamilyName());
+    const int outline = list.EntryIndex(QFontInfo(QApplication::font()).family());
+    ASSERT_GE(raster, 0);
+    ASSERT_GE(outline, 0);
+    const auto draw = [&](int index, bool selected) {
+        QImage image(222, 20, QImage::Format_RGB32);
+        QPainter p(&image);
+        list.DrawItem(p, image.rect(), index, selected, false);
+        return image;
+    };
+    const QImage outlineItem = draw(outline, false);
+    const QImage rasterItem = draw(raster, true);
+    EXPECT_EQ(outlineItem.pixelColor(1, 10), QColor(Qt::white));
+    EXPECT_EQ(rasterItem.pixelColor(1, 10), QColor(230, 230, 245));
+    EXPECT_GT(InkedPixels(outlineItem.copy(3, 2, 15, 16), 0xFFFFFFFF), 10);  // the TrueType mark
+    EXPECT_EQ(InkedPixels(rasterItem.copy(0, 0, 21, 20), qRgb(230, 230, 245)), 0);
+    EXPECT_EQ(InkedPixels(draw(-1, false), 0xFFFFFFFF), 0);
+}
+
+TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
+{
+    const QString path = QStringLiteral("/usr/share/wine/fonts/sserife.fon");
+    PanelUnderTest t;
+    CFontViewPanel& p = *t.panel;
+    p.FontList()->AddUserFont(path);
+    p.FontList()->EnumInstalledFonts();
+    const auto face = BitmapFontFace::Open(path);
+    ASSERT_TRUE(face);
+    p.show();
+    const QImage fallback = p.PreviewEdit()->grab().toImage();
+    ASSERT_GE(p.FontList()->SelectFontByName(face->FamilyName()), 0);
+    p.OnFontSelChange();
+    EXPECT_EQ(t.names.back(), " Rastertype Style");
+    ASSERT_TRUE(p.PreviewEdit()->BitmapFace());
+    const QImage own = p.PreviewEdit()->grab().toImage();
+    EXPECT_NE(own, fallback);
+    // The preview's first line is the file's own glyphs, pixel for pixel.
+    BitmapFontFace::Style style;
+    const QImage expected = face->RenderText(QStringLiteral("Quorvane Software "), -p.PreviewLogFont().height, style);
+    const int margin = static_cast<int>(p.PreviewEdit()->document()->documentMargin());
+    int same = 0;
+    int inked = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            if (qAlpha(expected.pixel(x, y)) != 255)
+                continue;
+            ++inked;
+            same += own.pixelColor(margin + x, margin + y) == QColor(Qt::black);
+        }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(same, inked);
+}
+
+TEST(FontViewPanel, CommandsFromTheMainWindowByName)
+{
+    // The main window reaches its panels by method name as well as through
+    // the panel interface.
+    PanelUnderTest t;
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "OnCommand", Qt::DirectConnection,
+                                          Q_ARG(int, CFontViewPanel::IDC_PREVIEW)));
+    EXPECT_TRUE(t.panel->IsBigViewerOpen());
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "SetPrintQuality", Qt::DirectConnection, Q_ARG(int, 3)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "UpdatePreviewFont", Qt::DirectConnection));
+    EXPECT_EQ(t.panel->BigViewerLogFont().quality, DEFAULT_QUALITY);
+    ToolPanel* asPanel = t.panel.get();
+    EXPECT_TRUE(asPanel->OnCommand(CFontViewPanel::IDC_PREVIEW));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(t.panel->IsBigViewerOpen());
+}
+
+TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
+{
+    CMainDialog main;
+    main.show();
+    main.ShowPanel(PanelFontView);
+    auto* panel = qobject_cast<CFontViewPanel*>(main.Panel(PanelFontView));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(main.QueryCommandUI(32783, true).enabled);
+    EXPECT_TRUE(main.SendCommand(32783));  // Font > Text Dialogue
+    EXPECT_TRUE(panel->IsBigViewerOpen());
+    EXPECT_TRUE(main.SendCommand(32791));  // Print Option > Default Quantity
+    EXPECT_EQ(panel->PrintQuality(), 3);
+    EXPECT_TRUE(main.SendCommand(32783));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel->IsBigViewerOpen());
+    EXPECT_EQ(panel->PreviewLogFont().quality, DEFAULT_QUALITY);
+}
+
+TEST(AddFontProgress, WindowAnimationAndStatusLine)
+{
+    int stop = 0;
+    CAddFontProgressDialog progress(&stop, nullptr);
+    EXPECT_EQ(progress.size(), QSize(340, 130));
+    EXPECT_TRUE(progress.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(progress.windowOpacity(), 220 / 255.0, 0.01);
+    EXPECT_FALSE(progress.IsAnimating());
+    progress.show();
+    EXPECT_TRUE(progress.IsAnimating());
+    EXPECT_EQ(progress.StatusLine()->geometry(), QRect(10, 80, 320, 40));
+    EXPECT_EQ(progress.StopButton()->geometry(), QRect(100, 20, 138, 26));
+    // The status line shows the last file the scan took.
+    FontTree tree;
+    CFontListBox list;
+    list.SetStatusWindow(progress.StatusLine());
+    list.ScanFontDirectory(tree.root);
+    EXPECT_EQ(progress.StatusLine()->text(), tree.Expected(FontTree::IsRoot()).last());
+    progress.hide();
+    EXPECT_FALSE(progress.IsAnimating());
+    EXPECT_EQ(progress.CurrentFrame(), 0);
+    EXPECT_EQ(stop, 0);
+}
