@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolWindowList.h"
 #include "controls/ui/AnimateOutline.h"
 #include "controls/ui/ToolPanel.h"
@@ -27,7 +28,14 @@ void CMainDialog::RegisterTrayCommands()
     OnCommand(ID_TRAY_COLORPICK, [this] { ShowFromTrayTool(ID_COLORPICK); });
     OnCommand(ID_TRAY_CAPTURE, [this] { ShowFromTrayTool(ID_CAPTURE); });
     OnCommand(ID_TRAY_VIEWFONT, [this] { ShowFromTrayTool(ID_FONTVIEW); });
-    OnCommand(ID_TRAY_ZOOMER, [this] { ForwardToCapturePanel(ID_CAPTURE_ZOOMER); });
+    OnCommand(ID_TRAY_ZOOMER, [this] {
+        const bool wasOpen = IsZoomerOpen();
+        ForwardToCapturePanel(ID_CAPTURE_ZOOMER);
+        // "Exit Zoomer" closes it even where no Zoomer button took the command.
+        if (wasOpen && IsZoomerOpen())
+            if (CZoomerDialog* zoomer = ZoomerWindow())
+                zoomer->close();
+    });
     OnCommand(ID_SNAP_DESKTOP, [this] { ForwardToCapturePanel(ID_CAPTURE_DESKTOP_ICON); });
 
     m_trayWatcher = new TrayHostWatcher(this);
@@ -62,7 +70,7 @@ void CMainDialog::ForwardToCapturePanel(int buttonId)
 void CMainDialog::OnTrayRightClick()
 {
     auto entries = kTrayMenu;
-    const bool zoomerOpen = m_capturePanel && m_capturePanel->property("zoomerOpen").toBool();
+    const bool zoomerOpen = m_capturePanel && IsZoomerOpen();
     if (zoomerOpen)
         entries[kTrayZoomerIndex].text = "Exit Zoomer";
     const int current = m_currentPanel == PanelColorPick ? ID_TRAY_COLORPICK

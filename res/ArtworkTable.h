@@ -77,6 +77,9 @@ inline constexpr ArtworkEntry kArtwork[] = {
     {195, ArtKind::Icon, "icons/195-tray-hidden-16.png", 16, 16, 16, kNoMask},
     {195, ArtKind::Icon, "icons/195-tray-hidden-32.png", 32, 32, 32, kNoMask},
     {195, ArtKind::Icon, "icons/195-tray-hidden-48.png", 48, 48, 48, kNoMask},
+    // Zoomer window: a lens over enlarged pixels.
+    {191, ArtKind::Icon, "icons/191-zoomer-16.png", 16, 16, 16, kNoMask},
+    {191, ArtKind::Icon, "icons/191-zoomer-32.png", 32, 32, 32, kNoMask},
     // Pick cursor, hot spot at the dropper's tip.
     {142, ArtKind::Cursor, "cursors/142-eyedropper.png", 32, 32, 32, kNoMask, 8, 23},
     // Capture panel buttons: User Custom, Full Screen, Zoomer, Desktop Icon.

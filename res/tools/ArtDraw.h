@@ -69,6 +69,7 @@ QImage DrawAppIcon(int id, int size);
 void PaintAppIcon(QPainter& p, int id, double size);
 QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
+QImage DrawZoomerIcon(int size);
 QImage DrawFontButtonStrip(int id);
 QImage DrawTrueTypeMark();
 QImage DrawStopStrip();

@@ -51,6 +51,8 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawAppIcon(entry.id, entry.width);
     case 142:
         return DrawEyedropperCursor();
+    case 191:
+        return DrawZoomerIcon(entry.width);
     case 166:
     case 167:
     case 186:

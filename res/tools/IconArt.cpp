@@ -1,6 +1,7 @@
 #include "res/ArtworkTable.h"
 #include "res/tools/ArtDraw.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -103,6 +104,34 @@ QImage DrawEyedropperCursor()
     }
     out.setPixel(entry->hotX, entry->hotY, qRgba(0, 0, 0, 255));
     return out;
+}
+
+// A lens over a 3 x 3 block of enlarged pixels: what the zoomer shows.
+QImage DrawZoomerIcon(int size)
+{
+    QImage image = NewCanvas(size, size);
+    const double s = size;
+    {
+        QPainter grid(&image);
+        // Hard-edged squares, as the magnified screen looks.
+        const QColor cells[9] = {kBlue, kSky, kYellow, kSky, kRed, kGreen, kYellow, kGreen, kViolet};
+        const int cell = size / 6;
+        const int left = static_cast<int>(size * 0.42) - cell * 3 / 2;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                grid.fillRect(left + col * cell, left + row * cell, cell, cell, cells[row * 3 + col]);
+    }
+    QPainter p;
+    BeginPainter(p, image);
+    const QPointF centre(s * 0.42, s * 0.42);
+    const double radius = s * 0.30;
+    p.setPen(QPen(kInk, std::max(1.5, s * 0.09)));
+    p.setBrush(QColor(kBlueLight.red(), kBlueLight.green(), kBlueLight.blue(), 110));
+    p.drawEllipse(centre, radius, radius);
+    p.setPen(QPen(kInk, std::max(2.5, s * 0.16), Qt::SolidLine, Qt::RoundCap));
+    const double reach = radius * 0.72;
+    p.drawLine(QPointF(centre.x() + reach, centre.y() + reach), QPointF(s * 0.90, s * 0.90));
+    return image;
 }
 
 } // namespace art

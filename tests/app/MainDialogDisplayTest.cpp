@@ -2,10 +2,14 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "support/OtherProcess.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -134,6 +138,54 @@ TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
         EXPECT_EQ(dialog.PrintQualityCommand(), static_cast<unsigned>(id));
     }
     EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(ID_STYLE_RGB));
+}
+
+// The tray menu's Zoomer item as the menu shows it: text and check.
+std::pair<QString, bool> TrayZoomerItem(CMainDialog& dialog)
+{
+    std::pair<QString, bool> seen{"(no menu)", false};
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->menu())
+                for (QAction* sub : item->menu()->actions())
+                    if (sub->data().toInt() == ID_TRAY_ZOOMER)
+                        seen = {sub->text(), sub->isChecked()};
+        poll.stop();
+        menu->close();
+    });
+    poll.start(20);
+    emit dialog.TrayIcon().rightClicked();
+    return seen;
+}
+
+TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
+{
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
+    // The tray item goes through the capture panel's Zoomer button, making the panel first.
+    dialog.SendCommand(ID_TRAY_ZOOMER);
+    ASSERT_TRUE(dialog.Panel(PanelCapture));
+    ASSERT_TRUE(IsZoomerOpen());
+    ASSERT_TRUE(ZoomerWindow());
+    EXPECT_EQ(ZoomerWindow()->parentWidget(), dialog.Panel(PanelCapture));
+    EXPECT_TRUE(ZoomerWindow()->isVisible());
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
+    dialog.SendCommand(ID_TRAY_ZOOMER);
+    EXPECT_TRUE(WaitUntil([] { return !IsZoomerOpen() && !ZoomerWindow(); }));
+    EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
+
+    // The button itself: a click opens, the next closes.
+    dialog.SendCommand(ID_CAPTURE);
+    QWidget* button = Child(ID_CAPTURE_ZOOMER);
+    ASSERT_TRUE(button);
+    for (bool open : {true, false}) {
+        Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
+                 QString::number(button->mapToGlobal(QPoint(26, 26)).y()), "click", "1"});
+        EXPECT_TRUE(WaitUntil([open] { return IsZoomerOpen() == open; })) << open;
+    }
 }
 
 TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)

@@ -1,0 +1,298 @@
+#include "color/ui/ZoomerDialog.h"
+
+#include "color/core/ZoomerRules.h"
+#include "controls/ui/AnimateOutline.h"
+#include "platform/DesktopServices.h"
+#include "platform/PopupMenu.h"
+#include "platform/ScreenAccess.h"
+#include "res/Artwork.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+
+namespace {
+
+using K = MenuEntryKind;
+
+// Menu 185.
+constexpr MenuEntry kZoomerMenu[] = {
+    {K::Submenu, 0, "Zoom"},
+    {K::Item, ID_ZOOM_2X, "2x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_3X, "3x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_4X, "4x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_5X, "5x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_8X, "8x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_12X, "12x", MenuCheck::Check},
+    {K::Item, ID_ZOOM_16X, "16x", MenuCheck::Check},
+    {K::EndSubmenu},
+    {K::Submenu, 0, "Speed"},
+    {K::Item, ID_SPEED_FAST, "Fast", MenuCheck::Check},
+    {K::Item, ID_SPEED_NORMAL, "Normal", MenuCheck::Check},
+    {K::Item, ID_SPEED_SLOW, "Slow", MenuCheck::Check},
+    {K::Separator},
+    {K::Item, ID_SPEED_LIVE, "Live", MenuCheck::Check},
+    {K::EndSubmenu},
+};
+
+constexpr int kOutlineSteps = 20;
+
+bool g_bZoomerOpen = false;
+CZoomerDialog* g_pZoomerDialog = nullptr;
+// The window manager's frame round the last zoomer, so the next one can be
+// placed by its frame before the manager has framed it.
+QMargins g_zoomerFrameMargins;
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+CZoomerDialog::CZoomerDialog(QWidget* owner, const QRect& buttonRect)
+    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      m_owner(owner),
+      m_buttonInOwner(owner ? buttonRect.translated(-owner->mapToGlobal(QPoint(0, 0))) : buttonRect)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(QStringLiteral("Zoomer"));
+    setWindowIcon(LoadIconResource(191));
+    resize(kTemplateClient);
+    BuildMenuBar();
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(QCursor::pos()); });
+    g_pZoomerDialog = this;
+}
+
+CZoomerDialog::~CZoomerDialog()
+{
+    // Kept for the run: the next zoomer opens here when it still fits.
+    ZoomerRunSettings().savedRect = frameGeometry();
+    if (g_pZoomerDialog == this) {
+        g_pZoomerDialog = nullptr;
+        g_bZoomerOpen = false;
+    }
+}
+
+void CZoomerDialog::BuildMenuBar()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    QMenu* built = BuildPopupMenu(kZoomerMenu, {}, this);
+    for (QAction* top : built->actions()) {
+        QMenu* popup = top->menu();
+        if (!popup)
+            continue;
+        popup->setParent(m_menuBar, popup->windowFlags());
+        m_menuBar->addMenu(popup);
+        for (QAction* item : popup->actions())
+            if (const int id = MenuActionId(item))
+                connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    delete built;
+    m_menuBar->hide();
+}
+
+QRect CZoomerDialog::InitDialog()
+{
+    ZoomerSettings& settings = ZoomerRunSettings();
+    QMargins margins = g_zoomerFrameMargins;
+    if (margins.isNull() && m_owner && m_owner->window()->isVisible())
+        margins = FrameMargins(m_owner->window());
+    const QSize frameSize = kTemplateClient.grownBy(margins);
+    const ZoomerPlacement place = PlaceZoomer(settings.savedRect, frameSize, GetWorkArea());
+    // move() places the frame; resize() sizes what is inside it.
+    move(place.frame.topLeft());
+    resize(place.keepsSavedSize ? place.frame.size().shrunkBy(margins) : kTemplateClient);
+    m_guessedMargins = margins;
+    m_placePending = !place.keepsSavedSize;
+    m_timer.start(settings.period);
+    return place.frame;
+}
+
+void CZoomerDialog::FinishPlacement()
+{
+    // The default place depends on the frame's size, which is only known once
+    // the window manager has framed the window; a wrong guess is put right once.
+    if (!m_placePending || !isVisible() || frameGeometry() == geometry())
+        return;
+    m_placePending = false;
+    if (size() != kTemplateClient)  // sized by someone since: theirs to place
+        return;
+    const QMargins margins = FrameMargins(this);
+    if (margins == m_guessedMargins)
+        return;
+    move(PlaceZoomer(ZoomerRunSettings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea()).frame.topLeft());
+}
+
+QRect CZoomerDialog::ClientRect() const
+{
+    const int top = m_menuShown ? m_menuBar->height() : 0;
+    return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void CZoomerDialog::OnTick(QPoint cursor)
+{
+    ++m_ticks;
+    FinishPlacement();
+    const ZoomerSettings& settings = ZoomerRunSettings();
+    const QSize screen = Screen().Size();
+    const QRect client = ClientRect();
+    if (!ZoomerTickDraws(cursor, m_lastCursor, settings.period))
+        return;
+    m_lastCursor = cursor;
+    // A popup of the bar may reach past the window; the bar stays while it is open.
+    const bool inWindow = frameGeometry().contains(cursor) || MenuPopupOpen();
+    switch (ZoomerMenuBarChange(inWindow, m_menuShown)) {
+    case MenuBarChange::Attach:
+        SetMenuShown(true);
+        break;
+    case MenuBarChange::Detach:
+        SetMenuShown(false);
+        break;
+    case MenuBarChange::None:
+        break;
+    }
+    // The client size from before the bar came or went: the source follows
+    // the new client area from the next tick on.
+    m_source = ZoomerSourceRect(cursor, client.size(), settings.factor, screen);
+    const QImage grabbed = Screen().Grab(m_source);
+    if (m_picture.size() != client.size())
+        m_picture = QImage(client.size(), QImage::Format_RGB32);
+    StretchNearest(grabbed, m_picture);
+    update(ClientRect());
+}
+
+bool CZoomerDialog::MenuPopupOpen() const
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->parentWidget() == m_menuBar;
+}
+
+void CZoomerDialog::SetMenuShown(bool shown)
+{
+    m_menuShown = shown;
+    if (shown) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        CheckMenuItems();
+        m_menuBar->show();
+    } else {
+        m_menuBar->hide();
+    }
+    update();
+}
+
+void CZoomerDialog::CheckMenuItems()
+{
+    const ZoomerSettings& settings = ZoomerRunSettings();
+    for (QAction* top : m_menuBar->actions())
+        if (top->menu())
+            for (QAction* item : top->menu()->actions())
+                if (const int id = MenuActionId(item))
+                    item->setChecked(IsZoomerItemChecked(settings, id));
+}
+
+void CZoomerDialog::OnCommand(int id)
+{
+    ZoomerSettings& settings = ZoomerRunSettings();
+    if (!ApplyZoomerCommand(settings, id))
+        return;
+    CheckMenuItems();
+    if (FindSpeedItem(id)) {
+        m_timer.stop();
+        m_timer.start(settings.period);
+    }
+}
+
+void CZoomerDialog::AnimateZoomerOutline(bool opening)
+{
+    if (!m_owner || !m_owner->isVisible())
+        return;
+    const QRect button = m_buttonInOwner.translated(m_owner->mapToGlobal(QPoint(0, 0)));
+    QRect window = frameGeometry();
+    if (!isVisible())  // not framed yet: the frame it is going to get
+        window = geometry().marginsAdded(m_guessedMargins);
+    if (opening)
+        AnimateOutline(button, window, kOutlineSteps);
+    else
+        AnimateOutline(window, button, kOutlineSteps);
+}
+
+void CZoomerDialog::DestroyWindow()
+{
+    m_animateOnClose = false;
+    close();
+}
+
+void CZoomerDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc never close the zoomer.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CZoomerDialog::closeEvent(QCloseEvent* event)
+{
+    m_timer.stop();
+    // Measured while the window is still framed: hidden, it may have no frame.
+    if (isVisible())
+        g_zoomerFrameMargins = FrameMargins(this);
+    if (m_animateOnClose)
+        AnimateZoomerOutline(false);
+    event->accept();
+    // Closed for everyone from now on, though the object goes a little later.
+    if (g_pZoomerDialog == this) {
+        g_pZoomerDialog = nullptr;
+        g_bZoomerOpen = false;
+    }
+}
+
+void CZoomerDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect client = ClientRect();
+    painter.fillRect(client, Qt::black);
+    painter.drawImage(client.topLeft(), m_picture);
+}
+
+void CZoomerDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_menuShown)
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+}
+
+bool IsZoomerOpen() { return g_bZoomerOpen; }
+
+CZoomerDialog* ZoomerWindow() { return g_pZoomerDialog; }
+
+void ToggleZoomer(QWidget* owner, const QRect& buttonRect)
+{
+    if (g_bZoomerOpen && g_pZoomerDialog) {
+        CZoomerDialog* zoomer = g_pZoomerDialog;
+        zoomer->AnimateZoomerOutline(false);
+        zoomer->DestroyWindow();
+        return;
+    }
+    auto* zoomer = new CZoomerDialog(owner, buttonRect);
+    zoomer->InitDialog();
+    zoomer->AnimateZoomerOutline(true);
+    zoomer->show();
+    g_bZoomerOpen = true;
+}

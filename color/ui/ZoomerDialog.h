@@ -1,0 +1,83 @@
+#pragma once
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+
+class QMenuBar;
+
+// The zoomer: a free, resizable, always-on-top window that shows the screen
+// round the pointer enlarged 2 to 16 times, redrawn by a timer whenever the
+// pointer moved (or at every tick in Live speed). Its menu bar (Zoom, Speed)
+// is there only while the pointer is over the window. Factor, speed and the
+// last window's place are kept for the run in ZoomerRunSettings().
+class CZoomerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `owner` holds the Zoomer button, `buttonRect` is the button on screen;
+    // the outline animations run between it and the window.
+    CZoomerDialog(QWidget* owner, const QRect& buttonRect);
+    ~CZoomerDialog() override;
+
+    // Places the window (saved place or the work area's bottom-right corner)
+    // and starts the timer; returns the frame rectangle it chose.
+    QRect InitDialog();
+    // One timer tick with the pointer at `cursor` (screen coordinates).
+    void OnTick(QPoint cursor);
+    // A command of menu 185.
+    void OnCommand(int id);
+    // The outline between the Zoomer button and this window, when the
+    // owner's button is on screen.
+    void AnimateZoomerOutline(bool opening);
+    // Ends the window without the closing outline (its owner plays it).
+    void DestroyWindow();
+
+    // The area below the menu bar, in window coordinates.
+    QRect ClientRect() const;
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    bool IsMenuShown() const { return m_menuShown; }
+    const QImage& Picture() const { return m_picture; }
+    QRect LastSource() const { return m_source; }
+    int TickCount() const { return m_ticks; }
+    int TimerPeriod() const { return m_timer.interval(); }
+    // Until the first tick after the window manager framed the window, the
+    // default place may still move by the frame's size.
+    bool PlacementPending() const { return m_placePending; }
+
+    static constexpr QSize kTemplateClient{200, 150};
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    void FinishPlacement();
+    void SetMenuShown(bool shown);
+    void CheckMenuItems();
+    bool MenuPopupOpen() const;
+
+    QPointer<QWidget> m_owner;
+    QRect m_buttonInOwner;
+    QMenuBar* m_menuBar = nullptr;
+    QTimer m_timer;
+    QPoint m_lastCursor{-1000000, -1000000};
+    QRect m_source;
+    QImage m_picture;
+    bool m_menuShown = false;
+    bool m_animateOnClose = true;
+    bool m_placePending = false;
+    QMargins m_guessedMargins;
+    int m_ticks = 0;
+};
+
+// Whether a zoomer window exists (the tray shows "Exit Zoomer" then).
+bool IsZoomerOpen();
+// The open zoomer window, or null.
+CZoomerDialog* ZoomerWindow();
+// The Zoomer button: opens a zoomer with the outline from `buttonRect`
+// (screen coordinates) of `owner`, or closes the open one with the outline
+// back to it.
+void ToggleZoomer(QWidget* owner, const QRect& buttonRect);
