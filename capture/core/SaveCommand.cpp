@@ -4,6 +4,7 @@
 #include "capture/core/ImageFormat.h"
 #include "capture/core/InputImage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -12,13 +13,15 @@ namespace {
 
 struct CommandOptions {
     SaveOptions save;
+    std::int64_t maxPixels = kDefaultMaxPixels;
     const char* input = nullptr;
     const char* output = nullptr;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet save [--quality N] [--progressive] INPUT OUTPUT\n");
+    std::fprintf(stderr, "usage: huelet save [--quality N] [--progressive] [--max-megapixels N] INPUT OUTPUT\n"
+                         "INPUT '-' is standard input.\n");
     return 2;
 }
 
@@ -38,6 +41,8 @@ std::optional<int> ParseNumber(const char* text, int most)
     return value;
 }
 
+constexpr int kMostMegapixels = 100000;
+
 bool ParseArguments(int argc, char** argv, CommandOptions& options)
 {
     bool optionsDone = false;
@@ -54,6 +59,13 @@ bool ParseArguments(int argc, char** argv, CommandOptions& options)
                 return false;
             }
             options.save.jpegQuality = *quality;
+        } else if (!optionsDone && std::strcmp(arg, "--max-megapixels") == 0 && i + 1 < argc) {
+            const auto megapixels = ParseNumber(argv[++i], kMostMegapixels);
+            if (!megapixels || *megapixels == 0) {
+                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels, argv[i]);
+                return false;
+            }
+            options.maxPixels = std::int64_t(*megapixels) * 1000000;
         } else if (!optionsDone && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "huelet save: unknown option '%s'\n", arg);
             return false;
@@ -82,7 +94,7 @@ int RunSaveCommand(int argc, char** argv)
         return 2;
     }
     QString reason;
-    const QImage image = ReadInputImage(QString::fromLocal8Bit(options.input), &reason);
+    const QImage image = ReadInputImage(QString::fromLocal8Bit(options.input), &reason, options.maxPixels);
     if (image.isNull()) {
         std::fprintf(stderr, "huelet save: %s\n", qPrintable(reason));
         return 1;
