@@ -20,7 +20,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"code", RunCodeCommand, "code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-"},
     {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
-    {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
+    {"save", RunSaveCommand, "save [--quality N] [--progressive] [--max-megapixels N] INPUT|- OUTPUT"},
     {"quantize", RunQuantizeCommand, "quantize INPUT"},
 };
 
