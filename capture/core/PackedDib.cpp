@@ -44,7 +44,9 @@ std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size
     const std::uint32_t colorsUsed = ReadLe32(dib + 32);
     if (headerSize < kInfoHeaderSize || headerSize > size)
         return fail("bitmap header has a bad size");
-    if (d.width < 0 || d.height == std::numeric_limits<std::int32_t>::min())
+    // A width of 0 has rows of no bytes, so the pixels could never be cut
+    // short and two billion empty rows would still be walked one by one.
+    if (d.width <= 0 || d.height == 0 || d.height == std::numeric_limits<std::int32_t>::min())
         return fail("bitmap has a bad width or height");
     if (d.bitCount == 0 || d.bitCount > 32)
         return fail("bitmap has a bad bit count");

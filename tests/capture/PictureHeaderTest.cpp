@@ -29,7 +29,7 @@ QImage Pattern(int width, int height)
     return image;
 }
 
-TEST(ReadDibLayout, SizesThatWouldWrapAreCutShort)
+TEST(ReadDibLayout, SizesThatWouldWrapOrNeverEndAreRefused)
 {
     // Width and height 0x7FFFFFFF, 32 bits, 0xFFFFFFFF colours: the end of the
     // pixels computed without checks wraps round to 40.
@@ -48,6 +48,12 @@ TEST(ReadDibLayout, SizesThatWouldWrapAreCutShort)
     WriteLe32(dib.data() + 4, 16);
     WriteLe32(dib.data() + 8, 16);
     EXPECT_TRUE(ReadDibLayout(dib.data(), dib.size(), &why)) << why;
+    WriteLe32(dib.data() + 4, 0);  // rows of no bytes: any height would fit
+    WriteLe32(dib.data() + 8, 0x7F000000);
+    EXPECT_FALSE(ReadDibLayout(dib.data(), dib.size(), &why));
+    EXPECT_EQ(why, "bitmap has a bad width or height");
+    WriteLe32(dib.data() + 4, 16);
+    WriteLe32(dib.data() + 8, 16);
     WriteLe32(dib.data() + 16, 1);  // run-length coded
     EXPECT_FALSE(ReadDibLayout(dib.data(), dib.size(), &why));
     EXPECT_EQ(why, "compressed pictures are not supported");
