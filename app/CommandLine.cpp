@@ -3,6 +3,8 @@
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +29,7 @@ int RunCapture(int argc, char** argv)
     return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
 }
 
-std::string SaveCommandUsage() { return "save [--quality N] [--progressive] INPUT OUTPUT"; }
+std::string SaveCommandUsage() { return "save [--quality N] [--progressive] [--max-megapixels N] INPUT|- OUTPUT"; }
 std::string QuantizeCommandUsage() { return "quantize INPUT"; }
 std::string CaptureCommandUsage()
 {
@@ -49,7 +51,23 @@ void PrintHelp(std::FILE* out)
         std::fprintf(out, "       huelet %s\n", sub.usage().c_str());
     std::fprintf(out,
                  "       huelet --help | --version\n\n"
-                 "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n");
+                 "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n"
+                 "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage.\n");
+}
+
+// Output that never arrived is a failure, as for any tool (> /dev/full).
+int CheckedExit(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    // The C library's text in the lower case of our messages, without Qt:
+    // the front loads none.
+    std::string why = errno != 0 ? std::strerror(errno) : "write error";
+    if (why.size() > 1 && std::islower(static_cast<unsigned char>(why[1])))
+        why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    std::fprintf(stderr, "huelet: cannot write to standard output: %s\n", why.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -59,15 +77,15 @@ int RunCommandLine(int argc, char** argv)
     const char* first = argv[1];
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
         PrintHelp(stdout);
-        return 0;
+        return CheckedExit(0);
     }
     if (std::strcmp(first, "--version") == 0) {
         std::printf("Huelet Version %s\n", HUELET_VERSION);
-        return 0;
+        return CheckedExit(0);
     }
     for (const auto& sub : kSubcommands)
         if (std::strcmp(first, sub.name) == 0)
-            return sub.run(argc - 2, argv + 2);
+            return CheckedExit(sub.run(argc - 2, argv + 2));
     std::fprintf(stderr, "huelet: unknown command '%s'\n", first);
     PrintHelp(stderr);
     return 2;

@@ -1,13 +1,18 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 
-#include <memory>
-
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,19 +25,41 @@ constexpr QByteArrayView kImageRequest = "image ";
 constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 constexpr int kImageTimeoutMs = 10000;
 
-QString SocketDirectory()
+// A real folder (not a link), owned by this user, that no one else may enter;
+// otherwise the reason.
+QString CheckPrivate(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("'%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("'%1' is not a folder").arg(path);
+    if (info.st_uid != ::getuid())
+        return QStringLiteral("'%1' belongs to another user").arg(path);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("'%1' is open to other users").arg(path);
+    return {};
+}
+
+// Where the socket and its lock go; empty with the reason when nowhere safe.
+QString PrivateFolder(QString* problem)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && CheckPrivate(runtime).isEmpty())
         return runtime;
-    return QDir::tempPath();
+    const QString folder = QDir::tempPath() + QStringLiteral("/huelet-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);  // or it is there already: checked below
+    *problem = CheckPrivate(folder);
+    return problem->isEmpty() ? folder : QString();
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_path(SocketDirectory() + QLatin1Char('/') + name)
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent)
 {
+    const QString folder = PrivateFolder(&m_problem);
+    if (!folder.isEmpty())
+        m_path = folder + QLatin1Char('/') + name;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -60,6 +87,10 @@ bool SingleInstance::HandOver()
 
 SingleInstance::Role SingleInstance::Start()
 {
+    if (m_path.isEmpty()) {
+        std::fprintf(stderr, "huelet: running without single instance: %s\n", qPrintable(m_problem));
+        return Role::Failed;
+    }
     if (HandOver())
         return Role::HandedOver;
     QLockFile lock(m_path + QStringLiteral(".lock"));
@@ -96,36 +127,66 @@ SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
 void SingleInstance::AcceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_connections >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connections;
+        socket->setReadBufferSize(kMaxRequestBytes);
+        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto imageBytes = std::make_shared<qint64>(-1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, imageBytes] {
-            if (*imageBytes < 0) {
-                if (!socket->canReadLine())
-                    return;
-                const QByteArray request = socket->readLine();
-                if (request == kShowRequest.toByteArray()) {
-                    socket->write("ok\n");
-                    socket->flush();
-                    emit activationRequested();
-                }
-                bool ok = false;
-                const qint64 size = request.startsWith(kImageRequest.toByteArray())
-                                        ? request.mid(kImageRequest.size()).trimmed().toLongLong(&ok)
-                                        : -1;
-                if (!ok || size <= 0 || size > kMaxImageBytes) {
-                    socket->disconnectFromServer();
-                    return;
-                }
-                *imageBytes = size;
-            }
-            if (socket->bytesAvailable() < *imageBytes)
-                return;
-            const QImage image = QImage::fromData(socket->read(*imageBytes), "PNG");
-            socket->write(image.isNull() ? "bad\n" : "ok\n");
-            socket->flush();
-            if (!image.isNull())
-                emit imageReceived(image);
-            socket->disconnectFromServer();
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
         });
+        deadline->start(kReadTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Serve(socket); });
     }
+}
+
+void SingleInstance::Serve(QLocalSocket* socket)
+{
+    const char* const kImageBytes = "imageBytes";
+    qint64 imageBytes = socket->property(kImageBytes).isValid() ? socket->property(kImageBytes).toLongLong() : -1;
+    if (imageBytes < 0) {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() >= kMaxRequestBytes) {  // no request line is that long
+                socket->abort();
+                socket->deleteLater();
+            }
+            return;
+        }
+        const QByteArray request = socket->readLine(kMaxRequestBytes + 1);
+        if (request == kShowRequest.toByteArray()) {
+            socket->write("ok\n");
+            socket->flush();
+            emit activationRequested();
+            socket->disconnectFromServer();
+            return;
+        }
+        bool ok = false;
+        imageBytes = request.startsWith(kImageRequest.toByteArray())
+                         ? request.mid(kImageRequest.size()).trimmed().toLongLong(&ok)
+                         : -1;
+        if (!ok || imageBytes <= 0 || imageBytes > kMaxImageBytes) {
+            socket->disconnectFromServer();
+            return;
+        }
+        // The picture follows: room for it, and the time a picture that size takes.
+        socket->setProperty(kImageBytes, imageBytes);
+        socket->setReadBufferSize(imageBytes);
+        if (auto* deadline = socket->findChild<QTimer*>())
+            deadline->start(kImageTimeoutMs);
+    }
+    if (socket->bytesAvailable() < imageBytes)
+        return;
+    const QImage image = QImage::fromData(socket->read(imageBytes), "PNG");
+    socket->write(image.isNull() ? "bad\n" : "ok\n");
+    socket->flush();
+    if (!image.isNull())
+        emit imageReceived(image);
+    socket->disconnectFromServer();
 }

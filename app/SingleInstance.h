@@ -4,19 +4,27 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running program per user and display session. The first start listens
 // on a per-user local socket; a later start connects, asks the running one to
 // show itself and ends. A lock file serialises "remove a stale socket, then
 // listen", so a socket left behind by a crash never blocks a start and two
 // starts at the same moment end with exactly one listener.
+//
+// Socket and lock live in a folder only this user can reach: another local
+// user who could plant either would take over every start. When no such
+// folder can be had the program says so and runs without single instance.
+// The listener bounds what a connection may cost: a short request, a short
+// time to send it, and a few connections at once.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Role { First, HandedOver, Failed };
 
     // `name` is the socket's file name; it lives in $XDG_RUNTIME_DIR when
-    // that is set, else in the temporary directory.
+    // that is a private folder of this user's, else in "huelet-UID" (made
+    // with mode 0700) in the temporary directory.
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -29,6 +37,11 @@ public:
     enum class Delivery { NoInstance, Delivered, Refused };
     Delivery SendImage(const QByteArray& png);
 
+    // Limits of the listener.
+    static constexpr qint64 kMaxRequestBytes = 64;
+    static constexpr int kReadTimeoutMs = 1000;
+    static constexpr int kMaxConnections = 8;
+
 signals:
     // A later start asked this instance to show its main window.
     void activationRequested();
@@ -38,7 +51,10 @@ signals:
 private:
     bool HandOver();
     void AcceptConnections();
+    void Serve(QLocalSocket* socket);
 
-    QString m_path;
+    QString m_path;     // empty when there is no private folder
+    QString m_problem;  // why not
     QLocalServer* m_server = nullptr;
+    int m_connections = 0;
 };

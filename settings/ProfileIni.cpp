@@ -7,6 +7,12 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 // A settings file is a few hundred bytes; anything far larger, or holding NUL
@@ -15,31 +21,85 @@ constexpr qint64 kMaxFileSize = 1 << 20;
 
 enum class Load { Missing, Ok, Unusable };
 
-struct IniText {
-    QList<QByteArray> lines;
-    QByteArray eol = "\n";
-    bool endsWithEol = true;
+// Each line keeps its own ending ("\n", "\r\n", or what a last line without
+// "\n" has: "\r" or nothing), so a rewrite changes nothing but the line it means to.
+struct IniLine {
+    QByteArray text;
+    QByteArray eol;
 };
+
+struct IniText {
+    QList<IniLine> lines;
+    QByteArray eol = "\n";  // for new lines: the file's first line ending
+
+    // A line to add before line `at` (or at the end), and a line ending for
+    // the line before it when that was the unterminated last one.
+    void Insert(qsizetype at, const QByteArray& text)
+    {
+        if (at > 0 && lines[at - 1].eol.isEmpty())
+            lines[at - 1].eol = eol;
+        else if (at > 0 && lines[at - 1].eol == "\r")  // a lone CR ends no line on reading back
+            lines[at - 1].eol = "\r\n";
+        lines.insert(at, {text, eol});
+    }
+};
+
+// Reads at most one byte more than a settings file may have, from a regular
+// file only: a FIFO, a device or a link to one is not a settings file, and
+// opening it must not block.
+Load ReadBounded(const QString& path, QByteArray* data)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? Load::Missing : Load::Unusable;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    while (ok && data->size() <= kMaxFileSize) {
+        char chunk[4096];
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        ok = got >= 0;
+        if (got <= 0)
+            break;
+        data->append(chunk, got);
+    }
+    ::close(fd);
+    return ok && data->size() <= kMaxFileSize ? Load::Ok : Load::Unusable;
+}
 
 Load LoadIni(const QString& path, IniText* text)
 {
-    QFile file(path);
-    if (!file.exists())
-        return Load::Missing;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    QByteArray data;
+    const Load load = ReadBounded(path, &data);
+    if (load != Load::Ok)
+        return load;
+    if (data.contains('\0'))
         return Load::Unusable;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || data.contains('\0'))
-        return Load::Unusable;
-    if (data.contains("\r\n"))
-        text->eol = "\r\n";
-    text->endsWithEol = data.isEmpty() || data.endsWith('\n');
-    text->lines = data.split('\n');
-    if (data.endsWith('\n'))
-        text->lines.removeLast();
-    for (QByteArray& line : text->lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    bool eolSeen = false;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        const qsizetype nl = data.indexOf('\n', at);
+        IniLine line;
+        if (nl < 0) {  // the last line, unterminated; a lone CR at its end stays its ending
+            line.text = data.mid(at);
+            if (line.text.endsWith('\r')) {
+                line.text.chop(1);
+                line.eol = "\r";
+            }
+            at = data.size();
+        } else {
+            const bool crlf = nl > at && data[nl - 1] == '\r';
+            line.text = data.mid(at, nl - at - (crlf ? 1 : 0));
+            line.eol = crlf ? QByteArray("\r\n") : QByteArray("\n");
+            at = nl + 1;
+            if (!eolSeen)
+                text->eol = line.eol;
+            eolSeen = true;
+        }
+        text->lines.append(line);
+    }
     return Load::Ok;
 }
 
@@ -74,7 +134,7 @@ std::pair<qsizetype, qsizetype> FindSection(const IniText& text, const QString& 
 {
     qsizetype begin = -1;
     for (qsizetype i = 0; i < text.lines.size(); ++i) {
-        const QByteArray name = SectionName(text.lines[i]);
+        const QByteArray name = SectionName(text.lines[i].text);
         if (name.isNull())
             continue;
         if (begin >= 0)
@@ -103,11 +163,8 @@ bool SaveIni(const QString& path, const IniText& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    for (qsizetype i = 0; i < text.lines.size(); ++i) {
-        file.write(text.lines[i]);
-        if (i + 1 < text.lines.size() || text.endsWithEol)
-            file.write(text.eol);
-    }
+    for (const IniLine& line : text.lines)
+        file.write(line.text + line.eol);
     return file.commit();
 }
 
@@ -124,7 +181,7 @@ unsigned GetPrivateProfileInt(const QString& section, const QString& key, unsign
         return defaultValue;
     QByteArray value;
     for (qsizetype i = begin + 1; i < end; ++i) {
-        if (!IsKeyLine(text.lines[i], key, &value))
+        if (!IsKeyLine(text.lines[i].text, key, &value))
             continue;
         unsigned n = 0;
         return ParseUnsigned(value, &n) ? n : defaultValue;
@@ -141,23 +198,20 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     const QByteArray line = key.toLocal8Bit() + '=' + value.toLocal8Bit();
     auto [begin, end] = FindSection(text, section);
     if (begin < 0) {
-        text.lines.append('[' + section.toLocal8Bit() + ']');
-        text.lines.append(line);
-        text.endsWithEol = true;
+        text.Insert(text.lines.size(), '[' + section.toLocal8Bit() + ']');
+        text.Insert(text.lines.size(), line);
         return SaveIni(path, text);
     }
     for (qsizetype i = begin + 1; i < end; ++i) {
-        if (IsKeyLine(text.lines[i], key, nullptr)) {
-            text.lines[i] = line;
+        if (IsKeyLine(text.lines[i].text, key, nullptr)) {
+            text.lines[i].text = line;  // its line ending stays
             return SaveIni(path, text);
         }
     }
     // New keys go after the section's last non-blank line.
     qsizetype at = end;
-    while (at > begin + 1 && text.lines[at - 1].trimmed().isEmpty())
+    while (at > begin + 1 && text.lines[at - 1].text.trimmed().isEmpty())
         --at;
-    text.lines.insert(at, line);
-    if (at == text.lines.size() - 1)
-        text.endsWithEol = true;
+    text.Insert(at, line);
     return SaveIni(path, text);
 }

@@ -1,21 +1,12 @@
 #include "capture/core/BitmapFile.h"
 
+#include "capture/core/OutputFile.h"
 #include "capture/core/PackedDib.h"
 
-#include <QSaveFile>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-namespace {
-
-QString CannotWrite(const QString& path, const QString& why)
-{
-    return QStringLiteral("cannot write '%1': %2").arg(path, why);
-}
-
-}  // namespace
 
 WriteResult WriteBitmapFile(const QImage& source, const QString& path)
 {
@@ -45,9 +36,9 @@ WriteResult WriteBitmapFile(const QImage& source, const QString& path)
     WriteLe32(info + 20, static_cast<std::uint32_t>(imageSize));
     WriteDibColorTable(image, bitCount, info + kInfoHeaderSize);
 
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failure(CannotWrite(path, file.errorString()));
+        return WriteResult::CannotWrite(path, file.errorString());
     bool written = file.write(reinterpret_cast<const char*>(head.data()), qint64(head.size())) == qint64(head.size());
     std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
     for (int y = image.height() - 1; written && y >= 0; --y) {
@@ -55,8 +46,8 @@ WriteResult WriteBitmapFile(const QImage& source, const QString& path)
         written = file.write(reinterpret_cast<const char*>(row.data()), qint64(row.size())) == qint64(row.size());
     }
     if (!written)  // the uncommitted temporary file goes with `file`
-        return WriteResult::Failure(CannotWrite(path, file.errorString()));
+        return WriteResult::CannotWrite(path, file.errorString());
     if (!file.commit())
-        return WriteResult::Failure(CannotWrite(path, file.errorString()));
+        return WriteResult::CannotWrite(path, file.errorString());
     return WriteResult::Success();
 }

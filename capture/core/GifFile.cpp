@@ -1,6 +1,7 @@
 #include "capture/core/GifFile.h"
 
-#include <QSaveFile>
+#include "capture/core/OutputFile.h"
+
 
 #include <gif_lib.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 int WriteToSaveFile(GifFileType* gif, const GifByteType* data, int length)
 {
-    auto* file = static_cast<QSaveFile*>(gif->UserData);
+    auto* file = static_cast<OutputFile*>(gif->UserData);
     return file->write(reinterpret_cast<const char*>(data), length) == length ? length : 0;
 }
 
@@ -23,10 +24,13 @@ int TableSizeFor(int colors)
     return size;
 }
 
-QString GifFailure(const QString& path, int error)
+// A failed write says what the system said; giflib's own text otherwise.
+WriteResult GifFailure(const QString& path, int error, const OutputFile& file)
 {
+    if (file.failed())
+        return WriteResult::CannotWrite(path, file.errorString());
     const char* text = GifErrorString(error);
-    return QStringLiteral("cannot write '%1': %2").arg(path, QString::fromUtf8(text ? text : "GIF error"));
+    return WriteResult::CannotWrite(path, QString::fromUtf8(text ? text : "GIF error"));
 }
 
 // Screen, image and rows; the giflib error code of the first failure, or 0.
@@ -64,20 +68,20 @@ WriteResult WriteGifFile(const QImage& image, const QString& path)
         return WriteResult::Failure(QStringLiteral("a GIF needs an image of at most 256 colours"));
     if (image.width() > 0xFFFF || image.height() > 0xFFFF)
         return WriteResult::Failure(QStringLiteral("the image is too large for a GIF file"));
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+        return WriteResult::CannotWrite(path, file.errorString());
     int error = 0;
     GifFileType* gif = EGifOpen(&file, WriteToSaveFile, &error);
     if (!gif)
-        return WriteResult::Failure(GifFailure(path, error));
+        return GifFailure(path, error, file);
     error = PutImage(gif, image);
     int closeError = 0;
     if (EGifCloseFile(gif, &closeError) != GIF_OK && error == 0)
         error = closeError;
     if (error != 0)
-        return WriteResult::Failure(GifFailure(path, error));
+        return GifFailure(path, error, file);
     if (!file.commit())
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+        return WriteResult::CannotWrite(path, file.errorString());
     return WriteResult::Success();
 }

@@ -1,17 +1,53 @@
 #include "capture/core/ImageFile.h"
 
+#include "capture/core/BitmapFile.h"
 #include "capture/core/ColorQuantizer.h"
 #include "capture/core/GifFile.h"
-#include "capture/core/ImageFormat.h"
 #include "capture/core/JpegFile.h"
 #include "capture/core/LargeImage.h"
+#include "capture/core/OutputFile.h"
 #include "capture/core/PaletteDither.h"
 #include "capture/core/PngFile.h"
 
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <array>
+
+namespace {
+
+bool IsGifReady(const QImage& image)
+{
+    return image.format() == QImage::Format_Indexed8 && image.colorCount() >= 1 && image.colorCount() <= 256;
+}
+
+}  // namespace
+
+WriteResult WriteBmpImage(const QImage& image, const QString& path, const SaveOptions&)
+{
+    return WriteBitmapFile(image, path);
+}
+
+WriteResult WriteJpegImage(const QImage& image, const QString& path, const SaveOptions& options)
+{
+    // Straight from the picture's rows: widening 24-bit rows to 32 first would
+    // code the same file.
+    return WriteJpegFile(image, path, {options.jpegQuality, options.progressive});
+}
+
+WriteResult WriteGifImage(const QImage& image, const QString& path, const SaveOptions&)
+{
+    if (IsGifReady(image))
+        return WriteGifFile(image, path);
+    ImageFile file(image);
+    if (!ReduceForGif(file))
+        return WriteResult::Failure(QStringLiteral("cannot reduce the image to 256 colours"));
+    return WriteGifFile(file.Image(), path);
+}
+
+// The PNG writer: Qt's for now, on the picture as a screen bitmap holds it.
+WriteResult WritePngImage(const QImage& image, const QString& path, const SaveOptions&)
+{
+    return WritePngFile(NormalizeForDib(image), path);
+}
 
 ImageFile::ImageFile(const QImage& captured) : m_image(NormalizeForDib(captured)) {}
 
@@ -36,31 +72,10 @@ WriteResult ImageFile::Save(const QString& path, int formatCode)
 {
     if (m_image.isNull())
         return WriteResult::Failure(QStringLiteral("there is no image to save"));
-    switch (formatCode) {
-    case kFormatCodeJpeg:
-        return WriteJpegFile(m_image, path, {m_jpegQuality, m_progressive});
-    case kFormatCodePng:
-        return WritePngFile(m_image, path);
-    case kFormatCodeGif:
-        if (m_image.format() != QImage::Format_Indexed8 && !ReduceForGif(*this))
-            return WriteResult::Failure(QStringLiteral("cannot reduce the image to 256 colours"));
-        return WriteGifFile(m_image, path);
-    default:
-        return WriteResult::Failure(QStringLiteral("Unknown Image Format."));
-    }
-}
-
-WriteResult ImageFile::SaveWithQt(const QString& path, const char* format)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
-    QImageWriter writer(&file, format);
-    if (!writer.write(m_image))  // the uncommitted temporary file goes with `file`
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, writer.errorString()));
-    if (!file.commit())
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
-    return WriteResult::Success();
+    const ImageFormatEntry* entry = FindImageFormatByCode(formatCode);
+    if (!entry)
+        return WriteResult::Failure(QLatin1String(kUnknownImageFormat));
+    return entry->write(m_image, path, {m_jpegQuality, m_progressive});
 }
 
 bool ReduceForGif(ImageFile& image)
@@ -79,4 +94,14 @@ bool ReduceForGif(ImageFile& image)
         quantizer.SetColorTable(palette.data());
     }
     return image.DecreaseBpp(8, true, palette.data(), 256);
+}
+
+WriteResult SaveImage(const QImage& image, const QString& path, const SaveOptions& options)
+{
+    if (image.isNull())
+        return WriteResult::Failure(QStringLiteral("there is no image to save"));
+    const ImageFormatEntry* entry = FindImageFormat(FileExtension(path));
+    if (!entry)
+        return WriteResult::Failure(QLatin1String(kUnknownImageFormat));
+    return entry->write(image, path, options);
 }

@@ -28,3 +28,13 @@ const ImageFormatEntry* FindImageFormat(const QString& extension)
     }
     return nullptr;
 }
+
+const ImageFormatEntry* FindImageFormatByCode(int code)
+{
+    if (code == kFormatCodeNone)
+        return nullptr;
+    for (const auto& entry : kImageFormats)
+        if (entry.code == code)
+            return &entry;
+    return nullptr;
+}

@@ -1,10 +1,28 @@
 #pragma once
-// Pictures the commands take in: whatever Qt reads (BMP, PNG, JPEG, GIF).
-// Raw 8-bit PPM comes as Format_RGB888, straight from the file's bytes.
+// Pictures the commands take in: BMP, PNG, JPEG, GIF and PBM/PGM/PPM. The
+// input is read once ('-' is standard input, so pipes work), never more
+// bytes than the largest allowed picture can take, and checked before any
+// pixel memory is taken: not cut short, and no larger than the limit. Raw
+// 8-bit PPM comes as Format_RGB888, straight from the file's bytes.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
+// 512 MiB of 32-bit pixels: four 8K screens.
+inline constexpr std::int64_t kDefaultMaxPixels = std::int64_t(128) << 20;
+
+// The most bytes an input may have for that many pixels: raw 16-bit PPM
+// holds 6 bytes a pixel, and headers and tables come on top.
+std::int64_t MaxInputBytes(std::int64_t maxPixels);
+
+// The whole input, at most `maxBytes`; nullopt with a reason naming it when
+// it cannot be read, is a folder or holds more.
+std::optional<QByteArray> ReadInputBytes(const QString& path, std::int64_t maxBytes, QString* reason);
+
 // Null with a reason that names the file when it can't be read or decoded.
-QImage ReadInputImage(const QString& path, QString* reason);
-QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QString* reason);
+QImage ReadInputImage(const QString& path, QString* reason, std::int64_t maxPixels = kDefaultMaxPixels);
+QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QString* reason,
+                        std::int64_t maxPixels = kDefaultMaxPixels);

@@ -1,7 +1,8 @@
 #include "capture/core/JpegFile.h"
 
+#include "capture/core/OutputFile.h"
+
 #include <QColorSpace>
-#include <QSaveFile>
 
 #include <csetjmp>
 #include <cstdio>
@@ -36,7 +37,7 @@ void OnMessage(j_common_ptr) {}  // warnings (e.g. a corrupt input) are not ours
 // noted: coding goes on into the buffer and the caller refuses to commit.
 struct Destination {
     jpeg_destination_mgr base;
-    QSaveFile* file;
+    OutputFile* file;
     bool failed;
     std::vector<JOCTET> buffer;
 };
@@ -146,16 +147,14 @@ bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& des
 
 WriteResult WriteJpegFile(const QImage& image, const QString& path, const JpegSettings& settings)
 {
-    const auto fail = [&](const QString& why) {
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, why));
-    };
+    const auto fail = [&](const QString& why) { return WriteResult::CannotWrite(path, why); };
     const Input input = PrepareInput(image);
     if (input.image.isNull() || input.image.width() > JPEG_MAX_DIMENSION || input.image.height() > JPEG_MAX_DIMENSION)
         return fail(QStringLiteral("the picture is empty or too large for JPEG"));
     std::vector<JSAMPROW> rows(std::size_t(input.image.height()));
     for (int y = 0; y < input.image.height(); ++y)  // libjpeg only reads through these
         rows[std::size_t(y)] = const_cast<JSAMPROW>(input.image.constScanLine(y));
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
 
@@ -171,7 +170,7 @@ WriteResult WriteJpegFile(const QImage& image, const QString& path, const JpegSe
     const QByteArray icc = input.image.colorSpace().isValid() ? input.image.colorSpace().iccProfile() : QByteArray();
     const bool coded = Compress(info, errors, dest, input, settings, icc, rows.data());
     jpeg_destroy_compress(&info);
-    // An uncommitted QSaveFile removes its temporary file when it goes.
+    // An uncommitted OutputFile removes its temporary file when it goes.
     if (!coded)
         return fail(QString::fromLocal8Bit(errors.message));
     if (dest.failed)

@@ -44,20 +44,28 @@ std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size
     const std::uint32_t colorsUsed = ReadLe32(dib + 32);
     if (headerSize < kInfoHeaderSize || headerSize > size)
         return fail("bitmap header has a bad size");
-    if (d.width < 0 || d.height == std::numeric_limits<std::int32_t>::min())
+    // A width of 0 has rows of no bytes, so the pixels could never be cut
+    // short and two billion empty rows would still be walked one by one.
+    if (d.width <= 0 || d.height == 0 || d.height == std::numeric_limits<std::int32_t>::min())
         return fail("bitmap has a bad width or height");
     if (d.bitCount == 0 || d.bitCount > 32)
         return fail("bitmap has a bad bit count");
+    if (d.compression == 1 || d.compression == 2 || d.compression == 4 || d.compression == 5)
+        return fail("compressed pictures are not supported");
     // A table of 0 "colours used" below 16 bits means the full 2^bits table.
     std::uint64_t entries = colorsUsed;
     if (entries == 0 && d.bitCount <= 8)
         entries = std::uint64_t(1) << d.bitCount;
     d.tableOffset = headerSize;
     d.rows = static_cast<std::size_t>(d.height < 0 ? -std::int64_t(d.height) : d.height);
+    // Every step checked: a header's sizes can make the end wrap round to a
+    // small number that passes for a buffer's length.
     const std::uint64_t stride = DibStride(d.bitCount, std::uint64_t(d.width));
-    const std::uint64_t pixelOffset = std::uint64_t(headerSize) + entries * 4;
-    const std::uint64_t end = pixelOffset + stride * d.rows;
-    if (end > size)
+    std::uint64_t pixelOffset = 0, pixelBytes = 0, end = 0;
+    if (__builtin_mul_overflow(entries, std::uint64_t(4), &pixelOffset) ||
+        __builtin_add_overflow(pixelOffset, std::uint64_t(headerSize), &pixelOffset) ||
+        __builtin_mul_overflow(stride, std::uint64_t(d.rows), &pixelBytes) ||
+        __builtin_add_overflow(pixelOffset, pixelBytes, &end) || end > size)
         return fail("bitmap pixels are cut short");
     d.tableEntries = static_cast<std::size_t>(entries);
     d.pixelOffset = static_cast<std::size_t>(pixelOffset);

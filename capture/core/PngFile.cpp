@@ -1,9 +1,9 @@
 #include "capture/core/PngFile.h"
 
+#include "capture/core/OutputFile.h"
 #include "capture/core/PngBands.h"
 
 #include <QColorSpace>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -136,7 +136,7 @@ void PutU32(std::uint8_t* out, std::uint32_t value)
     out[3] = std::uint8_t(value);
 }
 
-bool WriteChunk(QSaveFile& file, const char (&type)[5], const std::uint8_t* data, std::size_t length,
+bool WriteChunk(QIODevice& file, const char (&type)[5], const std::uint8_t* data, std::size_t length,
                 std::uint32_t crc)
 {
     std::array<std::uint8_t, 8> head{};
@@ -184,7 +184,7 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     return bands;
 }
 
-bool WriteImageData(QSaveFile& file, const std::vector<PngBand>& bands)
+bool WriteImageData(QIODevice& file, const std::vector<PngBand>& bands)
 {
     uLong adler = adler32(0, nullptr, 0);
     for (const PngBand& band : bands) {
@@ -207,9 +207,7 @@ bool WriteImageData(QSaveFile& file, const std::vector<PngBand>& bands)
 
 WriteResult WritePngFile(const QImage& image, const QString& path)
 {
-    const auto fail = [&](const QString& why) {
-        return WriteResult::Failure(QStringLiteral("cannot write '%1': %2").arg(path, why));
-    };
+    const auto fail = [&](const QString& why) { return WriteResult::CannotWrite(path, why); };
     const PngRows rows = ChooseRows(image);
     if (rows.image.isNull())
         return fail(QStringLiteral("the picture is empty or too large for memory"));
@@ -217,8 +215,8 @@ WriteResult WritePngFile(const QImage& image, const QString& path)
     const std::string header = EncodeHeader(rows, failure);
     if (header.empty())
         return fail(failure);
-    // An uncommitted QSaveFile removes its temporary file when it goes.
-    QSaveFile file(path);
+    // An uncommitted OutputFile removes its temporary file when it goes.
+    OutputFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     const std::vector<PngBand> bands = CompressBands(rows);

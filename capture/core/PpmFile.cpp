@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -76,41 +77,68 @@ std::optional<Header> ParseHeader(const QByteArray& bytes)
     return header;
 }
 
-bool ReadFully(QIODevice& file, char* out, qint64 bytes)
-{
-    while (bytes > 0) {
-        const qint64 got = file.read(out, bytes);
-        if (got <= 0)
-            return false;
-        out += got;
-        bytes -= got;
+// The file's bytes after the header: what `head` still holds, then `rest`.
+class PixelSource {
+public:
+    PixelSource(const QByteArray& head, qsizetype at, QIODevice& rest) : m_head(head), m_at(at), m_rest(rest) {}
+    bool Read(char* out, qint64 bytes)
+    {
+        const qint64 buffered = std::min<qint64>(bytes, m_head.size() - m_at);
+        if (buffered > 0) {
+            std::memcpy(out, m_head.constData() + m_at, std::size_t(buffered));
+            m_at += buffered;
+            out += buffered;
+            bytes -= buffered;
+        }
+        while (bytes > 0) {
+            const qint64 got = m_rest.read(out, bytes);
+            if (got <= 0)
+                return false;
+            out += got;
+            bytes -= got;
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    const QByteArray& m_head;
+    qsizetype m_at;
+    QIODevice& m_rest;
+};
 
 }  // namespace
 
-std::optional<QImage> ReadRawPpm(QIODevice& file, QString* reason)
+bool IsRawPpm(const QByteArray& head)
 {
-    const std::optional<Header> header = ParseHeader(file.peek(256));  // comments longer than that go to Qt
+    const std::optional<Header> header = ParseHeader(head);
+    return header && header->maxval == 255;
+}
+
+std::optional<QImage> ReadRawPpm(const QByteArray& head, QIODevice& rest, QString* reason, std::int64_t maxPixels)
+{
+    const std::optional<Header> header = ParseHeader(head.left(256));
     if (!header || header->maxval != 255)
         return std::nullopt;
-    QImage image = NewLargeImage(header->width, header->height, QImage::Format_RGB888);
-    if (image.isNull()) {
-        *reason = QStringLiteral("the picture is too large");
+    if (header->width > maxPixels / header->height) {
+        *reason = QStringLiteral("picture too large: %1 x %2").arg(header->width).arg(header->height);
         return QImage();
     }
-    file.skip(header->size);
+    QImage image = NewLargeImage(header->width, header->height, QImage::Format_RGB888);
+    if (image.isNull()) {
+        *reason = QStringLiteral("picture too large: %1 x %2").arg(header->width).arg(header->height);
+        return QImage();
+    }
+    PixelSource source(head, header->size, rest);
     const qint64 rowBytes = qint64(header->width) * 3;
     bool complete = true;
     if (image.bytesPerLine() == rowBytes) {  // rows back to back: one read
-        complete = ReadFully(file, reinterpret_cast<char*>(image.bits()), rowBytes * header->height);
+        complete = source.Read(reinterpret_cast<char*>(image.bits()), rowBytes * header->height);
     } else {
         for (int y = 0; complete && y < header->height; ++y)
-            complete = ReadFully(file, reinterpret_cast<char*>(image.scanLine(y)), rowBytes);
+            complete = source.Read(reinterpret_cast<char*>(image.scanLine(y)), rowBytes);
     }
     if (!complete) {
-        *reason = QStringLiteral("the file ends before its last pixel");
+        *reason = QStringLiteral("the picture is cut short");
         return QImage();
     }
     return image;

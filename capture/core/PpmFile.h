@@ -7,9 +7,16 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
-// nullopt when the file is not that kind of PPM (other kinds are left to
-// Qt's reader; nothing is consumed then); otherwise the picture, or a null
-// one with the reason when the file is damaged or cut short.
-std::optional<QImage> ReadRawPpm(QIODevice& file, QString* reason);
+// The header as far as this reader needs it: is `head` (the file's first
+// bytes) the start of a binary 8-bit PPM?
+bool IsRawPpm(const QByteArray& head);
+
+// The picture whose first bytes are `head` (at least its header; comments
+// longer than 256 bytes go to Qt's reader) and whose other bytes follow in
+// `rest`. nullopt when it is not that kind of PPM; otherwise the picture,
+// or a null one with the reason when it is cut short or has more than
+// `maxPixels` pixels (checked before any pixel memory is taken).
+std::optional<QImage> ReadRawPpm(const QByteArray& head, QIODevice& rest, QString* reason, std::int64_t maxPixels);

@@ -10,10 +10,37 @@
 
 namespace {
 
+// A colour line longer than this is an error for that line: no colour text
+// comes near it, and an endless line must not take endless memory.
+constexpr std::size_t kMaxLineBytes = 256;
+// How much of a rejected input the message repeats.
+constexpr std::size_t kQuotedBytes = 40;
+
+// Rejected input as a message may show it: quoted, cut, and with control
+// bytes escaped, so that it cannot drive the terminal.
+std::string Quoted(std::string_view text)
+{
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < kQuotedBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == '\'') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    out += text.size() > kQuotedBytes ? "...'" : "'";
+    return out;
+}
+
 // Buffered standard output: a million lines must not cost a million writes.
+// After a failed write nothing more is tried; the command line reports it.
 class LineWriter {
 public:
     ~LineWriter() { Flush(); }
+    bool Failed() const { return m_failed; }
     char* Reserve(std::size_t n)
     {
         if (m_buffer.size() - m_used < n)
@@ -23,14 +50,15 @@ public:
     void Commit(std::size_t n) { m_used += n; }
     void Flush()
     {
-        if (m_used != 0)
-            std::fwrite(m_buffer.data(), 1, m_used, stdout);
+        if (m_used != 0 && !m_failed)
+            m_failed = std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used;
         m_used = 0;
     }
 
 private:
     std::vector<char> m_buffer = std::vector<char>(1 << 16);
     std::size_t m_used = 0;
+    bool m_failed = false;
 };
 
 // One line for one colour; false when the text is not a colour.
@@ -39,8 +67,7 @@ bool WriteColorLine(std::string_view text, const CodeLineFormat& options, LineWr
     const auto color = ParseColorText(text);
     if (!color) {
         out.Flush();
-        std::fprintf(stderr, "huelet code: not a colour: '%.*s'\n", static_cast<int>(text.size()),
-                     text.data());
+        std::fprintf(stderr, "huelet code: not a colour: %s\n", Quoted(text).c_str());
         return false;
     }
     char* p = out.Reserve(kCodeLineMax + 1);
@@ -55,31 +82,49 @@ bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
     bool allGood = true;
     std::vector<char> chunk(1 << 16);
     std::string pending;
+    bool overlong = false;  // the pending line passed kMaxLineBytes; the rest of it is dropped
     auto handleLine = [&](std::string_view line) {
+        if (overlong) {
+            out.Flush();
+            std::fprintf(stderr, "huelet code: line too long: %s\n", Quoted(pending).c_str());
+            allGood = false;
+            overlong = false;
+            return;
+        }
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (!line.empty())
             allGood = WriteColorLine(line, options, out) && allGood;
     };
-    for (;;) {
+    auto keep = [&](std::string_view part) {
+        if (overlong)
+            return;
+        if (pending.size() + part.size() > kMaxLineBytes) {
+            pending.append(part.substr(0, kQuotedBytes + 1 - std::min(pending.size(), kQuotedBytes + 1)));
+            overlong = true;
+        } else {
+            pending.append(part);
+        }
+    };
+    while (!out.Failed()) {
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin);
         if (got == 0)
             break;
         std::string_view data(chunk.data(), got);
         std::size_t nl;
         while ((nl = data.find('\n')) != std::string_view::npos) {
-            if (pending.empty()) {
+            if (pending.empty() && !overlong && nl <= kMaxLineBytes) {
                 handleLine(data.substr(0, nl));
             } else {
-                pending.append(data.substr(0, nl));
+                keep(data.substr(0, nl));
                 handleLine(pending);
                 pending.clear();
             }
             data.remove_prefix(nl + 1);
         }
-        pending.append(data);
+        keep(data);
     }
-    if (!pending.empty())
+    if (!pending.empty() || overlong)
         handleLine(pending);
     return allGood;
 }
@@ -115,6 +160,5 @@ int RunCodeCommand(int argc, char** argv)
         allGood = (color == "-" ? ReadStandardInput(options, out) : WriteColorLine(color, options, out)) &&
                   allGood;
     out.Flush();
-    std::fflush(stdout);
-    return allGood ? 0 : 2;
+    return allGood ? 0 : 1;  // the command line reports a failed write
 }

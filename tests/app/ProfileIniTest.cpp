@@ -1,7 +1,11 @@
 #include "settings/ProfileIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,11 @@ const WriteCase kWriteCases[] = {
      "[A]\nX=1\nZ=5\n\n[B]\nY=2\n"},
     {"new section at the end", "[A]\nX=1", "B", "Y", "2", "[A]\nX=1\n[B]\nY=2\n"},
     {"keeps crlf", "[A]\r\nX=1\r\nother stuff\r\n", "A", "X", "2", "[A]\r\nX=2\r\nother stuff\r\n"},
+    {"each line keeps its own ending", "[A]\r\nX=1\nY=2\r\n; note\n", "A", "Y", "3",
+     "[A]\r\nX=1\nY=3\r\n; note\n"},
+    {"a new line takes the first ending", "[A]\nX=1\r\n", "A", "Z", "3", "[A]\nX=1\r\nZ=3\n"},
+    {"a last CR stays", "[A]\r\nX=1\r\nY=2\r", "A", "X", "5", "[A]\r\nX=5\r\nY=2\r"},
+    {"a last CR stays on the line written", "[A]\nX=1\r", "A", "X", "5", "[A]\nX=5\r"},
     {"keeps other sections and unknown lines", "[Other]\nfoo bar\n[A]\nX=1\n", "A", "Y", "4",
      "[Other]\nfoo bar\n[A]\nX=1\nY=4\n"},
 };
@@ -127,6 +136,28 @@ TEST(ProfileIni, UnreadableFileGivesDefaultsAndIsKept)
     EXPECT_FALSE(WritePrivateProfileString("A", "Y", "2", path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(ReadAll(path), QByteArray("[A]\nX=1\n"));
+}
+
+// A settings path that is not a regular file is corrupt: defaults at once
+// (no waiting on a pipe, no reading a device without end) and never replaced.
+TEST(ProfileIni, NonRegularPathsGiveDefaultsAndAreKept)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, zero, folder}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_EQ(GetPrivateProfileInt("A", "X", 7, path), 7u);
+        EXPECT_FALSE(WritePrivateProfileString("A", "X", "2", path));
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo(zero).isSymLink() && QFileInfo(folder).isDir());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(ProfileIni, UnwritablePlaceAnswersFalse)

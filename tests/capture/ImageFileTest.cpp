@@ -158,6 +158,49 @@ TEST(ImageFile, GifSaveUsesTheQuantizerPaletteWithBlackTail)
     EXPECT_EQ(gif->SHeight, 30);
 }
 
+// The command line and the Save button share SaveImage: each extension
+// reaches its writer, and the bytes are those ImageFile writes for the code.
+TEST(SaveImage, ExtensionPicksTheTableWriter)
+{
+    QTemporaryDir dir;
+    const QImage picture = Picture(24, 16);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"a.BMP", "BM"}, {"a.dib", "BM"}, {"a.jpe", "\xFF\xD8"}, {"a.Gif", "GIF8"}, {"a.png", "\x89PNG"},
+    };
+    for (const auto& [name, signature] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(SaveImage(picture, path, {}));
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_TRUE(bytes.startsWith(signature));
+        const ImageFormatEntry* entry = FindImageFormat(FileExtension(path));
+        if (entry->code == kFormatCodeNone)
+            continue;
+        ImageFile file(picture);
+        const QString again = dir.filePath(QStringLiteral("again.") + FileExtension(path));
+        ASSERT_TRUE(file.Save(again, entry->code));
+        EXPECT_EQ(ReadAll(again), bytes);
+    }
+    const WriteResult unknown = SaveImage(picture, dir.filePath(QStringLiteral("a.tif")), {});
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(unknown.reason, QStringLiteral("Unknown Image Format."));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.tif"))));
+    EXPECT_EQ(ImageFile(picture).Save(dir.filePath(QStringLiteral("b.bmp")), kFormatCodeNone).reason,
+              QStringLiteral("Unknown Image Format."));
+}
+
+TEST(SaveImage, FailuresNameThePathOnceWhateverTheWriter)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"none/x.bmp", "none/x.jpg", "none/x.gif", "none/x.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        const WriteResult result = SaveImage(Picture(4, 4), path, {});
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(result.reason.startsWith(QStringLiteral("cannot write '%1': ").arg(path))) << qPrintable(result.reason);
+    }
+}
+
 TEST(ImageFile, FailedSavesLeaveNothingBehind)
 {
     QTemporaryDir dir;

@@ -27,7 +27,8 @@ std::optional<QImage> OursReads(const QByteArray& bytes, QString* reason)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadRawPpm(buffer, reason);
+    const QByteArray head = buffer.read(256);
+    return ReadRawPpm(head, buffer, reason, kDefaultMaxPixels);
 }
 
 TEST(PpmFile, RawEightBitFilesGiveQtsPixelsIn24Bits)

@@ -31,8 +31,9 @@ mkdir taken.png
 # quantize
 [ "$("$huelet" quantize solid.bmp)" = $'leaves 1\n0 18 52 86 0' ] || fail "quantize solid: $("$huelet" quantize solid.bmp)"
 [ "$("$huelet" quantize two.bmp)" = $'leaves 2\n0 10 20 30 0\n1 200 100 50 7' ] || fail "quantize 8-bit: $("$huelet" quantize two.bmp)"
-out=$("$huelet" quantize deep.bmp); status=$?
-[ $status -eq 1 ] && [ "$out" = refused ] || fail "32-bit not refused ($status): $out"
+out=$("$huelet" quantize deep.bmp 2>err.txt); status=$?
+[ $status -eq 1 ] && [ -z "$out" ] && grep -q "32-bit pictures are not supported" err.txt ||
+    fail "32-bit not refused ($status): $out $(cat err.txt)"
 "$huelet" quantize cut.bmp >/dev/null 2>err.txt && fail "cut-short BMP accepted"
 grep -q "cut short" err.txt || fail "cut-short reason: $(cat err.txt)"
 "$huelet" quantize missing.bmp >/dev/null 2>err.txt && fail "missing input accepted"
