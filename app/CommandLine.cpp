@@ -3,6 +3,7 @@
 #include "capture/core/SaveCommand.h"
 #include "color/core/CodeCommand.h"
 #include "color/ui/PickCommand.h"
+#include "snapshot/ui/DeskIconsCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr Subcommand kSubcommands[] = {
     {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
     {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
     {"quantize", RunQuantizeCommand, "quantize INPUT"},
+    {"desktop-icons", RunDeskIconsCommand, "desktop-icons save|restore|list [FILE]"},
 };
 
 void PrintHelp(std::FILE* out)

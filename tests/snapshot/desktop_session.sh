@@ -1,0 +1,34 @@
+# Shared by the desktop backend tests: a session bus of their own, the
+# desktop window's process, mouse drags and a look at the screen.
+start_session_bus() {
+    eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+        { read -r address; read -r bus_pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; session_bus_pid=$bus_pid"; })"
+}
+stop_session_bus() { [ -n "${session_bus_pid:-}" ] && kill "$session_bus_pid" 2>/dev/null; }
+# Prints the process id of the window of type _NET_WM_WINDOW_TYPE_DESKTOP.
+desktop_window_pid() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DESKTOP; then
+            xprop -id "$w" _NET_WM_PID | awk '{ print $3 }'
+            return 0
+        fi
+    done
+    return 1
+}
+# Drags with the left button from ($1,$2) to ($3,$4) in steps a desktop sees.
+drag() {
+    xdotool mousemove "$1" "$2" mousedown 1
+    sleep 0.1
+    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    sleep 0.1
+    xdotool mousemove "$3" "$4"
+    sleep 0.1
+    xdotool mouseup 1
+}
+# True when the 24x24 square round ($1,$2) holds more than one colour.
+icon_at() {
+    local colours
+    colours=$(import -silent -window root -crop "24x24+$(($1 - 12))+$(($2 - 12))" -format '%k' info: 2>/dev/null)
+    [ "${colours:-1}" -gt 1 ]
+}
