@@ -179,6 +179,9 @@ int RunCommand(const std::vector<std::string>& argv, int timeoutMs, std::string*
     else
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The program's own descriptors (its X connections above all) are not
+    // the child's business: a desktop manager started here outlives us.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));

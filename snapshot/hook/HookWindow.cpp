@@ -86,8 +86,12 @@ void HookWindow::Post(unsigned int message, long wParam, long lParam)
     event.data.data32[1] = static_cast<std::uint32_t>(wParam);
     event.data.data32[2] = static_cast<std::uint32_t>(lParam);
     // An empty event mask delivers it to the client that made the window.
-    xcb_send_event(m_connection, 0, m_notify, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(m_connection);
+    // Waiting for the server to take the event: a connection closed right
+    // after an unanswered request can lose it (seen with WM_DESKHOOK_DONE
+    // followed at once by WM_CLOSE).
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(m_connection, 0, m_notify, XCB_EVENT_MASK_NO_EVENT,
+                                                            reinterpret_cast<const char*>(&event));
+    std::free(xcb_request_check(m_connection, cookie));
 }
 
 void HookWindow::SetNote(const std::string& note)

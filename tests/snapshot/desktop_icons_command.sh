@@ -4,11 +4,8 @@
 set -u
 binary=$1
 . "$(dirname "$0")/../support/program_session.sh" deskicons-cmd
+. "$(dirname "$0")/desktop_session.sh"
 
-le32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"; }
-record() {  # name x y
-    printf '%s' "$1"; head -c $((256 - ${#1})) /dev/zero; le32 "$2"; le32 "$3"
-}
 expect_status() {  # want, what, command...
     local want=$1 what=$2; shift 2
     "$@" >"$work/out" 2>"$work/err"; local got=$?

@@ -27,10 +27,6 @@ y=100
 [été ü.txt]
 x=100
 y=300
-
-[br\[ack\]et.txt]
-x=100
-y=500
 CONF
 
 start_session_bus
@@ -48,25 +44,35 @@ start_pcmanfm
 
 # Drag "file one.txt" away; pcmanfm stores where it dropped it.
 drag 150 120 700 400
-wait_for '[ "$(position "file one.txt")" != "100 100 " ]' || fail "pcmanfm did not store the move"
-moved=$(position "file one.txt")
+# pcmanfm replaces the file as a whole: wait for a complete group.
+stored_other_than() { moved=$(position "file one.txt"); [ "${#moved}" -gt 4 ] && [ "$moved" != "$1" ]; }
+wait_for 'stored_other_than "100 100 "' || fail "pcmanfm did not store the move"
 
-"$huelet" desktop-icons save "$work/snap.hul" 2>>"$work/log" || fail "save failed"
+"$huelet" desktop-icons save "$work/snap.hul" 2>"$work/save.err" || fail "save failed: $(cat "$work/save.err")"
 "$huelet" desktop-icons list "$work/snap.hul" >"$work/list" || fail "list failed"
 set -- $moved
 grep -qxF "$(printf '%s\t%s\tfile one.txt' "$1" "$2")" "$work/list" || fail "saved records: $(cat "$work/list")"
 grep -qxF "$(printf '100\t300\tété ü.txt')" "$work/list" || fail "UTF-8 name not saved: $(cat "$work/list")"
-grep -qxF "$(printf '100\t500\tbr[ack]et.txt')" "$work/list" || fail "escaped name not read back: $(cat "$work/list")"
+# pcmanfm cannot load a file with a bracketed group (it starts over with
+# defaults), so such a name in a snapshot is reported and never written.
+{ cat "$work/snap.hul"; record "br[ack]et.txt" 100 500; } >"$work/snap2.hul"
+count=$(($(stat -c %s "$work/snap2.hul") / 264))
+{ le32 "$count"; tail -c +5 "$work/snap2.hul"; } >"$work/snap.hul"
 
 # Move it again, then restore.
 drag $(($1 + 50)) $(($2 + 20)) 400 700
-wait_for '[ "$(position "file one.txt")" != "$moved" ]' || fail "second move not stored"
+saved=$moved
+wait_for 'stored_other_than "$saved"' || fail "second move not stored"
+moved=$saved
 "$huelet" desktop-icons restore "$work/snap.hul" 2>"$work/restore.err" || fail "restore failed: $(cat "$work/restore.err")"
 grep -q "1 icon(s) have names this desktop cannot store" "$work/restore.err" ||
     fail "the bracketed name was not reported: $(cat "$work/restore.err")"
+grep -q '^desktop_bg=#336699$' "$store" || fail "pcmanfm's own settings were lost"
+grep -qF 'ack' "$store" && fail "a bracketed name was written to pcmanfm's store"
 [ "$(position "file one.txt")" = "$moved" ] || fail "store after restore: $(position "file one.txt"), wanted $moved"
 wait_for 'desktop_window_pid >/dev/null' || fail "pcmanfm's desktop did not come back"
 # The icon stands where it was saved: its picture is there, the old place is bare.
-wait_for 'icon_at $(($1 + 50)) $(($2 + 20))' || fail "no icon at the restored place"
+at_x=$(($1 + 50)) at_y=$(($2 + 20))
+wait_for 'icon_at $at_x $at_y' || fail "no icon at the restored place"
 icon_at 400 700 && fail "an icon is still at the place it was moved to"
 exit $status

@@ -32,3 +32,13 @@ icon_at() {
     colours=$(import -silent -window root -crop "24x24+$(($1 - 12))+$(($2 - 12))" -format '%k' info: 2>/dev/null)
     [ "${colours:-1}" -gt 1 ]
 }
+# Snapshot file pieces: a little-endian 32-bit number, and a record (name x y).
+le32() {
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) \
+        $((($1 >> 24) & 255)))"
+}
+record() {
+    local bytes
+    bytes=$(LC_ALL=C; echo ${#1})
+    printf '%s' "$1"; head -c $((256 - bytes)) /dev/zero; le32 "$2"; le32 "$3"
+}
