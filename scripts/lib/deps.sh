@@ -22,8 +22,8 @@ ensure_packages() {
 
 # What building Huelet needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libx11-dev libxext-dev libxfixes-dev
-                libgl-dev fonts-dejavu-core)
+                libgl-dev fonts-dejavu-core libxcb1-dev libglib2.0-dev)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils openbox trayer xdotool xclip libjpeg-turbo-progs
-               imagemagick)
+               imagemagick clang libclang-rt-14-dev dbus pcmanfm xfdesktop4 xfconf gvfs caja)
