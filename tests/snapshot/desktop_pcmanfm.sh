@@ -34,11 +34,7 @@ start_pcmanfm() {
     pcmanfm --desktop >>"$work/log" 2>&1 &
     wait_for 'desktop_window_pid >/dev/null' || fail "pcmanfm's desktop did not appear"
 }
-extra_cleanup() {
-    pcmanfm --desktop-off >/dev/null 2>&1
-    local p; p=$(desktop_window_pid 2>/dev/null) && kill "$p" 2>/dev/null
-    stop_session_bus
-}
+extra_cleanup() { stop_session_processes; }
 position() { awk -v g="[$1]" '$0 == g { on = 1; next } /^\[/ { on = 0 } on && /^[xy]=/ { printf "%s ", substr($0, 3) }' "$store"; }
 start_pcmanfm
 

@@ -42,3 +42,15 @@ record() {
     bytes=$(LC_ALL=C; echo ${#1})
     printf '%s' "$1"; head -c $((256 - bytes)) /dev/zero; le32 "$2"; le32 "$3"
 }
+# Ends every process of this test's session: those whose HOME is the test's
+# own folder (the manager and what the session bus started for it).
+stop_session_processes() {
+    local p pids=()
+    for p in /proc/[0-9]*; do
+        { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qxF "HOME=$HOME" && pids+=("${p#/proc/}")
+    done
+    [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null
+    stop_session_bus
+}
+# A fingerprint of the 48x48 square round ($1,$2) of the screen.
+region_sum() { import -silent -window root -crop "48x48+$(($1 - 24))+$(($2 - 24))" rgb:- 2>/dev/null | md5sum; }
