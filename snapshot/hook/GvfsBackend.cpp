@@ -29,8 +29,10 @@ bool ParsePosition(const char* text, int& x, int& y)
 // the key prefix and in how they are made to read the positions again.
 class GvfsBackend : public DesktopBackend {
 public:
-    explicit GvfsBackend(std::string prefix)
-        : m_prefix(std::move(prefix)),
+    GvfsBackend(pid_t pid, std::string prefix)
+        : m_pid(pid),
+          m_arguments(ProcessArguments(pid)),
+          m_prefix(std::move(prefix)),
           m_positionKey("metadata::" + m_prefix + "-icon-position"),
           m_timestampKey("metadata::" + m_prefix + "-icon-position-timestamp")
     {
@@ -111,16 +113,26 @@ private:
     }
 
     // caja and nemo read positions when their desktop is made: switching
-    // the desktop icons off and on again remakes it.
+    // the desktop icons off and on again remakes it. A manager that ran
+    // only for the desktop ends when it goes off, and is started again the
+    // way it was started before.
     void Reload() const
     {
         const char* schema = m_prefix == "caja" ? "org.mate.background" : m_prefix == "nemo" ? "org.nemo.desktop" : nullptr;
         if (!schema)
             return;
         RunCommand({"gsettings", "set", schema, "show-desktop-icons", "false"}, kCommandTimeoutMs);
+        const bool ended = WaitForProcessGone(m_pid, 1000);
         RunCommand({"gsettings", "set", schema, "show-desktop-icons", "true"}, kCommandTimeoutMs);
+        if (ended && !m_arguments.empty()) {
+            std::vector<std::string> again = {"setsid", "-f"};
+            again.insert(again.end(), m_arguments.begin(), m_arguments.end());
+            RunCommand(again, kCommandTimeoutMs);
+        }
     }
 
+    pid_t m_pid;
+    std::vector<std::string> m_arguments;
     std::string m_prefix;
     std::string m_positionKey;
     std::string m_timestampKey;
@@ -128,9 +140,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DesktopBackend> MakeGvfsBackend(pid_t, const std::string& prefix)
+std::unique_ptr<DesktopBackend> MakeGvfsBackend(pid_t pid, const std::string& prefix)
 {
-    return std::make_unique<GvfsBackend>(prefix);
+    return std::make_unique<GvfsBackend>(pid, prefix);
 }
 
 }  // namespace deskhook
