@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // No desktop for these tests, even when a display test runs one beside them.
+        m_display = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
         OverrideDataDirectory(m_dir.path() + QLatin1Char('/'));
         CDeskIconDialog::SetMessageSink([this](const QString& text) { m_messages << text; });
     }
@@ -31,6 +34,8 @@ protected:
     {
         CDeskIconDialog::SetMessageSink({});
         OverrideDataDirectory({});
+        if (!m_display.isEmpty())
+            qputenv("DISPLAY", m_display);
     }
     std::string FilePath() const { return QFile::encodeName(m_dir.path() + "/Deskicon.hul").toStdString(); }
     void WriteSnapshot(const std::vector<DeskIconRecord>& icons) const
@@ -45,6 +50,7 @@ protected:
 
     QTemporaryDir m_dir;
     QStringList m_messages;
+    QByteArray m_display;
 };
 
 TEST_F(DeskIconDialogTest, FirstOpeningWithoutAFile)
@@ -167,6 +173,30 @@ TEST_F(DeskIconDialogTest, PathTooLongForTheBufferIsRefused)
     dialog.OnRestore();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_messages[0].toStdString(), "The path of the snapshot file is too long (259 bytes at most).");
+}
+
+}  // namespace
+
+#include "snapshot/ui/DeskIconToggle.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+TEST_F(DeskIconDialogTest, TheButtonOpensAndClosesTheWindow)
+{
+    QWidget owner;
+    ASSERT_EQ(OpenDeskIconDialog(), nullptr);
+    CDeskIconDialog* dialog = ToggleDeskIconDialog(&owner, QRect());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(OpenDeskIconDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    QPointer<CDeskIconDialog> watch(dialog);
+    EXPECT_EQ(ToggleDeskIconDialog(&owner, QRect()), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(OpenDeskIconDialog(), nullptr);
 }
 
 }  // namespace
