@@ -1,6 +1,17 @@
+#include "app/MainDialog.h"
 #include "app/PanelFactory.h"
+#include "capture/ui/CapturePanel.h"
+#include "snapshot/ui/DeskIconToggle.h"
 
 QWidget* CreateCapturePanel(CMainDialog* main)
 {
-    return CreatePlaceholderPanel(main, "capture");
+    // The Zoomer and Desktop Icon buttons announce themselves through
+    // zoomerRequested and deskIconRequested; their windows connect here.
+    auto* panel = new CCapturePanel(main, main);
+    QObject::connect(panel, &CCapturePanel::deskIconRequested, panel, [panel](QRect buttonRect) {
+        ToggleDeskIconDialog(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
+            panel->AnimateDeskIconOutline(opening, windowRect);
+        });
+    });
+    return panel;
 }

@@ -1,14 +1,49 @@
 #include "app/Commands.h"
 #include "capture/core/QuantizeCommand.h"
+#include "app/SingleInstance.h"
 #include "capture/core/SaveCommand.h"
+#include "capture/ui/CaptureCommand.h"
 #include "color/core/CodeCommand.h"
 #include "color/ui/PickCommand.h"
 #include "snapshot/ui/DeskIconsCommand.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// A capture without -o opens in the running program, which is started first
+// when none runs.
+int OpenInRunningProgram(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "huelet capture: cannot encode the picture\n");
+        return 1;
+    }
+    SingleInstance instance(SingleInstance::DefaultName());
+    if (instance.SendImage(png))
+        return 0;
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
+        std::fprintf(stderr, "huelet capture: cannot start Huelet\n");
+        return 1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QThread::msleep(100);
+        if (instance.SendImage(png))
+            return 0;
+    }
+    std::fprintf(stderr, "huelet capture: Huelet did not answer\n");
+    return 1;
+}
+
+int RunCapture(int argc, char** argv) { return RunCaptureCommand(argc, argv, OpenInRunningProgram); }
 
 struct Subcommand {
     const char* name;
@@ -21,6 +56,7 @@ constexpr Subcommand kSubcommands[] = {
     {"pick", RunPickCommand, "pick [--style rgb|c|delphi|hsi|cmy|hex|all]"},
     {"save", RunSaveCommand, "save [--quality N] [--progressive] INPUT OUTPUT"},
     {"quantize", RunQuantizeCommand, "quantize INPUT"},
+    {"capture", RunCapture, "capture full|region|window [-o FILE|-] [--quality N] [--progressive]"},
     {"desktop-icons", RunDeskIconsCommand, "desktop-icons save|restore|list [FILE]"},
 };
 

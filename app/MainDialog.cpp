@@ -1,7 +1,9 @@
 #include "app/MainDialog.h"
 
 #include "settings/DataDirectory.h"
+#include "app/AboutDialog.h"
 #include "app/MainMenus.h"
+#include "app/MakerPages.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
 #include "settings/RunAtStartup.h"
@@ -70,10 +72,8 @@ void CMainDialog::RegisterCommands()
     OnCommand(ID_CONVERT, [this] { ShowConvertMenu(); });
     OnCommand(ID_HELP_PAGE, [this] { OpenProductPage(); });
     OnCommand(ID_ABOUT, [this] {
-        QMessageBox::about(this, QStringLiteral("About Huelet"),
-                           QStringLiteral("Huelet Version %1\n\nA colour toolbox: colour picking, "
-                                          "screen capture and a font viewer.")
-                               .arg(QStringLiteral(HUELET_VERSION)));
+        CAboutDialog about(this);
+        about.exec();
     });
     OnCommand(ID_ALWAYS_ON_TOP, [this] { ToggleAlwaysOnTop(); });
     OnUpdateCommandUI(ID_ALWAYS_ON_TOP, [this](CCmdUI& ui) { ui.SetCheck(m_alwaysOnTop); });
@@ -196,13 +196,7 @@ void CMainDialog::RestoreFromOtherStart()
 
 QString CMainDialog::ProductPageAddress()
 {
-    const QString page = QStringLiteral(HUELET_PRODUCT_URL);
-    if (!page.isEmpty())
-        return page;
-    const QString installed = GetModuleDirectory() + QStringLiteral("../share/doc/huelet/README.md");
-    if (QFile::exists(installed))
-        return QFileInfo(installed).canonicalFilePath();
-    return QStringLiteral(HUELET_SOURCE_README);
+    return MakerPageAddress(QStringLiteral(HUELET_PRODUCT_URL));
 }
 
 void CMainDialog::OpenProductPage()

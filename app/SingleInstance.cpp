@@ -5,6 +5,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -12,6 +14,11 @@ namespace {
 constexpr char kInstanceName[] = "Yqczpx0xLNDUGM86789";
 constexpr QByteArrayView kShowRequest = "show\n";
 constexpr int kConnectTimeoutMs = 1000;
+// "image <bytes>\n" and then that many bytes of PNG; bounded so a broken
+// peer cannot make us buffer without end.
+constexpr QByteArrayView kImageRequest = "image ";
+constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
+constexpr int kImageTimeoutMs = 10000;
 
 QString SocketDirectory()
 {
@@ -70,19 +77,54 @@ SingleInstance::Role SingleInstance::Start()
     return Role::First;
 }
 
+bool SingleInstance::SendImage(const QByteArray& png)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n');
+    socket.write(png);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(kImageTimeoutMs))
+            return false;
+    if (!socket.waitForReadyRead(kImageTimeoutMs))
+        return false;
+    return socket.readLine() == "ok\n";
+}
+
 void SingleInstance::AcceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const QByteArray request = socket->readLine();
-            if (request == kShowRequest.toByteArray()) {
-                socket->write("ok\n");
-                socket->flush();
-                emit activationRequested();
+        auto imageBytes = std::make_shared<qint64>(-1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, imageBytes] {
+            if (*imageBytes < 0) {
+                if (!socket->canReadLine())
+                    return;
+                const QByteArray request = socket->readLine();
+                if (request == kShowRequest.toByteArray()) {
+                    socket->write("ok\n");
+                    socket->flush();
+                    emit activationRequested();
+                }
+                bool ok = false;
+                const qint64 size = request.startsWith(kImageRequest.toByteArray())
+                                        ? request.mid(kImageRequest.size()).trimmed().toLongLong(&ok)
+                                        : -1;
+                if (!ok || size <= 0 || size > kMaxImageBytes) {
+                    socket->disconnectFromServer();
+                    return;
+                }
+                *imageBytes = size;
             }
+            if (socket->bytesAvailable() < *imageBytes)
+                return;
+            const QImage image = QImage::fromData(socket->read(*imageBytes), "PNG");
+            socket->write(image.isNull() ? "bad\n" : "ok\n");
+            socket->flush();
+            if (!image.isNull())
+                emit imageReceived(image);
             socket->disconnectFromServer();
         });
     }

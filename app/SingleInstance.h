@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -23,10 +24,15 @@ public:
     static QString DefaultName();
 
     Role Start();
+    // Hands a captured picture (PNG bytes) to the running instance, which
+    // opens it in a captured-image window; false when none answered.
+    bool SendImage(const QByteArray& png);
 
 signals:
     // A later start asked this instance to show its main window.
     void activationRequested();
+    // A later `huelet capture` handed over a picture.
+    void imageReceived(const QImage& image);
 
 private:
     bool HandOver();

@@ -3,6 +3,7 @@
 #include "settings/DataDirectory.h"
 #include "app/MainDialog.h"
 #include "app/SingleInstance.h"
+#include "capture/ui/CaptureImageDialog.h"
 #include "controls/ui/ToolWindowList.h"
 #include "platform/DesktopServices.h"
 
@@ -69,6 +70,9 @@ int CToolboxApp::Run(int& argc, char** argv)
         CMainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
                          &CMainDialog::RestoreFromOtherStart);
+        QObject::connect(&instance, &SingleInstance::imageReceived, &dialog, [&dialog](const QImage& image) {
+            (new CCaptureImageDialog(image, &dialog))->show();
+        });
         // QDialog::exec() would end its loop when the window hides to the
         // tray, so the program's loop runs until the dialog is done instead.
         QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit);

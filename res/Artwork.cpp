@@ -22,6 +22,13 @@ static QImage LoadEntry(const ArtworkEntry& entry)
     return QImage(QStringLiteral(":/huelet/") + QLatin1String(entry.file));
 }
 
+QString ArtworkResourcePath(int id, ArtKind kind)
+{
+    InitArtworkResources();
+    const ArtworkEntry* entry = FindArtwork(id, kind);
+    return entry ? QStringLiteral(":/huelet/") + QLatin1String(entry->file) : QString();
+}
+
 QImage LoadBitmapResource(int id)
 {
     const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);

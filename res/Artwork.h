@@ -3,6 +3,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QRgb>
+#include <QString>
+
+enum class ArtKind;
 
 // The program's pictures, looked up by their resource number (the numbers the
 // dialogs and image buttons use). Strips come back exactly as drawn, mask
@@ -13,6 +16,10 @@ QImage LoadBitmapResource(int id);
 
 // Every size drawn for the icon (16, 32 and 48 pixels) in one QIcon.
 QIcon LoadIconResource(int id);
+
+// Where the first entry of that id and kind lives among the compiled
+// resources (":/huelet/..."); empty for an id the table does not hold.
+QString ArtworkResourcePath(int id, ArtKind kind);
 
 // The cursor with its hot spot set (the eyedropper's tip for 142).
 QCursor LoadCursorResource(int id);

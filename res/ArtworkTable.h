@@ -7,7 +7,8 @@
 // One picture file of the program's artwork. The loader, the generator
 // (res/tools) and the tests all read this table, so a size or a mask colour
 // is written down exactly once.
-enum class ArtKind { Bitmap, Icon, Cursor };
+// Picture: a photo-like resource kept as JPEG (resource type "jpg").
+enum class ArtKind { Bitmap, Icon, Cursor, Picture };
 
 struct ArtworkEntry {
     int id;
@@ -64,6 +65,34 @@ inline constexpr ArtworkEntry kArtwork[] = {
     {195, ArtKind::Icon, "icons/195-tray-hidden-48.png", 48, 48, 48, kNoMask},
     // Pick cursor, hot spot at the dropper's tip.
     {142, ArtKind::Cursor, "cursors/142-eyedropper.png", 32, 32, 32, kNoMask, 8, 23},
+    // Capture panel buttons: User Custom, Full Screen, Zoomer, Desktop Icon.
+    {166, ArtKind::Bitmap, "bitmaps/166-capture-region.png", 156, 52, 52, kYellowMask},
+    {167, ArtKind::Bitmap, "bitmaps/167-capture-full.png", 156, 52, 52, kYellowMask},
+    {186, ArtKind::Bitmap, "bitmaps/186-capture-zoomer.png", 156, 52, 52, kYellowMask},
+    {200, ArtKind::Bitmap, "bitmaps/200-capture-deskicon.png", 156, 52, 52, kYellowMask},
+    // Window capture by drag: the picture while dragging and while idle.
+    {163, ArtKind::Bitmap, "bitmaps/163-window-drag.png", 52, 52, 52, kNoMask},
+    {164, ArtKind::Bitmap, "bitmaps/164-window-idle.png", 52, 52, 52, kNoMask},
+    // The capture panel's six background pictures.
+    {201, ArtKind::Bitmap, "bitmaps/201-capture-back.png", 146, 178, 146, kNoMask},
+    {203, ArtKind::Bitmap, "bitmaps/203-capture-back.png", 146, 178, 146, kNoMask},
+    {204, ArtKind::Bitmap, "bitmaps/204-capture-back.png", 146, 178, 146, kNoMask},
+    {205, ArtKind::Bitmap, "bitmaps/205-capture-back.png", 146, 178, 146, kNoMask},
+    {210, ArtKind::Bitmap, "bitmaps/210-capture-back.png", 146, 178, 146, kNoMask},
+    {211, ArtKind::Bitmap, "bitmaps/211-capture-back.png", 146, 178, 146, kNoMask},
+    // Captured-image window: Copy, Save, Exit, and the small-window button.
+    {159, ArtKind::Bitmap, "bitmaps/159-image-copy.png", 219, 21, 73, kYellowMask},
+    {160, ArtKind::Bitmap, "bitmaps/160-image-save.png", 219, 21, 73, kYellowMask},
+    {161, ArtKind::Bitmap, "bitmaps/161-image-exit.png", 219, 21, 73, kYellowMask},
+    {165, ArtKind::Bitmap, "bitmaps/165-image-small.png", 66, 21, 22, kYellowMask},
+    // Captured-image window icons, chosen by the open count.
+    {207, ArtKind::Icon, "icons/207-capture-16.png", 16, 16, 16, kNoMask},
+    {208, ArtKind::Icon, "icons/208-capture-16.png", 16, 16, 16, kNoMask},
+    {209, ArtKind::Icon, "icons/209-capture-16.png", 16, 16, 16, kNoMask},
+    // Window capture drag cursor, hot spot in the target's centre.
+    {162, ArtKind::Cursor, "cursors/162-window-capture.png", 32, 32, 32, kNoMask, 15, 15},
+    // The About box's picture.
+    {196, ArtKind::Picture, "pictures/196-about.jpg", 330, 230, 330, kNoMask},
 };
 
 inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork; }

@@ -24,6 +24,17 @@ QString ConfigHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+// A program installed under a prefix (<prefix>/bin beside
+// <prefix>/share/doc/huelet) is shared by every user of the machine: even
+// where it may write beside itself (run by root, or from a prefix its user
+// owns), one user's settings do not belong in the prefix's bin folder, and a
+// package manager would leave them behind on removal.
+bool IsInstalledLayout(const QString& module)
+{
+    return module.endsWith(QStringLiteral("/bin/")) &&
+           QFileInfo::exists(module + QStringLiteral("../share/doc/huelet/README.md"));
+}
+
 QString& DataDirectoryOverride()
 {
     static QString directory;
@@ -45,7 +56,8 @@ QString GetDataDirectory()
     if (!DataDirectoryOverride().isEmpty())
         return DataDirectoryOverride();
     const QString& module = GetModuleDirectory();
-    if (!module.isEmpty() && ::access(QFile::encodeName(module).constData(), W_OK) == 0)
+    if (!module.isEmpty() && !IsInstalledLayout(module) &&
+        ::access(QFile::encodeName(module).constData(), W_OK) == 0)
         return module;
     return ConfigHome() + QStringLiteral("/huelet/");
 }

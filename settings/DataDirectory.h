@@ -6,8 +6,9 @@
 const QString& GetModuleDirectory();
 
 // Where the settings and snapshot files live, with a trailing '/': the
-// program's directory when the program can write there (a portable install),
-// otherwise $XDG_CONFIG_HOME/huelet/ (absolute XDG_CONFIG_HOME only; default
+// program's directory when the program can write there (a portable install)
+// and is not installed under a prefix (<prefix>/bin with
+// <prefix>/share/doc/huelet/README.md), otherwise $XDG_CONFIG_HOME/huelet/ (absolute XDG_CONFIG_HOME only; default
 // ~/.config/huelet/). Not created until the first write.
 QString GetDataDirectory();
 

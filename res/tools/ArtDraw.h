@@ -65,6 +65,17 @@ QImage DrawSwatchStrip(int id);
 QImage DrawArrowStrip();
 QImage DrawPreviewPicture();
 QImage DrawAppIcon(int id, int size);
+// The same tile on any painter, `size` units square (the scalable icon).
+void PaintAppIcon(QPainter& p, int id, double size);
+QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
+
+// The capture tool's pictures.
+QImage DrawCaptureButtonStrip(int id);
+QImage DrawWindowCapturePicture(bool dragging);
+QImage DrawWindowCaptureCursor();
+QImage DrawCaptureBackground(int id);
+QImage DrawImageWindowButtonStrip(int id);
+QImage DrawCaptureIcon(int id);
 
 } // namespace art

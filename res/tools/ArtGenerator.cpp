@@ -1,10 +1,24 @@
 #include "res/tools/ArtGenerator.h"
 
 #include "res/tools/ArtDraw.h"
+#include "res/tools/SvgRecorder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// Pictures of kind Picture are JPEG files, like the resource type they stand
+// for; everything else is lossless PNG.
+bool SaveArtworkImage(const QImage& image, const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".jpg")))
+        return image.save(path, "JPG", kPictureQuality);
+    return image.save(path, "PNG");
+}
+
+}  // namespace
 
 QImage DrawArtwork(const ArtworkEntry& entry)
 {
@@ -37,6 +51,34 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawAppIcon(entry.id, entry.width);
     case 142:
         return DrawEyedropperCursor();
+    case 166:
+    case 167:
+    case 186:
+    case 200:
+        return DrawCaptureButtonStrip(entry.id);
+    case 163:
+    case 164:
+        return DrawWindowCapturePicture(entry.id == 163);
+    case 162:
+        return DrawWindowCaptureCursor();
+    case 201:
+    case 203:
+    case 204:
+    case 205:
+    case 210:
+    case 211:
+        return DrawCaptureBackground(entry.id);
+    case 159:
+    case 160:
+    case 161:
+    case 165:
+        return DrawImageWindowButtonStrip(entry.id);
+    case 207:
+    case 208:
+    case 209:
+        return DrawCaptureIcon(entry.id);
+    case 196:
+        return DrawAboutPicture();
     default:
         return {};
     }
@@ -59,11 +101,27 @@ bool WriteArtwork(const QString& resDir, QString* error)
         const QString path = dir.filePath(QLatin1String(entry.file));
         const QImage image = DrawArtwork(entry);
         if (image.isNull() || !QDir().mkpath(QFileInfo(path).path()) ||
-            !image.save(path, "PNG")) {
+            !SaveArtworkImage(image, path)) {
             if (error)
                 *error = QStringLiteral("cannot write %1").arg(path);
             return false;
         }
+    }
+    for (const int size : kDesktopIconSizes) {
+        const QString path = dir.filePath(DesktopIconFile(size));
+        if (!QDir().mkpath(QFileInfo(path).path()) ||
+            !art::DrawAppIcon(128, size).save(path, "PNG")) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    QFile svg(dir.filePath(QLatin1String(kDesktopIconSvgFile)));
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        svg.write(DesktopIconSvg().toUtf8()) < 0) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(svg.fileName());
+        return false;
     }
     QFile qrc(dir.filePath(QStringLiteral("huelet.qrc")));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -73,4 +131,19 @@ bool WriteArtwork(const QString& resDir, QString* error)
         return false;
     }
     return true;
+}
+
+QString DesktopIconFile(int size)
+{
+    return QStringLiteral("desktop/huelet-%1.png").arg(size);
+}
+
+QString DesktopIconSvg()
+{
+    // 64 units: the outlines keep the weight they have at 64 pixels.
+    SvgRecorder recorder(64);
+    QPainter p(&recorder);
+    art::PaintAppIcon(p, 128, 64);
+    p.end();
+    return recorder.Svg();
 }

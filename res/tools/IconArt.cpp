@@ -55,6 +55,12 @@ QImage DrawAppIcon(int id, int size)
     QImage image = NewCanvas(size, size);
     QPainter p;
     BeginPainter(p, image);
+    PaintAppIcon(p, id, size);
+    return image;
+}
+
+void PaintAppIcon(QPainter& p, int id, double size)
+{
     const double s = size;
     const QColor tile = id == 195 ? kInk : kBlue;
     const QColor edge = id == 195 ? QColor(0x1A, 0x22, 0x2B) : kBlueDark;
@@ -64,7 +70,6 @@ QImage DrawAppIcon(int id, int size)
     const QPointF tip(s * 0.30, s * 0.64);
     DrawEyedropper(p, tip, s * 0.60, QColor(0x1A, 0x22, 0x2B), kPaper, kPaper, kRed);
     DrawDrop(p, QPointF(s * 0.30, s * 0.80), s * 0.085, kRed, QColor());
-    return image;
 }
 
 // Black and white, with a white rim so it shows on dark and light screens.

@@ -248,7 +248,9 @@ void CDeskIconDialog::keyPressEvent(QKeyEvent* event)
 
 void CDeskIconDialog::closeEvent(QCloseEvent* event)
 {
-    if (!m_buttonRect.isNull() && isVisible())
+    if (m_animate && isVisible())
+        m_animate(false, frameGeometry());
+    else if (!m_buttonRect.isNull() && isVisible())
         AnimateOutline(frameGeometry(), m_buttonRect, kOutlineSteps);
     QDialog::closeEvent(event);
 }

@@ -44,6 +44,12 @@ public:
     QString SnapshotPath() const { return QString::fromUtf8(m_path.data()); }
     std::uint16_t PendingCommand() const { return m_command; }
 
+    // How the outline travels between the owner's button and this window
+    // (`opening` false: back to the button); replaces the plain outline to
+    // the button rectangle given at construction.
+    using OutlineAnimation = std::function<void(bool opening, const QRect& windowRect)>;
+    void SetOutlineAnimation(OutlineAnimation animate) { m_animate = std::move(animate); }
+
     // Where the window's messages to the user go; a message box unless set
     // (tests collect them instead).
     static void SetMessageSink(std::function<void(const QString&)> sink);
@@ -63,6 +69,7 @@ private:
     std::uint16_t m_command = 0;
     unsigned long m_desktopWindow = 0;
     QRect m_buttonRect;
+    OutlineAnimation m_animate;
     bool m_handedOver = false;
     DeskHookPort* m_port;
     QTimer m_giveUp;

@@ -1,7 +1,6 @@
 #include "snapshot/ui/DeskIconToggle.h"
 
 #include "controls/ui/AnimateOutline.h"
-#include "snapshot/ui/DeskIconDialog.h"
 
 #include <QPointer>
 
@@ -20,7 +19,8 @@ CDeskIconDialog* OpenDeskIconDialog()
     return g_deskIconOpen ? g_deskIconDialog.data() : nullptr;
 }
 
-CDeskIconDialog* ToggleDeskIconDialog(QWidget* owner, const QRect& buttonRect)
+CDeskIconDialog* ToggleDeskIconDialog(QWidget* owner, const QRect& buttonRect,
+                                      CDeskIconDialog::OutlineAnimation animate)
 {
     if (CDeskIconDialog* open = OpenDeskIconDialog()) {
         open->close();  // plays the outline back to the button
@@ -28,8 +28,11 @@ CDeskIconDialog* ToggleDeskIconDialog(QWidget* owner, const QRect& buttonRect)
     }
     auto* dialog = new CDeskIconDialog(&g_deskIconOpen, owner, buttonRect);
     g_deskIconDialog = dialog;
-    if (!buttonRect.isNull())
+    if (animate)
+        animate(true, dialog->frameGeometry());
+    else if (!buttonRect.isNull())
         AnimateOutline(buttonRect, dialog->frameGeometry(), kOutlineSteps);
+    dialog->SetOutlineAnimation(std::move(animate));
     dialog->show();
     g_deskIconOpen = 1;
     return dialog;

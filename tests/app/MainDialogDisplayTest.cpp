@@ -1,4 +1,4 @@
-#include "app/DialogStatusBar.h"
+#include "controls/ui/DialogStatusBar.h"
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"

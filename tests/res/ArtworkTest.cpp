@@ -26,6 +26,8 @@ QImage LoadAny(const ArtworkEntry& e)
         return LoadCursorResource(e.id).pixmap().toImage();
     case ArtKind::Icon:
         return LoadIconResource(e.id).pixmap(e.width, e.height).toImage();
+    case ArtKind::Picture:
+        return QImage(ArtworkResourcePath(e.id, e.kind));
     }
     return {};
 }
@@ -119,6 +121,17 @@ TEST(Artwork, IconsHoldThreeSizes)
     }
 }
 
+TEST(Artwork, AboutPictureIsAJpegOfItsSize)
+{
+    const QString path = ArtworkResourcePath(196, ArtKind::Picture);
+    ASSERT_FALSE(path.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8\xFF")) << "JPEG start of image";
+    EXPECT_EQ(QImage(path).size(), QSize(330, 230));
+    EXPECT_TRUE(ArtworkResourcePath(9999, ArtKind::Picture).isEmpty());
+}
+
 TEST(Artwork, UnknownIdsGiveNothing)
 {
     EXPECT_TRUE(LoadBitmapResource(9999).isNull());
@@ -153,6 +166,16 @@ TEST(Artwork, GeneratorReproducesTheCommittedFiles)
         EXPECT_TRUE(SamePixels(fresh, LoadAny(e)) || e.kind == ArtKind::Icon)
             << qPrintable(Name(e)) << ": compiled resource differs";
     }
+    for (const int size : kDesktopIconSizes) {
+        const QString file = DesktopIconFile(size);
+        const QImage fresh(QDir(dir.path()).filePath(file));
+        EXPECT_EQ(fresh.size(), QSize(size, size)) << qPrintable(file);
+        EXPECT_TRUE(SamePixels(fresh, QImage(committed.filePath(file))))
+            << qPrintable(file) << ": run huelet-artgen";
+    }
+    QFile svg(committed.filePath(QLatin1String(kDesktopIconSvgFile)));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(svg.readAll()), DesktopIconSvg()) << "run huelet-artgen";
     QFile qrc(committed.filePath(QStringLiteral("huelet.qrc")));
     ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(qrc.readAll()), ArtworkQrcText());

@@ -1,4 +1,4 @@
-#include "app/DialogStatusBar.h"
+#include "controls/ui/DialogStatusBar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

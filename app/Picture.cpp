@@ -1,0 +1,150 @@
+#include "app/Picture.h"
+
+#include "res/Artwork.h"
+#include "res/ArtworkTable.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPainter>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+QString& ResourceRoot()
+{
+    static QString root;
+    return root;
+}
+
+// The resource file of `id` and `type`, empty when there is none.
+QString FindResource(unsigned id, const char* type)
+{
+    if (!type || std::strcmp(type, "jpg") != 0)
+        return {};
+    const int number = static_cast<int>(id & 0xFFFFu);
+    if (ResourceRoot().isEmpty())
+        return ArtworkResourcePath(number, ArtKind::Picture);
+    const ArtworkEntry* entry = FindArtwork(number, ArtKind::Picture);
+    if (!entry)
+        return {};
+    return ResourceRoot() + QLatin1Char('/') + QLatin1String(entry->file);
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("CMainDialog"))
+            return widget;
+    }
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+CPicture::~CPicture()
+{
+    if (HasPicture())
+        Free();
+}
+
+void CPicture::SetResourceRoot(const QString& folder) { ResourceRoot() = folder; }
+
+void CPicture::ShowError(const char* text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("CPicture Error"),
+                    QString::fromLatin1(text), QMessageBox::Ok, MainWindow());
+    box.exec();
+}
+
+bool CPicture::Load(unsigned id, const char* type)
+{
+    Free();
+    const QString path = FindResource(id, type);
+    if (path.isEmpty() || !QFile::exists(path)) {
+        ShowError("FindResource() Failed\t");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError("LoadResource() Failed\t");
+        return false;
+    }
+    const qint64 size = file.size();
+    if (size > kMaxResourceBytes) {
+        ShowError("Can not allocate enough memory\t");
+        return false;
+    }
+    const QByteArray data = file.read(size);
+    if (data.isEmpty() || data.size() != size) {
+        ShowError("LockResource() Failed\t");
+        return false;
+    }
+    if (!LoadFromBuffer(data.constData(), data.size()))
+        return false;
+    m_size = static_cast<quint32>(size);
+    if (m_picture.isNull()) {
+        m_width = 0;
+        m_height = 0;
+        return false;
+    }
+    // The picture's natural size at 96 pixels per inch, which is its size in
+    // pixels: nothing to convert.
+    m_width = m_picture.width();
+    m_height = m_picture.height();
+    return true;
+}
+
+bool CPicture::LoadFromBuffer(const char* data, qint64 size)
+{
+    if (size < 0 || size > kMaxResourceBytes) {
+        ShowError("Can not allocate enough memory\t");
+        return false;
+    }
+    QByteArray copy;
+    try {
+        copy = QByteArray(data, size);
+    } catch (const std::bad_alloc&) {
+        ShowError("Can not allocate enough memory\t");
+        return false;
+    }
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    QImageReader reader(&stream);
+    if (reader.format().isEmpty()) {
+        // Data of no picture format the system knows gives no picture object.
+        ShowError("IPicture interface is not supported\t");
+        return false;
+    }
+    // A picture that fails to decode stays empty, without a message.
+    m_picture = reader.read();
+    return true;
+}
+
+bool CPicture::Draw(QPainter* painter, int x, int y, int width, int height) const
+{
+    if (!painter || !painter->isActive() || m_picture.isNull())
+        return false;
+    if (width > kMaxDrawExtent || height > kMaxDrawExtent || width < -kMaxDrawExtent ||
+        height < -kMaxDrawExtent) {
+        ShowError("Can not allocate enough memory\t");
+        return false;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRect(x, y, width, height), m_picture);
+    painter->restore();
+    return true;
+}
+
+void CPicture::Free()
+{
+    m_picture = QImage();
+    m_width = 0;
+    m_height = 0;
+    m_size = 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The arithmetic of the region capture: the two corner handles, the region
+// between their centres, and what a hovered handle magnifies.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace capture_region {
+
+inline constexpr int kHandleSize = 12;
+inline constexpr int kMagnifierSize = 64;
+inline constexpr int kMagnification = 4;
+inline constexpr int kFirstHalf = 150;  // the first region is 300 x 300
+inline constexpr int kCrosshairArm = 25;
+
+// Top-left corner of a square handle of `size` centred on `centre`.
+inline QPoint HandleTopLeft(QPoint centre, int size) { return centre - QPoint(size / 2, size / 2); }
+// Midpoint of a handle's rectangle, as a corner point of the region.
+inline QPoint HandleCentre(const QRect& handle)
+{
+    return {handle.x() + handle.width() / 2, handle.y() + handle.height() / 2};
+}
+
+// The rectangle spanned by the two centres, whichever way round they lie;
+// right and bottom are exclusive, so centres on one row span nothing.
+inline QRect RegionBetween(QPoint a, QPoint b)
+{
+    const int left = a.x() < b.x() ? a.x() : b.x();
+    const int top = a.y() < b.y() ? a.y() : b.y();
+    const int right = a.x() < b.x() ? b.x() : a.x();
+    const int bottom = a.y() < b.y() ? b.y() : a.y();
+    return {left, top, right - left, bottom - top};
+}
+
+// Left and top inclusive, right and bottom exclusive; an empty region holds nothing.
+inline bool RegionContains(const QRect& region, QPoint point)
+{
+    return point.x() >= region.x() && point.y() >= region.y() && point.x() < region.x() + region.width() &&
+           point.y() < region.y() + region.height();
+}
+
+// Where the two handles start: a 300 x 300 square round the middle of `monitor`.
+struct FirstCentres {
+    QPoint leftTop;
+    QPoint rightBottom;
+};
+inline FirstCentres FirstRegionCentres(const QRect& monitor)
+{
+    const QPoint c(monitor.x() + monitor.width() / 2, monitor.y() + monitor.height() / 2);
+    return {c - QPoint(kFirstHalf, kFirstHalf), c + QPoint(kFirstHalf, kFirstHalf)};
+}
+
+// The part of the frozen screen a magnifier of `size` around `centre` shows,
+// four times enlarged.
+inline QRect MagnifierSource(QPoint centre, QSize size)
+{
+    const int mx = size.width() / 2, my = size.height() / 2;
+    return {centre.x() - mx / kMagnification, centre.y() - my / kMagnification, size.width() / kMagnification,
+            size.height() / kMagnification};
+}
+
+}  // namespace capture_region

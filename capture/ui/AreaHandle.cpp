@@ -1,0 +1,115 @@
+#include "capture/ui/AreaHandle.h"
+
+#include "capture/core/CaptureRegion.h"
+#include "capture/ui/GuideLine.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace capture_region;
+
+CAreaHandle::CAreaHandle(QWidget* area, const QImage* snapshot) : QWidget(area), m_snapshot(snapshot)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kHandleSize, kHandleSize);
+}
+
+void CAreaHandle::SetLines(CGuideLine* horizontal, CGuideLine* vertical, QSize lineLengths)
+{
+    m_horizontal = horizontal;
+    m_vertical = vertical;
+    m_lineLengths = lineLengths;
+}
+
+void CAreaHandle::SetColors(QColor fill, QColor crosshair)
+{
+    m_fill = fill;
+    m_crosshair = crosshair;
+    update();
+}
+
+void CAreaHandle::PlaceAt(QPoint point)
+{
+    move(HandleTopLeft(point, width()));
+    m_centre = HandleCentre(geometry());
+    if (m_horizontal)
+        m_horizontal->setGeometry(0, m_centre.y(), m_lineLengths.width(), 1);
+    if (m_vertical)
+        m_vertical->setGeometry(m_centre.x(), 0, 1, m_lineLengths.height());
+    raise();
+    emit moved();
+}
+
+void CAreaHandle::Resize(int size)
+{
+    setGeometry(QRect(HandleTopLeft(m_centre, size), QSize(size, size)));
+    raise();
+    update();
+}
+
+void CAreaHandle::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    Resize(kMagnifierSize);
+    QWidget::enterEvent(event);
+}
+
+void CAreaHandle::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    if (!m_dragging)
+        Resize(kHandleSize);
+    QWidget::leaveEvent(event);
+}
+
+void CAreaHandle::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = true;  // Qt keeps the mouse with us until the release
+    QWidget::mousePressEvent(event);
+}
+
+void CAreaHandle::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        // Screen and area coordinates are one: the area covers the desktop from (0, 0).
+        PlaceAt(parentWidget()->mapFromGlobal(event->globalPosition().toPoint()));
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CAreaHandle::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        if (!rect().contains(event->position().toPoint())) {
+            m_hovering = false;
+            Resize(kHandleSize);
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CAreaHandle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    if (!m_hovering && !m_dragging) {
+        painter.fillRect(r, m_fill);
+        return;
+    }
+    const QRect source = MagnifierSource(m_centre, r.size());
+    if (m_snapshot && !m_snapshot->isNull()) {
+        // Nearest neighbour: magnified pixels stay square.
+        painter.fillRect(r, Qt::black);
+        painter.drawImage(r, m_snapshot->copy(source));
+    }
+    const int mx = r.width() / 2, my = r.height() / 2;
+    painter.setPen(QPen(m_crosshair, 1));
+    painter.drawLine(mx - kCrosshairArm, my, mx + kCrosshairArm, my);
+    painter.drawLine(mx, my - kCrosshairArm, mx, my + kCrosshairArm);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+}

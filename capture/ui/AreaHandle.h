@@ -1,0 +1,47 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class CGuideLine;
+
+// One corner of the capture region: a small square that grows into a 4x
+// magnifier with a crosshair while the mouse rests on it or drags it. Its
+// centre is the region's corner; its two guide lines pass through it.
+class CAreaHandle : public QWidget {
+    Q_OBJECT
+public:
+    CAreaHandle(QWidget* area, const QImage* snapshot);
+
+    void SetLines(CGuideLine* horizontal, CGuideLine* vertical, QSize lineLengths);
+    void SetColors(QColor fill, QColor crosshair);
+    // Centres the handle on `point` (area coordinates, which are the screen's).
+    void PlaceAt(QPoint point);
+    QPoint Centre() const { return m_centre; }
+    bool IsHovering() const { return m_hovering; }
+    bool IsDragging() const { return m_dragging; }
+
+signals:
+    void moved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Resize(int size);
+
+    const QImage* m_snapshot;
+    CGuideLine* m_horizontal = nullptr;
+    CGuideLine* m_vertical = nullptr;
+    QSize m_lineLengths;
+    QPoint m_centre;
+    QColor m_fill{0, 0, 0};
+    QColor m_crosshair{0, 0, 0};
+    bool m_hovering = false;
+    bool m_dragging = false;
+};

@@ -1,0 +1,131 @@
+#include "capture/ui/CaptureAreaDialog.h"
+
+#include "capture/core/CaptureRegion.h"
+#include "capture/ui/AreaHandle.h"
+#include "capture/ui/GuideLine.h"
+#include "platform/PopupMenu.h"
+#include "platform/ScreenAccess.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+constexpr MenuEntry kCaptureMenu[] = {
+    {MenuEntryKind::Item, CCaptureAreaDialog::ID_REGION_CAPTURE, "Region Capture"},
+    {MenuEntryKind::Item, CCaptureAreaDialog::ID_CONTINUE_CAPTURE, "Continue Capture"},
+    {MenuEntryKind::Item, CCaptureAreaDialog::ID_CANCEL_CAPTURE, "Cancel Capture Area"},
+};
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+}  // namespace
+
+CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::X11BypassWindowManagerHint)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Freeze the whole desktop before this window covers it.
+    const QSize desktop = Screen().Size();
+    m_snapshot = Screen().Grab(QRect(QPoint(0, 0), desktop));
+    setGeometry(QRect(QPoint(0, 0), desktop));
+    for (CGuideLine*& line : m_lines)
+        line = new CGuideLine(this);
+    m_lines[0]->SetColor(kRed);   // L
+    m_lines[1]->SetColor(kRed);   // T
+    m_lines[2]->SetColor(kBlue);  // R
+    m_lines[3]->SetColor(kBlue);  // B
+    m_rb = new CAreaHandle(this, &m_snapshot);
+    m_lt = new CAreaHandle(this, &m_snapshot);
+    m_lt->SetLines(m_lines[0], m_lines[1], desktop);
+    m_rb->SetLines(m_lines[2], m_lines[3], desktop);
+    m_lt->SetColors(kRed, kBlue);
+    m_rb->SetColors(kBlue, kRed);
+    // The first region stands in the middle of the primary monitor.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect monitor = primary ? primary->geometry() : QRect(QPoint(0, 0), desktop);
+    const auto first = capture_region::FirstRegionCentres(monitor.intersected(QRect(QPoint(0, 0), desktop)));
+    m_lt->PlaceAt(first.leftTop);
+    m_rb->PlaceAt(first.rightBottom);
+}
+
+CCaptureAreaDialog::~CCaptureAreaDialog() = default;
+
+QRect CCaptureAreaDialog::Region() const { return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre()); }
+
+void CCaptureAreaDialog::CaptureRegion()
+{
+    if (!m_destination)
+        return;
+    *m_destination = QImage();
+    const QRect region = Region();
+    if (region.width() <= 0 || region.height() <= 0)
+        return;
+    *m_destination = m_snapshot.copy(region);
+}
+
+void CCaptureAreaDialog::OnCommand(int id)
+{
+    switch (id) {
+    case ID_REGION_CAPTURE:
+        CaptureRegion();
+        m_closing = true;
+        done(Accepted);
+        break;
+    case ID_CANCEL_CAPTURE:
+        m_closing = true;
+        done(Rejected);
+        break;
+    default:
+        break;  // Continue Capture: the menu closes, the area stays
+    }
+}
+
+void CCaptureAreaDialog::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (m_snapshot.isNull())
+        painter.fillRect(area, Qt::black);
+    else
+        painter.drawImage(area.topLeft(), m_snapshot, area);
+}
+
+void CCaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton &&
+        capture_region::RegionContains(Region(), mapToGlobal(event->position().toPoint()))) {
+        OnCommand(ID_REGION_CAPTURE);
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void CCaptureAreaDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int id = TrackPopupMenu(kCaptureMenu, event->globalPos(), {}, this);
+    if (id)
+        OnCommand(id);
+}
+
+void CCaptureAreaDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+void CCaptureAreaDialog::closeEvent(QCloseEvent* event)
+{
+    // Only the menu or a double-click ends the area; a close from outside does not.
+    if (m_closing)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+#include <QImage>
+
+class CAreaHandle;
+class CGuideLine;
+
+// The region capture: a borderless topmost window over the whole desktop
+// showing the screen frozen as it was when the window opened. Two corner
+// handles frame the region; a double-click inside it or "Region Capture"
+// takes it, "Cancel Capture Area" gives up. Enter, Esc and the window
+// manager's close leave the window open.
+class CCaptureAreaDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Menu 153's popup "Capture".
+    enum : int { ID_REGION_CAPTURE = 32780, ID_CONTINUE_CAPTURE = 32781, ID_CANCEL_CAPTURE = 32782 };
+
+    explicit CCaptureAreaDialog(QWidget* parent = nullptr);
+    ~CCaptureAreaDialog() override;
+
+    // Where the captured region goes; null means nothing is captured.
+    void SetDestination(QImage* destination) { m_destination = destination; }
+
+    // Copies the region out of the frozen picture into the destination. A
+    // region without width or height captures nothing (the destination is
+    // left null).
+    void CaptureRegion();
+    QRect Region() const;
+    // One of the menu's commands, as if chosen.
+    void OnCommand(int id);
+
+    const QImage& Snapshot() const { return m_snapshot; }
+    CAreaHandle* LeftTop() const { return m_lt; }
+    CAreaHandle* RightBottom() const { return m_rb; }
+    CGuideLine* Line(int index) const { return m_lines[index]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+
+private:
+    QImage m_snapshot;
+    QImage* m_destination = nullptr;
+    CGuideLine* m_lines[4] = {};  // L, T (top-left's), R, B (bottom-right's)
+    CAreaHandle* m_lt = nullptr;
+    CAreaHandle* m_rb = nullptr;
+    bool m_closing = false;
+};

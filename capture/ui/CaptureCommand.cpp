@@ -1,0 +1,169 @@
+// `huelet capture`: the three captures for scripts and desktop key bindings.
+#include "capture/ui/CaptureCommand.h"
+
+#include "capture/core/CaptureSave.h"
+#include "capture/ui/CaptureAreaDialog.h"
+#include "color/ui/PickTarget.h"
+#include "platform/ScreenAccess.h"
+#include "platform/TopLevelWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImageWriter>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+enum class Mode { Full, Region, Window };
+
+struct CaptureOptions {
+    Mode mode = Mode::Full;
+    const char* output = nullptr;  // "-" is standard output
+    JpegChoice jpeg;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: huelet capture full|region|window [-o FILE|-] [--quality N] [--progressive]\n");
+    return 2;
+}
+
+std::optional<int> ParseQuality(const char* text)
+{
+    if (!*text || std::strlen(text) > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return std::nullopt;
+        value = value * 10 + (*p - '0');
+    }
+    return value <= 100 ? std::optional<int>(value) : std::nullopt;
+}
+
+bool ParseArguments(int argc, char** argv, CaptureOptions& options)
+{
+    if (argc < 1)
+        return false;
+    const char* mode = argv[0];
+    if (std::strcmp(mode, "full") == 0)
+        options.mode = Mode::Full;
+    else if (std::strcmp(mode, "region") == 0)
+        options.mode = Mode::Region;
+    else if (std::strcmp(mode, "window") == 0)
+        options.mode = Mode::Window;
+    else
+        return false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-o") == 0 && i + 1 < argc) {
+            options.output = argv[++i];
+        } else if (std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
+            const auto quality = ParseQuality(argv[++i]);
+            if (!quality)
+                return false;
+            options.jpeg.quality = *quality;
+        } else if (std::strcmp(arg, "--progressive") == 0) {
+            options.jpeg.progressive = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QImage CaptureFull()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return Screen().Grab(primary ? primary->geometry() : QRect(QPoint(0, 0), Screen().Size()));
+}
+
+QImage CaptureRegion()
+{
+    QImage image;
+    CCaptureAreaDialog area;
+    area.SetDestination(&image);
+    if (area.exec() != QDialog::Accepted)
+        return {};
+    return image;
+}
+
+QImage CaptureWindow()
+{
+    CPickTarget target;
+    QImage image;
+    QObject::connect(&target, &CPickTarget::picked, &target, [&](QPoint point) {
+        if (const auto window = TopLevelWindowAt(point, {target.winId()})) {
+            Pause(0);  // the pick window is gone before the copy
+            image = Screen().Grab(window->rect);
+        }
+        qApp->quit();
+    });
+    QObject::connect(&target, &CPickTarget::stopped, &target, [] { qApp->quit(); });
+    target.StartPick();
+    qApp->exec();
+    return image;
+}
+
+int WriteOutput(const QImage& image, const CaptureOptions& options)
+{
+    if (std::strcmp(options.output, "-") == 0) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !QImageWriter(&out, "png").write(image)) {
+            std::fprintf(stderr, "huelet capture: cannot write the picture to standard output\n");
+            return 1;
+        }
+        return 0;
+    }
+    const QString path = QString::fromLocal8Bit(options.output);
+    const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
+    if (!format) {
+        std::fprintf(stderr, "Unknown Image Format.\n");
+        return 2;
+    }
+    const WriteResult result = SaveCapturedImage(image, *format, path, options.jpeg);
+    if (!result) {
+        std::fprintf(stderr, "huelet capture: %s\n", qPrintable(result.reason));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewhere)
+{
+    CaptureOptions options;
+    if (!ParseArguments(argc, argv, options))
+        return Usage();
+    if (options.output && std::strcmp(options.output, "-") != 0 &&
+        !FindImageFormat(FileExtension(QString::fromLocal8Bit(options.output)))) {
+        std::fprintf(stderr, "Unknown Image Format.\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
+    QApplication app(qtArgc, qtArgv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
+        std::fprintf(stderr, "huelet capture: no screen to capture\n");
+        return 1;
+    }
+    const QImage image = options.mode == Mode::Full     ? CaptureFull()
+                         : options.mode == Mode::Region ? CaptureRegion()
+                                                        : CaptureWindow();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        std::fprintf(stderr, "huelet capture: cancelled, nothing captured\n");
+        return 1;
+    }
+    if (options.output)
+        return WriteOutput(image, options);
+    if (!openElsewhere) {
+        std::fprintf(stderr, "huelet capture: no running Huelet to open the picture in\n");
+        return 1;
+    }
+    return openElsewhere(image);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <QImage>
+
+#include <functional>
+
+// `huelet capture full|region|window [-o FILE|-] [--quality N] [--progressive]`:
+// gets the arguments after its own name and returns the exit status (0 done,
+// 1 cancelled or failed, 2 bad usage). Without -o the picture goes to
+// `openElsewhere` (the running program), whose status is returned.
+using CaptureHandOver = std::function<int(const QImage& image)>;
+int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewhere);

@@ -1,0 +1,232 @@
+#include "capture/ui/CaptureImageDialog.h"
+
+#include "capture/core/CaptureCounters.h"
+#include "capture/ui/CaptureImageView.h"
+#include "capture/ui/CaptureMessage.h"
+#include "capture/ui/JpegOptionDialog.h"
+#include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogStatusBar.h"
+#include "controls/ui/ImageButton.h"
+#include "controls/ui/ToolWindowList.h"
+#include "platform/Clipboard.h"
+#include "res/Artwork.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+
+struct ButtonPlace {
+    int id;
+    int bitmap;
+    int width;
+    QPoint at;
+};
+constexpr ButtonPlace kButtons[4] = {
+    {CCaptureImageDialog::ID_COPY, 159, 73, {0, 1}},
+    {CCaptureImageDialog::ID_SAVE, 160, 73, {76, 1}},
+    {CCaptureImageDialog::ID_EXIT, 161, 73, {152, 1}},
+    {CCaptureImageDialog::ID_SMALL, 165, 22, {228, 1}},
+};
+constexpr int kButtonHeight = 21;
+constexpr std::uint32_t kMaskYellow = 0x0000FFFF;
+
+constexpr char kSaveFilters[] =
+    "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
+    "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)";
+
+// Room round the picture in the client area: the pane's inset on both sides,
+// the button row above and the status bar below.
+constexpr QSize kClientExtra{6, 51};
+
+}  // namespace
+
+CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      m_view(new CCaptureImageView(this)), m_statusBar(new CDialogStatusBar(this))
+{
+    CaptureCounters().OnConstruct();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setSizeGripEnabled(false);
+    m_statusBar->SetIndicators({0, 102});
+    m_view->SetImage(source);
+    CreateButtons();
+    if (ToolWindowList* list = GetToolWindowList())
+        list->Add(this);
+    setWindowIcon(LoadIconResource(CaptureCounters().SmallIconId()));
+    PlaceWindow(source.size());
+    setWindowTitle(TitleFor(CaptureCounters().CaptureNumber()));
+    m_statusBar->SetPaneText(1, QStringLiteral("Images : %1 x %2 x %3")
+                                    .arg(source.width())
+                                    .arg(source.height())
+                                    .arg(source.isNull() ? 0 : source.depth()));
+}
+
+CCaptureImageDialog::~CCaptureImageDialog()
+{
+    if (ToolWindowList* list = GetToolWindowList())
+        list->Remove(this);
+    CaptureCounters().OnDestroy();
+}
+
+QString CCaptureImageDialog::TitleFor(int captureNumber) { return QStringLiteral("Snag images %1  ").arg(captureNumber); }
+
+void CCaptureImageDialog::CreateButtons()
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonPlace& place = kButtons[i];
+        auto* button = new CImageButton(this);
+        button->setProperty("controlId", place.id);
+        button->LoadImages({static_cast<std::uint32_t>(place.bitmap), 8, static_cast<std::uint32_t>(place.width),
+                            kButtonHeight, static_cast<std::uint32_t>(place.width), kButtonHeight, kMaskYellow});
+        button->move(place.at);
+        m_buttons[i] = button;
+    }
+    Button(ID_SMALL)->SetTipText(QStringLiteral("Small Zoom Window"));
+    connect(Button(ID_COPY), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnCopy);
+    connect(Button(ID_SAVE), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnSave);
+    connect(Button(ID_EXIT), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnExit);
+    connect(Button(ID_SMALL), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnSmallWindow);
+}
+
+CImageButton* CCaptureImageDialog::Button(int id) const
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        if (kButtons[i].id == id)
+            return m_buttons[i];
+    return nullptr;
+}
+
+void CCaptureImageDialog::PlaceWindow(QSize image)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+    m_offset = CaptureCounters().PlaceOffset(screenSize);
+    move(m_offset, m_offset);
+    resize(image + kClientExtra);
+}
+
+QSize CCaptureImageDialog::OuterToClient(QSize outer) const
+{
+    const QSize frame = frameGeometry().size() - size();
+    return (outer - frame).expandedTo(QSize(1, 1));
+}
+
+void CCaptureImageDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setMinimumSize(OuterToClient(kMinimumSize));
+    if (!event->spontaneous() && CaptureCounters().TooManyOpen()) {
+        ShowCaptureMessage(this,
+                           QStringLiteral("Captured image window are too much now.\nTotal captured image window: %1  ")
+                               .arg(CaptureCounters().OpenCount() - 1),
+                           QStringLiteral("Capture Warnnong"), QMessageBox::Warning);
+    }
+}
+
+void CCaptureImageDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_view->OnParentSize(width(), height());
+    m_statusBar->Reposition(width(), height());
+}
+
+void CCaptureImageDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+void CCaptureImageDialog::OnCopy()
+{
+    if (!m_view->HasImage()) {
+        ShowCaptureMessage(this, QStringLiteral("Can not found captured image."), QStringLiteral("Fail copy"),
+                           QMessageBox::Information);
+        return;
+    }
+    SetClipboardImage(m_view->Image());
+    m_statusBar->SetPaneText(0, QStringLiteral("Copy to Clipboard Finished."));
+}
+
+void CCaptureImageDialog::OnExit() { close(); }
+
+void CCaptureImageDialog::OnSmallWindow()
+{
+    showNormal();
+    const QRect from = frameGeometry();
+    const QRect to(from.topLeft(), kSmallSize);
+    AnimateOutline(from, to, 20);
+    resize(OuterToClient(kSmallSize));
+}
+
+void CCaptureImageDialog::OnSave()
+{
+    if (!m_view->HasImage()) {
+        ShowCaptureMessage(this, QStringLiteral("Found catured ddb image errors"), QStringLiteral("Fail to save."),
+                           QMessageBox::Information);
+        return;
+    }
+    // The file dialog may wander; the program's working folder stays put.
+    const QString workingDir = QDir::currentPath();
+    const QString path = AskSavePath();
+    if (!path.isEmpty())
+        SaveToFile(path);
+    QDir::setCurrent(workingDir);
+}
+
+QString CCaptureImageDialog::AskSavePath()
+{
+    if (m_choosePath)
+        return m_choosePath();
+    QFileDialog dialog(nullptr, QString(), QString(), QString::fromLatin1(kSaveFilters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<JpegChoice> CCaptureImageDialog::AskJpegOptions()
+{
+    if (m_chooseJpeg)
+        return m_chooseJpeg();
+    CJpegOptionDialog options;
+    if (options.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return JpegChoice{options.Quality(), options.Coding() == 1};
+}
+
+bool CCaptureImageDialog::SaveToFile(const QString& path)
+{
+    const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
+    if (!format) {
+        ShowCaptureMessage(this, QStringLiteral("Unknown Image Format."), QStringLiteral("Error for Image"),
+                           QMessageBox::Information);
+        return false;
+    }
+    JpegChoice jpeg;
+    if (format->format == ImageFormat::Jpeg) {
+        const auto chosen = AskJpegOptions();
+        if (!chosen)
+            return false;
+        jpeg = *chosen;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const WriteResult result = SaveCapturedImage(m_view->Image(), *format, path, jpeg);
+    QGuiApplication::restoreOverrideCursor();
+    if (!result) {
+        // Said plainly instead of showing the path as if it had been saved.
+        ShowCaptureMessage(this, QStringLiteral("Fail to save.\n%1").arg(result.reason), QStringLiteral("Fail to save."),
+                           QMessageBox::Warning);
+        return false;
+    }
+    if (format->format != ImageFormat::Bmp)
+        m_statusBar->SetPaneText(0, path);
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "capture/core/CaptureSave.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+class CCaptureImageView;
+class CDialogStatusBar;
+class CImageButton;
+
+// One captured picture in its own window: the picture in a pane the user
+// pans by dragging, Copy, Save, Exit and a button that shrinks the window.
+// Any number may be open; they cascade over the screen, count themselves
+// process-wide and hide and show with the main window.
+class CCaptureImageDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Control ids of the buttons.
+    enum : int { ID_SMALL = 1034, ID_SAVE = 1028, ID_EXIT = 1029, ID_COPY = 1030 };
+    static constexpr QSize kSmallSize{233, 230};
+    static constexpr QSize kMinimumSize{233, 70};
+
+    // Takes its own copy of `source`; the window deletes itself when closed.
+    CCaptureImageDialog(const QImage& source, QWidget* parent);
+    ~CCaptureImageDialog() override;
+
+    void OnCopy();
+    void OnSave();
+    void OnExit();
+    void OnSmallWindow();
+    // Writes the picture to `path` by its extension (JPEG asks for its
+    // options first). True when the file was written.
+    bool SaveToFile(const QString& path);
+
+    // Stand-ins for the modal choices, for tests and scripts: the save path
+    // (empty: cancelled) and the JPEG options (nothing: cancelled).
+    void SetSavePathChooser(std::function<QString()> chooser) { m_choosePath = std::move(chooser); }
+    void SetJpegChooser(std::function<std::optional<JpegChoice>()> chooser) { m_chooseJpeg = std::move(chooser); }
+
+    CCaptureImageView* View() const { return m_view; }
+    CDialogStatusBar* StatusBar() const { return m_statusBar; }
+    CImageButton* Button(int id) const;
+    int CascadeOffset() const { return m_offset; }
+
+    // The title, as the Part's format gives it.
+    static QString TitleFor(int captureNumber);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void reject() override {}
+
+private:
+    void CreateButtons();
+    void PlaceWindow(QSize image);
+    QString AskSavePath();
+    std::optional<JpegChoice> AskJpegOptions();
+    QSize OuterToClient(QSize outer) const;
+
+    CCaptureImageView* m_view;
+    CDialogStatusBar* m_statusBar;
+    CImageButton* m_buttons[4] = {};
+    std::function<QString()> m_choosePath;
+    std::function<std::optional<JpegChoice>()> m_chooseJpeg;
+    int m_offset = 0;
+};

@@ -1,0 +1,94 @@
+#include "capture/ui/CaptureImageView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+CCaptureImageStatic::CCaptureImageStatic(CCaptureImageView* pane) : QWidget(pane), m_pane(pane)
+{
+    // Every pixel is painted from the picture: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CCaptureImageStatic::paintEvent(QPaintEvent* event)
+{
+    if (!m_pane->HasImage())
+        return;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), m_pane->Image(), area);
+}
+
+CCaptureImageView::CCaptureImageView(QWidget* parent) : QWidget(parent), m_picture(new CCaptureImageStatic(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_picture->move(ImagePanning::kInset, ImagePanning::kInset);
+}
+
+void CCaptureImageView::SetImage(const QImage& source)
+{
+    m_image = source;
+    m_picture->setGeometry(ImagePanning::kInset, ImagePanning::kInset, m_image.width(), m_image.height());
+    m_picture->update();
+}
+
+QPoint CCaptureImageView::PicturePos() const { return m_picture->pos(); }
+
+void CCaptureImageView::OnParentSize(int cx, int cy)
+{
+    setGeometry(0, kTop, cx, cy - kBottomSpace);
+    const ImagePanning::Snap snap = m_pan.OnParentSize(cx, cy - kBottomSpace, m_image.size());
+    if (!snap.x && !snap.y)
+        return;
+    QPoint pos = m_picture->pos();
+    if (snap.x)
+        pos.setX(ImagePanning::kInset);
+    if (snap.y)
+        pos.setY(ImagePanning::kInset);
+    m_picture->move(pos);
+}
+
+void CCaptureImageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(0xF0, 0xF0, 0xF0));
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CCaptureImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pan.Begin(event->position().toPoint());
+    m_dragging = true;
+    setCursor(Qt::SizeAllCursor);
+}
+
+void CCaptureImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging)
+        return QWidget::mouseMoveEvent(event);
+    const QPoint delta = m_pan.Step(event->position().toPoint(), m_image.size(), size());
+    if (delta.isNull())
+        return;
+    // Only the newly exposed strip is painted; the rest is moved on screen.
+    m_picture->move(m_picture->pos() - delta);
+}
+
+void CCaptureImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        unsetCursor();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CCaptureImageView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        return event->accept();
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "capture/core/ImagePanning.h"
+
+#include <QImage>
+#include <QWidget>
+
+class CCaptureImageView;
+
+// Paints the pane's picture at its own size.
+class CCaptureImageStatic : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCaptureImageStatic(CCaptureImageView* pane);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CCaptureImageView* m_pane;
+};
+
+// The pane of a captured-image window: it owns the window's copy of the
+// picture and pans it when the user drags.
+class CCaptureImageView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTop = 25;          // below the button row
+    static constexpr int kBottomSpace = 45;  // buttons and status bar together
+
+    explicit CCaptureImageView(QWidget* parent);
+
+    // The pane's own copy of `source` (implicitly shared: no pixels are copied
+    // until one side changes).
+    void SetImage(const QImage& source);
+    const QImage& Image() const { return m_image; }
+    bool HasImage() const { return !m_image.isNull(); }
+    // The window's client became cx x cy.
+    void OnParentSize(int cx, int cy);
+
+    QPoint Scroll() const { return m_pan.Scroll(); }
+    QPoint PicturePos() const;
+    CCaptureImageStatic* Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage m_image;
+    ImagePanning m_pan;
+    bool m_dragging = false;
+    CCaptureImageStatic* m_picture;
+};

@@ -1,0 +1,243 @@
+#include "capture/ui/CapturePanel.h"
+
+#include "capture/core/CapturePanelText.h"
+#include "capture/ui/CaptureAreaDialog.h"
+#include "capture/ui/CaptureImageDialog.h"
+#include "capture/ui/WindowCaptureButton.h"
+#include "controls/ui/AnimateOutline.h"
+#include "controls/ui/ImageButton.h"
+#include "platform/ScreenAccess.h"
+#include "platform/WindowActivation.h"
+#include "res/Artwork.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+
+namespace {
+
+struct ButtonPlace {
+    int id;
+    int bitmap;
+    QPoint at;
+};
+constexpr ButtonPlace kButtons[4] = {
+    {CCapturePanel::ID_USER_CUSTOM, 166, {69, 10}},
+    {CCapturePanel::ID_FULL_SCREEN, 167, {128, 10}},
+    {CCapturePanel::ID_ZOOMER, 186, {10, 104}},
+    {CCapturePanel::ID_DESKTOP_ICON, 200, {69, 104}},
+};
+constexpr QPoint kDragButtonAt{10, 10};
+constexpr QRect kStatusRect{10, 72, 205, 22};
+constexpr QPoint kBackgroundAt{75, 18};
+constexpr QSize kPanelSize{225, 200};
+// rand() % 6 picks the background by this table.
+constexpr int kBackgrounds[6] = {205, 201, 203, 204, 210, 211};
+constexpr int kOutlineSteps = 20;
+
+// The one-line status: a rounded grey box with dark grey text.
+class StatusLine : public QLabel {
+public:
+    explicit StatusLine(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0xC8, 0xC8, 0xC8));
+        painter.setBrush(QColor(0xF0, 0xF0, 0xF0));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        painter.setPen(QColor(0x5C, 0x5C, 0x5C));
+        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+};
+
+QFont DialogFont()
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
+                                                                     : QGuiApplication::font();
+    font.setPointSize(8);
+    return font;
+}
+
+}  // namespace
+
+CCapturePanel::CCapturePanel(QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(139))
+{
+    setObjectName(QStringLiteral("capture"));
+    setFont(DialogFont());
+    resize(kPanelSize);
+    m_backgroundId = kBackgrounds[QRandomGenerator::global()->bounded(6)];
+    m_background = LoadBitmapResource(m_backgroundId);
+    CreateControls();
+}
+
+void CCapturePanel::CreateControls()
+{
+    m_dragButton = new CWindowCaptureButton(this);
+    m_dragButton->move(kDragButtonAt);
+    connect(m_dragButton, &CWindowCaptureButton::windowCaptureDone, this, &CCapturePanel::OnWindowCaptureDone);
+    m_status = new StatusLine(this);
+    m_status->setProperty("controlId", static_cast<int>(ID_STATUS));
+    m_status->setGeometry(kStatusRect);
+    m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonPlace& place = kButtons[i];
+        auto* button = new CImageButton(this);
+        button->setProperty("controlId", place.id);
+        button->LoadImages({static_cast<std::uint32_t>(place.bitmap), 24, 52, 52, 52, 52, 0x0000FFFF});
+        button->move(place.at);
+        connect(button, &CImageButton::hovered, this, [this, id = place.id] {
+            const std::string_view text = CaptureHoverTextFor(id);
+            m_status->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        });
+        connect(button, &CImageButton::left, this, [this] {
+            m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
+        });
+        connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
+        m_buttons[i] = button;
+    }
+}
+
+CImageButton* CCapturePanel::Button(int buttonId) const
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        if (kButtons[i].id == buttonId)
+            return m_buttons[i];
+    return nullptr;
+}
+
+QString CCapturePanel::StatusText() const { return m_status->text(); }
+
+bool CCapturePanel::OnCommand(int buttonId)
+{
+    switch (buttonId) {
+    case ID_USER_CUSTOM:
+        OnRegionCapture();
+        return true;
+    case ID_FULL_SCREEN:
+        OnFullScreenCapture();
+        return true;
+    case ID_ZOOMER:
+        emit zoomerRequested(ButtonScreenRect(ID_ZOOMER));
+        return true;
+    case ID_DESKTOP_ICON:
+        emit deskIconRequested(ButtonScreenRect(ID_DESKTOP_ICON));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CCapturePanel::HideMainForGrab()
+{
+    // Hiding the main window hides every tool window with it: none of ours is
+    // in the picture.
+    if (m_main)
+        m_main->hide();
+    Pause(kGrabPauseMs);
+}
+
+void CCapturePanel::ShowMainAgain()
+{
+    if (m_main)
+        ActivateWindow(m_main);
+}
+
+void CCapturePanel::OnRegionCapture()
+{
+    HideMainForGrab();
+    m_capture = QImage();
+    {
+        CCaptureAreaDialog area;
+        area.SetDestination(&m_capture);
+        if (area.exec() == QDialog::Accepted && !m_capture.isNull())
+            OpenImageWindow(m_capture);
+    }
+    ShowMainAgain();
+}
+
+void CCapturePanel::OnFullScreenCapture()
+{
+    HideMainForGrab();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect screen = primary ? primary->geometry() : QRect(QPoint(0, 0), Screen().Size());
+    m_capture = Screen().Grab(screen);
+    if (!m_capture.isNull())
+        OpenImageWindow(m_capture);
+    ShowMainAgain();
+}
+
+void CCapturePanel::OnWindowCaptureDone()
+{
+    if (!m_dragButton->CapturedImage().isNull())
+        OpenImageWindow(m_dragButton->CapturedImage());
+}
+
+CCaptureImageDialog* CCapturePanel::OpenImageWindow(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    auto* window = new CCaptureImageDialog(image, this);
+    window->show();
+    emit imageWindowOpened(window);
+    return window;
+}
+
+QRect CCapturePanel::ButtonScreenRect(int buttonId) const
+{
+    const CImageButton* button = Button(buttonId);
+    if (!button)
+        return {};
+    return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+}
+
+void CCapturePanel::AnimateButtonOutline(int buttonId, bool opening, const QRect& windowRect)
+{
+    const CImageButton* button = Button(buttonId);
+    if (!button || !button->isVisible() || windowRect.isEmpty())
+        return;
+    const QRect buttonRect = ButtonScreenRect(buttonId);
+    if (opening)
+        AnimateOutline(buttonRect, windowRect, kOutlineSteps);
+    else
+        AnimateOutline(windowRect, buttonRect, kOutlineSteps);
+}
+
+void CCapturePanel::AnimateZoomerOutline(bool opening, const QRect& windowRect)
+{
+    AnimateButtonOutline(ID_ZOOMER, opening, windowRect);
+}
+
+void CCapturePanel::AnimateDeskIconOutline(bool opening, const QRect& windowRect)
+{
+    AnimateButtonOutline(ID_DESKTOP_ICON, opening, windowRect);
+}
+
+void CCapturePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_stripes.isNull())
+        painter.fillRect(rect(), QBrush(m_stripes));
+    // An etched edge: a dark line with a light one inside it.
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawRect(r.adjusted(1, 1, 0, 0));
+    if (!m_background.isNull())
+        painter.drawImage(kBackgroundAt, m_background);
+}
+
+void CCapturePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        return event->accept();
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,171 @@
+#include "capture/ui/WindowCaptureButton.h"
+
+#include "capture/ui/CaptureMessage.h"
+#include "platform/ScreenAccess.h"
+#include "platform/TopLevelWindow.h"
+#include "res/Artwork.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <functional>
+
+namespace {
+constexpr int kNormalPicture = 164;
+constexpr int kDragPicture = 163;
+constexpr int kDragCursor = 162;
+constexpr int kMinimisePauseMs = 250;
+}  // namespace
+
+// Holds the pointer grab for the drag. The grab must outlive the main window
+// being minimised, and an X pointer grab ends when its window is unmapped, so
+// it lives on a tiny window of its own off the screen.
+class DragTracker : public QWidget {
+public:
+    DragTracker(std::function<void(QPoint)> moved, std::function<void()> released)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+          m_moved(std::move(moved)), m_released(std::move(released))
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setGeometry(-10, -10, 1, 1);
+    }
+
+    void Start(const QCursor& cursor)
+    {
+        m_cursor = cursor;
+        setGeometry(-10, -10, 1, 1);
+        show();
+        grabMouse(cursor);
+    }
+    // Takes the grab again (it may have failed while the window was not yet
+    // mapped, or gone with the main window's press).
+    void Regrab()
+    {
+        if (isVisible() && QWidget::mouseGrabber() != this)
+            grabMouse(m_cursor);
+    }
+    void Stop()
+    {
+        releaseMouse();
+        hide();
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override { m_moved(event->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_released();
+    }
+
+private:
+    std::function<void(QPoint)> m_moved;
+    std::function<void()> m_released;
+    QCursor m_cursor;
+};
+
+CWindowCaptureButton::CWindowCaptureButton(QWidget* parent)
+    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture)), m_drag(LoadBitmapResource(kDragPicture))
+{
+    setProperty("controlId", 1033);
+    resize(52, 52);
+    setCursor(Qt::PointingHandCursor);
+}
+
+CWindowCaptureButton::~CWindowCaptureButton() { delete m_tracker; }
+
+void CWindowCaptureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_dragging ? m_drag : m_normal);
+}
+
+void CWindowCaptureButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        BeginDrag();
+    QWidget::mousePressEvent(event);
+}
+
+// Until the tracker holds the pointer, the press's own grab brings the drag here.
+void CWindowCaptureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging)
+        DragTo(event->globalPosition().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CWindowCaptureButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton)
+        EndDrag();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CWindowCaptureButton::BeginDrag()
+{
+    m_target = 0;
+    m_targetRect = {};
+    emit windowCaptureBegin();
+    m_dragging = true;
+    m_mainMinimised = false;
+    update();
+    if (!m_tracker)
+        m_tracker = new DragTracker([this](QPoint p) { DragTo(p); }, [this] { EndDrag(); });
+    m_tracker->Start(LoadCursorResource(kDragCursor));
+}
+
+void CWindowCaptureButton::SetTarget(WId id, const QRect& rect)
+{
+    if (m_target)
+        Screen().InvertOutline(m_targetRect, kFrameWidth);  // drawn twice: gone
+    m_target = id;
+    m_targetRect = rect;
+    if (m_target)
+        Screen().InvertOutline(m_targetRect, kFrameWidth);
+    Screen().Flush();
+}
+
+void CWindowCaptureButton::DragTo(QPoint screenPoint)
+{
+    if (!m_dragging)
+        return;
+    QWidget* main = window();
+    if (!m_mainMinimised && !main->frameGeometry().contains(screenPoint)) {
+        main->showMinimized();
+        Pause(kMinimisePauseMs);
+        m_mainMinimised = true;
+        if (m_tracker)
+            m_tracker->Regrab();
+    }
+    if (!m_mainMinimised)
+        return;
+    QList<WId> ignore{main->winId()};
+    if (m_tracker)
+        ignore.append(m_tracker->winId());
+    const auto under = TopLevelWindowAt(screenPoint, ignore);
+    if (under && under->id != m_target)
+        SetTarget(under->id, under->rect);
+}
+
+void CWindowCaptureButton::EndDrag()
+{
+    if (!m_dragging)
+        return;
+    if (m_tracker)
+        m_tracker->Stop();
+    const QRect target = m_target ? m_targetRect : QRect();
+    SetTarget(0, {});  // the frame goes before the copy, so it never shows in it
+    m_dragging = false;
+    update();
+    m_captured = QImage();
+    emit windowCaptureEnd();
+    if (!target.isEmpty()) {
+        m_captured = Screen().Grab(target);
+    } else {
+        ShowCaptureMessage(this, QStringLiteral("Error selected window."), QStringLiteral("Windows Capture Tool"),
+                           QMessageBox::Information);
+    }
+    window()->showNormal();
+    emit windowCaptureDone();
+}

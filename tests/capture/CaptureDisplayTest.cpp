@@ -1,0 +1,463 @@
+// The capture windows on the real display, driven with xdotool and read back
+// through the X server and xclip.
+#include "capture/core/CaptureCounters.h"
+#include "capture/ui/CaptureAreaDialog.h"
+#include "capture/ui/CaptureImageDialog.h"
+#include "capture/ui/CaptureImageView.h"
+#include "capture/ui/CaptureMessage.h"
+#include "capture/ui/CapturePanel.h"
+#include "capture/ui/GuideLine.h"
+#include "capture/ui/AreaHandle.h"
+#include "capture/ui/JpegOptionDialog.h"
+#include "capture/ui/WindowCaptureButton.h"
+#include "controls/ui/DialogStatusBar.h"
+#include "controls/ui/ImageButton.h"
+#include "controls/ui/NumericEdit.h"
+#include "platform/DisplayTestSupport.h"
+#include "platform/ScreenAccess.h"
+#include "platform/TopLevelWindow.h"
+#include "platform/WindowActivation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Xdo(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
+
+QString N(int v) { return QString::number(v); }
+
+// A program run to its end while this process keeps serving its events.
+struct RunResult {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+RunResult RunServing(const QString& program, const QStringList& args, const std::function<void()>& meanwhile = {},
+               int ms = 20000)
+{
+    QProcess process;
+    process.start(program, args);
+    WaitUntil([&] {
+        if (meanwhile)
+            meanwhile();
+        return process.state() == QProcess::NotRunning;
+    }, ms);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// Where screenshots go when the person running the tests asks for them.
+void Shot(const char* name)
+{
+    const QString dir = qEnvironmentVariable("HUELET_SHOT_DIR");
+    if (!dir.isEmpty())
+        Screen().Grab(QRect(QPoint(0, 0), Screen().Size())).save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+class CaptureDisplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetCaptureMessageSink([this](const QString& text, const QString& caption) { messages << caption + "|" + text; });
+    }
+    void TearDown() override
+    {
+        SetCaptureMessageSink({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CCaptureImageDialog*>(w))
+                delete w;
+    }
+    QStringList messages;
+};
+
+// A main window stand-in holding the panel.
+struct PanelHost {
+    QWidget main;
+    CCapturePanel* panel;
+    explicit PanelHost(QPoint at)
+        : panel(new CCapturePanel(&main, &main))
+    {
+        main.setWindowTitle(QStringLiteral("capture panel host"));
+        main.setGeometry(QRect(at, QSize(225, 200)));
+        main.show();
+    }
+};
+
+}  // namespace
+
+TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
+{
+    const QImage pattern = TestPattern({400, 300});
+    PictureWindow picture(pattern, {700, 500});
+    picture.show();
+    PanelHost host({40, 40});
+    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible() && host.main.isVisible(); }));
+    ServeEvents(300);
+    CCaptureImageDialog* opened = nullptr;
+    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
+
+    host.panel->OnFullScreenCapture();
+    ASSERT_NE(opened, nullptr);
+    const QImage image = Rgb(opened->View()->Image());
+    ASSERT_EQ(image.size(), Screen().Size());
+    EXPECT_EQ(image.copy(700, 500, 400, 300), pattern);
+    ASSERT_TRUE(WaitUntil([&] { return opened->isVisible() && host.main.isVisible(); }));
+    ServeEvents(200);
+    Shot("capture-full-screen-window.png");
+
+    // With our windows gone again the screen is the picture, pixel for pixel.
+    delete opened;
+    host.main.hide();
+    ServeEvents(400);
+    EXPECT_EQ(Rgb(Screen().Grab(QRect(QPoint(0, 0), Screen().Size()))), image);
+}
+
+TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
+{
+    const QImage pattern = TestPattern({600, 500});
+    PictureWindow picture(pattern, {340, 262});
+    picture.show();
+    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
+    ServeEvents(300);
+    QImage captured;
+    CCaptureAreaDialog area;
+    area.SetDestination(&captured);
+    area.open();
+    ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
+    ServeEvents(300);
+    EXPECT_EQ(area.Region(), QRect(490, 362, 300, 300));
+    // Enter and Esc leave the area open.
+    Xdo({"mousemove", "200", "200", "key", "Escape", "key", "Return"});
+    ServeEvents(200);
+    EXPECT_TRUE(area.isVisible());
+    // A double-click outside the region does nothing.
+    Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+    ServeEvents(300);
+    EXPECT_TRUE(area.isVisible());
+    Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return !area.isVisible(); }));
+    EXPECT_EQ(area.result(), QDialog::Accepted);
+    ASSERT_EQ(captured.size(), QSize(300, 300));
+    EXPECT_EQ(Rgb(captured), pattern.copy(150, 100, 300, 300));
+}
+
+TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFrozen)
+{
+    const QImage pattern = TestPattern({700, 600});
+    PictureWindow picture(pattern, {300, 250});
+    picture.show();
+    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
+    ServeEvents(300);
+    QImage captured;
+    CCaptureAreaDialog area;
+    area.SetDestination(&captured);
+    area.open();
+    ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
+    ServeEvents(300);
+
+    // The live screen changes after the area opened: a red window on top.
+    QImage red(QSize(200, 200), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    PictureWindow cover(red, {500, 400});
+    cover.show();
+    ASSERT_TRUE(WaitUntil([&] { return cover.isVisible(); }));
+
+    // Drag the top-left handle below and right of the bottom-right one.
+    Xdo({"mousemove", "490", "362"});
+    ServeEvents(200);
+    EXPECT_TRUE(area.LeftTop()->IsHovering());
+    EXPECT_EQ(area.LeftTop()->size(), QSize(64, 64)) << "hovered: the magnifier";
+    Xdo({"mousedown", "1", "mousemove", "600", "500", "mousemove", "800", "700", "mousemove", "900", "760"});
+    ASSERT_TRUE(WaitUntil([&] { return area.LeftTop()->Centre() == QPoint(900, 760); }));
+    EXPECT_EQ(area.Line(0)->geometry(), QRect(0, 760, Screen().Size().width(), 1)) << "L line through the centre";
+    EXPECT_EQ(area.Line(1)->geometry(), QRect(900, 0, 1, Screen().Size().height())) << "T line through the centre";
+    ServeEvents(200);
+    Shot("capture-region-magnifier.png");
+    Xdo({"mouseup", "1"});
+    ServeEvents(100);
+    EXPECT_EQ(area.Region(), QRect(790, 662, 110, 98));
+
+    area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
+    EXPECT_FALSE(area.isVisible());
+    ASSERT_EQ(captured.size(), QSize(110, 98));
+    EXPECT_EQ(Rgb(captured), pattern.copy(790 - 300, 662 - 250, 110, 98)) << "frozen: no red, no handles";
+}
+
+TEST_F(CaptureDisplay, EmptyRegionCapturesNothing)
+{
+    QImage captured(QSize(1, 1), QImage::Format_RGB32);
+    CCaptureAreaDialog area;
+    area.SetDestination(&captured);
+    area.open();
+    ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
+    area.RightBottom()->PlaceAt(QPoint(area.LeftTop()->Centre().x(), 700));
+    area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
+    EXPECT_TRUE(captured.isNull());
+    EXPECT_EQ(area.result(), QDialog::Accepted);
+}
+
+TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
+{
+    const QImage pattern = TestPattern({300, 200});
+    QWidget target;
+    target.setWindowTitle(QStringLiteral("capture target"));
+    target.setGeometry(650, 450, 300, 200);
+    auto* inner = new QWidget(&target);
+    inner->setGeometry(0, 0, 300, 200);
+    inner->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setBrush(QPalette::Window, QBrush(pattern));
+    inner->setPalette(palette);
+    target.show();
+    PanelHost host({40, 40});
+    ASSERT_TRUE(WaitUntil([&] { return target.isVisible() && host.main.isVisible(); }));
+    // Active from the start, so its title bar looks the same when the main window goes.
+    ActivateWindow(&target);
+    ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
+    ServeEvents(500);
+    const auto framed = TopLevelWindowAt({800, 550});
+    ASSERT_TRUE(framed.has_value());
+    EXPECT_TRUE(framed->rect.contains(target.geometry())) << "the frame surrounds the window";
+    const QImage before = Rgb(Screen().Grab(framed->rect));
+
+    CCaptureImageDialog* opened = nullptr;
+    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
+    const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
+    Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
+    Xdo({"mousemove", "400", "400"});
+    ServeEvents(400);
+    Xdo({"mousemove", "800", "550"});
+    ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->TargetRect() == framed->rect; }));
+    ServeEvents(100);
+    const QImage outlined = Rgb(Screen().Grab(framed->rect));
+    EXPECT_EQ(outlined.pixel(2, 30), (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u) << "the frame inverts";
+    Xdo({"mouseup", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return opened != nullptr; }));
+    const QImage taken = Rgb(opened->View()->Image());
+    if (taken != before && !qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty()) {
+        taken.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/window-taken.png"));
+        before.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/window-before.png"));
+    }
+    EXPECT_EQ(taken, before) << "with its frame, without the outline";
+    EXPECT_TRUE(WaitUntil([&] { return host.main.isVisible() && !host.main.isMinimized(); }));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CaptureDisplay, WindowCaptureWithoutLeavingTellsTheError)
+{
+    PanelHost host({40, 40});
+    ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
+    ServeEvents(300);
+    int opened = 0;
+    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&] { ++opened; });
+    const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
+    Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
+    Xdo({"mousemove", N(button.x() + 30), N(button.y() + 20), "mouseup", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return !host.panel->DragButton()->IsDragging(); }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Windows Capture Tool|Error selected window.")});
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(host.main.isVisible());
+}
+
+TEST_F(CaptureDisplay, CopyPutsThePictureOnTheClipboard)
+{
+    const QImage pattern = TestPattern({120, 80});
+    auto* window = new CCaptureImageDialog(pattern, nullptr);
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    window->OnCopy();
+    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Copy to Clipboard Finished."));
+    const RunResult png = RunServing(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+    ASSERT_EQ(png.status, 0) << png.err.constData();
+    EXPECT_EQ(Rgb(QImage::fromData(png.out, "PNG")), pattern);
+}
+
+TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
+{
+    const QImage pattern = TestPattern({1000, 800});
+    auto* window = new CCaptureImageDialog(pattern, nullptr);
+    const int number = CaptureCounters().CaptureNumber();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Snag images %1  ").arg(number));
+    EXPECT_EQ(window->StatusBar()->PaneText(1), QStringLiteral("Images : 1000 x 800 x 32"));
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    window->resize(400, 345);
+    ServeEvents(200);
+    CCaptureImageView* view = window->View();
+    ASSERT_EQ(view->size(), QSize(400, 300));
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {300, 250});
+    mouse(QEvent::MouseMove, {100, 50});
+    EXPECT_EQ(view->PicturePos(), QPoint(3 - 200, 3 - 200));
+    mouse(QEvent::MouseMove, {-2000, -2000});
+    EXPECT_EQ(view->Scroll(), QPoint(1000 - 394, 800 - 294)) << "stops at the right and bottom edges";
+    mouse(QEvent::MouseButtonRelease, {-2000, -2000});
+    window->move(60, 60);
+    ServeEvents(300);
+    Shot("capture-image-window.png");
+    window->resize(1100, 900);
+    ServeEvents(100);
+    EXPECT_EQ(view->PicturePos(), QPoint(3, 3)) << "snaps home when the window outgrows the picture";
+
+    window->OnSmallWindow();
+    // The window manager may keep a frame a little wider, for its title buttons.
+    EXPECT_TRUE(WaitUntil([&] {
+        const QSize outer = window->frameGeometry().size();
+        return outer.height() == 230 && outer.width() >= 233 && outer.width() <= 240;
+    })) << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+}
+
+TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto* window = new CCaptureImageDialog(TestPattern({64, 48}), nullptr);
+    window->show();
+    int jpegAsked = 0;
+    std::optional<JpegChoice> jpegAnswer;
+    window->SetJpegChooser([&] {
+        ++jpegAsked;
+        return jpegAnswer;
+    });
+
+    const QString png = dir.filePath(QStringLiteral("a.png"));
+    EXPECT_TRUE(window->SaveToFile(png));
+    EXPECT_EQ(Rgb(QImage(png)), TestPattern({64, 48}));
+    EXPECT_EQ(window->StatusBar()->PaneText(0), png);
+
+    EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.jpg"))));
+    EXPECT_EQ(jpegAsked, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.jpg")))) << "cancelled: nothing written";
+    jpegAnswer = JpegChoice{0, true};
+    EXPECT_TRUE(window->SaveToFile(dir.filePath(QStringLiteral("b.JPG"))));
+    QFile jpeg(dir.filePath(QStringLiteral("b.JPG")));
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(jpeg.readAll().contains(QByteArray("\xFF\xC2", 2))) << "progressive";
+    EXPECT_TRUE(messages.isEmpty());
+
+    EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.tif"))));
+    EXPECT_EQ(messages.value(0), QStringLiteral("Error for Image|Unknown Image Format."));
+    const QString blocked = dir.filePath(QStringLiteral("a.png/x.bmp"));
+    EXPECT_FALSE(window->SaveToFile(blocked));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Fail to save.|Fail to save.\n"))) << qPrintable(messages[1]);
+    EXPECT_GT(messages[1].size(), QStringLiteral("Fail to save.|Fail to save.\n").size()) << "with the reason";
+
+    const QString working = QDir::currentPath();
+    window->SetSavePathChooser([&] {
+        QDir::setCurrent(dir.path());
+        return dir.filePath(QStringLiteral("c.bmp"));
+    });
+    window->OnSave();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("c.bmp"))));
+    EXPECT_EQ(QDir::currentPath(), working);
+}
+
+TEST_F(CaptureDisplay, JpegOptionsStartAtBaselineAndFullQuality)
+{
+    CJpegOptionDialog options;
+    EXPECT_EQ(options.windowTitle(), QStringLiteral("Jpeg Option"));
+    EXPECT_EQ(options.Coding(), 0);
+    EXPECT_EQ(options.Quality(), 100);
+    EXPECT_EQ(options.QualityEdit()->Maximum(), 100);
+    EXPECT_EQ(options.QualityEdit()->Minimum(), 0);
+    options.move(500, 400);
+    options.show();
+    ASSERT_TRUE(WaitUntil([&] { return options.isVisible(); }));
+    ServeEvents(300);
+    if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
+        options.grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-jpeg-options.png"));
+}
+
+TEST_F(CaptureDisplay, PanelTextsAndToolButtons)
+{
+    PanelHost host({40, 40});
+    ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
+    CCapturePanel* panel = host.panel;
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("  Start Capture Icons"));
+    emit panel->Button(CCapturePanel::ID_FULL_SCREEN)->hovered();
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("  Full Screen Capture"));
+    emit panel->Button(CCapturePanel::ID_FULL_SCREEN)->left();
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("  Start Capture Icons"));
+    QRect zoomer, deskIcon;
+    QObject::connect(panel, &CCapturePanel::zoomerRequested, [&](QRect r) { zoomer = r; });
+    QObject::connect(panel, &CCapturePanel::deskIconRequested, [&](QRect r) { deskIcon = r; });
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1060)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
+    EXPECT_EQ(zoomer, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
+    EXPECT_EQ(deskIcon, QRect(panel->mapToGlobal(QPoint(69, 104)), QSize(52, 52)));
+    ServeEvents(200);
+    if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
+        panel->grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-panel.png"));
+}
+
+TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = QStringLiteral(HUELET_BINARY);
+
+    const RunResult full = RunServing(program, {"capture", "full", "-o", dir.filePath("full.png")});
+    ASSERT_EQ(full.status, 0) << full.err.constData();
+    EXPECT_EQ(QImage(dir.filePath("full.png")).size(), QGuiApplication::primaryScreen()->geometry().size());
+
+    const RunResult stdoutPng = RunServing(program, {"capture", "full", "-o", "-"});
+    ASSERT_EQ(stdoutPng.status, 0);
+    EXPECT_TRUE(stdoutPng.out.startsWith("\x89PNG"));
+
+    const QImage pattern = TestPattern({600, 500});
+    PictureWindow picture(pattern, {340, 262});
+    picture.show();
+    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
+    ServeEvents(300);
+    const RunResult region = RunServing(program, {"capture", "region", "-o", dir.filePath("r.bmp")}, [] {
+        static int tick = 0;
+        if (++tick % 40 == 0)
+            Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
+    });
+    ASSERT_EQ(region.status, 0) << region.err.constData();
+    EXPECT_EQ(Rgb(QImage(dir.filePath("r.bmp"))), pattern.copy(150, 100, 300, 300));
+
+    QWidget target;
+    target.setWindowTitle(QStringLiteral("command target"));
+    target.setGeometry(700, 200, 250, 150);
+    target.show();
+    ASSERT_TRUE(WaitUntil([&] { return target.isVisible(); }));
+    ServeEvents(400);
+    const auto framed = TopLevelWindowAt(target.geometry().center());
+    ASSERT_TRUE(framed.has_value());
+    const RunResult window = RunServing(program, {"capture", "window", "-o", dir.filePath("w.png")}, [&] {
+        static int tick = 0;
+        if (++tick % 40 == 0)
+            Xdo({"mousemove", N(target.geometry().center().x()), N(target.geometry().center().y()), "click", "1"});
+    });
+    ASSERT_EQ(window.status, 0) << window.err.constData();
+    EXPECT_EQ(QImage(dir.filePath("w.png")).size(), framed->rect.size()) << "with its frame";
+
+    EXPECT_EQ(RunServing(program, {"capture", "sideways"}).status, 2);
+    EXPECT_EQ(RunServing(program, {"capture", "full", "-o", dir.filePath("x.tif")}).status, 2);
+    const RunResult failed = RunServing(program, {"capture", "full", "-o", dir.filePath("full.png/x.png")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(failed.err.isEmpty());
+}
