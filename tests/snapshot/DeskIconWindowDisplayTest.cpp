@@ -1,10 +1,13 @@
 // The snapshot window against a real desktop: pcmanfm on a desktop folder of
 // the test's own, with a session bus of its own. Save fills the list from
 // pcmanfm's store through the hook library; Restore puts an icon back.
+#include "app/MainDialog.h"
+#include "capture/ui/CapturePanel.h"
 #include "platform/DeskHookPort.h"
 #include "platform/DisplayTestSupport.h"
 #include "settings/DataDirectory.h"
 #include "snapshot/ui/DeskIconDialog.h"
+#include "snapshot/ui/DeskIconToggle.h"
 #include "snapshot/ui/IconListCtrl.h"
 
 #include <QDir>
@@ -121,6 +124,29 @@ TEST(DeskIconWindowDisplay, SaveAndRestoreThroughPcmanfm)
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
+}
+
+// The capture panel's Desktop Icon button (which the tray's Snap Desktop
+// presses) opens the window and closes it again.
+TEST(DeskIconWindowDisplay, DesktopIconButtonOpensAndClosesTheWindow)
+{
+    QTemporaryDir dir;
+    OverrideDataDirectory(dir.path() + QLatin1Char('/'));
+    CMainDialog main;
+    main.show();
+    ASSERT_TRUE(WaitUntil([&] { return main.isVisible(); }));
+    main.ShowPanel(PanelCapture);
+    auto* panel = qobject_cast<CCapturePanel*>(main.Panel(PanelCapture));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(OpenDeskIconDialog(), nullptr);
+    panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
+    CDeskIconDialog* window = OpenDeskIconDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Desktop Icon Snapshot"));
+    panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
+    EXPECT_TRUE(WaitUntil([] { return OpenDeskIconDialog() == nullptr; }));
+    OverrideDataDirectory({});
 }
 
 }  // namespace
