@@ -2,6 +2,7 @@
 #include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
+#include "snapshot/ui/DeskIconToggle.h"
 
 QWidget* CreateCapturePanel(CMainDialog* main)
 {
@@ -10,5 +11,10 @@ QWidget* CreateCapturePanel(CMainDialog* main)
     auto* panel = new CCapturePanel(main, main);
     QObject::connect(panel, &CCapturePanel::zoomerRequested, panel,
                      [panel](QRect buttonRect) { ToggleZoomer(panel, buttonRect); });
+    QObject::connect(panel, &CCapturePanel::deskIconRequested, panel, [panel](QRect buttonRect) {
+        ToggleDeskIconDialog(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
+            panel->AnimateDeskIconOutline(opening, windowRect);
+        });
+    });
     return panel;
 }

@@ -28,6 +28,10 @@ int RunCapture(int argc, char** argv)
 {
     return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
 }
+int RunDeskIcons(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Desktop, kRunDeskIconsEntry, argc, argv);
+}
 
 std::string SaveCommandUsage() { return "save [--quality N] [--progressive] [--max-megapixels N] INPUT|- OUTPUT"; }
 std::string QuantizeCommandUsage() { return "quantize INPUT"; }
@@ -35,6 +39,7 @@ std::string CaptureCommandUsage()
 {
     return "capture full|region|window [-o FILE|-] [--quality N] [--progressive]";
 }
+std::string DeskIconsCommandUsage() { return "desktop-icons save|restore|list [FILE]"; }
 
 constexpr Subcommand kSubcommands[] = {
     {"code", RunCodeCommand, CodeCommandUsage},
@@ -42,6 +47,7 @@ constexpr Subcommand kSubcommands[] = {
     {"save", RunSave, SaveCommandUsage},
     {"quantize", RunQuantize, QuantizeCommandUsage},
     {"capture", RunCapture, CaptureCommandUsage},
+    {"desktop-icons", RunDeskIcons, DeskIconsCommandUsage},
 };
 
 void PrintHelp(std::FILE* out)

@@ -15,5 +15,6 @@ int RunInModule(CommandModule module, const char* entry, int argc, char** argv);
 inline constexpr const char* kRunGuiEntry = "HueletRunGui";
 inline constexpr const char* kRunPickEntry = "HueletRunPick";
 inline constexpr const char* kRunCaptureEntry = "HueletRunCapture";
+inline constexpr const char* kRunDeskIconsEntry = "HueletRunDeskIcons";
 inline constexpr const char* kRunSaveEntry = "HueletRunSave";
 inline constexpr const char* kRunQuantizeEntry = "HueletRunQuantize";

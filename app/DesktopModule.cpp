@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "capture/ui/CaptureCommand.h"
 #include "color/ui/PickCommand.h"
+#include "snapshot/ui/DeskIconsCommand.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -64,4 +65,9 @@ int OpenInRunningProgram(const QImage& image)
 HUELET_MODULE_ENTRY HueletRunCapture(int argc, char** argv)
 {
     return RunCaptureCommand(argc, argv, OpenInRunningProgram);
+}
+
+HUELET_MODULE_ENTRY HueletRunDeskIcons(int argc, char** argv)
+{
+    return RunDeskIconsCommand(argc, argv);
 }

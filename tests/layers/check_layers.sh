@@ -13,6 +13,7 @@ rank_of() {
         base/*) echo 0 ;;
         settings/*) echo 1 ;;
         color/core/* | capture/core/* | controls/core/* | fonts/core/* | snapshot/core/* | res/*) echo 2 ;;
+        snapshot/hook/*) echo 3 ;;
         platform/*) echo 3 ;;
         controls/ui/*) echo 4 ;;
         color/ui/* | capture/ui/* | fonts/ui/* | snapshot/ui/*) echo 5 ;;

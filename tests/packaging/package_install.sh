@@ -14,7 +14,7 @@ fi
 deb=$(ls -t "$folder"/huelet_*.deb 2>/dev/null | head -n1)
 [ -f "$deb" ] || { echo "SKIP: no package in $folder (package_build did not make one)"; exit 77; }
 source "$(dirname "$0")/../support/program_session.sh" package-install
-extra_cleanup() { dpkg-query -W huelet >/dev/null 2>&1 && dpkg -r huelet >/dev/null 2>&1; }
+extra_cleanup() { dpkg-query -W huelet >/dev/null 2>&1 && dpkg --purge huelet >/dev/null 2>&1; }
 
 dpkg -i "$deb" >"$work/log" 2>&1 || { fail "dpkg -i failed"; exit 1; }
 dpkg -L huelet >"$work/files"
@@ -49,7 +49,10 @@ if kill -0 "$pid" 2>/dev/null; then fail "the Pick action never took a click"; e
     [ $code = 0 ] && grep -q '^#[0-9A-F]\{6\}' "$work/picked" || fail "Pick action ended $code: $(cat "$work/picked")"
 fi
 
-dpkg -r huelet >>"$work/log" 2>&1 || fail "dpkg -r failed"
+# Purged, not just removed: with a private shared library the package gets
+# CPack's ldconfig scripts, and dpkg keeps a package with a postrm listed
+# (config-files) after a plain removal.
+dpkg --purge huelet >>"$work/log" 2>&1 || fail "dpkg --purge failed"
 state=$(dpkg-query -W -f='${db:Status-Status}' huelet 2>/dev/null)
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "package state after removal: $state"
 while read -r path; do

@@ -1,0 +1,113 @@
+#include "snapshot/ui/DeskIconsCommand.h"
+
+#include "platform/DeskHookPort.h"
+#include "settings/DataDirectory.h"
+#include "snapshot/core/DeskHookProtocol.h"
+#include "snapshot/core/DeskIconFile.h"
+#include "snapshot/core/SnapshotText.h"
+#include "snapshot/hook/DeskHook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kUsage[] = "Usage: huelet desktop-icons save|restore|list [FILE]\n";
+
+int Fail(const QString& reason)
+{
+    std::fprintf(stderr, "huelet desktop-icons: %s\n", reason.toLocal8Bit().constData());
+    return 1;
+}
+
+int List(const std::string& path)
+{
+    const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
+    if (snapshot.status == DeskIconReadStatus::Missing)
+        return Fail(QStringLiteral("no snapshot file %1").arg(QString::fromStdString(path)));
+    if (snapshot.status == DeskIconReadStatus::Damaged)
+        return Fail(QString::fromStdString(snapshot.problem + " (" + path + ")"));
+    for (const DeskIconRecord& icon : snapshot.records)
+        std::printf("%d\t%d\t%s\n", icon.x, icon.y, icon.name.c_str());
+    return 0;
+}
+
+// Drives one command through the hook library as the window's buttons do.
+int Carry(const std::string& path, std::uint16_t command)
+{
+    int qtArgc = 1;
+    char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    DeskHookPort port;
+    if (!port.IsOpen())
+        return Fail(QStringLiteral("no X display to find the desktop on"));
+    const DesktopWindow desktop = port.FindDesktop();
+    if (command == DESKHOOK_SAVE)
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    InitDeskHook(port.Window(), desktop.window);
+    if (desktop.window == 0 || !InstallHook(desktop.pid))
+        return Fail(NoDesktopMessage().section(QLatin1Char('\n'), 0, 0));
+
+    std::array<char, kSnapshotPathSize> buffer{};
+    std::memcpy(buffer.data(), path.c_str(), path.size() + 1);
+    int status = 1;
+    QString reason = NoAnswerMessage();
+    QObject::connect(&port, &DeskHookPort::messageArrived, &app, [&](unsigned int message, unsigned long w, long l) {
+        if (message == WM_DESKHOOK_READY) {
+            const unsigned long hook = w == 1 ? port.FindWindowByTitle(kHookWindowTitle) : 0;
+            if (hook) {
+                port.SendCopyData(hook, kSnapshotPathCopyData, buffer.data(), kSnapshotPathSize);
+                port.SendMessage(hook, WM_APP, command, 0);
+                port.SendMessage(hook, WM_CLOSE, 0, 0);
+            }
+            UnInstallHook();
+            if (!hook) {
+                reason = QStringLiteral("the desktop hook did not open its window");
+                app.quit();
+            }
+        } else if (message == WM_DESKHOOK_DONE && w != 0) {
+            const QString note = port.TakeNote();
+            status = l == kDeskHookOk ? 0 : 1;
+            reason = note.isEmpty() ? QStringLiteral("the desktop could not carry the command out") : note;
+            if (status == 0 && !note.isEmpty())
+                std::fprintf(stderr, "huelet desktop-icons: %s\n", note.toLocal8Bit().constData());
+            app.quit();
+        }
+    });
+    QTimer::singleShot(std::chrono::seconds(10), &app, [&] {
+        UnInstallHook();
+        app.quit();
+    });
+    app.exec();
+    return status == 0 ? 0 : Fail(reason);
+}
+
+}  // namespace
+
+int RunDeskIconsCommand(int argc, char** argv)
+{
+    if (argc < 1 || argc > 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string verb = argv[0];
+    if (verb != "save" && verb != "restore" && verb != "list") {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    QString file = argc == 2 ? QString::fromLocal8Bit(argv[1]) : GetDataDirectory() + QLatin1String(kDeskIconFileName);
+    file = QFileInfo(file).absoluteFilePath();
+    const std::string path = QFile::encodeName(file).toStdString();
+    if (path.size() >= kSnapshotPathSize || path.find('\0') != std::string::npos)
+        return Fail(PathTooLongMessage());
+    if (verb == "list")
+        return List(path);
+    return Carry(path, verb == "save" ? DESKHOOK_SAVE : DESKHOOK_RESTORE);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// `huelet desktop-icons save|restore|list [FILE]`: the snapshot window's Save
+// and Restore for scripts, through the same hook library, and the records of
+// a snapshot file as `x<TAB>y<TAB>name` lines. FILE defaults to the window's
+// "Deskicon.hul". Exit 0 on success, 1 with the reason on standard error,
+// 2 on bad usage.
+int RunDeskIconsCommand(int argc, char** argv);
