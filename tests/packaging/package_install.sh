@@ -49,10 +49,9 @@ if kill -0 "$pid" 2>/dev/null; then fail "the Pick action never took a click"; e
     [ $code = 0 ] && grep -q '^#[0-9A-F]\{6\}' "$work/picked" || fail "Pick action ended $code: $(cat "$work/picked")"
 fi
 
-# Purged, not just removed: with a private shared library the package gets
-# CPack's ldconfig scripts, and dpkg keeps a package with a postrm listed
-# (config-files) after a plain removal.
-dpkg --purge huelet >>"$work/log" 2>&1 || fail "dpkg --purge failed"
+# A plain removal leaves nothing: the package has no maintainer scripts that
+# would keep it as config-files.
+dpkg -r huelet >>"$work/log" 2>&1 || fail "dpkg -r failed"
 state=$(dpkg-query -W -f='${db:Status-Status}' huelet 2>/dev/null)
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "package state after removal: $state"
 while read -r path; do
