@@ -10,17 +10,6 @@
 
 #include <QApplication>
 
-namespace {
-
-ToolWindowList* g_pToolWindowList = nullptr;
-
-}  // namespace
-
-ToolWindowList* GetToolWindowList()
-{
-    return g_pToolWindowList;
-}
-
 int CToolboxApp::Run(int& argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -33,7 +22,7 @@ int CToolboxApp::Run(int& argc, char** argv)
 
     app.setFont(DialogFont());
     GetModuleDirectory();
-    g_pToolWindowList = new ToolWindowList;
+    SetToolWindowList(new ToolWindowList);
     {
         CMainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
@@ -53,9 +42,9 @@ int CToolboxApp::Run(int& argc, char** argv)
 
 void CToolboxApp::ExitInstance()
 {
-    if (g_pToolWindowList) {
-        g_pToolWindowList->RemoveAll();
-        delete g_pToolWindowList;
-        g_pToolWindowList = nullptr;
+    if (ToolWindowList* list = GetToolWindowList()) {
+        list->RemoveAll();
+        SetToolWindowList(nullptr);
+        delete list;
     }
 }

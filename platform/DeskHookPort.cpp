@@ -2,7 +2,7 @@
 
 #include <QSocketNotifier>
 
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 #include "platform/X11Support.h"
 
 #include <X11/Xatom.h>

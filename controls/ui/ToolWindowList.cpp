@@ -38,3 +38,19 @@ void ToolWindowList::HideAll()
     for (QWidget* window : Windows())
         window->hide();
 }
+
+namespace {
+
+ToolWindowList* g_pToolWindowList = nullptr;
+
+}  // namespace
+
+ToolWindowList* GetToolWindowList()
+{
+    return g_pToolWindowList;
+}
+
+void SetToolWindowList(ToolWindowList* list)
+{
+    g_pToolWindowList = list;
+}

@@ -22,4 +22,6 @@ private:
 };
 
 // The process-wide list; null before start-up and after the program ends.
+// The application object sets it and takes it away again; it owns the list.
 ToolWindowList* GetToolWindowList();
+void SetToolWindowList(ToolWindowList* list);

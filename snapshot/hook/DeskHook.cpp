@@ -1,6 +1,6 @@
 #include "snapshot/hook/DeskHook.h"
 
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 #include "snapshot/hook/DesktopBackend.h"
 #include "snapshot/hook/HookWindow.h"
 

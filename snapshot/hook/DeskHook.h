@@ -3,7 +3,7 @@
 // window it wants to hear from and the desktop window, then installs the
 // hook for the process owning that desktop. The library then runs a helper
 // thread of its own with a hidden window titled "HueletDIPS 0x12345" that
-// takes the path and the command (see snapshot/core/DeskHookProtocol.h), so
+// takes the path and the command (see platform/DeskHookProtocol.h), so
 // the program never waits on a desktop manager.
 #define HUELET_DESKHOOK_API __attribute__((visibility("default")))
 

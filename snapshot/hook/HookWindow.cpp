@@ -1,6 +1,6 @@
 #include "snapshot/hook/HookWindow.h"
 
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 
 #include <xcb/xcb.h>
 

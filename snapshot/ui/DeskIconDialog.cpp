@@ -5,7 +5,7 @@
 #include "platform/DeskHookPort.h"
 #include "res/Artwork.h"
 #include "settings/DataDirectory.h"
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 #include "snapshot/core/SnapshotText.h"
 #include "snapshot/hook/DeskHook.h"
 #include "snapshot/ui/IconListCtrl.h"

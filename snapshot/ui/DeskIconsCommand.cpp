@@ -2,7 +2,7 @@
 
 #include "platform/DeskHookPort.h"
 #include "settings/DataDirectory.h"
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/core/SnapshotText.h"
 #include "snapshot/hook/DeskHook.h"

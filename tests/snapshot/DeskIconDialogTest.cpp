@@ -1,7 +1,7 @@
 // The snapshot window without a desktop: its texts, the rows of a snapshot,
 // the date line, the enabling rules and the messages of the protocol.
 #include "settings/DataDirectory.h"
-#include "snapshot/core/DeskHookProtocol.h"
+#include "platform/DeskHookProtocol.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/ui/DeskIconDialog.h"
 #include "snapshot/ui/IconListCtrl.h"
