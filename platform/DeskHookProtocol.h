@@ -15,6 +15,9 @@ inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 inline constexpr std::uint16_t DESKHOOK_SAVE = 0xFF00;
 inline constexpr std::uint16_t DESKHOOK_RESTORE = 0xEE00;
 inline constexpr std::uint32_t kSnapshotPathCopyData = 1000;  // dwData of the path
+// cbData of the path: the whole buffer, zero-terminated inside (the snapshot
+// file's path buffer is the same size).
+inline constexpr std::uint32_t kCopyDataPathSize = 260;
 
 inline constexpr char kHookWindowTitle[] = "HueletDIPS 0x12345";
 inline constexpr char kDeskHookMessageAtom[] = "_HUELET_DESKHOOK_MESSAGE";

@@ -1,12 +1,18 @@
 #include "snapshot/hook/DeskHook.h"
 
 #include "platform/DeskHookProtocol.h"
+#include "platform/DeskHookWindow.h"
+#include "snapshot/core/DeskIconFile.h"
 #include "snapshot/hook/DesktopBackend.h"
-#include "snapshot/hook/HookWindow.h"
 
 #include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 #include <mutex>
 #include <thread>
+
+static_assert(kSnapshotPathSize == kCopyDataPathSize, "the path block carries the snapshot file's path buffer");
 
 namespace {
 
@@ -21,6 +27,33 @@ HookState& State()
 {
     static HookState* state = new HookState;  // outlives a helper still running at exit
     return *state;
+}
+
+// Save: the backend's positions into the snapshot file. Restore: the file's
+// positions through the backend.
+deskhook::HookOutcome CarryCommand(deskhook::DesktopBackend& backend, unsigned int command, const std::string& path)
+{
+    if (command == DESKHOOK_SAVE) {
+        std::vector<DeskIconRecord> icons;
+        const deskhook::BackendOutcome saved = backend.Save(icons);
+        if (!saved.ok)
+            return {false, saved.note};
+        int leftOut = 0;
+        std::string error;
+        if (!WriteDeskIconFile(path, icons, &leftOut, &error))
+            return {false, error};
+        if (leftOut > 0)
+            return {true, std::to_string(leftOut) +
+                              " icon(s) have names too long for the snapshot file and were left out."};
+        return {true, saved.note};
+    }
+    const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
+    if (snapshot.status == DeskIconReadStatus::Damaged)
+        return {false, snapshot.problem};
+    if (snapshot.status != DeskIconReadStatus::Ok)
+        return {false, "There is no snapshot to restore."};
+    const deskhook::BackendOutcome restored = backend.Restore(snapshot.records);
+    return {restored.ok, restored.note};
 }
 
 }  // namespace
@@ -50,7 +83,9 @@ extern "C" bool InstallHook(unsigned long ownerPid)
     bool expected = false;
     if (!state.busy.compare_exchange_strong(expected, true))
         return false;
-    auto window = deskhook::HookWindow::Open(notify, std::move(backend));
+    auto window = deskhook::HookWindow::Open(
+        notify, [backend = std::shared_ptr<deskhook::DesktopBackend>(std::move(backend))](
+                    unsigned int command, const std::string& path) { return CarryCommand(*backend, command, path); });
     if (!window) {
         state.busy = false;
         return false;

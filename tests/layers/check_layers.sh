@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds the layers of the source tree. Each folder has a rank; a file may
 # include headers of its own rank or below, never above. Core folders
-# (rank <= 2) include no Qt Widgets header, and only platform/ includes X11.
+# (rank <= 2) include no Qt Widgets header, and only platform/ includes X11
+# (Xlib or xcb).
 # Usage: check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -45,7 +46,7 @@ while IFS= read -r file; do
             fi
         elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
             inc=${BASH_REMATCH[1]}
-            if [[ $inc == X11/* ]] && [[ $file != platform/* ]]; then
+            if [[ $inc == X11/* || $inc == xcb/* ]] && [[ $file != platform/* ]]; then
                 complain "$file includes the X11 header <$inc> outside platform/"
             fi
             if [ "$rank" -le 2 ]; then

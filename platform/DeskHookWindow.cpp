@@ -1,4 +1,4 @@
-#include "snapshot/hook/HookWindow.h"
+#include "platform/DeskHookWindow.h"
 
 #include "platform/DeskHookProtocol.h"
 
@@ -31,7 +31,7 @@ std::uint32_t ReadLe32(const unsigned char* p)
 
 }  // namespace
 
-std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, std::unique_ptr<DesktopBackend> backend)
+std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, HookCommand command)
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -45,7 +45,7 @@ std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, std::un
         xcb_screen_next(&it);
     std::unique_ptr<HookWindow> w(new HookWindow);
     w->m_connection = c;
-    w->m_backend = std::move(backend);
+    w->m_command = std::move(command);
     w->m_notify = static_cast<unsigned int>(notifyWindow);
     w->m_window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w->m_window, it.data->root, -10, -10, 1, 1, 0,
@@ -105,7 +105,7 @@ bool HookWindow::TakePath(unsigned long sender)
     // Only the window the program named may hand over a path.
     if (sender != m_notify)
         return false;
-    constexpr std::uint32_t kBlock = kCopyDataHeaderSize + kSnapshotPathSize;
+    constexpr std::uint32_t kBlock = kCopyDataHeaderSize + kCopyDataPathSize;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(m_connection, 1, m_window, m_copyDataAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, (kBlock + 3) / 4 + 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
@@ -113,8 +113,8 @@ bool HookWindow::TakePath(unsigned long sender)
     if (reply && reply->format == 8 && static_cast<std::uint32_t>(xcb_get_property_value_length(reply)) == kBlock) {
         const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply));
         const char* path = reinterpret_cast<const char*>(bytes + kCopyDataHeaderSize);
-        if (ReadLe32(bytes) == kSnapshotPathCopyData && ReadLe32(bytes + 4) == kSnapshotPathSize &&
-            std::memchr(path, 0, kSnapshotPathSize) && path[0] == '/') {
+        if (ReadLe32(bytes) == kSnapshotPathCopyData && ReadLe32(bytes + 4) == kCopyDataPathSize &&
+            std::memchr(path, 0, kCopyDataPathSize) && path[0] == '/') {
             m_path = path;
             taken = true;
         }
@@ -127,28 +127,7 @@ void HookWindow::Carry(unsigned int command)
 {
     if (m_path.empty() || (command != DESKHOOK_SAVE && command != DESKHOOK_RESTORE))
         return;
-    BackendOutcome outcome;
-    if (command == DESKHOOK_SAVE) {
-        std::vector<DeskIconRecord> icons;
-        outcome = m_backend->Save(icons);
-        if (outcome.ok) {
-            int leftOut = 0;
-            std::string error;
-            if (!WriteDeskIconFile(m_path, icons, &leftOut, &error))
-                outcome = {false, error};
-            else if (leftOut > 0)
-                outcome.note = std::to_string(leftOut) +
-                               " icon(s) have names too long for the snapshot file and were left out.";
-        }
-    } else {
-        const DeskIconSnapshot snapshot = ReadDeskIconFile(m_path);
-        if (snapshot.status == DeskIconReadStatus::Ok)
-            outcome = m_backend->Restore(snapshot.records);
-        else if (snapshot.status == DeskIconReadStatus::Damaged)
-            outcome = {false, snapshot.problem};
-        else
-            outcome = {false, "There is no snapshot to restore."};
-    }
+    const HookOutcome outcome = m_command(command, m_path);
     SetNote(outcome.note);
     Post(WM_DESKHOOK_DONE, 1, outcome.ok ? kDeskHookOk : kDeskHookFailed);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The hook window: a hidden X11 window titled "HueletDIPS 0x12345" on a
 // connection of its own, taking WM_COPYDATA (the path), WM_APP (the command)
-// and WM_CLOSE as client messages, in that order.
-#include "snapshot/hook/DesktopBackend.h"
-
+// and WM_CLOSE as client messages, in that order. What a command does is
+// the caller's: the window only carries the protocol.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,10 +11,18 @@ struct xcb_connection_t;
 
 namespace deskhook {
 
+struct HookOutcome {
+    bool ok = false;
+    std::string note;  // for the user: why it failed, or what was left out
+};
+
+// Carries out DESKHOOK_SAVE or DESKHOOK_RESTORE on the snapshot file at `path`.
+using HookCommand = std::function<HookOutcome(unsigned int command, const std::string& path)>;
+
 class HookWindow {
 public:
     // Connects to $DISPLAY and makes the window; null when it cannot.
-    static std::unique_ptr<HookWindow> Open(unsigned long notifyWindow, std::unique_ptr<DesktopBackend> backend);
+    static std::unique_ptr<HookWindow> Open(unsigned long notifyWindow, HookCommand command);
     ~HookWindow();
     HookWindow(const HookWindow&) = delete;
     HookWindow& operator=(const HookWindow&) = delete;
@@ -38,7 +46,7 @@ private:
     unsigned int m_noteAtom = 0;
     unsigned int m_utf8Atom = 0;
     std::string m_path;
-    std::unique_ptr<DesktopBackend> m_backend;
+    HookCommand m_command;
 };
 
 }  // namespace deskhook
