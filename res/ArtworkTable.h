@@ -80,6 +80,12 @@ inline constexpr ArtworkEntry kArtwork[] = {
     // Zoomer window: a lens over enlarged pixels.
     {191, ArtKind::Icon, "icons/191-zoomer-16.png", 16, 16, 16, kNoMask},
     {191, ArtKind::Icon, "icons/191-zoomer-32.png", 32, 32, 32, kNoMask},
+    // Big font viewer window: a large A in a window.
+    {193, ArtKind::Icon, "icons/193-big-viewer-16.png", 16, 16, 16, kNoMask},
+    {193, ArtKind::Icon, "icons/193-big-viewer-32.png", 32, 32, 32, kNoMask},
+    // Desktop-icon snapshot window: a desktop's icon grid and a pin.
+    {199, ArtKind::Icon, "icons/199-desk-icons-16.png", 16, 16, 16, kNoMask},
+    {199, ArtKind::Icon, "icons/199-desk-icons-32.png", 32, 32, 32, kNoMask},
     // Pick cursor, hot spot at the dropper's tip.
     {142, ArtKind::Cursor, "cursors/142-eyedropper.png", 32, 32, 32, kNoMask, 8, 23},
     // Capture panel buttons: User Custom, Full Screen, Zoomer, Desktop Icon.

@@ -3,6 +3,7 @@
 #include "fonts/core/FontRules.h"
 #include "fonts/ui/PreviewEdit.h"
 #include "platform/DesktopServices.h"
+#include "res/Artwork.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,6 +35,9 @@ CBigViewerDialog::CBigViewerDialog(int* openFlag, QWidget* owner)
     m_statusBar->addPermanentWidget(m_sizePane);
     m_edit->SetColors(m_textColor, m_backColor);
     PlaceAtStart();
+    const QIcon icon = LoadIconResource(193);
+    if (!icon.isNull())
+        setWindowIcon(icon);
 }
 
 CBigViewerDialog::~CBigViewerDialog()

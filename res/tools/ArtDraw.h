@@ -70,6 +70,8 @@ void PaintAppIcon(QPainter& p, int id, double size);
 QImage DrawAboutPicture();
 QImage DrawEyedropperCursor();
 QImage DrawZoomerIcon(int size);
+QImage DrawBigViewerIcon(int size);
+QImage DrawDeskIconSnapshotIcon(int size);
 QImage DrawFontButtonStrip(int id);
 QImage DrawTrueTypeMark();
 QImage DrawStopStrip();

@@ -53,6 +53,10 @@ QImage DrawArtwork(const ArtworkEntry& entry)
         return DrawEyedropperCursor();
     case 191:
         return DrawZoomerIcon(entry.width);
+    case 193:
+        return DrawBigViewerIcon(entry.width);
+    case 199:
+        return DrawDeskIconSnapshotIcon(entry.width);
     case 166:
     case 167:
     case 186:

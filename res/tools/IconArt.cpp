@@ -1,6 +1,8 @@
 #include "res/ArtworkTable.h"
 #include "res/tools/ArtDraw.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -131,6 +133,64 @@ QImage DrawZoomerIcon(int size)
     p.setPen(QPen(kInk, std::max(2.5, s * 0.16), Qt::SolidLine, Qt::RoundCap));
     const double reach = radius * 0.72;
     p.drawLine(QPointF(centre.x() + reach, centre.y() + reach), QPointF(s * 0.90, s * 0.90));
+    return image;
+}
+
+// The big font viewer: a large capital A in a window with a blue title bar.
+// Laid out on a 16-unit grid and scaled, so the 32-pixel icon stays crisp.
+QImage DrawBigViewerIcon(int size)
+{
+    QImage image = NewCanvas(size, size);
+    QPainter p;
+    BeginPainter(p, image);
+    p.scale(size / 16.0, size / 16.0);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(0.5, 1.5, 15, 13));
+    p.fillRect(QRectF(1, 2, 14, 2), kBlue);
+    // Capital A as an outlined path, no font involved.
+    QPainterPath a;
+    a.moveTo(3, 14);
+    a.lineTo(7, 5);
+    a.lineTo(9, 5);
+    a.lineTo(13, 14);
+    a.lineTo(11, 14);
+    a.lineTo(10.1, 12);
+    a.lineTo(5.9, 12);
+    a.lineTo(5, 14);
+    a.closeSubpath();
+    a.moveTo(6.6, 10.4);
+    a.lineTo(9.4, 10.4);
+    a.lineTo(8, 7.2);
+    a.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawPath(a);
+    return image;
+}
+
+// The desktop-icon snapshot: a screen holding a column grid of icons, with a
+// pin that keeps their places.
+QImage DrawDeskIconSnapshotIcon(int size)
+{
+    QImage image = NewCanvas(size, size);
+    QPainter p;
+    BeginPainter(p, image);
+    p.scale(size / 16.0, size / 16.0);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kSky);
+    p.drawRect(QRectF(0.5, 0.5, 15, 11));
+    p.fillRect(QRectF(7, 12, 2, 2), kInk);
+    p.fillRect(QRectF(4, 14, 8, 1), kInk);
+    const QColor cells[6] = {kYellow, kGreen, kOrange, kPaper, kViolet, kYellow};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 2; ++col)
+            p.fillRect(QRectF(2 + col * 3, 2 + row * 3, 2, 2), cells[row * 2 + col]);
+    // The pin: a red head on a needle stuck straight into the screen.
+    p.fillRect(QRectF(11, 6, 1, 4), kInk);
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(11.5, 4.5), 2.2, 2.2);
     return image;
 }
 

@@ -211,6 +211,7 @@ TEST(BigViewer, LayoutSizeAndRememberedRectangle)
     ASSERT_TRUE(big);
     EXPECT_EQ(big->size(), QSize(400, 300));
     EXPECT_EQ(big->minimumSize(), QSize(200, 150));
+    EXPECT_TRUE(big->windowIcon().availableSizes().contains(QSize(16, 16)));
     big->resize(500, 400);
     EXPECT_EQ(big->Edit()->geometry(), QRect(0, 2, 500, 377));
     EXPECT_EQ(big->StatusBar()->geometry(), QRect(0, 380, 500, 20));

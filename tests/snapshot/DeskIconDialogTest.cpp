@@ -59,6 +59,7 @@ TEST_F(DeskIconDialogTest, FirstOpeningWithoutAFile)
     auto* dialog = new CDeskIconDialog(&open, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Desktop Icon Snapshot"));
     EXPECT_EQ(dialog->size(), QSize(256, 284));
+    EXPECT_TRUE(dialog->windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_EQ(dialog->IconList()->GetItemCount(), 0);
     EXPECT_EQ(dialog->CountLine()->text(), QStringLiteral("Icon :   "));
     EXPECT_EQ(dialog->DateLine()->text(), QStringLiteral(" Date:"));
