@@ -20,8 +20,8 @@ visible_count() { xdotool search --onlyvisible --name "${1:-^Huelet\$}" 2>/dev/n
 # left of the work area's right edge, centred upright in the work area.
 # Clicks at its controls before then may land where it no longer is.
 placed() {
-    local l r t b wx wy ww wh x y h rest
-    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)"
+    local l t b wx wy ww wh x y h rest
+    read -r l _ t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)"
     read -r wx wy ww wh rest <<<"$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)"
     read -r x y h <<<"$(xwininfo -id "$1" 2>/dev/null |
         sed -n 's/.*Absolute upper-left [XY]: *//p; s/^ *Height: *//p' | tr '\n' ' ')"
