@@ -4,6 +4,8 @@
 #include "app/MainToolBar.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
+#include "platform/DesktopServices.h"
+#include "support/GlobalState.h"
 #include "support/OtherProcess.h"
 
 #include <QApplication>
@@ -23,7 +25,16 @@ protected:
     {
         dialog.show();
         ASSERT_TRUE(WaitUntil([this] { return dialog.isVisible(); }));
-        Serve(300);
+        // Clicks at the dialog's controls need it where it goes once the
+        // window manager framed it: at the work area's right, centred upright.
+        ASSERT_TRUE(WaitUntil([this] { return Placed(); }));
+    }
+    bool Placed() const
+    {
+        const QRect work = GetWorkArea();
+        const QRect frame = dialog.frameGeometry();
+        return frame.height() > dialog.height() &&
+               frame.topLeft() == QPoint(work.right() + 1 - 380, (work.bottom() + 1 - frame.height()) / 2);
     }
     QWidget* Child(int controlId) const
     {
@@ -32,6 +43,7 @@ protected:
                 return w;
         return nullptr;
     }
+    ScopedCodeStyle codeStyle;  // the style commands change the process-wide style
     CMainDialog dialog;
 };
 
@@ -196,7 +208,7 @@ TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)
     CDialogStatusBar bar(&parent);
     EXPECT_EQ(bar.geometry(), QRect(0, 280, 300, 20));
     parent.resize(400, 250);
-    Serve(50);
+    WaitUntil([&] { return bar.geometry() == QRect(0, 230, 400, 20); });
     EXPECT_EQ(bar.geometry(), QRect(0, 230, 400, 20));
     bar.SetIndicators({0, 102});
     EXPECT_EQ(bar.PaneText(0), QStringLiteral("Ready"));

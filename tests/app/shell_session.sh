@@ -32,19 +32,15 @@ want="Exec=\"$work/new \\\\\"place\\\\\" \\\\\$HOME/huelet\""
 [ "$exec_line" = "$want" ] || fail "autostart entry not rewritten: $exec_line (want $want)"
 
 # Mini to Tray through the File menu's first item, then a double click on the tray icon.
-# On a loaded machine the menu may open late; try the two clicks again then.
 mini_to_tray() {
-    local attempt win
-    for attempt in 1 2 3; do
-        win=$(visible)
-        [ -n "$win" ] || return 0
-        xdotool mousemove --window "$win" 15 9 click 1
-        sleep 0.6
-        xdotool mousemove --window "$win" 50 28 click 1
-        wait_for '[ -z "$(visible)" ]' && return 0
-        xdotool key Escape
-    done
-    return 1
+    local win
+    win=$(visible)
+    [ -n "$win" ] || return 0
+    wait_for 'placed "$win"' || return 1
+    xdotool mousemove --window "$win" 15 9 click 1
+    wait_for menu_open || return 1
+    xdotool mousemove --window "$win" 50 28 click 1
+    wait_for '[ -z "$(visible)" ]'
 }
 mini_to_tray || fail "Mini to Tray did not hide the window"
 icon=$(xwininfo -root -tree | grep '("huelet" "Huelet")  22x22' | head -n1 | grep -o '+[0-9]*+[0-9]*$')

@@ -42,6 +42,13 @@ icon_kind() {
     [ -n "$b" ] || return 1
     if [ $((b - r)) -gt 60 ]; then echo 194; else echo 195; fi
 }
+# The icon shows a picture, not the plain grey or black behind it before it
+# is drawn (both pictures are tinted: blue, or slate with blue above red).
+icon_drawn() {
+    local r g b
+    read -r r g b <<<"$(icon_colour)" || return 1
+    [ -n "$b" ] && { [ "$r" != "$g" ] || [ "$g" != "$b" ]; }
+}
 start_trayer() {
     trayer --edge bottom --align right --widthtype pixel --width 160 --heighttype pixel --height 24 \
         --SetDockType true --transparent false --tint 0xdddddd >>"$work/trayer.log" 2>&1 &
@@ -52,7 +59,7 @@ start_trayer() {
 pid=$!
 wait_for '[ -n "$(visible)" ]' || fail "no window"
 wait_for '[ -n "$(icon_position)" ]' || fail "no tray icon under the first tray host"
-sleep 0.5
+wait_for icon_drawn || fail "the icon in the first tray was never drawn ($(icon_colour))"
 [ "$(icon_kind)" = 194 ] || fail "the icon at start is not the shown-window picture ($(icon_colour))"
 
 # The tray host goes; the icon has nowhere to be.

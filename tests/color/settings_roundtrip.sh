@@ -25,16 +25,19 @@ start() {
     wait_for '[ -n "$(visible "^Huelet$")" ]' || { fail "no window"; return 1; }
     win=$(visible '^Huelet$')
     xdotool windowactivate --sync "$win" 2>/dev/null
-    sleep 0.3   # the window takes its place 50 ms after it shows
+    wait_for 'placed "$win"' || fail "the window never took its place"
 }
-click_at() { xdotool mousemove --window "$win" $2 $3 click "$1"; sleep 0.2; }
+# The program takes input in the order it was sent: what a click does is done
+# before the next input is handled; each check below waits for what it reads.
+click_at() { xdotool mousemove --window "$win" $2 $3 click "$1"; }
 # File > Exit: open File, then the last item (Up from the top wraps to it).
 exit_by_menu() {
     click_at 1 15 9
-    sleep 0.3
+    wait_for menu_open || fail "File did not open its menu"
     xdotool key Up Return
     if ! wait_for '! kill -0 "$pid" 2>/dev/null'; then
         fail "File > Exit did not end the program"
+        kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null   # the next start makes another
     else
         wait "$pid"; local code=$?; [ $code = 0 ] || fail "ended with $code"
     fi
@@ -45,7 +48,6 @@ type_channel() {
     click_at 1 $(edit_at "$1")
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
-    sleep 0.2
 }
 # What a click on the hex label puts on the clipboard.
 hex_label_copy() {
@@ -97,10 +99,9 @@ if wait_for '[ -n "$(visible "$dialog")" ]'; then
     xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
     xdotool key Return
     wait_for '[ -z "$(visible "$dialog")" ]' || fail "Enter did not close the colour dialog"
-    sleep 0.2
     want=$(printf '[USERDEFCOLOR]\nCustom01=255\nCustom02=4278190080\n[COMMONCOLORDLG]\n'
            for n in $(seq 0 15); do printf 'Number%02d=16777215\n' "$n"; done)
-    [ "$(contents)" = "$want" ] || fail "OK in the colour dialog left: $(contents)"
+    wait_for '[ "$(contents)" = "$want" ]' || fail "OK in the colour dialog left: $(contents)"
 else
     fail "a second click on the colour well opened no colour dialog"
 fi

@@ -31,7 +31,7 @@ protected:
         // goes to whatever was there; wait for that, not for a guessed time.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(WaitUntil([this] { return window.geometry().topLeft() == QPoint(200, 200); }));
-        Serve(100);
+        ASSERT_TRUE(ServeXEventsSoFar());
         Xdotool({"mousemove", "600", "600"});
     }
     void TearDown() override { Xdotool({"mouseup", "1"}); }

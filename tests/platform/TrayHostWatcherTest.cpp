@@ -21,13 +21,15 @@ TEST(TrayHostWatcher, SignalsEachNewOwnerOnly)
     EXPECT_TRUE(watcher.HostPresent());
 
     first.reset();  // the host quits: no signal
+    // The watcher reads its own X connection: nothing here can tell when it
+    // has read the notice of the host going, so a wrong signal gets a while.
     Serve(300);
     EXPECT_EQ(appeared, 1);
     EXPECT_FALSE(watcher.HostPresent());
 
     SelectionOwner second(selection);
     EXPECT_TRUE(WaitUntil([&] { return appeared == 2; })) << appeared;
-    Serve(100);
+    Serve(100);  // a wrong second signal would come from a later read there: a while for it too
     EXPECT_EQ(appeared, 2);
 }
 

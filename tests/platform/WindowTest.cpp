@@ -2,8 +2,10 @@
 #include "platform/MouseCapture.h"
 #include "platform/TopLevelWindow.h"
 #include "platform/WindowActivation.h"
+#include "support/XEventMark.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,9 @@ TEST(TopLevelWindow, IsTheFrameUnderThePoint)
     auto window = FramedWindow("under the point", QRect(300, 300, 200, 150));
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
-    Serve(100);
+    // The frame the window manager put round it, as this process knows it.
+    ASSERT_TRUE(WaitUntil([&] { return window->frameGeometry() != window->geometry(); }));
+    ASSERT_TRUE(ServeXEventsSoFar());
     const QPoint centre = window->geometry().center();
 
     const auto found = TopLevelWindowAt(centre);
@@ -43,16 +47,19 @@ TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
     other->show();
     ASSERT_TRUE(WaitUntil([&] { return other->isVisible() && window->isVisible(); }));
 
-    struct Case { const char* name; void (*away)(QWidget*); } cases[] = {
-        {"minimised", [](QWidget* w) { w->showMinimized(); }},
-        {"hidden", [](QWidget* w) { w->hide(); }},
-        {"behind another", [](QWidget*) {}},
+    // offScreen: gone from the screen once away (the window manager
+    // iconifies in its own time; activating first would be undone by it).
+    struct Case { const char* name; void (*away)(QWidget*); bool offScreen; } cases[] = {
+        {"minimised", [](QWidget* w) { w->showMinimized(); }, true},
+        {"hidden", [](QWidget* w) { w->hide(); }, true},
+        {"behind another", [](QWidget*) {}, false},
     };
     for (const Case& c : cases) {
         ActivateWindow(other.get());
         ASSERT_TRUE(WaitUntil([&] { return other->isActiveWindow(); })) << c.name;
         c.away(window.get());
-        Serve(200);
+        ASSERT_TRUE(WaitUntil([&] { return !c.offScreen || !window->windowHandle()->isExposed(); }))
+            << c.name;
         ActivateWindow(window.get());
         EXPECT_TRUE(WaitUntil([&] {
             return window->isVisible() && !window->isMinimized() && window->isActiveWindow();

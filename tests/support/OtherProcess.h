@@ -1,5 +1,6 @@
 #pragma once
 #include "support/Waiting.h"
+#include "support/XEventMark.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -21,14 +22,14 @@ inline QByteArray RunTool(const QString& program, const QStringList& args, bool*
     return process.readAllStandardOutput();
 }
 
-// Mouse and keyboard input through xdotool; what it caused is served briefly
-// afterwards (callers then wait for the condition they need).
+// Mouse and keyboard input through xdotool; returns once this process has
+// handled the input (callers then wait for what it makes other processes do).
 inline void Xdotool(const QStringList& args)
 {
     bool ok = false;
     RunTool(QStringLiteral("xdotool"), args, &ok);
     EXPECT_TRUE(ok) << "xdotool " << args.join(' ').toStdString();
-    Serve(80);
+    EXPECT_TRUE(ServeXEventsSoFar()) << "input not back from the X server";
 }
 
 inline QByteArray ClipboardFromOtherProcess()
