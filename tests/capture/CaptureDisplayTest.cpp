@@ -122,10 +122,19 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     Shot("capture-full-screen-window.png");
 
     // With our windows gone again the screen is the picture, pixel for pixel.
+    // The X server takes its time to repaint what the windows covered.
     delete opened;
     host.main.hide();
-    Serve(400);
-    EXPECT_EQ(Rgb(Screen().Grab(QRect(QPoint(0, 0), Screen().Size()))), image);
+    const QRect whole(QPoint(0, 0), Screen().Size());
+    QImage now;
+    const bool same = WaitUntil([&] { return (now = Rgb(Screen().Grab(whole))) == image; }, 3000);
+    QRect differs;
+    for (int y = 0; !same && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (now.pixel(x, y) != image.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(same) << "the screen differs from the capture in " << differs.x() << "," << differs.y() << " "
+                      << differs.width() << "x" << differs.height();
 }
 
 TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
