@@ -154,4 +154,17 @@ void DrawDrop(QPainter& p, QPointF center, double radius, QColor fill, QColor ou
     p.drawPath(drop);
 }
 
+ButtonLook LookOf(ButtonState state)
+{
+    switch (state) {
+    case ButtonState::Hover:
+        return {kBlueLight, kBlue, kInk, 0};
+    case ButtonState::Pressed:
+        return {kBlue, kBlueDark, kPaper, 1};
+    case ButtonState::Normal:
+        break;
+    }
+    return {kPaper, kSteel, kInk, 0};
+}
+
 } // namespace art

@@ -26,6 +26,16 @@ inline const QColor kViolet{0x7B, 0x5C, 0xD6};
 // The three states every image-button strip holds.
 enum class ButtonState { Normal, Hover, Pressed };
 
+// The colours of a flat button in each state, and how far its glyph sinks
+// while pressed.
+struct ButtonLook {
+    QColor face;
+    QColor border;
+    QColor glyph;
+    double dy = 0;
+};
+ButtonLook LookOf(ButtonState state);
+
 // A transparent ARGB canvas with antialiasing on.
 QImage NewCanvas(int width, int height);
 void BeginPainter(QPainter& p, QImage& image);

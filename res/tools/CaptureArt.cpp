@@ -12,27 +12,7 @@ namespace art {
 
 static const QColor kCaptureMatte{241, 241, 241};
 
-struct CaptureLook {
-    QColor face;
-    QColor border;
-    QColor glyph;
-    double dy;
-};
-
-static CaptureLook CaptureLookOf(ButtonState state)
-{
-    switch (state) {
-    case ButtonState::Hover:
-        return {kBlueLight, kBlue, kInk, 0};
-    case ButtonState::Pressed:
-        return {kBlue, kBlueDark, kPaper, 1};
-    case ButtonState::Normal:
-        break;
-    }
-    return {kPaper, kSteel, kInk, 0};
-}
-
-static void Face(QPainter& p, QSizeF size, double radius, const CaptureLook& look)
+static void Face(QPainter& p, QSizeF size, double radius, const ButtonLook& look)
 {
     p.setPen(QPen(look.border, 1));
     p.setBrush(look.face);
@@ -40,7 +20,7 @@ static void Face(QPainter& p, QSizeF size, double radius, const CaptureLook& loo
 }
 
 // A dashed selection with a red and a blue corner handle.
-static void RegionGlyph(QPainter& p, const CaptureLook& look)
+static void RegionGlyph(QPainter& p, const ButtonLook& look)
 {
     const QRectF r(12, 13 + look.dy, 28, 24);
     QPen dash(look.glyph, 1.5, Qt::DashLine);
@@ -55,7 +35,7 @@ static void RegionGlyph(QPainter& p, const CaptureLook& look)
 }
 
 // A monitor with a full-frame corner mark on its screen.
-static void FullScreenGlyph(QPainter& p, const CaptureLook& look)
+static void FullScreenGlyph(QPainter& p, const ButtonLook& look)
 {
     const double dy = look.dy;
     p.setPen(QPen(look.glyph, 2));
@@ -71,7 +51,7 @@ static void FullScreenGlyph(QPainter& p, const CaptureLook& look)
 }
 
 // A magnifying glass over a pixel grid.
-static void ZoomerGlyph(QPainter& p, const CaptureLook& look)
+static void ZoomerGlyph(QPainter& p, const ButtonLook& look)
 {
     const double dy = look.dy;
     const QRectF lens(10, 9 + dy, 24, 24);
@@ -89,7 +69,7 @@ static void ZoomerGlyph(QPainter& p, const CaptureLook& look)
 }
 
 // Three desktop icons, one of them being moved back into place.
-static void DeskIconGlyph(QPainter& p, const CaptureLook& look)
+static void DeskIconGlyph(QPainter& p, const ButtonLook& look)
 {
     const double dy = look.dy;
     const std::array<QColor, 3> fills{kYellow, kGreen, kOrange};
@@ -112,7 +92,7 @@ static QImage CaptureButtonImage(int id, ButtonState state)
     QImage image = NewCanvas(52, 52);
     QPainter p;
     BeginPainter(p, image);
-    const CaptureLook look = CaptureLookOf(state);
+    const ButtonLook look = LookOf(state);
     Face(p, image.size(), 8, look);
     switch (id) {
     case 166: RegionGlyph(p, look); break;
@@ -137,7 +117,7 @@ QImage DrawWindowCapturePicture(bool dragging)
     QImage image = NewCanvas(52, 52);
     QPainter p;
     BeginPainter(p, image);
-    Face(p, image.size(), 8, CaptureLookOf(ButtonState::Normal));
+    Face(p, image.size(), 8, LookOf(ButtonState::Normal));
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(kPaper);
     p.drawRect(QRectF(9, 12, 30, 26));
@@ -264,7 +244,7 @@ static QImage ImageWindowButton(int id, ButtonState state)
     QImage image = NewCanvas(width, 21);
     QPainter p;
     BeginPainter(p, image);
-    const CaptureLook look = CaptureLookOf(state);
+    const ButtonLook look = LookOf(state);
     Face(p, image.size(), 3, look);
     if (id == 165) {  // two corners closing in: shrink the window
         p.setPen(QPen(look.glyph, 1.6));

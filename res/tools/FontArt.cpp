@@ -12,32 +12,13 @@ namespace art {
 static const QColor kStripeMatte{241, 241, 241};
 
 
-struct FontButtonLook {
-    QColor face;
-    QColor border;
-    QColor glyph;
-};
-
-static FontButtonLook FontLookOf(ButtonState state)
-{
-    switch (state) {
-    case ButtonState::Hover:
-        return {kBlueLight, kBlue, kInk};
-    case ButtonState::Pressed:
-        return {kBlue, kBlueDark, kPaper};
-    case ButtonState::Normal:
-        break;
-    }
-    return {kPaper, kSteel, kInk};
-}
-
 static QPen GlyphPen(QColor colour, double width = 2)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
 // Glyphs are drawn with strokes so that no installed font changes them.
-static void DrawButtonGlyph(QPainter& p, int id, const FontButtonLook& look, double d)
+static void DrawButtonGlyph(QPainter& p, int id, const ButtonLook& look, double d)
 {
     p.setBrush(Qt::NoBrush);
     switch (id) {
@@ -131,7 +112,7 @@ static QImage DrawFontButtonImage(int id, ButtonState state)
     QImage image = NewCanvas(21, 21);
     QPainter p;
     BeginPainter(p, image);
-    const FontButtonLook look = FontLookOf(state);
+    const ButtonLook look = LookOf(state);
     p.setPen(QPen(look.border, 1));
     p.setBrush(look.face);
     p.drawRoundedRect(QRectF(0.5, 0.5, 20, 20), 3, 3);
@@ -175,7 +156,7 @@ static QImage DrawStopImage(ButtonState state)
     QImage image = NewCanvas(138, 26);
     QPainter p;
     BeginPainter(p, image);
-    const FontButtonLook look = FontLookOf(state);
+    const ButtonLook look = LookOf(state);
     p.setPen(QPen(look.border, 1));
     p.setBrush(look.face);
     p.drawRoundedRect(QRectF(0.5, 0.5, 137, 25), 5, 5);

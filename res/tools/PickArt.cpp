@@ -10,25 +10,6 @@ namespace art {
 // Panel buttons sit on the pinstripes (232 and 250): edges blend to between.
 static const QColor kPanelMatte{241, 241, 241};
 
-struct ButtonLook {
-    QColor face;
-    QColor border;
-    QColor glyph;
-};
-
-static ButtonLook LookOf(ButtonState state)
-{
-    switch (state) {
-    case ButtonState::Hover:
-        return {kBlueLight, kBlue, kInk};
-    case ButtonState::Pressed:
-        return {kBlue, kBlueDark, kPaper};
-    case ButtonState::Normal:
-        break;
-    }
-    return {kPaper, kSteel, kInk};
-}
-
 static void DrawButtonFace(QPainter& p, QSize size, double radius, const ButtonLook& look)
 {
     p.setPen(QPen(look.border, 1));
