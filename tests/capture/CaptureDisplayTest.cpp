@@ -108,7 +108,20 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     picture.show();
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible() && host.main.isVisible(); }));
-    Serve(300);
+    // Windows of earlier tests may still be going away: start from a screen
+    // that has stood still for a moment, or the comparison below would see
+    // them leave after the capture.
+    const QRect whole(QPoint(0, 0), Screen().Size());
+    QImage before = Screen().Grab(whole);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Serve(300);
+            QImage after = Screen().Grab(whole);
+            const bool still = after == before;
+            before = std::move(after);
+            return still;
+        },
+        8000));
     CCaptureImageDialog* opened = nullptr;
     QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
 
@@ -125,7 +138,6 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     // The X server takes its time to repaint what the windows covered.
     delete opened;
     host.main.hide();
-    const QRect whole(QPoint(0, 0), Screen().Size());
     QImage now;
     const bool same = WaitUntil([&] { return (now = Rgb(Screen().Grab(whole))) == image; }, 3000);
     QRect differs;
