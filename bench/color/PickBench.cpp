@@ -7,7 +7,7 @@
 #include "color/ui/MagnifierView.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/FakeScreen.h"
-#include "platform/X11Screen.h"
+#include "BenchScreens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,14 +58,8 @@ BENCHMARK(BM_PickPointFakeScreen)->Iterations(10000)->Unit(benchmark::kMicroseco
 
 void BM_PickPointX11Screen(benchmark::State& state)
 {
-    auto screen = std::make_unique<X11Screen>();
-    if (!screen->IsOpen() || screen->Size().isEmpty()) {
-        state.SkipWithError("no X display");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    RunMoves(state, std::move(screen));
+    if (auto screen = OpenX11ScreenOrSkip(state))
+        RunMoves(state, std::move(screen));
 }
 BENCHMARK(BM_PickPointX11Screen)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
@@ -73,12 +67,5 @@ BENCHMARK(BM_PickPointX11Screen)->Iterations(10000)->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv)
 {
-    // The panel's widgets need no window system; the X11 screen reads the
-    // display on a connection of its own.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -4,7 +4,7 @@
 #include "color/core/ZoomerRules.h"
 #include "color/ui/ZoomerDialog.h"
 #include "platform/FakeScreen.h"
-#include "platform/X11Screen.h"
+#include "BenchScreens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,14 +61,8 @@ BENCHMARK(BM_ZoomerTickFakeScreen)->Arg(16)->Arg(2)->Iterations(5000)->Unit(benc
 
 void BM_ZoomerTickX11Screen(benchmark::State& state)
 {
-    auto screen = std::make_unique<X11Screen>();
-    if (!screen->IsOpen() || screen->Size().isEmpty()) {
-        state.SkipWithError("no X display");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    RunTicks(state, std::move(screen));
+    if (auto screen = OpenX11ScreenOrSkip(state))
+        RunTicks(state, std::move(screen));
 }
 BENCHMARK(BM_ZoomerTickX11Screen)->Arg(16)->Arg(2)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -76,12 +70,5 @@ BENCHMARK(BM_ZoomerTickX11Screen)->Arg(16)->Arg(2)->Iterations(5000)->Unit(bench
 
 int main(int argc, char** argv)
 {
-    // The window needs no window system for a tick; the X11 screen reads the
-    // display on a connection of its own.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
