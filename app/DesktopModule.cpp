@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "capture/ui/CaptureCommand.h"
 #include "color/ui/PickCommand.h"
+#include "platform/DesktopSession.h"
 #include "snapshot/ui/DeskIconsCommand.h"
 
 #include <QBuffer>
@@ -17,11 +18,15 @@
 
 HUELET_MODULE_ENTRY HueletRunGui(int argc, char** argv)
 {
+    if (!CheckDesktopSession("huelet"))
+        return 1;
     return RunGui(argc, argv);
 }
 
 HUELET_MODULE_ENTRY HueletRunPick(int argc, char** argv)
 {
+    if (!CheckDesktopSession("huelet pick"))
+        return 1;
     return RunPickCommand(argc, argv);
 }
 
@@ -64,6 +69,8 @@ int OpenInRunningProgram(const QImage& image)
 
 HUELET_MODULE_ENTRY HueletRunCapture(int argc, char** argv)
 {
+    if (!CheckDesktopSession("huelet capture"))
+        return 1;
     return RunCaptureCommand(argc, argv, OpenInRunningProgram);
 }
 
