@@ -66,7 +66,7 @@ pair() {
         printf "%-22s time  huelet %8.1f ms (%6.1f-%6.1f)  tool %8.1f ms (%6.1f-%6.1f)  x%.2f (aim <= %s)\n",
             n, am*1000, al*1000, ah*1000, bm*1000, bl*1000, bh*1000, am/bm, aim
         printf "%-22s cpu   huelet %8.0f ms                 tool %8.0f ms                 x%.2f\n",
-            "", ac*1000, bc*1000, bc > 0 ? ac/bc : 0 }'
+            "", ac*1000, bc*1000, (bc > 0 ? ac / bc : 0) }'
 }
 bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
     local h t
@@ -91,8 +91,11 @@ done
 
 a=("$huelet" save --quality 90 "$pictures/desktop.ppm" "$work/h.jpg")
 b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop.ppm") aim=1.3
+# huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
+# past those 20 bytes the files must be the same.
 pair "JPEG q90 desktop" &&
-    if cmp -s "$work/h.jpg" "$work/t.jpg"; then echo "                       bytes identical to cjpeg's"
+    if cmp -s <(tail -c +21 "$work/h.jpg") <(tail -c +21 "$work/t.jpg"); then
+        echo "                       same bytes as cjpeg's past the JFIF header's resolution"
     else echo "DIFFERENT BYTES: JPEG differs from cjpeg's"; fi
 
 a=("$huelet" save "$pictures/desktop.ppm" "$work/h.gif")

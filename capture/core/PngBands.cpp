@@ -233,9 +233,11 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     const auto* pixels = reinterpret_cast<const QRgb*>(line);
     const int width = image.width();
     const int step = GreyStep(bitDepth);
-    // Threads pack rows at once, each into its own samples.
-    thread_local std::vector<std::uint8_t> samples;
-    samples.resize(std::size_t(width));
+    // Threads pack rows at once, each into its own samples (reached once:
+    // a thread-local object costs a call each time it is named).
+    thread_local std::vector<std::uint8_t> buffer;
+    buffer.resize(std::size_t(width));
+    std::uint8_t* const samples = buffer.data();
     switch (packing) {
     case PngPacking::Indexes: {
         QRgb last = pixels[0];
@@ -243,25 +245,25 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
         for (int x = 0; x < width; ++x) {
             if (pixels[x] != last)  // runs of one colour need no lookup
                 index = colors->IndexOf(last = pixels[x]);
-            samples[std::size_t(x)] = index;
+            samples[x] = index;
         }
         break;
     }
     case PngPacking::Greys:
         for (int x = 0; x < width; ++x)
-            samples[std::size_t(x)] = std::uint8_t(qBlue(pixels[x]) / step);
+            samples[x] = std::uint8_t(qBlue(pixels[x]) / step);
         break;
     case PngPacking::GreyBytes: {
         const QList<QRgb> table = image.colorTable();
         for (int x = 0; x < width; ++x)  // past the table's end is black
-            samples[std::size_t(x)] = std::uint8_t(line[x] < table.size() ? qBlue(table[line[x]]) / step : 0);
+            samples[x] = std::uint8_t(line[x] < table.size() ? qBlue(table[line[x]]) / step : 0);
         break;
     }
     default:
-        std::copy(line, line + width, samples.begin());
+        std::copy(line, line + width, samples);
         break;
     }
-    PackSamples(samples.data(), width, bitDepth, out);
+    PackSamples(samples, width, bitDepth, out);
 }
 
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)

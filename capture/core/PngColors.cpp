@@ -6,10 +6,11 @@ std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const QImage& image,
 {
     auto index = std::make_shared<PngColorIndex>();
     const QRgb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         QRgb last = ~(pixels[0] | opaque);  // differs from the first pixel
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb color = pixels[x] | opaque;
             if (color == last)  // runs are the rule on screens: one lookup each
                 continue;
@@ -27,15 +28,6 @@ std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const QImage& image,
         }
     }
     return index;
-}
-
-std::uint8_t PngColorIndex::IndexOf(QRgb pixel) const
-{
-    const QRgb color = pixel | m_opaque;
-    std::size_t slot = Slot(color);
-    while (m_indexes[slot] >= 0 && m_keys[slot] != color)
-        slot = (slot + 1) & (kSlots - 1);
-    return std::uint8_t(m_indexes[slot]);
 }
 
 bool AllGrey(const QList<QRgb>& colors)

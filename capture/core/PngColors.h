@@ -22,7 +22,15 @@ public:
     static std::shared_ptr<const PngColorIndex> Collect(const QImage& image, bool alpha);
 
     const QList<QRgb>& Colors() const { return m_colors; }  // in index order
-    std::uint8_t IndexOf(QRgb pixel) const;  // of a pixel that is there
+    // Of a pixel that is there; inline, as packing asks for every change of colour.
+    std::uint8_t IndexOf(QRgb pixel) const
+    {
+        const QRgb color = pixel | m_opaque;
+        std::size_t slot = Slot(color);
+        while (m_indexes[slot] >= 0 && m_keys[slot] != color)
+            slot = (slot + 1) & (kSlots - 1);
+        return std::uint8_t(m_indexes[slot]);
+    }
 
 private:
     static constexpr std::size_t kSlots = 1024;  // a power of two, four times the most colours
