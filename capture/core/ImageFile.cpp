@@ -43,7 +43,7 @@ WriteResult WriteGifImage(const QImage& image, const QString& path, const SaveOp
     return WriteGifFile(file.Image(), path);
 }
 
-// The PNG writer: Qt's for now, on the picture as a screen bitmap holds it.
+// PNG from the picture as a screen bitmap holds it (no alpha).
 WriteResult WritePngImage(const QImage& image, const QString& path, const SaveOptions&)
 {
     return WritePngFile(NormalizeForDib(image), path);

@@ -16,6 +16,13 @@ namespace {
 // One above zlib's default, as ImageMagick writes PNG by default: on screen
 // pictures it is often a tenth smaller for a fifth more time.
 constexpr int kLevel = 7;
+// ...but with the search for a match cut short: on a desktop with a soft
+// wallpaper (small residuals everywhere, so long hash chains that end in
+// short matches) level 7 follows 256 links a byte and spends 0.5 s of CPU
+// at 1080p; 64 links, lazy matching up to 32 and any match up to 258
+// accepted is 2.5 times quicker for 4 % more bytes, and as small as level
+// 7 on text and windows.
+constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 64;
 constexpr std::size_t kWindowBytes = 32768;
 // Rows are filtered and handed to zlib a stretch at a time, and each
 // stretch chooses its strategy.
@@ -129,6 +136,9 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     const std::unique_ptr<z_stream, DeflateEnd> end(&z);
+    // deflateParams keeps this while the level stays the same.
+    if (deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK)
+        return false;
     // A guess at the room needed that holds unless switching strategies costs much.
     band.data.Reserve(deflateBound(&z, uLong(std::size_t(endRow - firstRow) * stride)) + 4096);
     if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
@@ -211,7 +221,49 @@ void PngRows::Pack(int y, std::uint8_t* out) const
     case PngPacking::Copy:
         std::memcpy(out, line, RowBytes());
         break;
+    default:
+        PackSampleRow(y, out);
+        break;
     }
+}
+
+void PngRows::PackSampleRow(int y, std::uint8_t* out) const
+{
+    const uchar* line = image.constScanLine(y);
+    const auto* pixels = reinterpret_cast<const QRgb*>(line);
+    const int width = image.width();
+    const int step = GreyStep(bitDepth);
+    // Threads pack rows at once, each into its own samples (reached once:
+    // a thread-local object costs a call each time it is named).
+    thread_local std::vector<std::uint8_t> buffer;
+    buffer.resize(std::size_t(width));
+    std::uint8_t* const samples = buffer.data();
+    switch (packing) {
+    case PngPacking::Indexes: {
+        QRgb last = pixels[0];
+        std::uint8_t index = colors->IndexOf(last);
+        for (int x = 0; x < width; ++x) {
+            if (pixels[x] != last)  // runs of one colour need no lookup
+                index = colors->IndexOf(last = pixels[x]);
+            samples[x] = index;
+        }
+        break;
+    }
+    case PngPacking::Greys:
+        for (int x = 0; x < width; ++x)
+            samples[x] = std::uint8_t(qBlue(pixels[x]) / step);
+        break;
+    case PngPacking::GreyBytes: {
+        const QList<QRgb> table = image.colorTable();
+        for (int x = 0; x < width; ++x)  // past the table's end is black
+            samples[x] = std::uint8_t(line[x] < table.size() ? qBlue(table[line[x]]) / step : 0);
+        break;
+    }
+    default:
+        std::copy(line, line + width, samples);
+        break;
+    }
+    PackSamples(samples, width, bitDepth, out);
 }
 
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)

@@ -6,6 +6,8 @@
 // it is the last, ends with a sync flush on a byte boundary, so the bands
 // put one after another are the stream; their Adler-32 sums combine into
 // the stream's check value.
+#include "capture/core/PngColors.h"
+
 #include <QImage>
 #include <QString>
 
@@ -19,6 +21,11 @@ enum class PngPacking : std::uint8_t {
     Bgrx,  // 32-bit pixels to red, green, blue
     Bgra,  // 32-bit unpremultiplied pixels to red, green, blue, alpha
     Copy,  // the bytes as they are (grey, palette indexes, packed bits)
+    // One sample a pixel, packed to the bit depth:
+    Indexes,      // 32-bit pixels to their index in `colors`
+    Greys,        // 32-bit opaque grey pixels to their level
+    GreyBytes,    // one-byte palette indexes to their (opaque grey) colour's level
+    IndexBytes,   // one-byte palette indexes as they are
 };
 
 struct PngRows {
@@ -26,6 +33,7 @@ struct PngRows {
     std::uint8_t colorType;  // as in IHDR
     std::uint8_t bitDepth;
     PngPacking packing;
+    std::shared_ptr<const PngColorIndex> colors = nullptr;  // for Indexes: the palette
 
     std::size_t RowBytes() const;  // without the filter type byte
     // How far left the filters look: one whole pixel, at least one byte.
@@ -34,6 +42,9 @@ struct PngRows {
     // differences of indexes mean nothing.
     bool Filtered() const;
     void Pack(int y, std::uint8_t* out) const;
+
+private:
+    void PackSampleRow(int y, std::uint8_t* out) const;
 };
 
 // Image data is cut into IDAT chunks of this size at most.

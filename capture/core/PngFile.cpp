@@ -2,6 +2,7 @@
 
 #include "capture/core/OutputFile.h"
 #include "capture/core/PngBands.h"
+#include "capture/core/PngColors.h"
 
 #include <QColorSpace>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -22,21 +24,13 @@ namespace {
 constexpr std::size_t kMinBandBytes = std::size_t(512) << 10;
 constexpr unsigned kMaxBands = 8;
 
-PngRows ChooseRows(const QImage& source)
+PngRows FullColor(const QImage& source)
 {
     switch (source.format()) {
     case QImage::Format_RGB32:
         return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
     case QImage::Format_ARGB32:
         return {source, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, PngPacking::Bgra};
-    case QImage::Format_Grayscale8:
-        return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
-    case QImage::Format_Indexed8:
-        return {source, SPNG_COLOR_TYPE_INDEXED, 8, PngPacking::Copy};
-    case QImage::Format_Mono:  // most significant bit first, as PNG packs pixels
-        return {source, SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
-    case QImage::Format_MonoLSB:
-        return {source.convertToFormat(QImage::Format_Mono), SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
     default:
         if (source.hasAlphaChannel())  // premultiplied pictures are stored straight, as PNG wants
             return {source.convertToFormat(QImage::Format_ARGB32), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8,
@@ -45,22 +39,68 @@ PngRows ChooseRows(const QImage& source)
     }
 }
 
-// The palette covers every index the pixels use, so that no reader meets
-// an index past its end (a picture's table may be shorter than its pixels
-// assume); missing entries are black.
-int PaletteEntries(const PngRows& rows)
+// One more than the highest index the pixels use.
+int UsedIndexes(const QImage& image)
 {
     int used = 0;
-    if (rows.bitDepth == 1) {
-        used = 2;
-    } else {
-        const QImage& image = rows.image;
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar* line = image.constScanLine(y);
-            used = std::max(used, int(*std::max_element(line, line + image.width())) + 1);
-        }
+    for (int y = 0; y < image.height() && used < 256; ++y) {
+        const uchar* line = image.constScanLine(y);
+        used = std::max(used, int(*std::max_element(line, line + image.width())) + 1);
     }
-    return std::clamp(int(rows.image.colorCount()), used, 256);
+    return used;
+}
+
+// Palette pictures keep their indexes in as few bits as hold them, or
+// become greyscale when every colour they use is an opaque grey (an index
+// past the table's end is black).
+PngRows FromPalette(const QImage& source)
+{
+    const int used = UsedIndexes(source);
+    QList<QRgb> colors = source.colorTable().mid(0, used);
+    colors.resize(used, qRgb(0, 0, 0));
+    if (!AllGrey(colors))
+        return {source, SPNG_COLOR_TYPE_INDEXED, IndexDepth(used), PngPacking::IndexBytes};
+    return {source, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors), PngPacking::GreyBytes};
+}
+
+PngRows ChooseRows(const QImage& source)
+{
+    switch (source.format()) {
+    case QImage::Format_Grayscale8:
+        return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
+    case QImage::Format_Indexed8:
+        return FromPalette(source);
+    case QImage::Format_Mono:  // most significant bit first, as PNG packs pixels
+        return {source, SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
+    case QImage::Format_MonoLSB:
+        return {source.convertToFormat(QImage::Format_Mono), SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
+    default:
+        break;
+    }
+    PngRows rows = FullColor(source);
+    if (rows.image.isNull())
+        return rows;
+    std::shared_ptr<const PngColorIndex> colors =
+        PngColorIndex::Collect(rows.image, rows.packing == PngPacking::Bgra);
+    if (!colors)
+        return rows;
+    if (AllGrey(colors->Colors()))
+        return {rows.image, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors->Colors()), PngPacking::Greys};
+    const auto depth = IndexDepth(int(colors->Colors().size()));
+    return {rows.image, SPNG_COLOR_TYPE_INDEXED, depth, PngPacking::Indexes, std::move(colors)};
+}
+
+// The palette covers every index the pixels use, so that no reader meets
+// an index past its end (a picture's table may be shorter than its pixels
+// assume; missing entries are black), and no more than the bit depth holds.
+QList<QRgb> PaletteOf(const PngRows& rows)
+{
+    if (rows.colors)
+        return rows.colors->Colors();
+    const int used = rows.bitDepth == 1 ? 2 : UsedIndexes(rows.image);
+    QList<QRgb> table = rows.image.colorTable();
+    table.resize(std::clamp(int(table.size()), used, 1 << rows.bitDepth), qRgb(0, 0, 0));
+    return table;
 }
 
 int AppendBytes(spng_ctx*, void* user, void* data, std::size_t length)
@@ -75,12 +115,12 @@ struct SpngDeleter {
 
 int SetPalette(spng_ctx* ctx, const PngRows& rows)
 {
-    const QList<QRgb> table = rows.image.colorTable();
+    const QList<QRgb> table = PaletteOf(rows);
     spng_plte plte{};
     spng_trns trns{};
-    plte.n_entries = std::uint32_t(PaletteEntries(rows));
+    plte.n_entries = std::uint32_t(table.size());
     for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
-        const QRgb c = i < std::uint32_t(table.size()) ? table[qsizetype(i)] : qRgb(0, 0, 0);
+        const QRgb c = table[qsizetype(i)];
         plte.entries[i] = {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)), 255};
         trns.type3_alpha[i] = std::uint8_t(qAlpha(c));
         if (qAlpha(c) != 255)

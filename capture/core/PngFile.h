@@ -3,9 +3,10 @@
 // cores at once: zlib codes each band as its part of the one deflate stream
 // a PNG holds, and libspng writes the chunks ahead of the image data.
 //
-// Colour pictures become 8-bit RGB (RGBA where the picture has an alpha
-// channel), one-byte greys stay grey and palette pictures keep their
-// palette; rows are filtered as libpng chooses filters, and each stretch of
+// Each picture is written in the fewest bits that hold it exactly (see
+// PngColors.h): greyscale when all grey, a palette of 1 to 8 bits when at
+// most 256 colours, else 8-bit RGB (RGBA where the picture has an alpha
+// channel); rows are filtered as libpng chooses filters, and each stretch of
 // rows is coded for matches, or, where the filtered rows look like noise
 // (photographs), only for its byte frequencies, which there is as small and
 // several times quicker.

@@ -7,7 +7,7 @@
 #include "settings/DataDirectory.h"
 #include "platform/DeskHookProtocol.h"
 #include "snapshot/core/SnapshotText.h"
-#include "snapshot/hook/DeskHook.h"
+#include "snapshot/ui/DeskHookLibrary.h"
 #include "snapshot/ui/IconListCtrl.h"
 
 #include <QCloseEvent>
@@ -122,7 +122,7 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
 CDeskIconDialog::~CDeskIconDialog()
 {
     if (m_giveUp.isActive())
-        UnInstallHook();
+        DeskHookLibrary::UnInstallHook();
     if (ToolWindowList* list = GetToolWindowList())
         list->Remove(this);
     if (m_openFlag)
@@ -184,8 +184,8 @@ void CDeskIconDialog::Start(std::uint16_t command)
     m_desktopWindow = desktop.window;
     if (command == DESKHOOK_SAVE)
         QDir().mkpath(QFileInfo(SnapshotPath()).absolutePath());
-    InitDeskHook(m_port->Window(), m_desktopWindow);
-    if (!m_port->IsOpen() || desktop.window == 0 || !InstallHook(desktop.pid)) {
+    DeskHookLibrary::InitDeskHook(m_port->Window(), m_desktopWindow);
+    if (!m_port->IsOpen() || desktop.window == 0 || !DeskHookLibrary::InstallHook(desktop.pid)) {
         BackToIdle();
         Tell(NoDesktopMessage());
         return;
@@ -203,7 +203,7 @@ int CDeskIconDialog::OnDeskHookReady(unsigned long wParam)
             m_handedOver = true;
         }
     }
-    UnInstallHook();
+    DeskHookLibrary::UnInstallHook();
     // The hook window carries the command out on its own time; the buttons
     // come back with its WM_DESKHOOK_DONE, or when it is given up.
     if (!m_handedOver)
@@ -234,7 +234,7 @@ void CDeskIconDialog::BackToIdle()
 
 void CDeskIconDialog::GiveUp()
 {
-    UnInstallHook();
+    DeskHookLibrary::UnInstallHook();
     BackToIdle();
     Tell(NoAnswerMessage());
 }

@@ -5,7 +5,7 @@
 #include "platform/DeskHookProtocol.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/core/SnapshotText.h"
-#include "snapshot/hook/DeskHook.h"
+#include "snapshot/ui/DeskHookLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +51,8 @@ int Carry(const std::string& path, std::uint16_t command)
     const DesktopWindow desktop = port.FindDesktop();
     if (command == DESKHOOK_SAVE)
         QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    InitDeskHook(port.Window(), desktop.window);
-    if (desktop.window == 0 || !InstallHook(desktop.pid))
+    DeskHookLibrary::InitDeskHook(port.Window(), desktop.window);
+    if (desktop.window == 0 || !DeskHookLibrary::InstallHook(desktop.pid))
         return Fail(NoDesktopMessage().section(QLatin1Char('\n'), 0, 0));
 
     std::array<char, kSnapshotPathSize> buffer{};
@@ -67,7 +67,7 @@ int Carry(const std::string& path, std::uint16_t command)
                 port.SendMessage(hook, WM_APP, command, 0);
                 port.SendMessage(hook, WM_CLOSE, 0, 0);
             }
-            UnInstallHook();
+            DeskHookLibrary::UnInstallHook();
             if (!hook) {
                 reason = QStringLiteral("the desktop hook did not open its window");
                 app.quit();
@@ -82,7 +82,7 @@ int Carry(const std::string& path, std::uint16_t command)
         }
     });
     QTimer::singleShot(std::chrono::seconds(10), &app, [&] {
-        UnInstallHook();
+        DeskHookLibrary::UnInstallHook();
         app.quit();
     });
     app.exec();

@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +107,87 @@ TEST(PngFile, EveryPixelComesBack)
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("p.png"));
         ASSERT_TRUE(WritePngFile(c.image, path)) << c.label;
+        ExpectSamePixels(c.image, path, c.label);
+    }
+}
+
+// A picture of `count` colours taken in turn from `colors`, in a pattern
+// with runs and single pixels.
+QImage FromColors(int width, int height, QImage::Format format, const std::vector<QRgb>& colors)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colors[std::size_t((x / (1 + y % 3) + y * 5) % int(colors.size()))]);
+    return image;
+}
+
+std::vector<QRgb> Greys(int count, int step)
+{
+    std::vector<QRgb> greys;
+    for (int i = 0; i < count; ++i)
+        greys.push_back(qRgb(i * step % 256, i * step % 256, i * step % 256));
+    return greys;
+}
+
+std::vector<QRgb> Colours(int count, bool translucent = false)
+{
+    std::vector<QRgb> colours;
+    for (int i = 0; i < count; ++i)
+        colours.push_back(qRgba(i * 37 % 256, i % 256, 255 - i / 2, translucent && i % 5 == 0 ? i % 256 : 255));
+    return colours;
+}
+
+// The file's colour type and bit depth, from its IHDR.
+std::pair<int, int> ColourTypeAndDepth(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const QByteArray head = file.read(26);
+    return head.size() == 26 ? std::pair<int, int>(head[25], head[24]) : std::pair<int, int>(-1, -1);
+}
+
+// Pictures are written in the smallest colour type and depth that hold
+// their pixels exactly: greyscale when all grey, else a palette when 256
+// colours or fewer, else full colour; and every pixel comes back.
+TEST(PngFile, FewestBitsThatHoldThePixels)
+{
+    QTemporaryDir dir;
+    QList<QRgb> greyTable, colourTable;
+    for (int i = 0; i < 256; ++i) {
+        greyTable.append(qRgb(255 - i, 255 - i, 255 - i));
+        colourTable.append(qRgb(i, 100, 255 - i));
+    }
+    constexpr int kGrey = 0, kRgb = 2, kPalette = 3, kRgba = 6;
+    struct Case {
+        const char* label;
+        QImage image;
+        int colourType, depth;
+    };
+    const Case cases[] = {
+        {"2 colours", FromColors(37, 9, QImage::Format_RGB32, Colours(2)), kPalette, 1},
+        {"3 colours", FromColors(37, 9, QImage::Format_RGB32, Colours(3)), kPalette, 2},
+        {"16 colours", FromColors(41, 19, QImage::Format_RGB32, Colours(16)), kPalette, 4},
+        {"17 colours", FromColors(41, 19, QImage::Format_RGB32, Colours(17)), kPalette, 8},
+        {"256 colours", FromColors(300, 40, QImage::Format_RGB32, Colours(256)), kPalette, 8},
+        {"257 colours", FromColors(300, 40, QImage::Format_RGB32, Colours(257)), kRgb, 8},
+        {"24-bit rows, 5 colours", FromColors(33, 7, QImage::Format_RGB888, Colours(5)), kPalette, 4},
+        {"translucent, 200 colours", FromColors(99, 30, QImage::Format_ARGB32, Colours(200, true)), kPalette, 8},
+        {"translucent, 300 colours", FromColors(320, 30, QImage::Format_ARGB32, Colours(300, true)), kRgba, 8},
+        {"black and white", FromColors(29, 11, QImage::Format_RGB32, Greys(2, 255)), kGrey, 1},
+        {"4 greys", FromColors(29, 11, QImage::Format_RGB32, Greys(4, 85)), kGrey, 2},
+        {"16 greys", FromColors(29, 11, QImage::Format_RGB32, Greys(16, 17)), kGrey, 4},
+        {"3 uneven greys", FromColors(29, 11, QImage::Format_RGB32, Greys(3, 100)), kGrey, 8},
+        {"256 greys", FromColors(300, 20, QImage::Format_RGB32, Greys(256, 1)), kGrey, 8},
+        {"palette of greys", Indexed(99, 45, greyTable, 256), kGrey, 8},
+        {"palette, 3 of 256 used", Indexed(50, 9, colourTable, 3), kPalette, 2},
+        {"palette, 16 of 256 used", Indexed(50, 9, colourTable, 16), kPalette, 4},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("fewest.png"));
+        ASSERT_TRUE(WritePngFile(c.image, path)) << c.label;
+        EXPECT_EQ(ColourTypeAndDepth(path), std::make_pair(c.colourType, c.depth)) << c.label;
         ExpectSamePixels(c.image, path, c.label);
     }
 }

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Huelet's writers and start-up side by side with the tools a user would
+# otherwise reach for, all in one run, on pictures made as users make them
+# (bench/capture/make_pictures.sh). Every row times both sides in alternating
+# runs and prints the medians, the spread (lowest-highest) and the ratio
+# huelet / tool, with the aim beside it:
+#   PNG   desktop 1080p, text page 1080p, photo-like 4K  vs convert    (time <= 0.33, size <= 1.05)
+#   JPEG  q90 1080p, the whole process                   vs cjpeg      (time <= 1.3, same bytes)
+#   GIF   desktop 1080p                                  vs convert -dither FloydSteinberg -colors 256 (<= 0.25)
+#   window mapped, and idle memory                       vs a bare Qt dialog with a menu bar (<= 1.1, <= 1.2)
+# Every PNG must decode to the input's pixels (ImageMagick compares them).
+#   speed_table.sh BUILD_DIR [RUNS]
+# BUILD_DIR is a Release build with the bench targets (huelet, bare_dialog).
+# PICTURES names a folder of pictures made before (else they are made now);
+# CONVERT and CJPEG name the tools. Without DISPLAY the window row runs on a
+# private Xvfb with openbox.
+set -u
+build=$(cd "$1" && pwd)
+runs=${2:-11}
+here=$(cd "$(dirname "$0")" && pwd)
+huelet=$build/huelet
+bare_dialog=$build/bench/app/bare_dialog
+convert=${CONVERT:-$(command -v /usr/bin/convert convert | head -n1)}
+cjpeg=${CJPEG:-cjpeg}
+work=$(mktemp -d /tmp/huelet-table.XXXXXX)
+pids=()
+cleanup() {
+    local k
+    for ((k = ${#pids[@]} - 1; k >= 0; k--)); do kill "${pids[k]}" 2>/dev/null; wait "${pids[k]}" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+pictures=${PICTURES:-$work/pictures}
+[ -f "$pictures/photo.ppm" ] || CONVERT=$convert bash "$here/capture/make_pictures.sh" "$pictures" "$huelet" || exit 1
+
+# stats FILE COLUMN: "median lowest highest" of that column of FILE
+stats() {
+    awk -v c="$2" '{print $c}' "$1" | sort -g |
+        awk '{v[NR]=$1} END{m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'
+}
+# seconds CMD...: "wall cpu" seconds of one run (cpu: user + system, from
+# /usr/bin/time in hundredths; steadier on a loaded machine, and blind to
+# waiting, such as huelet's sync of the file to disk before it takes the
+# name), failing when the command fails
+seconds() {
+    local start=$EPOCHREALTIME
+    /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" >/dev/null 2>&1 || return 1
+    awk -v a="$start" -v b="$EPOCHREALTIME" '{printf "%.5f %.2f\n", b - a, $1 + $2}' "$work/cpu"
+}
+# pair NAME: runs $a and $b (arrays of the two commands) in turn, one warm-up
+# each, and prints both sides' median time (ms) with the spread, the ratio and
+# the aim ($aim).
+pair() {
+    local i
+    : >"$work/a" && : >"$work/b"
+    "${a[@]}" >/dev/null 2>&1 && "${b[@]}" >/dev/null 2>&1 || { echo "$1: failed" >&2; return 1; }
+    for ((i = 0; i < runs; i++)); do
+        seconds "${a[@]}" >>"$work/a" && seconds "${b[@]}" >>"$work/b" || { echo "$1: failed" >&2; return 1; }
+    done
+    read -r am al ah < <(stats "$work/a" 1)
+    read -r bm bl bh < <(stats "$work/b" 1)
+    read -r ac _ _ < <(stats "$work/a" 2)
+    read -r bc _ _ < <(stats "$work/b" 2)
+    awk -v n="$1" -v am="$am" -v al="$al" -v ah="$ah" -v bm="$bm" -v bl="$bl" -v bh="$bh" -v aim="$aim" \
+        -v ac="$ac" -v bc="$bc" 'BEGIN{
+        printf "%-22s time  huelet %8.1f ms (%6.1f-%6.1f)  tool %8.1f ms (%6.1f-%6.1f)  x%.2f (aim <= %s)\n",
+            n, am*1000, al*1000, ah*1000, bm*1000, bl*1000, bh*1000, am/bm, aim
+        printf "%-22s cpu   huelet %8.0f ms                 tool %8.0f ms                 x%.2f\n",
+            "", ac*1000, bc*1000, (bc > 0 ? ac / bc : 0) }'
+}
+bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
+    local h t
+    h=$(stat -c %s "$2") t=$(stat -c %s "$3")
+    awk -v n="$1" -v h="$h" -v t="$t" -v aim="$4" 'BEGIN{
+        printf "%-22s size  huelet %11d B               tool %11d B               x%.3f (aim <= %s)\n", n, h, t, h/t, aim }'
+}
+
+echo "runs per side: $runs, alternating; medians with (lowest-highest)"
+for name in desktop text photo; do
+    in=$pictures/$name.ppm
+    a=("$huelet" save "$in" "$work/h.png") b=("$convert" "$in" "$work/t.png") aim=0.33
+    pair "PNG $name" || continue
+    bytes_row "" "$work/h.png" "$work/t.png" 1.05
+    for out in h.png t.png; do
+        differ=$("$convert" "$work/$out" -format '%[type]' info: 2>&1)
+        wrong=$(compare -metric AE "$in" "$work/$out" null: 2>&1)
+        [ "$wrong" = 0 ] || echo "WRONG PIXELS: PNG $name $out differs from the input in $wrong pixels"
+        printf '%-22s       %s %s\n' "" "${out%%.*}" "$(pngcheck "$work/$out" | sed 's/.*(\([0-9]*x[0-9]*, [^)]*\)).*/\1/')"
+    done
+done
+
+a=("$huelet" save --quality 90 "$pictures/desktop.ppm" "$work/h.jpg")
+b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop.ppm") aim=1.3
+# huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
+# past those 20 bytes the files must be the same.
+pair "JPEG q90 desktop" &&
+    if cmp -s <(tail -c +21 "$work/h.jpg") <(tail -c +21 "$work/t.jpg"); then
+        echo "                       same bytes as cjpeg's past the JFIF header's resolution"
+    else echo "DIFFERENT BYTES: JPEG differs from cjpeg's"; fi
+
+a=("$huelet" save "$pictures/desktop.ppm" "$work/h.gif")
+b=("$convert" "$pictures/desktop.ppm" -dither FloydSteinberg -colors 256 "$work/t.gif") aim=0.25
+pair "GIF desktop"
+
+# The window: from the start until it is mapped, against the bare dialog.
+if [ -z "${DISPLAY:-}" ]; then
+    : >"$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/display")"
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
+mkdir -p "$work/bin" "$work/home/.config" "$work/run" && chmod 700 "$work/run"
+cp "$huelet" "$work/bin/huelet"  # a folder of its own: nobody else's settings
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+a=(bash "$here/app/wait_mapped.sh" Huelet "$work/bin/huelet")
+b=(bash "$here/app/wait_mapped.sh" BareDialog "$bare_dialog") aim=1.1
+pair "window mapped"
+# idle KIB PROGRAM TITLE: resident memory once the window has been up a while
+idle() {
+    local pid
+    "$2" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "^$3\$" >/dev/null 2>&1; do sleep 0.05; done
+    sleep 2
+    printf -v "$1" '%s' "$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    return 0
+}
+idle hm "$work/bin/huelet" Huelet && idle bm "$bare_dialog" BareDialog
+awk -v h="$hm" -v b="$bm" 'BEGIN{
+    printf "%-22s idle  huelet %8.1f MiB                 tool %8.1f MiB                 x%.2f (aim <= 1.2)\n",
+        "window memory", h/1024, b/1024, h/b }'
