@@ -238,7 +238,9 @@ void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& tex
         int x = topLeft.x();
         for (int i = line.first; i < line.first + line.count; ++i) {
             const Glyph& glyph = *GlyphOf(strike, codes[i]);
-            if (!glyph.mask.isNull()) {
+            // A damaged file's tiny strike may hold a huge glyph: scaled, it stays unreal and undrawn.
+            const bool drawable = glyph.mask.width() * k <= kMaxGlyphSide && glyph.mask.height() * k <= kMaxGlyphSide;
+            if (!glyph.mask.isNull() && drawable) {
                 QImage ink(glyph.mask.size(), QImage::Format_ARGB32_Premultiplied);
                 ink.fill(style.color);
                 for (int y = 0; y < ink.height(); ++y) {

@@ -436,6 +436,9 @@ TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
             sizes[i] = edit->viewport()->grab().toImage();
         }
         EXPECT_GT(InkedPixels(sizes[1], base), InkedPixels(sizes[0], base) * 3 / 2) << "40 pt draws larger than 20 pt";
+        p.Button(1045)->click();  // Bold: the one-pixel smear
+        const QImage bold = edit->viewport()->grab().toImage();
+        EXPECT_GT(InkedPixels(bold, base), InkedPixels(sizes[1], base)) << "Bold drew no more ink";
         if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty()) {
             sizes[0].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-20pt.png"));
             sizes[1].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-40pt.png"));
