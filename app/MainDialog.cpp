@@ -248,8 +248,18 @@ void CMainDialog::showEvent(QShowEvent* event)
         m_placed = true;
         QTimer::singleShot(50, this, [this] { PlaceWindow(); });
     }
-    if (auto* list = GetToolWindowList())
-        list->ShowAll();
+}
+
+void CMainDialog::setVisible(bool visible)
+{
+    CMenuBarDialog::setVisible(visible);
+    // Only now has this window been asked onto the screen: a tool window
+    // mapped before its owner is taken by the window manager as owning
+    // nothing, and stays below this always-on-top window.
+    if (visible && isVisible()) {
+        if (auto* list = GetToolWindowList())
+            list->ShowAll();
+    }
 }
 
 void CMainDialog::hideEvent(QHideEvent* event)

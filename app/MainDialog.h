@@ -56,6 +56,8 @@ public slots:
     void RestoreFromOtherStart();
     void MinimizeToTray();
     void OnTaskbarCreated();
+    // Shows the tool windows with the window once it is on the screen.
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

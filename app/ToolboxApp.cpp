@@ -28,7 +28,7 @@ int CToolboxApp::Run(int& argc, char** argv)
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
                          &CMainDialog::RestoreFromOtherStart);
         QObject::connect(&instance, &SingleInstance::imageReceived, &dialog, [&dialog](const QImage& image) {
-            (new CCaptureImageDialog(image, &dialog))->show();
+            CCaptureImageDialog::Open(image, &dialog);
         });
         // QDialog::exec() would end its loop when the window hides to the
         // tray, so the program's loop runs until the dialog is done instead.

@@ -9,13 +9,16 @@
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/ToolWindowList.h"
 #include "platform/Clipboard.h"
+#include "platform/WindowActivation.h"
 #include "res/Artwork.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +41,8 @@ constexpr char kSaveFilters[] =
     "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
     "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)";
 
+constexpr char kSaveFailedText[] = "Fail to save.";
+
 // Room round the picture in the client area: the pane's inset on both sides,
 // the button row above and the status bar below.
 constexpr QSize kClientExtra{6, 51};
@@ -45,7 +50,7 @@ constexpr QSize kClientExtra{6, 51};
 }  // namespace
 
 CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
       m_view(new CCaptureImageView(this)), m_statusBar(new CDialogStatusBar(this))
 {
@@ -64,6 +69,23 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
                                     .arg(source.width())
                                     .arg(source.height())
                                     .arg(source.isNull() ? 0 : source.depth()));
+}
+
+CCaptureImageDialog* CCaptureImageDialog::Open(const QImage& source, QWidget* owner)
+{
+    auto* window = new CCaptureImageDialog(source, owner);
+    ActivateWindow(window);
+    if (CaptureCounters().TooManyOpen()) {
+        // Once the window manager has the window, so the warning stacks above it.
+        const int others = CaptureCounters().OpenCount() - 1;
+        QTimer::singleShot(0, window, [window, others] {
+            ShowCaptureMessage(window,
+                               QStringLiteral("Captured image window are too much now.\nTotal captured image window: %1  ")
+                                   .arg(others),
+                               QStringLiteral("Capture Warnnong"), QMessageBox::Warning);
+        });
+    }
+    return window;
 }
 
 CCaptureImageDialog::~CCaptureImageDialog()
@@ -120,12 +142,6 @@ void CCaptureImageDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setMinimumSize(OuterToClient(kMinimumSize));
-    if (!event->spontaneous() && CaptureCounters().TooManyOpen()) {
-        ShowCaptureMessage(this,
-                           QStringLiteral("Captured image window are too much now.\nTotal captured image window: %1  ")
-                               .arg(CaptureCounters().OpenCount() - 1),
-                           QStringLiteral("Capture Warnnong"), QMessageBox::Warning);
-    }
 }
 
 void CCaptureImageDialog::resizeEvent(QResizeEvent* event)
@@ -155,6 +171,8 @@ void CCaptureImageDialog::OnCopy()
 
 void CCaptureImageDialog::OnExit() { close(); }
 
+void CCaptureImageDialog::closeEvent(QCloseEvent* event) { event->accept(); }
+
 void CCaptureImageDialog::OnSmallWindow()
 {
     showNormal();
@@ -183,7 +201,7 @@ QString CCaptureImageDialog::AskSavePath()
 {
     if (m_choosePath)
         return m_choosePath();
-    QFileDialog dialog(nullptr, QString(), QString(), QString::fromLatin1(kSaveFilters));
+    QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(kSaveFilters));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -196,7 +214,7 @@ std::optional<JpegChoice> CCaptureImageDialog::AskJpegOptions()
 {
     if (m_chooseJpeg)
         return m_chooseJpeg();
-    CJpegOptionDialog options;
+    CJpegOptionDialog options(this);
     if (options.exec() != QDialog::Accepted)
         return std::nullopt;
     return JpegChoice{options.Quality(), options.Coding() == 1};
@@ -206,6 +224,7 @@ bool CCaptureImageDialog::SaveToFile(const QString& path)
 {
     const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
     if (!format) {
+        m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
         ShowCaptureMessage(this, QStringLiteral("Unknown Image Format."), QStringLiteral("Error for Image"),
                            QMessageBox::Information);
         return false;
@@ -221,7 +240,9 @@ bool CCaptureImageDialog::SaveToFile(const QString& path)
     const WriteResult result = SaveCapturedImage(m_view->Image(), *format, path, jpeg);
     QGuiApplication::restoreOverrideCursor();
     if (!result) {
-        // Said plainly instead of showing the path as if it had been saved.
+        // Said plainly, here and in the status bar, where an earlier save's
+        // path would otherwise read as if this one had worked.
+        m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
         ShowCaptureMessage(this, QStringLiteral("Fail to save.\n%1").arg(result.reason), QStringLiteral("Fail to save."),
                            QMessageBox::Warning);
         return false;

@@ -24,7 +24,11 @@ public:
     static constexpr QSize kMinimumSize{233, 70};
 
     // Takes its own copy of `source`; the window deletes itself when closed.
+    // `parent` (or its window) owns it: the window stays above its owner.
     CCaptureImageDialog(const QImage& source, QWidget* parent);
+    // Every new picture comes this way: shown above the program's other
+    // windows and active.
+    static CCaptureImageDialog* Open(const QImage& source, QWidget* owner);
     ~CCaptureImageDialog() override;
 
     void OnCopy();
@@ -52,6 +56,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Exit, the title bar's close and the window manager's close request all
+    // end here: the window goes (QDialog's own path would ask reject(), which
+    // stays empty so that Esc never closes it).
+    void closeEvent(QCloseEvent* event) override;
     void reject() override {}
 
 private:

@@ -154,13 +154,17 @@ void CCapturePanel::OnRegionCapture()
 {
     HideMainForGrab();
     m_capture = QImage();
+    bool taken = false;
     {
         CCaptureAreaDialog area;
         area.SetDestination(&m_capture);
-        if (area.exec() == QDialog::Accepted && !m_capture.isNull())
-            OpenImageWindow(m_capture);
+        taken = area.exec() == QDialog::Accepted && !m_capture.isNull();
     }
+    // The main window and the older tool windows come back first, so the new
+    // picture opens above them.
     ShowMainAgain();
+    if (taken)
+        OpenImageWindow(m_capture);
 }
 
 void CCapturePanel::OnFullScreenCapture()
@@ -169,9 +173,9 @@ void CCapturePanel::OnFullScreenCapture()
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect screen = primary ? primary->geometry() : QRect(QPoint(0, 0), Screen().Size());
     m_capture = Screen().Grab(screen);
+    ShowMainAgain();
     if (!m_capture.isNull())
         OpenImageWindow(m_capture);
-    ShowMainAgain();
 }
 
 void CCapturePanel::OnWindowCaptureDone()
@@ -184,8 +188,7 @@ CCaptureImageDialog* CCapturePanel::OpenImageWindow(const QImage& image)
 {
     if (image.isNull())
         return nullptr;
-    auto* window = new CCaptureImageDialog(image, this);
-    window->show();
+    CCaptureImageDialog* window = CCaptureImageDialog::Open(image, this);
     emit imageWindowOpened(window);
     return window;
 }

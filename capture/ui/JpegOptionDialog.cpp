@@ -45,7 +45,10 @@ W* Place(W* widget, const Control& control)
 }  // namespace
 
 CJpegOptionDialog::CJpegOptionDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    // Without CustomizeWindowHint Qt asks for the full set of title buttons,
+    // whose minimise and maximise leave the narrow caption no room to read.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Jpeg Option"));
     setFont(DialogFont());

@@ -16,6 +16,7 @@ namespace {
 // A damaged file can claim any metrics; no real bitmap font comes near these.
 constexpr int kMaxGlyphSide = 1024;
 constexpr int kMaxImageSide = 16384;
+constexpr int kMaxScale = 16;
 
 bool Plausible(int value) { return value >= 0 && value <= kMaxGlyphSide; }
 
@@ -94,16 +95,19 @@ std::vector<int> BitmapFontFace::StrikeHeights() const
     return heights;
 }
 
-const BitmapFontFace::Strike* BitmapFontFace::StrikeFor(int pixelHeight) const
+BitmapFontFace::Scaled BitmapFontFace::StrikeFor(int pixelHeight) const
 {
     if (pixelHeight <= 0)
-        return m_strikes.front().get();
+        return {m_strikes.front().get(), 1};
     const Strike* best = m_strikes.front().get();
     for (const auto& strike : m_strikes) {
         if (strike->height <= pixelHeight)
             best = strike.get();
     }
-    return best;
+    const Strike* largest = m_strikes.back().get();
+    if (best == largest && largest->height > 0)
+        return {largest, std::clamp(pixelHeight / largest->height, 1, kMaxScale)};
+    return {best, 1};
 }
 
 const BitmapFontFace::Glyph* BitmapFontFace::GlyphOf(const Strike& strike, char32_t code) const
@@ -146,68 +150,131 @@ const BitmapFontFace::Glyph* BitmapFontFace::GlyphOf(const Strike& strike, char3
 
 int BitmapFontFace::LineHeight(int pixelHeight) const
 {
-    return StrikeFor(pixelHeight)->lineHeight;
+    const Scaled at = StrikeFor(pixelHeight);
+    return at.strike->lineHeight * at.scale;
 }
 
-QSize BitmapFontFace::TextSize(const QString& text, int pixelHeight, bool bold) const
+int BitmapFontFace::AdvanceOf(const Scaled& at, char32_t code, bool bold) const
 {
-    const Strike& strike = *StrikeFor(pixelHeight);
-    int width = 0;
-    int lines = 0;
-    for (const QString& line : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
-        int x = 0;
-        for (char32_t code : line.toUcs4())
-            x += GlyphOf(strike, code)->advance + (bold ? 1 : 0);
-        width = std::max(width, x);
-        ++lines;
+    return GlyphOf(*at.strike, code)->advance * at.scale + (bold ? 1 : 0);
+}
+
+namespace {
+
+QStringList Paragraphs(const QString& text) { return QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')); }
+
+}  // namespace
+
+int BitmapFontFace::Advance(const QString& paragraphText, int count, int pixelHeight, bool bold) const
+{
+    const Scaled at = StrikeFor(pixelHeight);
+    const QList<uint> codes = paragraphText.toUcs4();
+    int x = 0;
+    for (int i = 0; i < count && i < codes.size(); ++i)
+        x += AdvanceOf(at, codes[i], bold);
+    return x;
+}
+
+std::vector<BitmapFontFace::TextLine> BitmapFontFace::LayOut(const QString& text, int pixelHeight, bool bold,
+                                                             int wrapWidth) const
+{
+    const Scaled at = StrikeFor(pixelHeight);
+    std::vector<TextLine> lines;
+    const QStringList paragraphs = Paragraphs(text);
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        const QList<uint> codes = paragraphs[p].toUcs4();
+        const int n = static_cast<int>(codes.size());
+        int first = 0;
+        do {
+            int x = 0;
+            int end = first;
+            int afterBlank = -1;  // where the line may break: after its last blank
+            while (end < n) {
+                const int w = AdvanceOf(at, codes[end], bold);
+                // A blank may hang past the edge; anything else wraps once the line holds something.
+                if (wrapWidth > 0 && x + w > wrapWidth && end > first && codes[end] != ' ')
+                    break;
+                x += w;
+                if (codes[end] == ' ')
+                    afterBlank = end + 1;
+                ++end;
+            }
+            if (end < n && afterBlank > first)
+                end = afterBlank;
+            lines.push_back({p, first, end - first});
+            first = end;
+        } while (first < n);
     }
-    return QSize(width, lines * strike.lineHeight);
+    return lines;
 }
 
-void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& text,
-                              int pixelHeight, const Style& style) const
+QSize BitmapFontFace::TextSize(const QString& text, int pixelHeight, bool bold, int wrapWidth) const
 {
-    const Strike& strike = *StrikeFor(pixelHeight);
+    const Scaled at = StrikeFor(pixelHeight);
+    const QStringList paragraphs = Paragraphs(text);
+    const std::vector<TextLine> lines = LayOut(text, pixelHeight, bold, wrapWidth);
+    int width = 0;
+    for (const TextLine& line : lines) {
+        const QList<uint> codes = paragraphs[line.paragraph].toUcs4();
+        int x = 0;
+        for (int i = line.first; i < line.first + line.count; ++i)
+            x += AdvanceOf(at, codes[i], bold);
+        width = std::max(width, x);
+    }
+    return QSize(width, static_cast<int>(lines.size()) * at.strike->lineHeight * at.scale);
+}
+
+void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& text, int pixelHeight,
+                              const Style& style, int wrapWidth) const
+{
+    const Scaled at = StrikeFor(pixelHeight);
+    const Strike& strike = *at.strike;
+    const int k = at.scale;
+    const QStringList paragraphs = Paragraphs(text);
     QPainter p(&target);
-    int baseline = topLeft.y() + strike.ascent;
-    for (const QString& line : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
+    int baseline = topLeft.y() + strike.ascent * k;
+    for (const TextLine& line : LayOut(text, pixelHeight, style.bold, wrapWidth)) {
+        const QList<uint> codes = paragraphs[line.paragraph].toUcs4();
         int x = topLeft.x();
-        for (char32_t code : line.toUcs4()) {
-            const Glyph& glyph = *GlyphOf(strike, code);
-            if (!glyph.mask.isNull()) {
+        for (int i = line.first; i < line.first + line.count; ++i) {
+            const Glyph& glyph = *GlyphOf(strike, codes[i]);
+            // A damaged file's tiny strike may hold a huge glyph: scaled, it stays unreal and undrawn.
+            const bool drawable = glyph.mask.width() * k <= kMaxGlyphSide && glyph.mask.height() * k <= kMaxGlyphSide;
+            if (!glyph.mask.isNull() && drawable) {
                 QImage ink(glyph.mask.size(), QImage::Format_ARGB32_Premultiplied);
                 ink.fill(style.color);
                 for (int y = 0; y < ink.height(); ++y) {
                     const uchar* m = glyph.mask.constScanLine(y);
                     auto* px = reinterpret_cast<QRgb*>(ink.scanLine(y));
-                    for (int i = 0; i < ink.width(); ++i)
-                        if (m[i] == 0)
-                            px[i] = 0;
+                    for (int c = 0; c < ink.width(); ++c)
+                        if (m[c] == 0)
+                            px[c] = 0;
                 }
-                const int top = baseline - glyph.top;
+                if (k > 1)
+                    ink = ink.scaled(ink.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                const int left = x + glyph.left * k;
+                const int top = baseline - glyph.top * k;
                 if (style.italic) {
                     // Slant by shifting each row: a quarter pixel per row above the baseline.
                     for (int y = 0; y < ink.height(); ++y) {
                         const int shift = (baseline - (top + y)) / 4;
-                        p.drawImage(QPoint(x + glyph.left + shift, top + y), ink, QRect(0, y, ink.width(), 1));
+                        p.drawImage(QPoint(left + shift, top + y), ink, QRect(0, y, ink.width(), 1));
                         if (style.bold)
-                            p.drawImage(QPoint(x + glyph.left + shift + 1, top + y), ink,
-                                        QRect(0, y, ink.width(), 1));
+                            p.drawImage(QPoint(left + shift + 1, top + y), ink, QRect(0, y, ink.width(), 1));
                     }
                 } else {
-                    p.drawImage(QPoint(x + glyph.left, top), ink);
+                    p.drawImage(QPoint(left, top), ink);
                     if (style.bold)
-                        p.drawImage(QPoint(x + glyph.left + 1, top), ink);
+                        p.drawImage(QPoint(left + 1, top), ink);
                 }
             }
-            x += glyph.advance + (style.bold ? 1 : 0);
+            x += glyph.advance * k + (style.bold ? 1 : 0);
         }
         if (style.underline && x > topLeft.x())
-            p.fillRect(QRect(topLeft.x(), baseline + 1, x - topLeft.x(), 1), style.color);
-        baseline += strike.lineHeight;
+            p.fillRect(QRect(topLeft.x(), baseline + k, x - topLeft.x(), k), style.color);
+        baseline += strike.lineHeight * k;
     }
 }
-
 QImage BitmapFontFace::RenderText(const QString& text, int pixelHeight, const Style& style) const
 {
     const QSize size = TextSize(text, pixelHeight, style.bold);

@@ -1,6 +1,7 @@
 #include "fonts/core/FontFamilyTable.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -51,4 +52,12 @@ QString FamilyWithoutFoundry(const QString& name)
     if (open > 0 && name.endsWith(QLatin1Char(']')))
         return name.left(open);
     return name;
+}
+
+bool IsGenericFamilyAlias(const QString& name)
+{
+    static constexpr std::array<QLatin1String, 3> kAliases = {
+        QLatin1String("Serif"), QLatin1String("Sans Serif"), QLatin1String("Monospace")};
+    return std::any_of(kAliases.begin(), kAliases.end(),
+                       [&](QLatin1String alias) { return name.compare(alias, Qt::CaseInsensitive) == 0; });
 }

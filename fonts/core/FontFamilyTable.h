@@ -36,5 +36,9 @@ private:
 // the list shows it once, by its family name.
 QString FamilyWithoutFoundry(const QString& name);
 
+// fontconfig's generic names ("Serif", "Sans Serif", "Monospace"), which Qt
+// lists among the families although no font file carries them.
+bool IsGenericFamilyAlias(const QString& name);
+
 // The main window's font status text for a font type (empty for none).
 QString FontTypeText(std::uint32_t type);

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -39,6 +40,20 @@ private:
     CFontListBox* m_list;
 };
 
+// The list drops as a plain list with a vertical scroll bar. Styles that
+// make a non-editable combo box's list a popup menu (Fusion does) give it
+// scroll arrows instead, and no scroll bar.
+class DropListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
 int ScreenDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -54,6 +69,9 @@ CFontListBox::CFontListBox(QWidget* parent) : QComboBox(parent)
     m_grayTextColor = pal.color(QPalette::Disabled, QPalette::Text);
     m_frameColor = pal.color(QPalette::Button);
     m_disabledFrameColor = pal.color(QPalette::Light);
+    auto* dropStyle = new DropListStyle;
+    dropStyle->setParent(this);
+    setStyle(dropStyle);
     m_arrowWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_trueTypeMark = ApplyMaskColor(LoadBitmapResource(179), kWhiteMask);
     const QImage arrows = ApplyMaskColor(LoadBitmapResource(180), kBlueMask);
@@ -61,6 +79,7 @@ CFontListBox::CFontListBox(QWidget* parent) : QComboBox(parent)
         m_arrows[i] = arrows.copy(i * 7, 0, 7, 4);
     setItemDelegate(new FontItemDelegate(this));
     view()->setTextElideMode(Qt::ElideNone);
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     EnumInstalledFonts();
 }
 
@@ -115,6 +134,8 @@ void CFontListBox::EnumInstalledFonts()
     const QString currentName = current >= 0 ? m_table.At(current).name : QString();
     for (const QString& qtFamily : QFontDatabase::families()) {
         const QString family = FamilyWithoutFoundry(qtFamily);
+        if (IsGenericFamilyAlias(family))
+            continue;
         const auto face = m_bitmapFaces.find(family.toLower());
         if (face != m_bitmapFaces.end()) {
             AddEntry(family, RASTER_FONTTYPE, face->second);

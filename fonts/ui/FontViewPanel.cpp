@@ -10,6 +10,8 @@
 #include "fonts/ui/PreviewEdit.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
@@ -66,8 +68,10 @@ void CFontViewPanel::CreateControls()
     m_fontList->setGeometry(kFontListRect);
     m_sizeEdit = new CNumericEdit(this);
     m_sizeEdit->setGeometry(kSizeEditRect);
-    // The text keeps clear of the slide arrow at the right.
-    m_sizeEdit->setTextMargins(3, 4, 17, 1);
+    // The text keeps clear of the slide arrow at the right. The line edit
+    // adds 2 pixels of its own on each side, so the text runs from x 3 to 24:
+    // room for "100".
+    m_sizeEdit->setTextMargins(1, 4, 15, 1);
     m_preview = new CPreviewEdit(this);
     m_preview->setGeometry(kPreviewRect);
     m_sizeFrame = kSizeEditRect.adjusted(-1, -1, 1, 1);
@@ -149,12 +153,21 @@ void CFontViewPanel::UpdatePreviewFont()
     } else {
         m_previewFont = lf;
     }
-    target->setFont(lf.faceName.isEmpty() ? font() : ToQFont(lf));
+    const std::shared_ptr<BitmapFontFace> bitmap = m_fontList->SelectedBitmapFace();
+    if (bitmap) {
+        // The edit draws the file's own glyphs; its text layout runs on a font
+        // Qt can measure, of their line height (Qt cannot measure the file).
+        QFont measured = font();
+        measured.setPixelSize(std::max(1, bitmap->LineHeight(-lf.height)));
+        target->setFont(measured);
+    } else {
+        target->setFont(lf.faceName.isEmpty() ? font() : ToQFont(lf));
+    }
     BitmapFontFace::Style style;
     style.bold = m_style[0] != 0;
     style.italic = m_style[1] != 0;
     style.underline = m_style[2] != 0;
-    target->SetBitmapFace(m_fontList->SelectedBitmapFace(), -lf.height, style);
+    target->SetBitmapFace(bitmap, -lf.height, style);
     if (m_bBigViewerOpen && m_bigViewer)
         m_bigViewer->SetEditMargin(5);
 }

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 CPreviewEdit::CPreviewEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFrameStyle(QFrame::NoFrame);
@@ -59,16 +61,27 @@ void CPreviewEdit::paintEvent(QPaintEvent* event)
     const int margin = static_cast<int>(document()->documentMargin());
     const int lineHeight = m_face->LineHeight(m_pixelHeight);
     const int firstLine = verticalScrollBar()->value();
-    m_face->DrawText(canvas, QPoint(margin, margin - firstLine * lineHeight), toPlainText(),
-                     m_pixelHeight, m_style);
+    // Wrapped at the edit's width, as the edit wraps every other font.
+    const int wrapWidth = std::max(1, viewport()->width() - 2 * margin);
+    const QString text = toPlainText();
+    m_face->DrawText(canvas, QPoint(margin, margin - firstLine * lineHeight), text, m_pixelHeight, m_style,
+                     wrapWidth);
     QPainter p(viewport());
     p.drawImage(0, 0, canvas);
     if (hasFocus() && !isReadOnly()) {
         // The caret sits after the cursor's part of its line, in the file's own metrics.
         const QTextCursor cursor = textCursor();
-        const QString before = cursor.block().text().left(cursor.positionInBlock());
-        const int x = margin + (before.isEmpty() ? 0 : m_face->TextSize(before, m_pixelHeight, m_style.bold).width());
-        const int y = margin + (cursor.blockNumber() - firstLine) * lineHeight;
+        const QString paragraph = cursor.block().text();
+        const int column = static_cast<int>(paragraph.left(cursor.positionInBlock()).toUcs4().size());
+        const auto lines = m_face->LayOut(text, m_pixelHeight, m_style.bold, wrapWidth);
+        int row = 0;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+            if (lines[i].paragraph == cursor.blockNumber() && lines[i].first <= column)
+                row = i;
+        const int lineStart = lines.empty() ? 0 : lines[static_cast<std::size_t>(row)].first;
+        const int x = margin + m_face->Advance(paragraph, column, m_pixelHeight, m_style.bold) -
+                      m_face->Advance(paragraph, lineStart, m_pixelHeight, m_style.bold);
+        const int y = margin + (row - firstLine) * lineHeight;
         p.fillRect(QRect(x, y, 1, lineHeight), m_style.color);
     }
 }

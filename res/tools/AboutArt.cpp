@@ -86,6 +86,9 @@ QImage DrawAboutPicture()
 {
     constexpr int kWidth = 330;
     constexpr int kHeight = 230;
+    // Ink keeps this far from every edge: the box shows the picture to its
+    // last pixel, and lettering that touches a border reads as cut off.
+    constexpr double kMargin = 16;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(kPaper);
     QPainter p;
@@ -98,9 +101,9 @@ QImage DrawAboutPicture()
 
     // The title, its dots running once round the colour wheel.
     const std::string_view title = "HUELET";
-    const double cell = 5.5;
-    // Centred in the space right of the tile.
-    const double titleLeft = 128 + (194 - DotTextWidth(title, cell)) / 2;
+    const double cell = 4.8;
+    // Centred in the space right of the tile, well clear of the right edge.
+    const double titleLeft = 124 + (kWidth - kMargin - 124 - DotTextWidth(title, cell)) / 2;
     DrawDotText(p, title, QPointF(titleLeft, 30), cell, [&](int column) {
         const int index = column * static_cast<int>(kWheel.size()) /
                           static_cast<int>(title.size() * 6);
@@ -119,16 +122,17 @@ QImage DrawAboutPicture()
     p.restore();
 
     // The swatch strip along the bottom.
-    const double swatch = (kWidth - 2 * 16.0) / static_cast<double>(kWheel.size());
+    const double swatch = (kWidth - 2.0 * kMargin) / static_cast<double>(kWheel.size());
     p.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < kWheel.size(); ++i) {
         p.setBrush(QColor(QRgb(0xFF000000u | kWheel[i])));
-        p.drawRoundedRect(QRectF(16 + static_cast<double>(i) * swatch + 1, 168, swatch - 2, 26), 3,
+        p.drawRoundedRect(QRectF(kMargin + static_cast<double>(i) * swatch + 1, 164, swatch - 2, 26), 3,
                           3);
     }
     p.setPen(QPen(kSteel, 1));
-    p.drawLine(QPointF(16, 210.5), QPointF(kWidth - 16, 210.5));
-    DrawDotText(p, "PICK  CAPTURE  VIEW", QPointF(16, 216), 1.6,
+    p.drawLine(QPointF(kMargin, 200.5), QPointF(kWidth - kMargin, 200.5));
+    // The last line ends 12 pixels above the bottom edge.
+    DrawDotText(p, "PICK  CAPTURE  VIEW", QPointF(kMargin, 207), 1.6,
                 [](int) { return kInkSoft; });
     return image;
 }

@@ -39,8 +39,12 @@ DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size)
     if (size < 4)
         return Damaged("The snapshot file is too short to hold its icon count.");
     const std::int32_t count = ReadLe32(data);
-    if (count < 0)
-        return Damaged("The snapshot file gives a negative icon count.");
+    if (count < 0) {
+        DeskIconSnapshot snapshot;
+        snapshot.status = DeskIconReadStatus::NegativeCount;
+        snapshot.problem = "The snapshot file gives a negative icon count.";
+        return snapshot;
+    }
     const std::size_t available = (size - 4) / kDeskIconRecordSize;
     if (static_cast<std::uint64_t>(count) > available)
         return Damaged("The snapshot file holds fewer icons than its count says.");

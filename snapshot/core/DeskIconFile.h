@@ -26,6 +26,7 @@ enum class DeskIconReadStatus {
     Ok,
     Missing,     // no such file, or it cannot be opened
     Damaged,     // the file does not hold what its count says
+    NegativeCount,  // the window keeps its list and says nothing; scripts are told
 };
 
 struct DeskIconSnapshot {
@@ -34,9 +35,9 @@ struct DeskIconSnapshot {
     std::string problem;  // why the file was refused, for the user
 };
 
-// Checks the bytes against the count before taking anything: a negative
-// count, a count the data cannot hold, or a name without its terminating zero
-// makes the whole file Damaged. Bytes after the last record are ignored.
+// Checks the bytes against the count before taking anything: a count the
+// data cannot hold, or a name without its terminating zero makes the whole
+// file Damaged; a negative count is told apart. Bytes after the last record are ignored.
 DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size);
 // Reads `path`; the file's size bounds every allocation, never the count.
 DeskIconSnapshot ReadDeskIconFile(const std::string& path);

@@ -48,7 +48,7 @@ deskhook::HookOutcome CarryCommand(deskhook::DesktopBackend& backend, unsigned i
         return {true, saved.note};
     }
     const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
-    if (snapshot.status == DeskIconReadStatus::Damaged)
+    if (snapshot.status == DeskIconReadStatus::Damaged || snapshot.status == DeskIconReadStatus::NegativeCount)
         return {false, snapshot.problem};
     if (snapshot.status != DeskIconReadStatus::Ok)
         return {false, "There is no snapshot to restore."};

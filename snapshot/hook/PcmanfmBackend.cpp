@@ -2,6 +2,9 @@
 #include "snapshot/hook/DesktopBackend.h"
 #include "snapshot/hook/PcmanfmItems.h"
 
+#include <algorithm>
+#include <dirent.h>
+
 namespace deskhook {
 
 namespace {
@@ -32,6 +35,14 @@ public:
         if (!ReadTextFile(ItemsFile(), text))
             text.clear();  // no icon has been moved yet: nothing is stored
         icons = ReadPcmanfmItems(text);
+        // pcmanfm stores the place of an icon only once it was moved; the
+        // others it lays out anew each time. Say so rather than show a
+        // snapshot that silently lacks them.
+        const int unplaced = CountUnstored(icons);
+        if (unplaced > 0)
+            return {true, std::to_string(unplaced) +
+                              " icon(s) that pcmanfm placed by itself have no stored place and were left out: "
+                              "move each once to keep it in the snapshot."};
         return {true, {}};
     }
 
@@ -79,6 +90,25 @@ public:
     }
 
 private:
+    // Files on the desktop (hidden ones are not shown) without a record.
+    static int CountUnstored(const std::vector<DeskIconRecord>& icons)
+    {
+        DIR* dir = opendir(DesktopFolder().c_str());
+        if (!dir)
+            return 0;
+        int count = 0;
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.empty() || name[0] == '.')
+                continue;
+            const bool stored = std::any_of(icons.begin(), icons.end(),
+                                            [&](const DeskIconRecord& icon) { return icon.name == name; });
+            count += stored ? 0 : 1;
+        }
+        closedir(dir);
+        return count;
+    }
+
     std::string ItemsFile() const { return ConfigHome() + "/pcmanfm/" + m_profile + "/desktop-items-0.conf"; }
 
     pid_t m_pid;

@@ -19,8 +19,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -137,6 +139,10 @@ void CDeskIconDialog::Tell(const QString& text)
         MessageSink()(text);
         return;
     }
+    if (!isVisible()) {
+        m_untold << text;
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kDeskIconCaption), text,
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -244,6 +250,19 @@ void CDeskIconDialog::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
+}
+
+void CDeskIconDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_untold.isEmpty())
+        return;
+    // After the window manager has taken this window, so the box is stacked
+    // above it as its owner's.
+    QTimer::singleShot(0, this, [this] {
+        for (const QString& text : std::exchange(m_untold, {}))
+            Tell(text);
+    });
 }
 
 void CDeskIconDialog::closeEvent(QCloseEvent* event)

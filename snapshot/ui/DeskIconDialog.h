@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QRect>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -57,6 +58,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Start(std::uint16_t command);
@@ -78,4 +80,7 @@ private:
     QLabel* m_count;
     CIconListCtrl* m_list;
     QLabel* m_date;
+    // Told before the window was on the screen: a box opened then lands
+    // beneath the window the window manager maps after it.
+    QStringList m_untold;
 };

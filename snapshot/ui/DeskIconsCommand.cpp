@@ -32,7 +32,7 @@ int List(const std::string& path)
     const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
     if (snapshot.status == DeskIconReadStatus::Missing)
         return Fail(QStringLiteral("no snapshot file %1").arg(QString::fromStdString(path)));
-    if (snapshot.status == DeskIconReadStatus::Damaged)
+    if (snapshot.status == DeskIconReadStatus::Damaged || snapshot.status == DeskIconReadStatus::NegativeCount)
         return Fail(QString::fromStdString(snapshot.problem + " (" + path + ")"));
     for (const DeskIconRecord& icon : snapshot.records)
         std::printf("%d\t%d\t%s\n", icon.x, icon.y, icon.name.c_str());

@@ -380,8 +380,11 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
 
     EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.tif"))));
     EXPECT_EQ(messages.value(0), QStringLiteral("Error for Image|Unknown Image Format."));
+    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save.")) << "not the last good path";
+    EXPECT_TRUE(window->SaveToFile(png));
     const QString blocked = dir.filePath(QStringLiteral("a.png/x.bmp"));
     EXPECT_FALSE(window->SaveToFile(blocked));
+    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save.")) << "not the last good path";
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Fail to save.|Fail to save.\n"))) << qPrintable(messages[1]);
     EXPECT_GT(messages[1].size(), QStringLiteral("Fail to save.|Fail to save.\n").size()) << "with the reason";

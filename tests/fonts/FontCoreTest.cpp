@@ -151,6 +151,10 @@ TEST(FontFamilyTable, FoundryAndTypeTexts)
     EXPECT_EQ(FontTypeText(TRUETYPE_FONTTYPE), " Trutype Font Style");
     EXPECT_EQ(FontTypeText(0), "");
     EXPECT_EQ(FontTypeText(5), "");
+    for (const char* alias : {"Serif", "Sans Serif", "Monospace", "sans serif"})
+        EXPECT_TRUE(IsGenericFamilyAlias(QString::fromLatin1(alias))) << alias;
+    for (const char* family : {"DejaVu Serif", "Sans", "Monospaced", ""})
+        EXPECT_FALSE(IsGenericFamilyAlias(QString::fromLatin1(family))) << family;
 }
 
 TEST(FontRules, HeightsAndQualities)
@@ -241,6 +245,50 @@ TEST(BitmapFontFace, StyleChangesThePixels)
     under.underline = true;
     EXPECT_GT(face->RenderText(QStringLiteral("Hello"), 13, bold).width(), plain.width());
     EXPECT_NE(face->RenderText(QStringLiteral("Hello"), 13, under), plain);
+}
+
+TEST(BitmapFontFace, LinesWrapAtBlanksAndInsideLongWords)
+{
+    const auto face = BitmapFontFace::Open(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
+    ASSERT_TRUE(face);
+    const QString text = QStringLiteral("the quick brown fox jumps over\nAVeryLongWordThatCannotFitAnywhere");
+    const int wrap = face->TextSize(QStringLiteral("the quick "), 13).width();
+    const auto lines = face->LayOut(text, 13, false, wrap);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    QString joined;
+    int previous = -1;
+    for (const auto& line : lines) {
+        const QString part = paragraphs[line.paragraph].mid(line.first, line.count);
+        if (line.paragraph != previous && previous >= 0)
+            joined += QLatin1Char('\n');
+        previous = line.paragraph;
+        joined += part;
+        EXPECT_LE(face->TextSize(part.trimmed(), 13).width(), wrap) << part.toStdString();
+    }
+    EXPECT_EQ(joined, text) << "every character once, in order";
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(paragraphs[0].mid(lines[0].first, lines[0].count), QStringLiteral("the quick ")) << "broken after a blank";
+    EXPECT_EQ(face->TextSize(text, 13, false, wrap).height(), static_cast<int>(lines.size()) * face->LineHeight(13));
+    EXPECT_EQ(face->LayOut(text, 13, false, 0).size(), 2u) << "no wrap width: paragraphs only";
+}
+
+TEST(BitmapFontFace, SizesPastTheLargestStrikeScaleByWholeMultiples)
+{
+    const auto face = BitmapFontFace::Open(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
+    ASSERT_TRUE(face);
+    const int largest = face->StrikeHeights().back();
+    const int line = face->LineHeight(largest);
+    EXPECT_EQ(face->LineHeight(2 * largest), 2 * line);
+    EXPECT_EQ(face->LineHeight(2 * largest + 1), 2 * line) << "whole multiples only";
+    EXPECT_EQ(face->LineHeight(3 * largest), 3 * line);
+    const QImage once = face->RenderText(QStringLiteral("Hi"), largest, {});
+    const QImage twice = face->RenderText(QStringLiteral("Hi"), 2 * largest, {});
+    EXPECT_EQ(twice.size(), once.size() * 2);
+    EXPECT_EQ(qAlpha(twice.pixel(0, 0)), qAlpha(once.pixel(0, 0)));
+    // Every pixel of the strike becomes a 2 x 2 block.
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x)
+            ASSERT_EQ(qAlpha(twice.pixel(2 * x + 1, 2 * y + 1)), qAlpha(once.pixel(x, y))) << x << "," << y;
 }
 
 TEST(BitmapFontFace, DamagedFileWithHugeMetricsDrawsNothingHuge)

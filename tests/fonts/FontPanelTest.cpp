@@ -19,6 +19,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QStatusBar>
 #include <QTimer>
@@ -110,6 +112,18 @@ TEST(FontViewPanel, StartState)
         EXPECT_EQ(p.Button(b.id)->geometry(), b.rect) << b.id;
         EXPECT_EQ(p.Button(b.id)->toolTip(), b.tip) << b.id;
     }
+}
+
+TEST(FontList, ListsInstalledFamiliesButNotFontconfigAliases)
+{
+    PanelUnderTest t;
+    const CFontListBox* list = t.panel->FontList();
+    const QStringList qtFamilies = QFontDatabase::families();
+    for (const char* alias : {"Serif", "Sans Serif", "Monospace"}) {
+        EXPECT_TRUE(qtFamilies.contains(QString::fromLatin1(alias))) << alias << ": Qt no longer lists it";
+        EXPECT_LT(list->EntryIndex(QString::fromLatin1(alias)), 0) << alias;
+    }
+    EXPECT_GE(list->EntryIndex(QStringLiteral("DejaVu Sans")), 0);
 }
 
 TEST(FontViewPanel, TahomaFirstWhereInstalled)
@@ -278,6 +292,46 @@ TEST(FontScanInPanel, StopEndsTheScanWithinOneEntry)
     EXPECT_EQ(g_bStopFontScan, 1);
 }
 
+TEST(FontList, DropsAsAListWithAVerticalScrollBar)
+{
+    QWidget host;
+    CFontListBox list(&host);
+    list.setGeometry(0, 0, 222, 20);
+    host.resize(240, 300);
+    host.show();
+    ASSERT_GT(list.count(), list.maxVisibleItems()) << "too few families installed to need scrolling";
+    list.showPopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(list.view()->verticalScrollBar()->isVisible());
+    // A plain list: none of the scroll arrows of a menu-like popup.
+    for (const QWidget* child : list.view()->window()->findChildren<QWidget*>())
+        EXPECT_FALSE(child->isVisible() && QByteArray(child->metaObject()->className()) == "QComboBoxPrivateScroller");
+    EXPECT_LE(list.view()->window()->height(), 280 - list.height());
+    list.hidePopup();
+}
+
+TEST(FontViewPanel, SizeBoxShowsAllThreeDigits)
+{
+    PanelUnderTest t;
+    CNumericEdit* edit = t.panel->SizeEdit();
+    edit->SetValue(100);
+    edit->setCursorPosition(edit->text().size());  // where a scrolled line shows its end
+    const QImage drawn = edit->grab().toImage();
+    // The same digits drawn free: a clipped or scrolled "1" loses ink.
+    QImage free(edit->size() * 3, QImage::Format_RGB32);
+    free.fill(edit->palette().color(QPalette::Base));
+    {
+        QPainter p(&free);
+        p.setFont(edit->font());
+        p.setPen(edit->palette().color(QPalette::Text));
+        p.drawText(free.rect(), Qt::AlignCenter, QStringLiteral("100"));
+    }
+    const QRgb base = edit->palette().color(QPalette::Base).rgb();
+    // The edit draws its own arrow at the right: count the text area only.
+    const QImage text = drawn.copy(0, 0, edit->width() - 18, edit->height());
+    EXPECT_GE(InkedPixels(text, base), InkedPixels(free, base) * 9 / 10);
+}
+
 TEST(FontList, DrawsMarkSelectionAndBitmapSamples)
 {
     CFontListBox list;
@@ -337,6 +391,63 @@ TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
         }
     EXPECT_GT(inked, 50);
     EXPECT_EQ(same, inked);
+}
+
+namespace {
+QStringList g_warnings;
+void CollectWarning(QtMsgType, const QMessageLogContext&, const QString& text) { g_warnings << text; }
+}  // namespace
+
+TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
+{
+    const QString path = QStringLiteral("/usr/share/wine/fonts/coure.fon");
+    const auto face = BitmapFontFace::Open(path);
+    ASSERT_TRUE(face);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectWarning);
+    QImage sizes[2];
+    int inkRight = -1;
+    {
+        PanelUnderTest t;
+        CFontViewPanel& p = *t.panel;
+        p.FontList()->AddUserFont(path);
+        p.FontList()->EnumInstalledFonts();
+        p.show();
+        ASSERT_GE(p.FontList()->SelectFontByName(face->FamilyName()), 0);
+        p.OnFontSelChange();
+        CPreviewEdit* edit = p.PreviewEdit();
+        ASSERT_TRUE(edit->BitmapFace());
+        edit->setPlainText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+        const QImage wrapped = edit->viewport()->grab().toImage();
+        // Wrapped: ink on a second line, none cut off past the right edge.
+        const int margin = static_cast<int>(edit->document()->documentMargin());
+        const int line = face->LineHeight(-p.PreviewLogFont().height);
+        const QRgb base = edit->palette().color(QPalette::Base).rgb();
+        EXPECT_GT(InkedPixels(wrapped.copy(0, margin + line, wrapped.width(), line), base), 20) << "no second line";
+        for (int y = 0; y < wrapped.height(); ++y)
+            for (int x = 0; x < wrapped.width(); ++x)
+                if ((wrapped.pixel(x, y) | 0xFF000000u) != (base | 0xFF000000u))
+                    inkRight = std::max(inkRight, x);
+        EXPECT_LE(inkRight, edit->viewport()->width() - margin);
+        edit->setPlainText(QStringLiteral("Ab"));
+        for (int i = 0; i < 2; ++i) {
+            p.SizeEdit()->SetValue(i == 0 ? 20 : 40);
+            p.OnSizeChanged(i == 0 ? 20 : 40);
+            sizes[i] = edit->viewport()->grab().toImage();
+        }
+        EXPECT_GT(InkedPixels(sizes[1], base), InkedPixels(sizes[0], base) * 3 / 2) << "40 pt draws larger than 20 pt";
+        p.Button(1045)->click();  // Bold: the one-pixel smear
+        const QImage bold = edit->viewport()->grab().toImage();
+        EXPECT_GT(InkedPixels(bold, base), InkedPixels(sizes[1], base)) << "Bold drew no more ink";
+        if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty()) {
+            sizes[0].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-20pt.png"));
+            sizes[1].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-40pt.png"));
+            wrapped.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-wrapped.png"));
+        }
+    }
+    qInstallMessageHandler(previous);
+    for (const QString& warning : g_warnings)
+        EXPECT_FALSE(warning.contains(QStringLiteral("bearings"))) << warning.toStdString();
 }
 
 TEST(FontViewPanel, CommandsFromTheMainWindowByName)

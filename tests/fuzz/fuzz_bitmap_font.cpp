@@ -3,6 +3,7 @@
 #include "fonts/core/BitmapFontFace.h"
 
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 #include <cstddef>
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int height : face->StrikeHeights())
             face->RenderText(QStringLiteral("Quorvane\r\nAbc \u00e9\u20ac"), height, style);
         face->RenderText(QStringLiteral("x"), 0, style);
+        // The largest size the font panel asks for (100 pt), scaled past the
+        // largest strike, and wrapped as the preview wraps it.
+        face->RenderText(QStringLiteral("Ab"), 133, style);
+        QImage preview(64, 48, QImage::Format_ARGB32_Premultiplied);
+        face->DrawText(preview, QPoint(3, 3), QStringLiteral("one two threefourfive\nsix"), 133, style, 58);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -130,6 +131,38 @@ TEST(Artwork, AboutPictureIsAJpegOfItsSize)
     EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8\xFF")) << "JPEG start of image";
     EXPECT_EQ(QImage(path).size(), QSize(330, 230));
     EXPECT_TRUE(ArtworkResourcePath(9999, ArtKind::Picture).isEmpty());
+}
+
+// The picture's backgrounds change only from row to row (a sky gradient over
+// plain paper), so ink near an edge shows as a row whose edge pixels differ.
+TEST(Artwork, AboutPictureKeepsItsInkOffTheEdges)
+{
+    const QImage picture(ArtworkResourcePath(196, ArtKind::Picture));
+    ASSERT_FALSE(picture.isNull());
+    constexpr int kMargin = 8;
+    constexpr int kTolerance = 40;  // JPEG's ringing stays well below ink's contrast
+    const auto spread = [](const QList<QRgb>& pixels) {
+        int most = 0;
+        for (int shift : {16, 8, 0}) {
+            int lo = 255, hi = 0;
+            for (QRgb pixel : pixels) {
+                const int value = static_cast<int>((pixel >> shift) & 0xFF);
+                lo = std::min(lo, value);
+                hi = std::max(hi, value);
+            }
+            most = std::max(most, hi - lo);
+        }
+        return most;
+    };
+    const int w = picture.width(), h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        const bool edgeRow = y < kMargin || y >= h - kMargin;
+        QList<QRgb> row;
+        for (int x = 0; x < w; ++x)
+            if (edgeRow || x < kMargin || x >= w - kMargin)
+                row.append(picture.pixel(x, y));
+        EXPECT_LE(spread(row), kTolerance) << "ink within " << kMargin << " pixels of an edge in row " << y;
+    }
 }
 
 TEST(Artwork, UnknownIdsGiveNothing)

@@ -129,6 +129,21 @@ TEST_F(DeskIconDialogTest, DamagedFileIsRefusedAndTheListKept)
     EXPECT_EQ(dialog.DateLine()->text(), QStringLiteral(" Made Date: 2020/03/04 05:06:07"));
 }
 
+TEST_F(DeskIconDialogTest, NegativeCountKeepsTheListSilently)
+{
+    WriteSnapshot({{"kept.txt", 1, 2}});
+    CDeskIconDialog dialog(nullptr, nullptr);
+    QFile file(QString::fromStdString(FilePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xFF\xFF\xFF\xFF", 4) + QByteArray(264, 'a'));
+    file.close();
+    dialog.OnDeskHookDone(1, kDeskHookOk);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialog.IconList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.CountLine()->text(), QStringLiteral("Icons :  1  "));
+    EXPECT_TRUE(dialog.RestoreButton()->isEnabled());
+}
+
 TEST_F(DeskIconDialogTest, DoneWithZeroChangesNothing)
 {
     WriteSnapshot({{"a", 1, 2}});

@@ -54,7 +54,6 @@ TEST(DeskIconFile, RefusesDamagedFilesWithoutTrustingTheCount)
         {"empty file", ""},
         {"3 bytes", "\x01\x00\x00"},
         {"count 2 with one record", Le32(2) + one},
-        {"negative count", Le32(-1) + one},
         {"count 2^31-1", Le32(INT32_MAX) + one},
         {"short record", Le32(1) + one.substr(0, 100)},
         {"name without its zero", Le32(1) + noEnd},
@@ -68,6 +67,17 @@ TEST(DeskIconFile, RefusesDamagedFilesWithoutTrustingTheCount)
         file.Write(c.bytes);
         EXPECT_EQ(ReadDeskIconFile(file.Path()).status, DeskIconReadStatus::Damaged) << c.what << " (file)";
     }
+}
+
+TEST(DeskIconFile, NegativeCountIsToldApartFromDamage)
+{
+    const std::string bytes = Le32(-1) + Record("a", 1, 2);
+    const auto parsed = ParseDeskIconData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(parsed.status, DeskIconReadStatus::NegativeCount);
+    EXPECT_TRUE(parsed.records.empty());
+    TempFile file;
+    file.Write(bytes);
+    EXPECT_EQ(ReadDeskIconFile(file.Path()).status, DeskIconReadStatus::NegativeCount);
 }
 
 TEST(DeskIconFile, ReadsRecordsInFileOrder)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # caja's desktop (gvfs metadata, as nemo and GNOME's desktop icons keep it):
 # an icon moved with the mouse is saved with its position, moved again, and
-# restored in the file's metadata and on the screen. Runs on the test display
+# restored in the file's metadata and on the screen; an icon never moved is
+# saved where caja placed it. Runs on the test display
 # with a session bus of its own. $1 is the huelet binary.
 set -u
 . "$(dirname "$0")/../support/program_session.sh" deskicons-caja
@@ -10,7 +11,7 @@ isolate_program "$1"
 huelet=$work/bin/huelet
 desktop=$HOME/Desktop
 mkdir -p "$desktop"
-for name in "file one.txt" "été ü.txt"; do echo x >"$desktop/$name"; done
+for name in "file one.txt" "été ü.txt" "never moved.txt"; do echo x >"$desktop/$name"; done
 extra_cleanup() { stop_session_processes; }
 position() { gio info -a metadata::caja-icon-position "$desktop/$1" 2>/dev/null | sed -n 's/.*caja-icon-position: //p'; }
 moved_from() { now=$(position "file one.txt"); [ -n "$now" ] && [ "$now" != "$1" ]; }
@@ -32,6 +33,10 @@ moved=$now
 "$huelet" desktop-icons list "$work/snap.hul" >"$work/list" || fail "list failed"
 grep -qxF "$(printf '%s\t%s\tfile one.txt' "${moved%,*}" "${moved#*,}")" "$work/list" || fail "saved records ($moved): $(cat "$work/list")"
 grep -qxF "$(printf '300\t500\tété ü.txt')" "$work/list" || fail "UTF-8 name not saved: $(cat "$work/list")"
+# An icon caja placed by itself is saved where caja shows it.
+placed=$(position "never moved.txt")
+[ -n "$placed" ] && grep -qxF "$(printf '%s\t%s\tnever moved.txt' "${placed%,*}" "${placed#*,}")" "$work/list" ||
+    fail "the icon never moved is not saved at $placed: $(cat "$work/list")"
 
 drag 700 400 1000 800
 wait_for 'moved_from "$moved"' || fail "second move not stored"

@@ -49,6 +49,10 @@ wait_for 'stored_other_than "100 100 "' || fail "pcmanfm did not store the move"
 set -- $moved
 grep -qxF "$(printf '%s\t%s\tfile one.txt' "$1" "$2")" "$work/list" || fail "saved records: $(cat "$work/list")"
 grep -qxF "$(printf '100\t300\tété ü.txt')" "$work/list" || fail "UTF-8 name not saved: $(cat "$work/list")"
+# pcmanfm keeps no place for an icon it laid out itself and never saw moved:
+# the save says it left that one out.
+grep -q "1 icon(s) that pcmanfm placed by itself have no stored place" "$work/save.err" ||
+    fail "the icon never moved was left out silently: $(cat "$work/save.err")"
 # pcmanfm cannot load a file with a bracketed group (it starts over with
 # defaults), so such a name in a snapshot is reported and never written.
 { cat "$work/snap.hul"; record "br[ack]et.txt" 100 500; } >"$work/snap2.hul"
