@@ -124,13 +124,15 @@ DeskIconSnapshot ReadDeskIconFile(const std::string& path)
         snapshot = Damaged("The snapshot file is too short to hold its icon count.");
     } else if (const std::int32_t count = ReadLe32(head); count < 0) {
         snapshot = Damaged("The snapshot file gives a negative icon count.");
+    } else if (4 + std::uint64_t(count) * kDeskIconRecordSize > written) {
+        snapshot = Damaged(kFewerIcons);  // as the parser finds it: before any record
     } else {
         unsigned char record[kDeskIconRecordSize];
         std::string problem;
         for (std::int32_t k = 0; k < count && problem.empty(); ++k) {
             DeskIconRecord icon;
-            const std::uint64_t end = 4 + (std::uint64_t(k) + 1) * kDeskIconRecordSize;
-            if (end > written || ReadFully(fd, record, sizeof record) != sizeof record)
+            // A file cut short while it is read.
+            if (ReadFully(fd, record, sizeof record) != sizeof record)
                 problem = kFewerIcons;
             else if (DecodeRecord(record, icon, problem))
                 snapshot.records.push_back(std::move(icon));
