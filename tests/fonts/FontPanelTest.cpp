@@ -15,17 +15,21 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QTextDocument>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,6 +280,18 @@ TEST(FontScanInPanel, StopEndsTheScanWithinOneEntry)
     EXPECT_TRUE(sawAnimation);
     EXPECT_LE(t.panel->FontList()->AddedFontFiles().size(), 1);
     EXPECT_EQ(g_bStopFontScan, 1);
+}
+
+// A pipe named like a font is refused at once: opening it would block the
+// window's thread for ever.
+TEST(FontList, PipeNamedLikeAFontIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("x.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CFontListBox list;
+    EXPECT_FALSE(list.AddUserFont(pipe));
+    EXPECT_TRUE(list.AddedFontFiles().isEmpty());
 }
 
 TEST(FontList, DrawsMarkSelectionAndBitmapSamples)
