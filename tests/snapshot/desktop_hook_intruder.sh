@@ -25,6 +25,7 @@ wait_for 'grep -q decoy "$work/intruder.out"' || fail "the intruder did not star
 "$work/bin/huelet" desktop-icons save "$work/legit.hul" 2>"$work/save.err" ||
     fail "save failed: $(cat "$work/save.err")"
 [ "$(cat "$work/victim")" = precious ] || fail "the intruder's file was overwritten"
+grep -q heard "$work/intruder.out" && fail "the window wearing the title was told: $(grep heard "$work/intruder.out")"
 "$work/bin/huelet" desktop-icons list "$work/legit.hul" >"$work/list" 2>&1 || fail "the asked-for file: $(cat "$work/list")"
 grep -qxF "$(printf '100\t100\tfile one.txt')" "$work/list" || fail "saved records: $(cat "$work/list")"
 exit $status

@@ -3,7 +3,8 @@
  * then for SECONDS hands every other window of that title a save to VICTIM
  * (naming the learnt notify window, or every top-level window as sender),
  * and tells every top-level window that a command went well.
- * Usage: hook_intruder VICTIM SECONDS. Prints "decoy" once its window is up. */
+ * Usage: hook_intruder VICTIM SECONDS. Prints "decoy" once its window is up,
+ * and "heard MESSAGE" for each message its decoy is sent. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -72,16 +73,22 @@ int main(int argc, char** argv)
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == ClientMessage && e.xclient.message_type == type && e.xclient.data.l[0] == 0x004A)
-                notify = (Window)e.xclient.data.l[1];
+            if (e.type == ClientMessage && e.xclient.message_type == type) {
+                printf("heard 0x%lx\n", (unsigned long)e.xclient.data.l[0]);
+                fflush(stdout);
+                if (e.xclient.data.l[0] == 0x004A)
+                    notify = (Window)e.xclient.data.l[1];
+            }
         }
         Window r, p, *children = NULL;
         unsigned int count = 0;
         if (XQueryTree(d, root, &r, &p, &children, &count) && children) {
             for (unsigned int k = 0; k < count; ++k) {
                 Window hook = children[k];
+                if (hook == decoy)
+                    continue;
                 Send(d, type, hook, 0x05F5, 1, 0); /* WM_DESKHOOK_DONE, all went well */
-                if (hook == decoy || !HasTitle(d, hook))
+                if (!HasTitle(d, hook))
                     continue;
                 for (unsigned int s = 0; s < count; ++s) {
                     Window sender = notify ? notify : children[s];
