@@ -1,15 +1,20 @@
 #include "app/SingleInstance.h"
 
+#include "app/InstanceRequest.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +24,7 @@ namespace {
 constexpr char kInstanceName[] = "Yqczpx0xLNDUGM86789";
 constexpr QByteArrayView kShowRequest = "show\n";
 constexpr int kConnectTimeoutMs = 1000;
+constexpr unsigned long kBusyRetryMs = 100;
 // "image <bytes>\n" and then that many bytes of PNG; bounded so a broken
 // peer cannot make us buffer without end.
 constexpr QByteArrayView kImageRequest = "image ";
@@ -70,19 +76,29 @@ QString SingleInstance::DefaultName()
     return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(::getuid());
 }
 
-bool SingleInstance::HandOver()
+SingleInstance::Reach SingleInstance::HandOver()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
-    socket.write(kShowRequest.data(), kShowRequest.size());
-    if (!socket.waitForBytesWritten(kConnectTimeoutMs))
-        return false;
-    // The reply says the running instance read the request before we leave.
-    socket.waitForReadyRead(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return true;
+    // A listener whose connections are all held accepts and closes at once:
+    // that is no hand-over, so it is tried again for a bounded time.
+    QDeadlineTimer deadline(kBusyWaitMs);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(m_path);
+        if (!socket.waitForConnected(kConnectTimeoutMs))
+            return Reach::NoListener;
+        socket.write(kShowRequest.data(), kShowRequest.size());
+        const int wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectTimeoutMs));
+        // The reply says the running instance took the request.
+        if (socket.waitForBytesWritten(kConnectTimeoutMs) && socket.waitForReadyRead(wait) &&
+            socket.readLine() == "ok\n") {
+            socket.disconnectFromServer();
+            return Reach::Shown;
+        }
+        socket.abort();
+        if (deadline.hasExpired())
+            return Reach::Busy;
+        QThread::msleep(kBusyRetryMs);
+    }
 }
 
 SingleInstance::Role SingleInstance::Start()
@@ -91,21 +107,28 @@ SingleInstance::Role SingleInstance::Start()
         std::fprintf(stderr, "huelet: running without single instance: %s\n", qPrintable(m_problem));
         return Role::Failed;
     }
-    if (HandOver())
-        return Role::HandedOver;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
-        return Role::Failed;
-    // Another start may have begun listening while we waited for the lock.
-    if (HandOver())
-        return Role::HandedOver;
-    QLocalServer::removeServer(m_path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_path))
-        return Role::Failed;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
-    return Role::First;
+    Reach reach = HandOver();
+    if (reach == Reach::NoListener) {
+        QLockFile lock(m_path + QStringLiteral(".lock"));
+        if (!lock.tryLock(5000))
+            return Role::Failed;
+        // Another start may have begun listening while we waited for the lock.
+        reach = HandOver();
+        if (reach == Reach::NoListener) {
+            QLocalServer::removeServer(m_path);
+            m_server = new QLocalServer(this);
+            m_server->setSocketOptions(QLocalServer::UserAccessOption);
+            if (!m_server->listen(m_path))
+                return Role::Failed;
+            connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+            return Role::First;
+        }
+    }
+    if (reach == Reach::Busy) {
+        std::fprintf(stderr, "huelet: could not reach the running Huelet; try again in a moment\n");
+        return Role::Unreachable;
+    }
+    return Role::HandedOver;
 }
 
 SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
@@ -159,22 +182,19 @@ void SingleInstance::Serve(QLocalSocket* socket)
             }
             return;
         }
-        const QByteArray request = socket->readLine(kMaxRequestBytes + 1);
-        if (request == kShowRequest.toByteArray()) {
+        const InstanceRequest request = ParseInstanceRequest(socket->readLine(kMaxRequestBytes + 1), kMaxImageBytes);
+        if (request.kind == InstanceRequest::Kind::Show) {
             socket->write("ok\n");
             socket->flush();
             emit activationRequested();
             socket->disconnectFromServer();
             return;
         }
-        bool ok = false;
-        imageBytes = request.startsWith(kImageRequest.toByteArray())
-                         ? request.mid(kImageRequest.size()).trimmed().toLongLong(&ok)
-                         : -1;
-        if (!ok || imageBytes <= 0 || imageBytes > kMaxImageBytes) {
+        if (request.kind != InstanceRequest::Kind::Image) {
             socket->disconnectFromServer();
             return;
         }
+        imageBytes = request.imageBytes;
         // The picture follows: room for it, and the time a picture that size takes.
         socket->setProperty(kImageBytes, imageBytes);
         socket->setReadBufferSize(imageBytes);

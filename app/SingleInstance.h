@@ -8,7 +8,9 @@ class QLocalSocket;
 
 // One running program per user and display session. The first start listens
 // on a per-user local socket; a later start connects, asks the running one to
-// show itself and ends. A lock file serialises "remove a stale socket, then
+// show itself, waits for its answer and ends. A listener that turns it away
+// (its connections all held) is tried again for a short while; one that never
+// answers is reported, never taken for a hand-over. A lock file serialises "remove a stale socket, then
 // listen", so a socket left behind by a crash never blocks a start and two
 // starts at the same moment end with exactly one listener.
 //
@@ -20,7 +22,9 @@ class QLocalSocket;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class Role { First, HandedOver, Failed };
+    // Unreachable: an instance listens but took no request within
+    // kBusyWaitMs (its connections all held): said on stderr.
+    enum class Role { First, HandedOver, Failed, Unreachable };
 
     // `name` is the socket's file name; it lives in $XDG_RUNTIME_DIR when
     // that is a private folder of this user's, else in "huelet-UID" (made
@@ -41,6 +45,8 @@ public:
     static constexpr qint64 kMaxRequestBytes = 64;
     static constexpr int kReadTimeoutMs = 1000;
     static constexpr int kMaxConnections = 8;
+    // How long a later start keeps trying a listener that does not answer.
+    static constexpr int kBusyWaitMs = 4000;
 
 signals:
     // A later start asked this instance to show its main window.
@@ -49,7 +55,8 @@ signals:
     void imageReceived(const QImage& image);
 
 private:
-    bool HandOver();
+    enum class Reach { NoListener, Shown, Busy };
+    Reach HandOver();
     void AcceptConnections();
     void Serve(QLocalSocket* socket);
 

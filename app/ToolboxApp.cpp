@@ -17,8 +17,11 @@ int CToolboxApp::Run(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance(SingleInstance::DefaultName());
-    if (instance.Start() == SingleInstance::Role::HandedOver)
+    const SingleInstance::Role role = instance.Start();
+    if (role == SingleInstance::Role::HandedOver)
         return 0;  // the running instance shows itself; nothing is shown here
+    if (role == SingleInstance::Role::Unreachable)
+        return 1;  // an instance runs but did not answer: said on stderr
 
     app.setFont(DialogFont());
     GetModuleDirectory();

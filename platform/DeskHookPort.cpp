@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 struct DeskHookPort::Impl {
@@ -16,6 +17,8 @@ struct DeskHookPort::Impl {
     Atom messageAtom = 0;
     Atom copyDataAtom = 0;
     Atom noteAtom = 0;
+    ::Window hook = 0;
+    std::optional<DeskHookKey> key;
     QSocketNotifier* notifier = nullptr;
 
     ~Impl()
@@ -131,50 +134,47 @@ DesktopWindow DeskHookPort::FindDesktop() const
     return found;
 }
 
-unsigned long DeskHookPort::FindWindowByTitle(const char* title) const
+void DeskHookPort::Expect(unsigned long hookWindow, const DeskHookKey& key)
 {
-    if (!d->display)
-        return 0;
-    x11::ErrorTrap trap(d->display);
-    const std::size_t length = std::strlen(title);
-    for (::Window w : d->Children(DefaultRootWindow(d->display))) {
-        const auto name = d->Property(w, XA_WM_NAME);
-        if (name.size() == length && std::memcmp(name.data(), title, length) == 0)
-            return w;
-    }
-    return 0;
+    d->hook = hookWindow;
+    d->key = key;
 }
 
-void DeskHookPort::SendCopyData(unsigned long to, std::uint32_t dwData, const char* data, std::uint32_t size)
+bool DeskHookPort::HandOver(const char* path, std::uint32_t size, std::uint16_t command)
 {
-    if (!d->display)
-        return;
+    if (!d->display || !d->key || d->hook == 0)
+        return false;
     std::vector<unsigned char> block(kCopyDataHeaderSize + size);
     for (int k = 0; k < 4; ++k) {
-        block[k] = static_cast<unsigned char>(dwData >> (8 * k));
+        block[k] = static_cast<unsigned char>(kSnapshotPathCopyData >> (8 * k));
         block[4 + k] = static_cast<unsigned char>(size >> (8 * k));
     }
-    std::memcpy(block.data() + kCopyDataHeaderSize, data, size);
+    std::memcpy(block.data() + kCopyDataHeaderSize, path, size);
     x11::ErrorTrap trap(d->display);
-    XChangeProperty(d->display, to, d->copyDataAtom, XA_INTEGER, 8, PropModeReplace, block.data(),
+    XChangeProperty(d->display, d->hook, d->copyDataAtom, XA_INTEGER, 8, PropModeReplace, block.data(),
                     static_cast<int>(block.size()));
-    SendMessage(to, WM_COPYDATA, static_cast<long>(d->window), 0);
+    SendMessage(WM_COPYDATA, static_cast<long>(d->window), 0, block.data(), block.size());
+    SendMessage(WM_APP, command, 0);
+    SendMessage(WM_CLOSE, 0, 0);
+    return true;
 }
 
-void DeskHookPort::SendMessage(unsigned long to, std::uint32_t message, long wParam, long lParam)
+void DeskHookPort::SendMessage(std::uint32_t message, long wParam, long lParam, const unsigned char* block,
+                               std::size_t size)
 {
-    if (!d->display)
-        return;
     x11::ErrorTrap trap(d->display);
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = to;
+    event.xclient.window = d->hook;
     event.xclient.message_type = d->messageAtom;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(message);
-    event.xclient.data.l[1] = wParam;
-    event.xclient.data.l[2] = lParam;
-    XSendEvent(d->display, to, False, NoEventMask, &event);
+    const DeskHookFields fields = SealDeskHookMessage(*d->key, message, static_cast<std::uint32_t>(wParam),
+                                                      static_cast<std::uint32_t>(lParam), block, size);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        event.xclient.data.l[k] = static_cast<long>(fields[k]);
+    // An empty event mask delivers it to the hook window's own client only,
+    // so no other client sees the seal.
+    XSendEvent(d->display, d->hook, False, NoEventMask, &event);
     XFlush(d->display);
 }
 
@@ -194,11 +194,17 @@ void DeskHookPort::ReadEvents()
         XEvent event;
         XNextEvent(d->display, &event);
         if (event.type != ClientMessage || event.xclient.message_type != d->messageAtom ||
-            event.xclient.format != 32)
+            event.xclient.format != 32 || !d->key)
             continue;
-        const auto message = static_cast<unsigned int>(event.xclient.data.l[0] & 0xFFFFFFFF);
-        const auto wParam = static_cast<unsigned long>(event.xclient.data.l[1] & 0xFFFFFFFF);
-        const long lParam = static_cast<std::int32_t>(event.xclient.data.l[2] & 0xFFFFFFFF);
+        DeskHookFields fields{};
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            fields[k] = static_cast<std::uint32_t>(event.xclient.data.l[k] & 0xFFFFFFFF);
+        // Anyone may send our window a message; only the hook window knows the key.
+        if (!IsSealedDeskHookMessage(*d->key, fields))
+            continue;
+        const auto message = static_cast<unsigned int>(fields[0]);
+        const auto wParam = static_cast<unsigned long>(fields[1]);
+        const long lParam = static_cast<std::int32_t>(fields[2]);
         emit messageArrived(message, wParam, lParam);
     }
 }

@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/DeskHookSeal.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -27,22 +29,26 @@ public:
     unsigned long Window() const;
 
     DesktopWindow FindDesktop() const;
-    // The top-level window titled `title`, 0 when there is none.
-    unsigned long FindWindowByTitle(const char* title) const;
 
-    // WM_COPYDATA with dwData `dwData` and exactly `size` bytes of `data`, then
-    // the other hand-over messages, each as {message, wParam, lParam}.
-    void SendCopyData(unsigned long to, std::uint32_t dwData, const char* data, std::uint32_t size);
-    void SendMessage(unsigned long to, std::uint32_t message, long wParam, long lParam);
+    // The hook window the library started in this process and the key they
+    // share: from now on only messages sealed with it arrive, and the
+    // hand-over goes to that window alone.
+    void Expect(unsigned long hookWindow, const DeskHookKey& key);
+    // WM_COPYDATA with the whole `size`-byte path buffer (dwData 1000), then
+    // WM_APP with `command` and WM_CLOSE, each sealed, to the expected hook
+    // window; false when none is expected.
+    bool HandOver(const char* path, std::uint32_t size, std::uint16_t command);
     // The note the library left on our window with its last message; cleared.
     QString TakeNote();
 
 signals:
-    // A message from the library (WM_DESKHOOK_READY, WM_DESKHOOK_DONE).
+    // A sealed message from the expected hook window (WM_DESKHOOK_READY, WM_DESKHOOK_DONE).
     void messageArrived(unsigned int message, unsigned long wParam, long lParam);
 
 private:
     void ReadEvents();
+    void SendMessage(std::uint32_t message, long wParam, long lParam, const unsigned char* block = nullptr,
+                     std::size_t size = 0);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -2,8 +2,10 @@
 // What the program and the desktop hook library agree on. The numbers are
 // those of the window messages they stand for; on X11 each message travels as
 // a client message of type kDeskHookMessageAtom whose longs are
-// {message, wParam, lParam}, and WM_COPYDATA's block travels in the property
-// kDeskHookCopyDataAtom of the receiving window, set before the message.
+// {message, wParam, lParam} followed by a seal (platform/DeskHookSeal.h), and
+// WM_COPYDATA's block travels in the property kDeskHookCopyDataAtom of the
+// receiving window, set before the message. The window's title stays for
+// the protocol's sake; nothing looks the window up by it.
 #include <cstdint>
 
 inline constexpr std::uint32_t WM_DESKHOOK_READY = 0x05F4;  // WM_USER + 500

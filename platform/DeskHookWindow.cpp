@@ -24,14 +24,9 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
-std::uint32_t ReadLe32(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
 }  // namespace
 
-std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, HookCommand command)
+std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, const DeskHookKey& key, HookCommand command)
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -46,6 +41,7 @@ std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, HookCom
     std::unique_ptr<HookWindow> w(new HookWindow);
     w->m_connection = c;
     w->m_command = std::move(command);
+    w->m_key = key;
     w->m_notify = static_cast<unsigned int>(notifyWindow);
     w->m_window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w->m_window, it.data->root, -10, -10, 1, 1, 0,
@@ -82,9 +78,10 @@ void HookWindow::Post(unsigned int message, long wParam, long lParam)
     event.format = 32;
     event.window = m_notify;
     event.type = m_messageAtom;
-    event.data.data32[0] = message;
-    event.data.data32[1] = static_cast<std::uint32_t>(wParam);
-    event.data.data32[2] = static_cast<std::uint32_t>(lParam);
+    const DeskHookFields fields = SealDeskHookMessage(m_key, message, static_cast<std::uint32_t>(wParam),
+                                                      static_cast<std::uint32_t>(lParam));
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        event.data.data32[k] = fields[k];
     // An empty event mask delivers it to the client that made the window.
     // Waiting for the server to take the event: a connection closed right
     // after an unanswered request can lose it (seen with WM_DESKHOOK_DONE
@@ -100,22 +97,23 @@ void HookWindow::SetNote(const std::string& note)
                         static_cast<std::uint32_t>(note.size()), note.data());
 }
 
-bool HookWindow::TakePath(unsigned long sender)
+bool HookWindow::TakePath(const DeskHookFields& fields)
 {
     // Only the window the program named may hand over a path.
-    if (sender != m_notify)
+    if (fields[1] != m_notify)
         return false;
     constexpr std::uint32_t kBlock = kCopyDataHeaderSize + kCopyDataPathSize;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(m_connection, 1, m_window, m_copyDataAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, (kBlock + 3) / 4 + 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
     bool taken = false;
-    if (reply && reply->format == 8 && static_cast<std::uint32_t>(xcb_get_property_value_length(reply)) == kBlock) {
+    if (reply && reply->format == 8) {
         const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply));
-        const char* path = reinterpret_cast<const char*>(bytes + kCopyDataHeaderSize);
-        if (ReadLe32(bytes) == kSnapshotPathCopyData && ReadLe32(bytes + 4) == kCopyDataPathSize &&
-            std::memchr(path, 0, kCopyDataPathSize) && path[0] == '/') {
-            m_path = path;
+        const auto size = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+        // The seal covers the block: one replaced by another client is refused.
+        const auto path = ParseDeskHookPathBlock(bytes, size);
+        if (path && IsSealedDeskHookMessage(m_key, fields, bytes, size)) {
+            m_path = *path;
             taken = true;
         }
     }
@@ -125,8 +123,15 @@ bool HookWindow::TakePath(unsigned long sender)
 
 void HookWindow::Carry(unsigned int command)
 {
-    if (m_path.empty() || (command != DESKHOOK_SAVE && command != DESKHOOK_RESTORE))
+    if (command != DESKHOOK_SAVE && command != DESKHOOK_RESTORE)
         return;
+    if (m_path.empty()) {
+        // The program sent a path that did not arrive as sealed: say so
+        // rather than leave it waiting.
+        SetNote("The snapshot file's path did not arrive intact.");
+        Post(WM_DESKHOOK_DONE, 1, kDeskHookFailed);
+        return;
+    }
     const HookOutcome outcome = m_command(command, m_path);
     SetNote(outcome.note);
     Post(WM_DESKHOOK_DONE, 1, outcome.ok ? kDeskHookOk : kDeskHookFailed);
@@ -154,12 +159,17 @@ void HookWindow::Run()
         if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
             const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
             if (message->type == m_messageAtom && message->format == 32) {
-                const std::uint32_t what = message->data.data32[0];
-                if (what == WM_COPYDATA)
-                    TakePath(message->data.data32[1]);
-                else if (what == WM_APP)
-                    Carry(message->data.data32[1] & 0xFFFF);
-                else if (what == WM_CLOSE)
+                DeskHookFields fields{};
+                for (std::size_t k = 0; k < fields.size(); ++k)
+                    fields[k] = message->data.data32[k];
+                // WM_COPYDATA's seal is checked with the block it covers;
+                // an unsealed message is another client's and is not heard.
+                const bool sealed = fields[0] != WM_COPYDATA && IsSealedDeskHookMessage(m_key, fields);
+                if (fields[0] == WM_COPYDATA)
+                    TakePath(fields);
+                else if (sealed && fields[0] == WM_APP)
+                    Carry(fields[1] & 0xFFFF);
+                else if (sealed && fields[0] == WM_CLOSE)
                     close = true;
             }
         }

@@ -1,11 +1,12 @@
 #include "settings/ProfileIni.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,12 +161,12 @@ bool ParseUnsigned(const QByteArray& value, unsigned* out)
 bool SaveIni(const QString& path, const IniText& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const IniLine& line : text.lines)
-        file.write(line.text + line.eol);
-    return file.commit();
+        bytes += line.text + line.eol;
+    // The settings file may be a link into a dotfiles folder: written through.
+    return WriteFileSafely(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()),
+                           nullptr, SafeFileWriter::Links::Follow);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "settings/RunAtStartup.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,8 +110,19 @@ QString UnquoteExecProgram(const QString& value)
 
 QString ReadAutostartProgram(const QString& entryFile)
 {
-    QFile file(entryFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
+    // Without blocking, and only a regular file: a pipe at the entry's name
+    // would otherwise hold the start up for ever.
+    const int fd = ::open(QFile::encodeName(entryFile).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    if (file.size() > 65536)
         return {};
     bool inEntry = false;
     while (!file.atEnd()) {
@@ -126,9 +142,6 @@ int SetRunAtStartup(const QString& path, int enable, const QString& entryFile)
         return 0;
     }
     QDir().mkpath(QFileInfo(entryFile).absolutePath());
-    QSaveFile file(entryFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Huelet\n"
@@ -138,8 +151,11 @@ int SetRunAtStartup(const QString& path, int enable, const QString& entryFile)
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(QuoteExecProgram(path));
-    file.write(text.toUtf8());
-    return file.commit() ? 1 : 0;
+    const QByteArray bytes = text.toUtf8();
+    return WriteFileSafely(QFile::encodeName(entryFile).toStdString(),
+                           std::string_view(bytes.constData(), bytes.size()), nullptr, SafeFileWriter::Links::Follow)
+               ? 1
+               : 0;
 }
 
 int SetRunAtStartup(const QString& path, int enable)

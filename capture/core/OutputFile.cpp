@@ -1,9 +1,9 @@
 #include "capture/core/OutputFile.h"
 
 #include "base/ErrorText.h"
+#include "base/SafeFileWriter.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,20 +11,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
-
-QByteArray FolderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 }  // namespace
 
@@ -34,8 +25,6 @@ OutputFile::~OutputFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
 }
 
 bool OutputFile::Fail(int error)
@@ -61,12 +50,7 @@ bool OutputFile::open(OpenMode mode)
             return false;
         }
         if (S_ISREG(existing.st_mode)) {
-            char* real = ::realpath(native.constData(), nullptr);
-            if (!real)
-                return Fail(errno);
-            const QByteArray target(real);
-            std::free(real);
-            opened = OpenTemporary(target, &existing);
+            opened = OpenSafely(native);
         } else {
             opened = OpenSpecial(native);
         }
@@ -75,7 +59,7 @@ bool OutputFile::open(OpenMode mode)
     } else {
         struct stat link {};
         // A link to nothing yet: the file is made where it points, as cp does.
-        opened = ::lstat(native.constData(), &link) == 0 ? OpenSpecial(native) : OpenTemporary(native, nullptr);
+        opened = ::lstat(native.constData(), &link) == 0 ? OpenSpecial(native) : OpenSafely(native);
     }
     if (!opened)
         return false;
@@ -89,35 +73,16 @@ bool OutputFile::OpenSpecial(const QByteArray& native)
     return m_fd >= 0 || Fail(errno);
 }
 
-bool OutputFile::OpenTemporary(const QByteArray& target, const struct stat* existing)
+bool OutputFile::OpenSafely(const QByteArray& target)
 {
-    const QByteArray folder = FolderOf(target);
-    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temporary = folder + "/." + name + '.' +
-                                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        // 0666 less the umask, as any new file; an old file's bits come below.
-        m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (m_fd < 0 && errno == EEXIST)
-            continue;
-        if (m_fd < 0)
-            return Fail(errno);
-        m_temporary = temporary;
-        m_target = target;
-        if (existing) {
-            // Refused unless the process may (root, or the same owner): then
-            // the file simply becomes ours, as any new file would.
-            [[maybe_unused]] const int owned = ::fchown(m_fd, existing->st_uid, existing->st_gid);
-            if (::fchmod(m_fd, existing->st_mode & 0777) != 0)
-                return Fail(errno);
-        }
-        return true;
-    }
-    return Fail(EEXIST);
+    m_writer = std::make_unique<SafeFileWriter>(target.toStdString(), SafeFileWriter::Links::Follow);
+    return m_writer->Open() || Fail(m_writer->Error());
 }
 
 bool OutputFile::WriteAll(const char* data, std::size_t size)
 {
+    if (m_writer)
+        return m_writer->Write(data, size) || Fail(m_writer->Error());
     while (size > 0) {
         const ssize_t n = ::write(m_fd, data, std::min<std::size_t>(size, SSIZE_MAX));
         if (n < 0 && errno == EINTR)
@@ -139,7 +104,7 @@ bool OutputFile::Flush()
 
 qint64 OutputFile::writeData(const char* data, qint64 size)
 {
-    if (m_error != 0 || m_fd < 0)
+    if (m_error != 0 || (m_fd < 0 && !m_writer))
         return -1;
     const auto n = std::size_t(size);
     if (m_used + n > m_buffer.size() && !Flush())
@@ -153,19 +118,16 @@ qint64 OutputFile::writeData(const char* data, qint64 size)
 
 bool OutputFile::commit()
 {
-    if (m_fd < 0 || !Flush())
+    if ((m_fd < 0 && !m_writer) || !Flush())
         return false;
-    if (!m_temporary.isEmpty() && ::fsync(m_fd) != 0)
-        return Fail(errno);
+    QIODevice::close();
+    if (m_writer) {
+        const bool done = m_writer->Commit();
+        const int error = m_writer->Error();
+        m_writer.reset();
+        return done || Fail(error);
+    }
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        return Fail(errno);
-    QIODevice::close();
-    if (m_temporary.isEmpty())
-        return true;
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
-        return Fail(errno);
-    m_temporary.clear();
-    return true;
+    return ::close(fd) == 0 || Fail(errno);
 }

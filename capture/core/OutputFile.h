@@ -1,15 +1,18 @@
 #pragma once
 // Where a writer puts a picture. A regular file (new, or existing, also
-// through a symbolic link) is written to a temporary file beside it that
-// takes its place only when every byte is on disk, so a failure leaves the
-// old file as it was; the new file keeps the old one's permission bits and,
-// where the process may set it, its owner. Anything else that exists at the
+// through a symbolic link) is written through SafeFileWriter: a temporary
+// file beside it takes its place only when every byte is on disk, so a
+// failure leaves the old file as it was; the new file keeps the old one's
+// permission bits and, where the process may set it, its owner. Anything else that exists at the
 // path (a device, a pipe, a link to one) is written straight into, as cp
 // does: renaming over it would replace /dev/null with a regular file.
 #include <QIODevice>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class SafeFileWriter;
 
 class OutputFile : public QIODevice {
 public:
@@ -33,14 +36,13 @@ protected:
 
 private:
     bool OpenSpecial(const QByteArray& native);
-    bool OpenTemporary(const QByteArray& target, const struct stat* existing);
+    bool OpenSafely(const QByteArray& target);
     bool WriteAll(const char* data, std::size_t size);
     bool Flush();
     bool Fail(int error);
 
     QString m_path;
-    QByteArray m_target;     // the regular file the temporary one replaces
-    QByteArray m_temporary;  // empty when writing straight into the path
+    std::unique_ptr<SafeFileWriter> m_writer;  // null when writing straight into the path
     int m_fd = -1;
     int m_error = 0;
     std::vector<char> m_buffer;

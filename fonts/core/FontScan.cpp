@@ -82,9 +82,11 @@ void FontDirectoryScanner::ScanFontDirectory(const QString& dir)
         const QString full = QFile::decodeName(entry.path);
         if (S_ISDIR(st.st_mode)) {
             subdirectories.push_back(full);
-        } else if (IsFontFileName(full) && access(entry.path.constData(), R_OK) == 0 &&
+        } else if (S_ISREG(st.st_mode) && IsFontFileName(full) && access(entry.path.constData(), R_OK) == 0 &&
                    m_hooks.fontFile) {
-            // An unreadable file is passed over like an unreadable folder.
+            // An unreadable file is passed over like an unreadable folder;
+            // a pipe or a device named like a font is never opened (a pipe
+            // would block the window's thread for ever).
             m_hooks.fontFile(full);
         }
     }

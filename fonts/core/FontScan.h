@@ -24,7 +24,8 @@ struct FontScanHooks {
 // Walks a directory tree depth first: a directory's own files before its
 // subdirectories, each directory's entries in name order without regard to
 // case. A directory reached a second time (a symbolic link back up the tree)
-// is not walked again, and one that cannot be read is skipped.
+// is not walked again, and one that cannot be read is skipped. Only regular
+// files are handed over; the scan opens none of them.
 class FontDirectoryScanner {
 public:
     explicit FontDirectoryScanner(FontScanHooks hooks) : m_hooks(std::move(hooks)) {}

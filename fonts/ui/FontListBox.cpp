@@ -6,6 +6,7 @@
 #include "res/ArtworkTable.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -16,6 +17,10 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +176,16 @@ void CFontListBox::ScanFontDirectory(const QString& dir)
 
 bool CFontListBox::AddUserFont(const QString& path)
 {
+    // Qt and FreeType open the file by name and would wait on a pipe for
+    // ever, on this thread: only a regular file, looked at without blocking,
+    // is handed to them.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (fd >= 0)
+        ::close(fd);
+    if (!regular)
+        return false;
     m_addedFiles.append(path);
     const int id = QFontDatabase::addApplicationFont(path);
     m_appFontIds.push_back(id);

@@ -1,5 +1,7 @@
 #include "snapshot/core/DeskIconFile.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -34,6 +36,26 @@ DeskIconSnapshot Damaged(std::string problem)
 
 }  // namespace
 
+namespace {
+
+constexpr char kFewerIcons[] = "The snapshot file holds fewer icons than its count says.";
+
+// One 264-byte record; false with `problem` set when it cannot be an icon's.
+bool DecodeRecord(const unsigned char* record, DeskIconRecord& icon, std::string& problem)
+{
+    const void* end = std::memchr(record, 0, kDeskIconNameSize);
+    if (!end) {
+        problem = "An icon name in the snapshot file has no end.";
+        return false;
+    }
+    icon.name.assign(reinterpret_cast<const char*>(record), static_cast<const unsigned char*>(end) - record);
+    icon.x = ReadLe32(record + kDeskIconNameSize);
+    icon.y = ReadLe32(record + kDeskIconNameSize + 4);
+    return true;
+}
+
+}  // namespace
+
 DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size)
 {
     if (size < 4)
@@ -47,20 +69,14 @@ DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size)
     }
     const std::size_t available = (size - 4) / kDeskIconRecordSize;
     if (static_cast<std::uint64_t>(count) > available)
-        return Damaged("The snapshot file holds fewer icons than its count says.");
+        return Damaged(kFewerIcons);
 
     DeskIconSnapshot snapshot;
-    snapshot.records.reserve(static_cast<std::size_t>(count));
+    std::string problem;
     for (std::int32_t k = 0; k < count; ++k) {
-        const unsigned char* record = data + 4 + static_cast<std::size_t>(k) * kDeskIconRecordSize;
-        const void* end = std::memchr(record, 0, kDeskIconNameSize);
-        if (!end)
-            return Damaged("An icon name in the snapshot file has no end.");
         DeskIconRecord icon;
-        icon.name.assign(reinterpret_cast<const char*>(record),
-                         static_cast<const unsigned char*>(end) - record);
-        icon.x = ReadLe32(record + kDeskIconNameSize);
-        icon.y = ReadLe32(record + kDeskIconNameSize + 4);
+        if (!DecodeRecord(data + 4 + static_cast<std::size_t>(k) * kDeskIconRecordSize, icon, problem))
+            return Damaged(problem);
         snapshot.records.push_back(std::move(icon));
     }
     snapshot.status = DeskIconReadStatus::Ok;
@@ -70,7 +86,7 @@ DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size)
 namespace {
 
 // Reads up to `size` bytes; fewer only at the end of the file or on an error.
-std::size_t ReadFully(int fd, char* into, std::size_t size)
+std::size_t ReadFully(int fd, unsigned char* into, std::size_t size)
 {
     std::size_t got = 0;
     while (got < size) {
@@ -88,7 +104,8 @@ std::size_t ReadFully(int fd, char* into, std::size_t size)
 
 DeskIconSnapshot ReadDeskIconFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a pipe (or a device) would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return DeskIconSnapshot{};
     struct stat info {};
@@ -96,21 +113,41 @@ DeskIconSnapshot ReadDeskIconFile(const std::string& path)
         ::close(fd);
         return Damaged("The snapshot file is not a regular file.");
     }
-    // The count is checked against the size on disk before anything is
-    // allocated for the records; the parser checks it again against what
-    // was really read.
-    std::string bytes(4, '\0');
-    std::size_t got = ReadFully(fd, bytes.data(), 4);
-    if (got == 4) {
-        const std::int32_t count = ReadLe32(reinterpret_cast<const unsigned char*>(bytes.data()));
-        const std::uint64_t need = 4 + std::uint64_t(count < 0 ? 0 : count) * kDeskIconRecordSize;
-        if (count >= 0 && need <= static_cast<std::uint64_t>(info.st_size)) {
-            bytes.resize(static_cast<std::size_t>(need));
-            got += ReadFully(fd, bytes.data() + 4, bytes.size() - 4);
+    // Record by record, never trusting the count with memory. Nor the size:
+    // a sparse file claims millions of records it never wrote, and a record
+    // that lies in a hole was never written, so it counts as missing.
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    const std::uint64_t written = hole < 0 ? std::uint64_t(info.st_size) : std::uint64_t(hole);
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return Damaged("The snapshot file cannot be read.");
+    }
+    unsigned char head[4];
+    DeskIconSnapshot snapshot;
+    if (ReadFully(fd, head, sizeof head) != sizeof head) {
+        snapshot = Damaged("The snapshot file is too short to hold its icon count.");
+    } else if (const std::int32_t count = ReadLe32(head); count < 0) {
+        snapshot = Damaged("The snapshot file gives a negative icon count.");
+    } else if (4 + std::uint64_t(count) * kDeskIconRecordSize > written) {
+        snapshot = Damaged(kFewerIcons);  // as the parser finds it: before any record
+    } else {
+        unsigned char record[kDeskIconRecordSize];
+        std::string problem;
+        for (std::int32_t k = 0; k < count && problem.empty(); ++k) {
+            DeskIconRecord icon;
+            // A file cut short while it is read.
+            if (ReadFully(fd, record, sizeof record) != sizeof record)
+                problem = kFewerIcons;
+            else if (DecodeRecord(record, icon, problem))
+                snapshot.records.push_back(std::move(icon));
         }
+        if (problem.empty())
+            snapshot.status = DeskIconReadStatus::Ok;
+        else
+            snapshot = Damaged(problem);
     }
     ::close(fd);
-    return ParseDeskIconData(reinterpret_cast<const unsigned char*>(bytes.data()), got);
+    return snapshot;
 }
 
 bool FitsDeskIconName(const std::string& name)
@@ -147,39 +184,7 @@ std::string EncodeDeskIconRecords(const std::vector<DeskIconRecord>& records, in
 bool WriteDeskIconFile(const std::string& path, const std::vector<DeskIconRecord>& records, int* leftOut,
                        std::string* error)
 {
-    const std::string bytes = EncodeDeskIconRecords(records, leftOut);
-    const std::string temp = path + ".tmp";
-    auto fail = [&](const char* what) {
-        if (error)
-            *error = std::string(what) + " " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error)
-            *error = "Cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return fail("Cannot write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("Cannot write");
-    }
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail("Cannot replace");
-    return true;
+    return WriteFileSafely(path, EncodeDeskIconRecords(records, leftOut), error);
 }
 
 std::optional<std::string> SnapshotPathIn(const std::string& directory)

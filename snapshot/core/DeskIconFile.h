@@ -39,7 +39,11 @@ struct DeskIconSnapshot {
 // data cannot hold, or a name without its terminating zero makes the whole
 // file Damaged; a negative count is told apart. Bytes after the last record are ignored.
 DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size);
-// Reads `path`; the file's size bounds every allocation, never the count.
+// Reads `path` record by record, as ParseDeskIconData checks them: memory
+// grows with the records really read, never with the count, and a file that
+// ends before its count (or whose records lie in a hole of a sparse file,
+// never written) is Damaged at the first missing record. Opened
+// without blocking; anything but a regular file is Damaged at once.
 DeskIconSnapshot ReadDeskIconFile(const std::string& path);
 
 // True when `name` fits the name field with its terminating zero and holds
@@ -50,8 +54,9 @@ bool FitsDeskIconName(const std::string& name);
 // The file's bytes for `records`, leaving out the records whose names do not
 // fit; `leftOut` (when given) receives how many were left out.
 std::string EncodeDeskIconRecords(const std::vector<DeskIconRecord>& records, int* leftOut = nullptr);
-// Writes through a temporary file renamed over `path`, so a failed write never
-// leaves half a snapshot. False with `error` set on failure.
+// Writes through SafeFileWriter (a link at `path` is replaced, not followed),
+// so a failed write never leaves half a snapshot. False with `error` set on
+// failure.
 bool WriteDeskIconFile(const std::string& path, const std::vector<DeskIconRecord>& records,
                        int* leftOut = nullptr, std::string* error = nullptr);
 

@@ -1,5 +1,7 @@
 #include "snapshot/hook/BackendSupport.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -76,23 +78,7 @@ bool ReadTextFile(const std::string& path, std::string& out)
 
 bool WriteTextFileAtomically(const std::string& path, const std::string& text)
 {
-    const std::string temp = path + ".huelet-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path, text);
 }
 
 std::vector<std::string> ProcessArguments(pid_t pid)

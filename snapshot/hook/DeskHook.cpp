@@ -1,11 +1,14 @@
 #include "snapshot/hook/DeskHook.h"
 
 #include "platform/DeskHookProtocol.h"
+#include "platform/DeskHookSeal.h"
 #include "platform/DeskHookWindow.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/hook/DesktopBackend.h"
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@ struct HookState {
     unsigned long notifyWindow = 0;
     unsigned long desktopWindow = 0;
     std::atomic<bool> busy{false};
+    // The channel to the helper's window, until the program takes it.
+    unsigned long hookWindow = 0;
+    DeskHookKey key{};
 };
 
 HookState& State()
@@ -80,15 +86,23 @@ extern "C" bool InstallHook(unsigned long ownerPid)
     std::unique_ptr<deskhook::DesktopBackend> backend = deskhook::ChooseBackend(static_cast<pid_t>(ownerPid));
     if (!backend)
         return false;
+    const std::optional<DeskHookKey> key = MakeDeskHookKey();
+    if (!key)
+        return false;
     bool expected = false;
     if (!state.busy.compare_exchange_strong(expected, true))
         return false;
     auto window = deskhook::HookWindow::Open(
-        notify, [backend = std::shared_ptr<deskhook::DesktopBackend>(std::move(backend))](
+        notify, *key, [backend = std::shared_ptr<deskhook::DesktopBackend>(std::move(backend))](
                     unsigned int command, const std::string& path) { return CarryCommand(*backend, command, path); });
     if (!window) {
         state.busy = false;
         return false;
+    }
+    {
+        std::lock_guard lock(state.mutex);
+        state.hookWindow = window->Window();
+        state.key = *key;
     }
     // The helper owns its window and ends by itself: after WM_CLOSE, or
     // when nobody talks to it for 10 seconds.
@@ -97,6 +111,19 @@ extern "C" bool InstallHook(unsigned long ownerPid)
         window.reset();
         state.busy = false;
     }).detach();
+    return true;
+}
+
+extern "C" bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key, unsigned int keySize)
+{
+    HookState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.hookWindow == 0 || !hookWindow || !key || keySize != state.key.size())
+        return false;
+    *hookWindow = state.hookWindow;
+    std::copy(state.key.begin(), state.key.end(), key);
+    state.hookWindow = 0;
+    state.key.fill(0);
     return true;
 }
 

@@ -15,6 +15,7 @@ constexpr char kLibraryName[] = "libhuelet-deskhook.so";
 struct Entries {
     decltype(&::InitDeskHook) init = nullptr;
     decltype(&::InstallHook) install = nullptr;
+    decltype(&::TakeDeskHookChannel) take = nullptr;
     decltype(&::UnInstallHook) uninstall = nullptr;
 };
 
@@ -47,9 +48,10 @@ const Entries& Load()
         if (library) {
             found.init = reinterpret_cast<decltype(found.init)>(dlsym(library, "InitDeskHook"));
             found.install = reinterpret_cast<decltype(found.install)>(dlsym(library, "InstallHook"));
+            found.take = reinterpret_cast<decltype(found.take)>(dlsym(library, "TakeDeskHookChannel"));
             found.uninstall = reinterpret_cast<decltype(found.uninstall)>(dlsym(library, "UnInstallHook"));
         }
-        if (found.init && found.install && found.uninstall) {
+        if (found.init && found.install && found.take && found.uninstall) {
             entries = found;  // the library stays loaded for the rest of the run
         } else {
             const char* why = dlerror();
@@ -73,6 +75,12 @@ bool InstallHook(unsigned long ownerPid)
 {
     const Entries& hook = Load();
     return hook.install && hook.install(ownerPid);
+}
+
+bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key, unsigned int keySize)
+{
+    const Entries& hook = Load();
+    return hook.take && hook.take(hookWindow, key, keySize);
 }
 
 void UnInstallHook()

@@ -196,19 +196,19 @@ void CDeskIconDialog::Start(std::uint16_t command)
         Tell(NoDesktopMessage());
         return;
     }
+    unsigned long hook = 0;
+    DeskHookKey key{};
+    if (DeskHookLibrary::TakeDeskHookChannel(&hook, key.data(), key.size()))
+        m_port->Expect(hook, key);
     m_giveUp.start();
 }
 
 int CDeskIconDialog::OnDeskHookReady(unsigned long wParam)
 {
-    if (wParam == 1) {
-        if (const unsigned long hook = m_port->FindWindowByTitle(kHookWindowTitle)) {
-            m_port->SendCopyData(hook, kSnapshotPathCopyData, m_path.data(), kSnapshotPathSize);
-            m_port->SendMessage(hook, WM_APP, m_command, 0);
-            m_port->SendMessage(hook, WM_CLOSE, 0, 0);
-            m_handedOver = true;
-        }
-    }
+    // Only the hook window this process started is told the path: a window
+    // found by its title could be any client's.
+    if (wParam == 1 && m_port->HandOver(m_path.data(), kSnapshotPathSize, m_command))
+        m_handedOver = true;
     DeskHookLibrary::UnInstallHook();
     // The hook window carries the command out on its own time; the buttons
     // come back with its WM_DESKHOOK_DONE, or when it is given up.

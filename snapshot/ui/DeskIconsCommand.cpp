@@ -5,6 +5,7 @@
 #include "platform/DeskHookProtocol.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/core/SnapshotText.h"
+#include "snapshot/core/TerminalText.h"
 #include "snapshot/ui/DeskHookLibrary.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,22 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char kUsage[] = "Usage: huelet desktop-icons save|restore|list [FILE]\n";
 
+// Reasons may carry names from the snapshot file or the desktop: escaped.
+void Say(const QString& text)
+{
+    const std::string line = EscapeControlCharacters(text.toLocal8Bit().toStdString());
+    std::fprintf(stderr, "huelet desktop-icons: %s\n", line.c_str());
+}
+
 int Fail(const QString& reason)
 {
-    std::fprintf(stderr, "huelet desktop-icons: %s\n", reason.toLocal8Bit().constData());
+    Say(reason);
     return 1;
 }
 
@@ -35,8 +45,34 @@ int List(const std::string& path)
     if (snapshot.status == DeskIconReadStatus::Damaged || snapshot.status == DeskIconReadStatus::NegativeCount)
         return Fail(QString::fromStdString(snapshot.problem + " (" + path + ")"));
     for (const DeskIconRecord& icon : snapshot.records)
-        std::printf("%d\t%d\t%s\n", icon.x, icon.y, icon.name.c_str());
+        std::printf("%d\t%d\t%s\n", icon.x, icon.y, EscapeControlCharacters(icon.name).c_str());
     return 0;
+}
+
+// Which file a path names, to tell a file written anew from the one before.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_mtim};
+}
+
+// The file at `path` is a readable snapshot, and not the one found there before.
+bool IsFreshSnapshot(const std::string& path, const FileIdentity& before)
+{
+    const FileIdentity now = IdentityOf(path);
+    if (!now.exists || ReadDeskIconFile(path).status != DeskIconReadStatus::Ok)
+        return false;
+    return !before.exists || now.device != before.device || now.inode != before.inode ||
+           now.modified.tv_sec != before.modified.tv_sec || now.modified.tv_nsec != before.modified.tv_nsec;
 }
 
 // Drives one command through the hook library as the window's buttons do.
@@ -54,6 +90,12 @@ int Carry(const std::string& path, std::uint16_t command)
     DeskHookLibrary::InitDeskHook(port.Window(), desktop.window);
     if (desktop.window == 0 || !DeskHookLibrary::InstallHook(desktop.pid))
         return Fail(NoDesktopMessage().section(QLatin1Char('\n'), 0, 0));
+    unsigned long hookWindow = 0;
+    DeskHookKey key{};
+    if (!DeskHookLibrary::TakeDeskHookChannel(&hookWindow, key.data(), key.size()))
+        return Fail(QStringLiteral("the desktop hook did not open its window"));
+    port.Expect(hookWindow, key);
+    const FileIdentity before = IdentityOf(path);
 
     std::array<char, kSnapshotPathSize> buffer{};
     std::memcpy(buffer.data(), path.c_str(), path.size() + 1);
@@ -61,14 +103,9 @@ int Carry(const std::string& path, std::uint16_t command)
     QString reason = NoAnswerMessage();
     QObject::connect(&port, &DeskHookPort::messageArrived, &app, [&](unsigned int message, unsigned long w, long l) {
         if (message == WM_DESKHOOK_READY) {
-            const unsigned long hook = w == 1 ? port.FindWindowByTitle(kHookWindowTitle) : 0;
-            if (hook) {
-                port.SendCopyData(hook, kSnapshotPathCopyData, buffer.data(), kSnapshotPathSize);
-                port.SendMessage(hook, WM_APP, command, 0);
-                port.SendMessage(hook, WM_CLOSE, 0, 0);
-            }
+            const bool handedOver = w == 1 && port.HandOver(buffer.data(), kSnapshotPathSize, command);
             DeskHookLibrary::UnInstallHook();
-            if (!hook) {
+            if (!handedOver) {
                 reason = QStringLiteral("the desktop hook did not open its window");
                 app.quit();
             }
@@ -76,8 +113,13 @@ int Carry(const std::string& path, std::uint16_t command)
             const QString note = port.TakeNote();
             status = l == kDeskHookOk ? 0 : 1;
             reason = note.isEmpty() ? QStringLiteral("the desktop could not carry the command out") : note;
+            // A save that says it went well has put a new snapshot at the path.
+            if (status == 0 && command == DESKHOOK_SAVE && !IsFreshSnapshot(path, before)) {
+                status = 1;
+                reason = QStringLiteral("the snapshot file was not written");
+            }
             if (status == 0 && !note.isEmpty())
-                std::fprintf(stderr, "huelet desktop-icons: %s\n", note.toLocal8Bit().constData());
+                Say(note);
             app.quit();
         }
     });

@@ -1,9 +1,13 @@
 #include "settings/RunAtStartup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +65,20 @@ TEST_F(RunAtStartupFile, DisableDeletesTheEntryAndAnswersZero)
     EXPECT_EQ(SetRunAtStartup("/usr/bin/huelet", 0, entry), 0);
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_EQ(SetRunAtStartup("/usr/bin/huelet", 0, entry), 0);  // nothing to delete
+}
+
+// A pipe at the entry's name is read without waiting and never replaced.
+TEST_F(RunAtStartupFile, PipeAtTheEntryIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    EXPECT_TRUE(ReadAutostartProgram(entry).isEmpty());
+    int flag = 1;
+    SyncRunAtStartup("/usr/bin/huelet", flag, entry);
+    EXPECT_EQ(flag, 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(RunAtStartupFile, SyncFollowsTheProgram)

@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,17 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// A later start, as another process makes it: in a thread of its own while
+// this one serves the running instance's events (or, `serve` false, while
+// the running instance answers nothing).
+SingleInstance::Role StartBeside(const QString& name, bool serve = true)
+{
+    auto role = std::async(std::launch::async, [name] { return SingleInstance(name).Start(); });
+    while (serve && role.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return role.get();
 }
 
 // Runs with no XDG_RUNTIME_DIR and a temporary folder of its own, as on a
@@ -66,8 +79,7 @@ TEST_F(SingleInstanceTest, SocketLivesInAPrivateFolder)
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("/test")));
     int shown = 0;
     QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++shown; });
-    SingleInstance second(QStringLiteral("test"));
-    EXPECT_EQ(second.Start(), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(StartBeside(QStringLiteral("test")), SingleInstance::Role::HandedOver);
     EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
 }
 
@@ -122,9 +134,36 @@ TEST_F(SingleInstanceTest, ConnectionsAreBounded)
     // And the listener still serves a real request.
     int shown = 0;
     QObject::connect(&server, &SingleInstance::activationRequested, [&] { ++shown; });
-    SingleInstance later(QStringLiteral("test"));
-    EXPECT_EQ(later.Start(), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(StartBeside(QStringLiteral("test")), SingleInstance::Role::HandedOver);
     EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
+}
+
+// While every connection is held a later start is turned away at once; it
+// tries again until one is free (the held ones time out) and is heard.
+TEST_F(SingleInstanceTest, LaterStartWaitsForAFreeConnection)
+{
+    SingleInstance server(QStringLiteral("test"));
+    ASSERT_EQ(server.Start(), SingleInstance::Role::First);
+    int shown = 0;
+    QObject::connect(&server, &SingleInstance::activationRequested, [&] { ++shown; });
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < SingleInstance::kMaxConnections; ++i) {
+        held.push_back(std::make_unique<QLocalSocket>());
+        held.back()->connectToServer(Folder() + QStringLiteral("/test"));
+        ASSERT_TRUE(held.back()->waitForConnected(1000));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(StartBeside(QStringLiteral("test")), SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
+}
+
+// An instance that takes no request is not taken for one that did: the
+// later start gives up after a bounded time and says so.
+TEST_F(SingleInstanceTest, UnansweredStartIsReported)
+{
+    SingleInstance server(QStringLiteral("test"));
+    ASSERT_EQ(server.Start(), SingleInstance::Role::First);
+    EXPECT_EQ(StartBeside(QStringLiteral("test"), false), SingleInstance::Role::Unreachable);
 }
 
 }  // namespace

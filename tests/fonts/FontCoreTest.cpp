@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 // Lists print as their paths when a comparison fails.
 QT_BEGIN_NAMESPACE
@@ -115,6 +118,20 @@ TEST(FontScan, StopEndsTheWalkWithinOneEntry)
     // entry is the last one taken.
     EXPECT_EQ(Scan(tree.root, -1, 3), (QStringList{tree.Path("A.TTF"), tree.Path("b.ttf"), tree.Path("c.Fon")}));
     EXPECT_EQ(Scan(tree.root, -1, 1), QStringList{tree.Path("A.TTF")});
+}
+
+// A pipe named like a font would block its open for ever, a device would
+// read without end: only regular files are handed over, none is opened.
+TEST(FontScan, SkipsEverythingButRegularFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile font(dir.filePath(QStringLiteral("a.ttf")));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    font.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("x.ttf"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("z.fon"))));
+    EXPECT_EQ(Scan(dir.path()), QStringList{dir.filePath(QStringLiteral("a.ttf"))});
 }
 
 TEST(FontScan, MissingFolderAddsNothing)

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -23,11 +24,14 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -330,6 +334,18 @@ TEST(FontViewPanel, SizeBoxShowsAllThreeDigits)
     // The edit draws its own arrow at the right: count the text area only.
     const QImage text = drawn.copy(0, 0, edit->width() - 18, edit->height());
     EXPECT_GE(InkedPixels(text, base), InkedPixels(free, base) * 9 / 10);
+}
+
+// A pipe named like a font is refused at once: opening it would block the
+// window's thread for ever.
+TEST(FontList, PipeNamedLikeAFontIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("x.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CFontListBox list;
+    EXPECT_FALSE(list.AddUserFont(pipe));
+    EXPECT_TRUE(list.AddedFontFiles().isEmpty());
 }
 
 TEST(FontList, DrawsMarkSelectionAndBitmapSamples)

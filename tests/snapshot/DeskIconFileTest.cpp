@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +119,53 @@ TEST(DeskIconFile, WritesWhatItReadsAndLeavesOutNamesThatDoNotFit)
     EXPECT_EQ(bytes.size(), 4 + 2 * kDeskIconRecordSize);
     EXPECT_EQ(bytes.substr(0, 4), Le32(2));
     EXPECT_EQ(bytes.substr(4 + 256, 8), Le32(1) + Le32(2));
+}
+
+// A file that claims more records than were ever written: sparse (4 KB on
+// disk) but as long as its count says, its records never written.
+TEST(DeskIconFile, SparseFileIsDamagedAtItsFirstMissingRecord)
+{
+    for (const std::int32_t count : {INT32_MAX, 2'000'000}) {
+        TempFile file;
+        file.Write(Le32(count) + Record("kept", 1, 2));
+        ASSERT_EQ(::truncate(file.Path().c_str(), off_t(4) + off_t(count) * off_t(kDeskIconRecordSize)), 0);
+        const auto snapshot = ReadDeskIconFile(file.Path());
+        EXPECT_EQ(snapshot.status, DeskIconReadStatus::Damaged) << count;
+        EXPECT_TRUE(snapshot.records.empty()) << count;
+    }
+}
+
+// Opening a pipe would wait for a writer for ever: refused at once.
+TEST(DeskIconFile, FifoIsRefusedWithoutWaiting)
+{
+    TempFile file;
+    std::remove(file.Path().c_str());
+    ASSERT_EQ(::mkfifo(file.Path().c_str(), 0600), 0);
+    const auto snapshot = ReadDeskIconFile(file.Path());
+    EXPECT_EQ(snapshot.status, DeskIconReadStatus::Damaged);
+    EXPECT_EQ(snapshot.problem, "The snapshot file is not a regular file.");
+}
+
+// In a shared folder another user may plant links at names the save could
+// use: neither the victim they lead to nor the link is touched.
+TEST(DeskIconFile, SaveFollowsNoLinkPlantedBesideIt)
+{
+    char folder[] = "/tmp/huelet-deskshare-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder, target = dir + "/snap.hul", victim = dir + "/victim";
+    std::ofstream(victim) << "precious";
+    for (const char* name : {"/snap.hul.tmp", "/.snap.hul.tmp", "/snap.hul.huelet-tmp"})
+        ASSERT_EQ(::symlink(victim.c_str(), (dir + name).c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(WriteDeskIconFile(target, {{"a", 1, 2}}, nullptr, &error)) << error;
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "precious");
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(ReadDeskIconFile(target).records.size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DeskIconFile, PathMustFitTheBufferWithItsZero)

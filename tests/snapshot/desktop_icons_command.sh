@@ -25,6 +25,17 @@ for f in empty short negative; do
 done
 expect_status 1 "missing file" "$binary" desktop-icons list "$work/none.hul"
 
+# A pipe is refused at once, not waited on.
+mkfifo "$work/pipe.hul"
+expect_status 1 "a pipe" timeout 10 "$binary" desktop-icons list "$work/pipe.hul"
+grep -q "not a regular file" "$work/err" || fail "a pipe: $(cat "$work/err")"
+
+# Names cannot forge rows nor reach the terminal raw.
+{ le32 2; record "$(printf 'a\n0\t0\tforged')" 1 2; record "$(printf 'b\033[2J\\')" 3 4; } >"$work/odd.hul"
+expect_status 0 "odd names" "$binary" desktop-icons list "$work/odd.hul"
+printf '1\t2\ta\\n0\\t0\\tforged\n3\t4\tb\\x1b[2J\\\\\n' | cmp -s - "$work/out" ||
+    fail "odd names printed: $(od -c "$work/out")"
+
 expect_status 2 "no verb" "$binary" desktop-icons
 expect_status 2 "unknown verb" "$binary" desktop-icons move
 expect_status 2 "too many" "$binary" desktop-icons list a b
