@@ -1,6 +1,6 @@
 #include "platform/ScreenAccess.h"
 
-#include "platform/X11Screen.h"
+#include "platform/ScreenRoute.h"
 
 #include <chrono>
 #include <thread>
@@ -19,7 +19,7 @@ ScreenAccess& Screen()
 {
     auto& screen = Current();
     if (!screen)
-        screen = std::make_unique<X11Screen>();
+        screen = MakeSessionScreen();
     return *screen;
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 // The live screen as the rest of the program sees it: pixel reads, rectangle
-// grabs and the inverting outline. The X11 implementation is the only one that
-// talks to the display; FakeScreen serves tests from an in-memory picture.
+// grabs and the inverting outline. X11Screen and WaylandScreen talk to the
+// display; FakeScreen serves tests from an in-memory picture.
 class ScreenAccess {
 public:
     virtual ~ScreenAccess() = default;
@@ -28,7 +28,8 @@ public:
     virtual void Flush() = 0;
 };
 
-// Process-wide screen; the X11 one unless a test installed another.
+// Process-wide screen: the one of this session (ScreenRoute.h) unless a test
+// installed another.
 ScreenAccess& Screen();
 // Installs `screen` as the process-wide screen (tests, or start-up); returns the old one.
 std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen);

@@ -5,6 +5,7 @@
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
 #include "platform/ScreenAccess.h"
+#include "platform/ScreenRoute.h"
 #include "platform/TopLevelWindow.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -149,7 +151,8 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
-        std::fprintf(stderr, "huelet capture: no screen to capture\n");
+        const std::string problem = ScreenProblem();
+        std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
     }
     const QImage image = options.mode == Mode::Full     ? CaptureFull()

@@ -3,7 +3,9 @@
 #include "color/ui/PickCommand.h"
 #include "color/core/CodeLine.h"
 #include "color/ui/PickTarget.h"
+#include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
+#include "platform/ScreenRoute.h"
 
 #include <QApplication>
 
@@ -32,18 +34,31 @@ int RunPickCommand(int argc, char** argv)
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
-        std::fprintf(stderr, "huelet pick: no screen to pick from\n");
+        const std::string problem = ScreenProblem();
+        std::fprintf(stderr, "huelet pick: %s\n", problem.empty() ? "no screen to pick from" : problem.c_str());
         return 2;
     }
-    CPickTarget target;
     int status = 1;
-    QObject::connect(&target, &CPickTarget::picked, &app, [&](QPoint point) {
+    const auto print = [&](QPoint point) {
         const std::string line = FormatCodeLine(Screen().Pixel(point.x(), point.y()), options);
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
         status = 0;
         app.quit();
-    });
+    };
+    if (const auto overlay = MakeDesktopPointerPick()) {
+        QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
+        QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, [&] { app.quit(); });
+        if (!overlay->Start()) {
+            std::fprintf(stderr, "huelet pick: this desktop lets no program follow the pointer over it "
+                                 "(wlroots' layer shell)\n");
+            return 2;
+        }
+        app.exec();
+        return status;
+    }
+    CPickTarget target;
+    QObject::connect(&target, &CPickTarget::picked, &app, print);
     QObject::connect(&target, &CPickTarget::stopped, &app, [&] { app.quit(); });
     target.StartPick();
     app.exec();

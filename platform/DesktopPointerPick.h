@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+
+#include <memory>
+
+// Following the pointer over the whole desktop and taking the click, where
+// a window of the program cannot (Wayland gives no pointer grab): an
+// overlay over every output. On X11 there is none; the pick window's
+// pointer grab does this there.
+class DesktopPointerPick : public QObject {
+    Q_OBJECT
+public:
+    // Shows the overlay; false when it cannot be shown.
+    virtual bool Start() = 0;
+    // Takes the overlay away (also done by a click or Esc).
+    virtual void Stop() = 0;
+
+signals:
+    // Every pointer move, in screen coordinates.
+    void moved(QPoint screenPoint);
+    // A left click at this screen point. The overlay, see-through and with
+    // the pointer hidden, goes right after the slots ran: they may read the
+    // screen there.
+    void picked(QPoint screenPoint);
+    // Esc or the right button ended the pick; the overlay is gone already.
+    void stopped();
+};
+
+// The overlay of this session; null where the pick window serves (X11).
+std::unique_ptr<DesktopPointerPick> MakeDesktopPointerPick();

@@ -1,0 +1,52 @@
+#include "platform/ScreenRoute.h"
+
+#include "platform/DesktopPointerPick.h"
+#include "platform/DesktopSession.h"
+#include "platform/X11Screen.h"
+#include "platform/wayland/WaylandPointerPick.h"
+#include "platform/wayland/WaylandScreen.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+bool WaylandSessionAround()
+{
+    const SessionEnvironment env = CurrentSessionEnvironment();
+    return !WaylandSocketPath(env).empty() && DesktopSessionReachable({"wayland", env.waylandDisplay, "", env.runtimeDir});
+}
+
+}  // namespace
+
+bool WaylandScreenRoute()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return platform == QLatin1String("xcb") && WaylandSessionAround();
+}
+
+std::unique_ptr<ScreenAccess> MakeSessionScreen()
+{
+    if (!WaylandScreenRoute())
+        return std::make_unique<X11Screen>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        std::fprintf(stderr, "huelet: running on XWayland; the screen is read through the Wayland compositor\n");
+    return std::make_unique<WaylandScreen>();
+}
+
+std::string ScreenProblem()
+{
+    if (const auto* wayland = dynamic_cast<const WaylandScreen*>(&Screen()))
+        return wayland->Problem();
+    return {};
+}
+
+std::unique_ptr<DesktopPointerPick> MakeDesktopPointerPick()
+{
+    if (!dynamic_cast<const WaylandScreen*>(&Screen()))
+        return nullptr;
+    return std::make_unique<WaylandPointerPick>();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The program's own connection to the Wayland compositor (not Qt's), the
+// globals it offers and shared-memory buffers. Private to platform/.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct wl_buffer;
+struct wl_compositor;
+struct wl_display;
+struct wl_output;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct zwlr_layer_shell_v1;
+struct zwlr_screencopy_manager_v1;
+
+namespace wayland {
+
+struct Output {
+    wl_output* output = nullptr;
+    std::uint32_t name = 0;
+    QPoint position;     // in the compositor's layout
+    QSize modeSize;      // the current mode, in device pixels
+    int scale = 1;
+    // Where the output lies in the layout.
+    QRect Rect() const { return QRect(position, modeSize / std::max(scale, 1)); }
+};
+
+class Connection {
+public:
+    // The connection to $WAYLAND_DISPLAY the program's parts share; made
+    // when none holds one, closed when the last holder lets go.
+    static std::shared_ptr<Connection> Shared();
+
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool IsOpen() const { return display != nullptr; }
+    // The compositor offers what the wlroots route needs to read the screen.
+    bool CanCopyScreen() const { return screencopy && shm && !outputs.empty(); }
+    // ... and to follow the pointer over the whole desktop.
+    bool CanOverlay() const { return layerShell && compositor && seat && shm; }
+    // The union of the outputs.
+    QRect Bounds() const;
+
+    // Sends what is queued; false once the connection broke.
+    bool Flush();
+    // Reads and dispatches events until `done` holds or the connection
+    // breaks (false then).
+    template <class Done>
+    bool DispatchUntil(Done done)
+    {
+        while (!done())
+            if (!DispatchOnce())
+                return false;
+        return true;
+    }
+    // Dispatches what the socket has without blocking (after a notifier said it is readable).
+    bool DispatchReadable();
+    int Fd() const;
+
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    wl_seat* seat = nullptr;
+    std::uint32_t seatCapabilities = 0;
+    zwlr_screencopy_manager_v1* screencopy = nullptr;
+    std::uint32_t screencopyVersion = 0;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+
+private:
+    bool DispatchOnce();
+};
+
+// A wl_shm buffer in an anonymous shared file, mapped into the process.
+class ShmBuffer {
+public:
+    // Null when the file or the buffer cannot be made.
+    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, int width, int height, int stride, std::uint32_t format);
+    ~ShmBuffer();
+    ShmBuffer(const ShmBuffer&) = delete;
+    ShmBuffer& operator=(const ShmBuffer&) = delete;
+
+    bool Fits(int w, int h, int s, std::uint32_t f) const { return w == width && h == height && s == stride && f == format; }
+
+    wl_buffer* buffer = nullptr;
+    unsigned char* data = nullptr;
+    int width = 0, height = 0, stride = 0;
+    std::uint32_t format = 0;
+
+private:
+    ShmBuffer() = default;
+    std::size_t m_size = 0;
+};
+
+}  // namespace wayland

@@ -1,0 +1,277 @@
+#include "platform/wayland/WaylandPointerPick.h"
+
+#include "platform/wayland/WaylandDisplay.h"
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <cmath>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+constexpr std::uint32_t kLeftButton = 0x110;   // BTN_LEFT
+constexpr std::uint32_t kRightButton = 0x111;  // BTN_RIGHT
+constexpr std::uint32_t kEscapeKey = 1;        // KEY_ESC
+}  // namespace
+
+struct WaylandPointerPick::Layer {
+    WaylandPointerPick* owner = nullptr;
+    const wayland::Output* output = nullptr;
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    std::unique_ptr<wayland::ShmBuffer> buffer;
+
+    ~Layer()
+    {
+        if (layer)
+            zwlr_layer_surface_v1_destroy(layer);
+        if (surface)
+            wl_surface_destroy(surface);
+    }
+};
+
+namespace {
+
+using Pick = WaylandPointerPick;
+
+void LayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
+                    std::uint32_t height)
+{
+    auto* layer = static_cast<Pick::Layer*>(data);
+    layer->owner->Configure(*layer, serial, static_cast<int>(width), static_cast<int>(height));
+}
+
+void LayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Pick::Layer*>(data)->owner->Closed(); }
+
+const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
+
+void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
+{
+    auto* pick = static_cast<Pick*>(data);
+    pick->PointerEntered(serial, surface);
+    pick->PointerAt(wl_fixed_to_double(x), wl_fixed_to_double(y));
+}
+
+void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) {}
+
+void PointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
+{
+    static_cast<Pick*>(data)->PointerAt(wl_fixed_to_double(x), wl_fixed_to_double(y));
+}
+
+void PointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state)
+{
+    static_cast<Pick*>(data)->Button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+}
+
+void PointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void PointerFrame(void*, wl_pointer*) {}
+void PointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
+void PointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void PointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+const wl_pointer_listener kPointerListener = {PointerEnter,        PointerLeave,      PointerMotion,
+                                              PointerButton,       PointerAxis,       PointerFrame,
+                                              PointerAxisSource,   PointerAxisStop,   PointerAxisDiscrete,
+                                              nullptr};
+
+void KeyboardKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) { close(fd); }
+void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+void KeyboardKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
+{
+    static_cast<Pick*>(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+}
+void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                       std::uint32_t)
+{
+}
+void KeyboardRepeat(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+
+const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
+                                                KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
+
+}  // namespace
+
+WaylandPointerPick::WaylandPointerPick() : m_shared(wayland::Connection::Shared()), m_connection(*m_shared) {}
+
+WaylandPointerPick::~WaylandPointerPick()
+{
+    Stop();
+    if (m_cursorSurface)
+        wl_surface_destroy(m_cursorSurface);
+    if (m_cursorTheme)
+        wl_cursor_theme_destroy(m_cursorTheme);
+    m_connection.Flush();
+}
+
+bool WaylandPointerPick::Start()
+{
+    if (m_active)
+        return true;
+    if (!m_connection.IsOpen() || !m_connection.CanOverlay() || m_connection.outputs.empty())
+        return false;
+    for (const auto& output : m_connection.outputs) {
+        auto layer = std::make_unique<Layer>();
+        layer->owner = this;
+        layer->output = output.get();
+        layer->surface = wl_compositor_create_surface(m_connection.compositor);
+        layer->layer = zwlr_layer_shell_v1_get_layer_surface(m_connection.layerShell, layer->surface, output->output,
+                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "huelet-pick");
+        zwlr_layer_surface_v1_add_listener(layer->layer, &kLayerListener, layer.get());
+        zwlr_layer_surface_v1_set_anchor(layer->layer,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_exclusive_zone(layer->layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(layer->layer, 1);
+        wl_surface_commit(layer->surface);
+        m_layers.push_back(std::move(layer));
+    }
+    m_active = true;
+    TakeInput();
+    m_notifier = std::make_unique<QSocketNotifier>(m_connection.Fd(), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &WaylandPointerPick::Pump);
+    m_connection.Flush();
+    return true;
+}
+
+void WaylandPointerPick::Stop()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_notifier.reset();
+    m_layers.clear();
+    m_entered = nullptr;
+    if (m_pointer)
+        wl_pointer_release(m_pointer);
+    if (m_keyboard)
+        wl_keyboard_release(m_keyboard);
+    m_pointer = nullptr;
+    m_keyboard = nullptr;
+    // The overlay is gone from the screen before anything reads it.
+    m_connection.Flush();
+    if (m_connection.IsOpen())
+        wl_display_roundtrip(m_connection.display);
+}
+
+void WaylandPointerPick::Pump()
+{
+    if (!m_connection.DispatchReadable())
+        Finish(false);
+    TakeInput();
+    m_connection.Flush();
+}
+
+// A seat may gain its pointer or keyboard while the overlay shows.
+void WaylandPointerPick::TakeInput()
+{
+    if (!m_active)
+        return;
+    if (!m_pointer && (m_connection.seatCapabilities & WL_SEAT_CAPABILITY_POINTER)) {
+        m_pointer = wl_seat_get_pointer(m_connection.seat);
+        wl_pointer_add_listener(m_pointer, &kPointerListener, this);
+    }
+    if (!m_keyboard && (m_connection.seatCapabilities & WL_SEAT_CAPABILITY_KEYBOARD)) {
+        m_keyboard = wl_seat_get_keyboard(m_connection.seat);
+        wl_keyboard_add_listener(m_keyboard, &kKeyboardListener, this);
+    }
+}
+
+void WaylandPointerPick::Configure(Layer& layer, std::uint32_t serial, int width, int height)
+{
+    zwlr_layer_surface_v1_ack_configure(layer.layer, serial);
+    if (width <= 0 || height <= 0)
+        return;
+    if (!layer.buffer || layer.buffer->width != width || layer.buffer->height != height) {
+        // All zero: ARGB 0 is fully transparent.
+        layer.buffer = wayland::ShmBuffer::Create(m_connection.shm, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
+        if (!layer.buffer)
+            return;
+    }
+    wl_surface_attach(layer.surface, layer.buffer->buffer, 0, 0);
+    wl_surface_damage(layer.surface, 0, 0, width, height);
+    wl_surface_commit(layer.surface);
+}
+
+void WaylandPointerPick::PointerEntered(std::uint32_t serial, wl_surface* surface)
+{
+    m_entered = surface;
+    m_enterSerial = serial;
+    if (!m_cursorTheme)
+        m_cursorTheme = wl_cursor_theme_load(nullptr, 24, m_connection.shm);
+    wl_cursor* cursor = m_cursorTheme ? wl_cursor_theme_get_cursor(m_cursorTheme, "crosshair") : nullptr;
+    if (!cursor && m_cursorTheme)
+        cursor = wl_cursor_theme_get_cursor(m_cursorTheme, "left_ptr");
+    if (!cursor || cursor->image_count == 0 || !m_pointer)
+        return;
+    wl_cursor_image* image = cursor->images[0];
+    if (!m_cursorSurface)
+        m_cursorSurface = wl_compositor_create_surface(m_connection.compositor);
+    wl_surface_attach(m_cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage(m_cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
+                      static_cast<std::int32_t>(image->height));
+    wl_surface_commit(m_cursorSurface);
+    wl_pointer_set_cursor(m_pointer, serial, m_cursorSurface, static_cast<std::int32_t>(image->hotspot_x),
+                          static_cast<std::int32_t>(image->hotspot_y));
+}
+
+void WaylandPointerPick::PointerAt(double x, double y)
+{
+    for (const auto& layer : m_layers) {
+        if (layer->surface != m_entered)
+            continue;
+        m_point = layer->output->position + QPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        // Signals leave the protocol dispatch first: a slot may read the screen.
+        QMetaObject::invokeMethod(this, [this, point = m_point] { emit moved(point); }, Qt::QueuedConnection);
+        return;
+    }
+}
+
+void WaylandPointerPick::Button(std::uint32_t button, bool pressed)
+{
+    if (pressed && button == kLeftButton)
+        QMetaObject::invokeMethod(this, [this] { Finish(true); }, Qt::QueuedConnection);
+    else if (pressed && button == kRightButton)
+        QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+}
+
+void WaylandPointerPick::Key(std::uint32_t key, bool pressed)
+{
+    if (pressed && key == kEscapeKey)
+        QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+}
+
+void WaylandPointerPick::Closed()
+{
+    QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+}
+
+void WaylandPointerPick::Finish(bool clicked)
+{
+    if (!m_active)
+        return;
+    if (!clicked) {
+        Stop();
+        emit stopped();
+        return;
+    }
+    // Compositors without cursor planes (headless, some virtual machines)
+    // draw the pointer into the picture a screen copy reads, and a bare
+    // desktop gets the arrow back once the overlay is gone: the pointer is
+    // hidden over the overlay, which is see-through, while the slots read.
+    if (m_pointer)
+        wl_pointer_set_cursor(m_pointer, m_enterSerial, nullptr, 0, 0);
+    m_connection.Flush();
+    if (m_connection.IsOpen())
+        wl_display_roundtrip(m_connection.display);
+    emit picked(m_point);
+    Stop();
+}

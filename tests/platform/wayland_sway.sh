@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The wlroots route on a real compositor: a private headless sway whose
+# wallpaper names every pixel's coordinates (red x % 256, green y % 256,
+# blue x / 256 + 16 * (y / 256)), grim as the independent reader, pointer
+# moves and clicks through swaymsg. `capture full` equals grim's picture;
+# `huelet pick` prints the colour under the click at several points.
+# Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is
+# missing or sway cannot start here.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+set -u
+huelet=$1
+pointer_device=$2
+top=$3
+. "$top/scripts/lib/swaysession.sh"
+
+skip() { echo "SKIP: $*"; exit 77; }
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+for tool in sway swaymsg swaybg grim convert compare; do
+    command -v $tool >/dev/null || skip "$tool is not installed"
+done
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    skip "Qt's Wayland platform (qt6-wayland) is not installed"
+
+work=$(mktemp -d /tmp/huelet-sway.XXXXXX)
+holder=
+cleanup() {
+    set +e
+    [ -z "$holder" ] || { exec 7>&-; wait "$holder"; }
+    stop_swaysession
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The wallpaper, written as a PPM by awk (fast), then as PNG for swaybg.
+LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
+    for (y = 0; y < 1024; y++) { line = ""
+        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
+        printf "%s", line } }' >"$work/wall.ppm"
+convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
+start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
+
+# The session's user writes its files in out/.
+mkdir -m 0777 "$work/out"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
+
+# Until swaybg has drawn, grim sees black at (300, 700).
+expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
+screen_at() { sway_run grim -g "$1,$2 1x1" - 2>/dev/null | convert - -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+n=0
+until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
+done
+
+# capture full: the same picture as grim's.
+sway_run grim "$work/out/grim.png"
+run "$huelet" capture full -o "$work/out/full.png" 2>"$work/capture.err" || fail "capture full: $(cat "$work/capture.err")"
+differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "capture full differs from grim's picture in $differ pixels"
+
+# The seat gets a pointer device, so that clients receive pointer events.
+coproc HOLDER { sway_run "$pointer_device"; }
+holder=$HOLDER_PID
+exec 7>&"${HOLDER[1]}"
+read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+
+# pick: the overlay shows a moment after start; clicks before it land on the
+# wallpaper, so the click is repeated until pick answers.
+pick_at() {
+    local x=$1 y=$2 style=$3 n=0
+    rm -f "$work/out/pick.txt"
+    run "$huelet" pick --style "$style" >"$work/pick.out" 2>"$work/pick.err" &
+    local pid=$!
+    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do
+        sleep 0.2
+        sway_run swaymsg -q seat - cursor set "$x" "$y"
+        sway_run swaymsg -q seat - cursor press button1
+        sway_run swaymsg -q seat - cursor release button1
+        n=$((n + 1))
+    done
+    kill $pid 2>/dev/null
+    wait $pid || { fail "pick at $x,$y: status $? $(cat "$work/pick.err")"; return; }
+    cat "$work/pick.out"
+}
+for point in "300 700" "0 0" "1279 1023" "640 512" "257 3"; do
+    set -- $point
+    got=$(pick_at "$1" "$2" hex)
+    [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2: '$got', the screen has $(expected_at "$1" "$2")"
+done
+
+[ $status = 0 ] && echo ok
+exit $status

@@ -1,0 +1,60 @@
+/* Gives a headless compositor's seat a pointer: without an input device the
+ * seat has no pointer capability and no client gets pointer events, even for
+ * the moves and clicks swaymsg makes. Holds a virtual pointer
+ * (zwlr_virtual_pointer_v1) until its standard input closes. Prints "ready"
+ * once the compositor has it. */
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <wayland-client.h>
+
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+static struct zwlr_virtual_pointer_manager_v1* manager;
+
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+{
+    (void)data;
+    (void)version;
+    if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+}
+
+static void global_remove(void* data, struct wl_registry* registry, uint32_t name)
+{
+    (void)data;
+    (void)registry;
+    (void)name;
+}
+
+static const struct wl_registry_listener listener = {global, global_remove};
+
+int main(void)
+{
+    struct wl_display* display = wl_display_connect(NULL);
+    if (!display) {
+        fprintf(stderr, "wayland_pointer_device: no compositor\n");
+        return 1;
+    }
+    struct wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, NULL);
+    wl_display_roundtrip(display);
+    if (!manager) {
+        fprintf(stderr, "wayland_pointer_device: the compositor offers no virtual pointer\n");
+        return 1;
+    }
+    struct zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, NULL);
+    wl_display_roundtrip(display);
+    printf("ready\n");
+    fflush(stdout);
+    char buffer[64];
+    while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    zwlr_virtual_pointer_manager_v1_destroy(manager);
+    wl_registry_destroy(registry);
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
+    return 0;
+}
