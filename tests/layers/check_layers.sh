@@ -2,7 +2,7 @@
 # Holds the layers of the source tree. Each folder has a rank; a file may
 # include headers of its own rank or below, never above. Core folders
 # (rank <= 2) include no Qt Widgets header, and only platform/ includes X11
-# (Xlib or xcb).
+# (Xlib or xcb) or Wayland headers.
 # Usage: check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -38,6 +38,9 @@ while IFS= read -r file; do
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             inc=${BASH_REMATCH[1]}
+            if [[ $inc == *-client-protocol.h ]] && [[ $file != platform/* ]]; then
+                complain "$file includes the Wayland protocol header \"$inc\" outside platform/"
+            fi
             [ -e "$inc" ] || continue   # a header beside the file, or generated
             irank=$(rank_of "$inc")
             [ -n "$irank" ] || continue
@@ -48,6 +51,9 @@ while IFS= read -r file; do
             inc=${BASH_REMATCH[1]}
             if [[ $inc == X11/* || $inc == xcb/* ]] && [[ $file != platform/* ]]; then
                 complain "$file includes the X11 header <$inc> outside platform/"
+            fi
+            if [[ $inc == wayland-* || $inc == *-client-protocol.h ]] && [[ $file != platform/* ]]; then
+                complain "$file includes the Wayland header <$inc> outside platform/"
             fi
             if [ "$rank" -le 2 ]; then
                 base=${inc#QtWidgets/}

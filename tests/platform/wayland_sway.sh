@@ -27,7 +27,7 @@ work=$(mktemp -d /tmp/huelet-sway.XXXXXX)
 holder=
 cleanup() {
     set +e
-    [ -z "$holder" ] || { exec 7>&-; wait "$holder"; }
+    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
     stop_swaysession
     rm -rf "$work"
 }
@@ -62,9 +62,8 @@ differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full.png" null: 2>&1
 [ "$differ" = "0" ] || fail "capture full differs from grim's picture in $differ pixels"
 
 # The seat gets a pointer device, so that clients receive pointer events.
-coproc HOLDER { sway_run "$pointer_device"; }
+coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
 holder=$HOLDER_PID
-exec 7>&"${HOLDER[1]}"
 read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
 
 # pick: the overlay shows a moment after start; clicks before it land on the

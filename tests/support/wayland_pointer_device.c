@@ -1,7 +1,7 @@
 /* Gives a headless compositor's seat a pointer: without an input device the
  * seat has no pointer capability and no client gets pointer events, even for
  * the moves and clicks swaymsg makes. Holds a virtual pointer
- * (zwlr_virtual_pointer_v1) until its standard input closes. Prints "ready"
+ * (zwlr_virtual_pointer_v1) until its standard input closes or it is killed. Prints "ready"
  * once the compositor has it. */
 #include <stdio.h>
 #include <string.h>
