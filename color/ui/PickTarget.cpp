@@ -1,5 +1,6 @@
 #include "color/ui/PickTarget.h"
 
+#include "platform/DesktopPointerPick.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
 #include "res/Artwork.h"
@@ -34,8 +35,33 @@ CPickTarget::CPickTarget(QWidget* parent)
     setGeometry(-10, -10, 1, 1);
 }
 
+CPickTarget::~CPickTarget() = default;
+
+bool CPickTarget::StartOverlay()
+{
+    if (!m_overlayChecked) {
+        m_overlayChecked = true;
+        m_overlay = MakeDesktopPointerPick();
+        if (m_overlay) {
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CPickTarget::pickPoint);
+            connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
+                m_overlayPicking = false;
+                emit picked(point);
+            });
+            connect(m_overlay.get(), &DesktopPointerPick::stopped, this, [this] {
+                m_overlayPicking = false;
+                emit stopped();
+            });
+        }
+    }
+    m_overlayPicking = m_overlay && m_overlay->Start();
+    return m_overlayPicking;
+}
+
 void CPickTarget::StartPick()
 {
+    if (StartOverlay())
+        return;
     setGeometry(-10, -10, 1, 1);
     show();
     raise();

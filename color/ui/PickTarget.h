@@ -2,19 +2,26 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <memory>
+
+class DesktopPointerPick;
+
 // The window through which the user picks a colour anywhere on the screen.
 // Without a compositor a see-through window shows black, so this is a tiny
 // window off the screen that holds a pointer grab: the live desktop stays
 // visible and every mouse move over the whole screen comes here. Created
-// once, then only shown (pick) and hidden (click, Stop Pick).
+// once, then only shown (pick) and hidden (click, Stop Pick). Where the
+// session gives no pointer grab (Wayland), the platform's overlay takes the
+// pointer instead and this window stays hidden.
 class CPickTarget : public QWidget {
     Q_OBJECT
 public:
     explicit CPickTarget(QWidget* parent = nullptr);
+    ~CPickTarget() override;
 
     // Shows the window and takes the pointer and the keyboard.
     void StartPick();
-    bool IsPicking() const { return isVisible(); }
+    bool IsPicking() const { return isVisible() || m_overlayPicking; }
 
     // Menu 153's popup "Colorpick".
     static constexpr int kStopPick = 32778;
@@ -40,5 +47,10 @@ private:
     void Grab();
     void StopPick();
 
+    bool StartOverlay();
+
     QCursor m_cursor;
+    std::unique_ptr<DesktopPointerPick> m_overlay;
+    bool m_overlayChecked = false;
+    bool m_overlayPicking = false;
 };
