@@ -3,7 +3,6 @@
 #include "platform/wayland/WaylandDisplay.h"
 
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
@@ -105,10 +104,6 @@ WaylandPointerPick::WaylandPointerPick() : m_shared(wayland::Connection::Shared(
 WaylandPointerPick::~WaylandPointerPick()
 {
     Stop();
-    if (m_cursorSurface)
-        wl_surface_destroy(m_cursorSurface);
-    if (m_cursorTheme)
-        wl_cursor_theme_destroy(m_cursorTheme);
     m_connection.Flush();
 }
 
@@ -201,26 +196,17 @@ void WaylandPointerPick::Configure(Layer& layer, std::uint32_t serial, int width
     wl_surface_commit(layer.surface);
 }
 
+// Compositors without cursor planes (headless, some virtual machines) draw
+// the pointer into the picture every screen copy reads: the magnifier and
+// the colour would show the pointer instead of the screen under it. Over the
+// overlay the pointer is hidden; the magnifier and the coordinates show
+// where it is.
 void WaylandPointerPick::PointerEntered(std::uint32_t serial, wl_surface* surface)
 {
     m_entered = surface;
     m_enterSerial = serial;
-    if (!m_cursorTheme)
-        m_cursorTheme = wl_cursor_theme_load(nullptr, 24, m_connection.shm);
-    wl_cursor* cursor = m_cursorTheme ? wl_cursor_theme_get_cursor(m_cursorTheme, "crosshair") : nullptr;
-    if (!cursor && m_cursorTheme)
-        cursor = wl_cursor_theme_get_cursor(m_cursorTheme, "left_ptr");
-    if (!cursor || cursor->image_count == 0 || !m_pointer)
-        return;
-    wl_cursor_image* image = cursor->images[0];
-    if (!m_cursorSurface)
-        m_cursorSurface = wl_compositor_create_surface(m_connection.compositor);
-    wl_surface_attach(m_cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
-    wl_surface_damage(m_cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
-                      static_cast<std::int32_t>(image->height));
-    wl_surface_commit(m_cursorSurface);
-    wl_pointer_set_cursor(m_pointer, serial, m_cursorSurface, static_cast<std::int32_t>(image->hotspot_x),
-                          static_cast<std::int32_t>(image->hotspot_y));
+    if (m_pointer)
+        wl_pointer_set_cursor(m_pointer, serial, nullptr, 0, 0);
 }
 
 void WaylandPointerPick::PointerAt(double x, double y)
@@ -263,12 +249,8 @@ void WaylandPointerPick::Finish(bool clicked)
         emit stopped();
         return;
     }
-    // Compositors without cursor planes (headless, some virtual machines)
-    // draw the pointer into the picture a screen copy reads, and a bare
-    // desktop gets the arrow back once the overlay is gone: the pointer is
-    // hidden over the overlay, which is see-through, while the slots read.
-    if (m_pointer)
-        wl_pointer_set_cursor(m_pointer, m_enterSerial, nullptr, 0, 0);
+    // The slots may read the screen while the see-through overlay still
+    // holds the pointer: once it is gone, the desktop shows its arrow again.
     m_connection.Flush();
     if (m_connection.IsOpen())
         wl_display_roundtrip(m_connection.display);

@@ -6,7 +6,6 @@
 #include <vector>
 
 class QSocketNotifier;
-struct wl_cursor_theme;
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_surface;
@@ -50,8 +49,6 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     wl_pointer* m_pointer = nullptr;
     wl_keyboard* m_keyboard = nullptr;
-    wl_cursor_theme* m_cursorTheme = nullptr;
-    wl_surface* m_cursorSurface = nullptr;
     wl_surface* m_entered = nullptr;
     std::uint32_t m_enterSerial = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
