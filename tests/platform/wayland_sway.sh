@@ -3,7 +3,8 @@
 # wallpaper names every pixel's coordinates (red x % 256, green y % 256,
 # blue x / 256 + 16 * (y / 256)), grim as the independent reader, pointer
 # moves and clicks through swaymsg. `capture full` equals grim's picture;
-# `huelet pick` prints the colour under the click at several points.
+# `huelet pick` prints the colour under the click at several points, and
+# the window's Pick sets its colour well to it.
 # Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is
 # missing or sway cannot start here.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
@@ -89,6 +90,46 @@ for point in "300 700" "0 0" "1279 1023" "640 512" "257 3"; do
     got=$(pick_at "$1" "$2" hex)
     [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2: '$got', the screen has $(expected_at "$1" "$2")"
 done
+
+# The window's Pick: its button starts the overlay, the click sets the
+# colour well. Places inside the window, from its top-left corner as sway
+# tells it: the Pick button and the colour well.
+gui=
+sway_prefix
+"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
+gui=$!
+# The last "rect" before the window's app_id is the window's own.
+window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
+                    grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }
+n=0
+until rect=$(window_rect) && [ -n "$rect" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
+done
+if [ -z "$rect" ]; then
+    fail "the window never showed: $(cat "$work/gui.log")"
+else
+    sleep 1  # drawn
+    wx=${rect%,*} wy=${rect#*,}
+    for point in "300 700" "1000 100"; do
+        set -- $point
+        sway_run swaymsg -q seat - cursor set $((wx + 159)) $((wy + 259))
+        sway_run swaymsg -q seat - cursor press button1
+        sway_run swaymsg -q seat - cursor release button1
+        sleep 0.5
+        for step in 40 20 0; do
+            sway_run swaymsg -q seat - cursor set $(($1 + step)) $(($2 + step))
+            sleep 0.2
+        done
+        sway_run swaymsg -q seat - cursor press button1
+        sway_run swaymsg -q seat - cursor release button1
+        n=0
+        until [ "$(screen_at $((wx + 50)) $((wy + 132)))" = "$(expected_at "$1" "$2")" ]; do
+            n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1
+        done
+        [ $n -lt 30 ] || fail "window Pick at $1,$2: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at "$1" "$2")"
+    done
+fi
+[ -z "$gui" ] || { kill "$gui"; wait "$gui" 2>/dev/null; }
 
 [ $status = 0 ] && echo ok
 exit $status
