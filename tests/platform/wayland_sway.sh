@@ -41,6 +41,8 @@ LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
         printf "%s", line } }' >"$work/wall.ppm"
 convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
 start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
+sway_run test -x "$huelet" -a -r "$top/tests/lsan.supp" ||
+    skip "the session's user cannot run $huelet (the source and build folders must be readable by others)"
 
 # The session's user writes its files in out/.
 mkdir -m 0777 "$work/out"
