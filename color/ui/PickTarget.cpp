@@ -3,6 +3,7 @@
 #include "platform/DesktopPointerPick.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
+#include "platform/ScreenRoute.h"
 #include "res/Artwork.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <string>
 
 namespace {
 
@@ -62,6 +65,16 @@ void CPickTarget::StartPick()
 {
     if (StartOverlay())
         return;
+    if (m_overlay) {
+        // A Wayland desktop without the overlay protocol: a window of ours
+        // gets no pointer outside itself there, so the pick ends at once
+        // and says why rather than waiting for a click that never comes.
+        const std::string problem = ScreenProblem();
+        qWarning("huelet: %s", problem.empty() ? "this desktop lets no program follow the pointer over it"
+                                               : problem.c_str());
+        QTimer::singleShot(0, this, [this] { emit stopped(); });
+        return;
+    }
     setGeometry(-10, -10, 1, 1);
     show();
     raise();
