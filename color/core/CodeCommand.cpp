@@ -45,6 +45,8 @@ public:
     {
         if (m_buffer.size() - m_used < n)
             Flush();
+        if (m_buffer.size() < n)
+            m_buffer.resize(n);
         return m_buffer.data() + m_used;
     }
     void Commit(std::size_t n) { m_used += n; }
@@ -70,7 +72,7 @@ bool WriteColorLine(std::string_view text, const CodeLineFormat& options, LineWr
         std::fprintf(stderr, "huelet code: not a colour: %s\n", Quoted(text).c_str());
         return false;
     }
-    char* p = out.Reserve(kCodeLineMax + 1);
+    char* p = out.Reserve(options.maxLength + 2);
     const std::size_t n = FormatCodeLine(*color, options, p);
     p[n] = '\n';
     out.Commit(n + 1);
@@ -137,10 +139,9 @@ int RunCodeCommand(int argc, char** argv)
     std::vector<std::string_view> colors;
     for (int k = 0; k < argc; ++k) {
         const std::string_view arg = argv[k];
-        if (const auto style = TakeStyleOption(argc, argv, k)) {
-            if (!ParseCodeLineFormat(*style, options)) {
-                std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(style->size()),
-                             style->data(), CodeLineFormatNames(", ").c_str());
+        if (const auto error = TakeLineFormatOption(argc, argv, k, options)) {
+            if (!error->empty()) {
+                std::fprintf(stderr, "huelet code: %s\n", error->c_str());
                 return 2;
             }
         } else if (arg.starts_with("--")) {
