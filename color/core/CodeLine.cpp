@@ -145,7 +145,7 @@ std::string CodeTemplateFieldNames(std::string_view lineBreak)
     for (const auto& info : kCodeChannels) {
         // Six to a line: three spaces' channels, the last with the two hues of OK.
         if (n > 0)
-            names += n % 6 == 0 && n < 24 ? lineBreak : " ";
+            names += n % 6 == 0 && n <= 24 ? lineBreak : " ";
         ++n;
         names += '{';
         names += info.name;

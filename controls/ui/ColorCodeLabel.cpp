@@ -79,3 +79,18 @@ void CColorCodeLabel::FitText()
         fitted.setPixelSize(--pixels);
     setFont(fitted);
 }
+
+void CColorCodeLabel::SetTipText(const QString& text)
+{
+    setToolTip(text);
+}
+
+void CColorCodeLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        SetClipboardText(m_text);
+        emit copied(m_text);
+    }
+    QToolTip::hideText();
+    QLabel::mousePressEvent(event);
+}

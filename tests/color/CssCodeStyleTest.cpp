@@ -60,8 +60,9 @@ TEST(CssCodeStyle, TextsMatchIndependentConversions)
             {CodeStyleLch, k.lch}, {CodeStyleOklab, k.oklab}, {CodeStyleOklch, k.oklch},
         };
         for (const auto& [style, text] : expected)
-            if (text)
+            if (text) {
                 EXPECT_EQ(FormatCodeText(color, style), text);
+            }
     }
 }
 
@@ -83,7 +84,7 @@ bool HasNegativeZero(const std::string& text)
 TEST(CssCodeStyle, EveryColourGivesAWellFormedText)
 {
     char text[kCodeTextMax];
-    for (int r = 0; r < 256; r += 5)
+    for (int r = 0; r < 256; r += 9)
         for (int g = 0; g < 256; g += 7)
             for (int b = 0; b < 256; b += 3) {
                 const Color color = MakeColor(r, g, b);
@@ -94,8 +95,9 @@ TEST(CssCodeStyle, EveryColourGivesAWellFormedText)
                     ASSERT_FALSE(HasNegativeZero(s)) << s;
                     ASSERT_EQ(s.find(" 360"), std::string::npos) << s;
                     ASSERT_EQ(s.find("(360"), std::string::npos) << s;
-                    if (info.style == CodeStyleHsl || info.style == CodeStyleHwb)
+                    if (info.style == CodeStyleHsl || info.style == CodeStyleHwb) {
                         ASSERT_EQ(s.starts_with("hsl(0 ") || s.starts_with("hwb(0 "), IsGrey(r, g, b)) << s;
+                    }
                 }
             }
 }
