@@ -54,8 +54,8 @@ int CColorCodeLabel::TextRoom(const QFont& font) const
 
 void CColorCodeLabel::FitText()
 {
-    if (width() <= 0)
-        return;
+    if (!testAttribute(Qt::WA_Resized) || width() <= 0)
+        return;  // not placed yet: its size says nothing
     // The label's own font first: the codes that fit keep the dialog's look.
     const QFont base = m_fitted ? m_baseFont : font();
     const auto fits = [this](const QFont& f) { return QFontMetrics(f).horizontalAdvance(m_text) <= TextRoom(f); };

@@ -80,7 +80,8 @@ TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
     auto* label = new CColorCodeLabel(QStringLiteral(" RGB (255,255,255)"), &parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setGeometry(90, 268, 137, 20);
-    const QFont dialogFont = label->font();
+    const QString dialogFont = label->font().toString();
+    EXPECT_EQ(label->font(), parent.font());
     const auto shownWhole = [label] {
         const QFontMetrics metrics(label->font());
         const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
@@ -96,7 +97,7 @@ TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
     for (const char* text : {"RGB (255,255,255)", "CMY (255,255,255)", " 0xFFFFFF", "rgb(255 255 255)"}) {
         label->SetCodeText(QString::fromLatin1(text));
         EXPECT_TRUE(shownWhole()) << text;
-        EXPECT_EQ(label->font(), dialogFont) << text;
+        EXPECT_EQ(label->font().toString().toStdString(), dialogFont.toStdString()) << text;
     }
 }
 
