@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `huelet code --style oklch -` against `--style rgb -` on one million
-# colours (best of three each) and prints the ratio; the goal is at most 2.
+# colours (best of five each, processor time) and prints the ratio; the goal
+# is at most 2.
 # Also times lab, hsl and an OKLCH --format template for the record.
 # Usage: bench/code/style_speed.sh [path/to/huelet] (default: a Release build in build/bench)
 set -euo pipefail
@@ -16,12 +17,14 @@ trap 'rm -rf "$work"' EXIT
 # One million colours: a stride through the cube that touches every channel value.
 awk 'BEGIN { for (n = 0; n < 1000000; n++) { v = (n * 2654435761) % 16777216; printf "%06X\n", v } }' >"$work/in"
 
-now() { date +%s%N; }
-best() {  # best of three wall-clock runs of `huelet code ARGS... -`, in ms
-    local t0 t1 d b=""
-    for _ in 1 2 3; do
-        t0=$(now); "$huelet" code "$@" - <"$work/in" >"$work/out"; t1=$(now); d=$(((t1 - t0) / 1000000))
-        if [ -z "$b" ] || [ "$d" -lt "$b" ]; then b=$d; fi
+# Processor time (user + system) rather than wall-clock time: the machines
+# that run this are often shared, and waiting for a processor is not work.
+best() {  # best of five runs of `huelet code ARGS... -`, in ms of processor time
+    local t b=""
+    for _ in 1 2 3 4 5; do
+        t=$( { TIMEFORMAT='%3U %3S'; time "$huelet" code "$@" - <"$work/in" >"$work/out"; } 2>&1 )
+        t=$(awk -v u="${t% *}" -v s="${t#* }" 'BEGIN { printf "%d", (u + s) * 1000 }')
+        if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
     done
     [ "$(wc -l <"$work/out")" -eq 1000000 ] || { echo "short output for $*" >&2; exit 1; }
     echo "$b"

@@ -3,14 +3,15 @@
 #include "color/core/ColorSpace.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-char* PutUnsigned(char* out, unsigned long long v, int minDigits)
+char* PutUnsigned(char* out, std::uint32_t v, int minDigits)
 {
-    char digits[24];
+    char digits[12];
     int n = 0;
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
@@ -21,44 +22,71 @@ char* PutUnsigned(char* out, unsigned long long v, int minDigits)
     return out;
 }
 
-// `scaled` / 10^places with every place written; no sign on zero.
-char* PutScaled(char* out, long long scaled, int places)
+template <int Places>
+constexpr std::uint32_t kUnit = 10u * kUnit<Places - 1>;
+template <>
+constexpr std::uint32_t kUnit<0> = 1u;
+
+// `scaled` / 10^Places with every place written; no sign on zero. The
+// places are constants and written without a loop: a million lines then take
+// neither real divisions nor mispredicted branches.
+template <int Places>
+char* PutScaled(char* out, long scaled)
 {
     if (scaled < 0)
         *out++ = '-';
-    const unsigned long long v = scaled < 0 ? 0ull - static_cast<unsigned long long>(scaled)
-                                            : static_cast<unsigned long long>(scaled);
-    unsigned long long unit = 1;
-    for (int k = 0; k < places; ++k)
-        unit *= 10;
-    out = PutUnsigned(out, v / unit, 1);
-    if (places > 0) {
+    auto v = static_cast<std::uint32_t>(scaled < 0 ? -scaled : scaled);
+    if constexpr (Places > 0) {
+        char* frac = out;  // the integer part goes here once its length is known
+        char digits[Places];
+        for (int k = Places - 1; k >= 0; --k) {
+            digits[k] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        out = PutUnsigned(frac, v, 1);
         *out++ = '.';
-        out = PutUnsigned(out, v % unit, places);
+        for (int k = 0; k < Places; ++k)
+            *out++ = digits[k];
+        return out;
+    } else {
+        return PutUnsigned(out, v, 1);
     }
-    return out;
 }
 
-long long RoundScaled(double value, int places)
+// Half away from zero, exactly: x - trunc(x) has no rounding error. Every
+// value here is far inside the range of long.
+template <int Places>
+long RoundScaled(double value)
 {
-    constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-    return std::llround(value * kScale[places]);  // half away from zero
+    const double x = value * kUnit<Places>;
+    long whole = static_cast<long>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5)
+        ++whole;
+    else if (rest <= -0.5)
+        --whole;
+    return whole;
 }
 
-char* PutFixed(char* out, double value, int places) { return PutScaled(out, RoundScaled(value, places), places); }
+template <int Places>
+char* PutFixed(char* out, double value)
+{
+    return PutScaled<Places>(out, RoundScaled<Places>(value));
+}
 
-// A hue to `places`, [0, 360) after rounding; "0" when the chroma rounds to
+// A hue to `Places`, [0, 360) after rounding; "0" when the chroma rounds to
 // nothing at its own places.
-char* PutHue(char* out, double hue, int places, double chroma, int chromaPlaces)
+template <int Places, int ChromaPlaces>
+char* PutHue(char* out, double hue, double chroma)
 {
-    if (RoundScaled(chroma, chromaPlaces) == 0) {
+    if (RoundScaled<ChromaPlaces>(chroma) == 0) {
         *out++ = '0';
         return out;
     }
-    long long scaled = RoundScaled(hue, places);
-    if (scaled >= RoundScaled(360.0, places))
+    long scaled = RoundScaled<Places>(hue);
+    if (scaled >= 360L * kUnit<Places>)
         scaled = 0;
-    return PutScaled(out, scaled, places);
+    return PutScaled<Places>(out, scaled);
 }
 
 char* PutHueTenths(char* out, int tenths, bool grey)
@@ -67,7 +95,7 @@ char* PutHueTenths(char* out, int tenths, bool grey)
         *out++ = '0';
         return out;
     }
-    return PutScaled(out, tenths, 1);
+    return PutScaled<1>(out, tenths);
 }
 
 char* PutHexByte(char* out, int value)
@@ -121,35 +149,35 @@ char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& v)
     const bool grey = IsGrey(r, g, b);
     using C = CodeChannel;
     switch (channel) {
-    case C::R: return PutUnsigned(out, static_cast<unsigned>(r), 1);
-    case C::G: return PutUnsigned(out, static_cast<unsigned>(g), 1);
-    case C::B: return PutUnsigned(out, static_cast<unsigned>(b), 1);
+    case C::R: return PutUnsigned(out, static_cast<std::uint32_t>(r), 1);
+    case C::G: return PutUnsigned(out, static_cast<std::uint32_t>(g), 1);
+    case C::B: return PutUnsigned(out, static_cast<std::uint32_t>(b), 1);
     case C::Rx: return PutHexByte(out, r);
     case C::Gx: return PutHexByte(out, g);
     case C::Bx: return PutHexByte(out, b);
-    case C::HsiH: return PutUnsigned(out, static_cast<unsigned>(HsiTextValues(r, g, b).h), 1);
-    case C::HsiS: return PutUnsigned(out, static_cast<unsigned>(HsiTextValues(r, g, b).s), 1);
-    case C::HsiI: return PutUnsigned(out, static_cast<unsigned>(HsiTextValues(r, g, b).i), 1);
-    case C::CmyC: return PutUnsigned(out, static_cast<unsigned>(CmyTextValues(r, g, b).c), 1);
-    case C::CmyM: return PutUnsigned(out, static_cast<unsigned>(CmyTextValues(r, g, b).m), 1);
-    case C::CmyY: return PutUnsigned(out, static_cast<unsigned>(CmyTextValues(r, g, b).y), 1);
+    case C::HsiH: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).h), 1);
+    case C::HsiS: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).s), 1);
+    case C::HsiI: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).i), 1);
+    case C::CmyC: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).c), 1);
+    case C::CmyM: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).m), 1);
+    case C::CmyY: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).y), 1);
     case C::HslH: return PutHueTenths(out, HslTenths(r, g, b).h, grey);
-    case C::HslS: return PutScaled(out, HslTenths(r, g, b).a, 1);
-    case C::HslL: return PutScaled(out, HslTenths(r, g, b).b, 1);
+    case C::HslS: return PutScaled<1>(out, HslTenths(r, g, b).a);
+    case C::HslL: return PutScaled<1>(out, HslTenths(r, g, b).b);
     case C::HwbH: return PutHueTenths(out, HwbTenths(r, g, b).h, grey);
-    case C::HwbW: return PutScaled(out, HwbTenths(r, g, b).a, 1);
-    case C::HwbB: return PutScaled(out, HwbTenths(r, g, b).b, 1);
-    case C::LabL: return PutFixed(out, v.Lab().l, 2);
-    case C::LabA: return PutFixed(out, v.Lab().a, 2);
-    case C::LabB: return PutFixed(out, v.Lab().b, 2);
-    case C::LchL: return PutFixed(out, v.Lch().l, 2);
-    case C::LchC: return PutFixed(out, v.Lch().c, 2);
-    case C::LchH: return PutHue(out, v.Lch().h, 2, v.Lch().c, 2);
-    case C::OkL: return PutFixed(out, v.Oklab().l, 4);
-    case C::OkA: return PutFixed(out, v.Oklab().a, 4);
-    case C::OkB: return PutFixed(out, v.Oklab().b, 4);
-    case C::OkC: return PutFixed(out, v.Oklch().c, 4);
-    case C::OkH: return PutHue(out, v.Oklch().h, 2, v.Oklch().c, 4);
+    case C::HwbW: return PutScaled<1>(out, HwbTenths(r, g, b).a);
+    case C::HwbB: return PutScaled<1>(out, HwbTenths(r, g, b).b);
+    case C::LabL: return PutFixed<2>(out, v.Lab().l);
+    case C::LabA: return PutFixed<2>(out, v.Lab().a);
+    case C::LabB: return PutFixed<2>(out, v.Lab().b);
+    case C::LchL: return PutFixed<2>(out, v.Lch().l);
+    case C::LchC: return PutFixed<2>(out, v.Lch().c);
+    case C::LchH: return PutHue<2, 2>(out, v.Lch().h, v.Lch().c);
+    case C::OkL: return PutFixed<4>(out, v.Oklab().l);
+    case C::OkA: return PutFixed<4>(out, v.Oklab().a);
+    case C::OkB: return PutFixed<4>(out, v.Oklab().b);
+    case C::OkC: return PutFixed<4>(out, v.Oklch().c);
+    case C::OkH: return PutHue<2, 4>(out, v.Oklch().h, v.Oklch().c);
     }
     return out;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -51,6 +53,49 @@ Vec LinearXyz(int red, int green, int blue)
     return Apply(kSrgbToXyz, {{LinearChannel(red), LinearChannel(green), LinearChannel(blue)}});
 }
 
+// The cube root by two Halley steps from a guess cut out of the exponent
+// bits: to the last bit or so of the library's, at a fraction of its time (a
+// million OKLab codes take three each).
+double CubeRoot(double x)
+{
+    const double ax = std::fabs(x);
+    if (!(ax > 1e-200) || !(ax < 1e200))
+        return std::cbrt(x);  // zero, the tiny, the huge, and anything not finite
+    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(ax) / 3 + 0x2A9F7893782DA1CEull);
+    for (int k = 0; k < 2; ++k) {
+        const double y3 = y * y * y;
+        y = y * (y3 + 2.0 * ax) / (2.0 * y3 + ax);
+    }
+    return std::copysign(y, x);
+}
+
+// atan2(y, x) in degrees to within 1e-7 of a degree: the series of atan
+// after folding the angle into [0, 22.5] degrees, whose first left-out term
+// is below 5e-10 radians.
+double RoughAtanDegrees(double y, double x)
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (ax == 0 && ay == 0)
+        return 0;
+    const bool steep = ay > ax;
+    const double t = steep ? ax / ay : ay / ax;
+    constexpr double kTanEighthPi = 0.41421356237309503;
+    const bool folded = t > kTanEighthPi;
+    const double u = folded ? (t - 1) / (t + 1) : t;
+    const double u2 = u * u;
+    constexpr double kInverseOdd[] = {1.0 / 17, 1.0 / 15, 1.0 / 13, 1.0 / 11, 1.0 / 9,
+                                      1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
+    double series = 1.0 / 19;
+    for (const double c : kInverseOdd)
+        series = c - u2 * series;
+    double angle = u * series + (folded ? std::numbers::pi / 4 : 0.0);
+    if (steep)
+        angle = std::numbers::pi / 2 - angle;
+    if (x < 0)
+        angle = std::numbers::pi - angle;
+    return (y < 0 ? -angle : angle) * (180.0 / std::numbers::pi);
+}
+
 // Rounded (2n + d) / 2d for n >= 0, d > 0: n / d to the nearest, halves up.
 int RoundedQuotient(int n, int d) { return (2 * n + d) / (2 * d); }
 
@@ -94,7 +139,7 @@ LabValues RgbToLab(int red, int green, int blue)
     double f[3];
     for (int k = 0; k < 3; ++k) {
         const double x = xyz.v[k] / kD50White[k];
-        f[k] = x > epsilon ? std::cbrt(x) : (kappa * x + 16.0) / 116.0;
+        f[k] = x > epsilon ? CubeRoot(x) : (kappa * x + 16.0) / 116.0;
     }
     return {116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};
 }
@@ -103,17 +148,27 @@ LabValues RgbToOklab(int red, int green, int blue)
 {
     Vec lms = Apply(kXyzToLms, LinearXyz(red, green, blue));
     for (double& v : lms.v)
-        v = std::cbrt(v);
+        v = CubeRoot(v);
     const Vec lab = Apply(kLmsToOklab, lms);
     return {lab.v[0], lab.v[1], lab.v[2]};
 }
 
 LchValues LabToLch(const LabValues& lab)
 {
-    double h = std::atan2(lab.b, lab.a) * (180.0 / std::numbers::pi);
+    // The hue is printed to hundredths of a degree. The library's atan2 is
+    // a third of the time of a whole OKLCH code, so the quick series stands
+    // in for it wherever it cannot change those hundredths: everywhere but
+    // within a millionth of a degree of a halfway point.
+    double h = RoughAtanDegrees(lab.b, lab.a);
     if (h < 0)
         h += 360.0;
-    return {lab.l, std::hypot(lab.a, lab.b), h >= 360.0 ? 0.0 : h};
+    const double hundredths = h * 100.0;
+    if (std::fabs(hundredths - std::floor(hundredths) - 0.5) < 1e-4) {
+        h = std::atan2(lab.b, lab.a) * (180.0 / std::numbers::pi);
+        if (h < 0)
+            h += 360.0;
+    }
+    return {lab.l, std::sqrt(lab.a * lab.a + lab.b * lab.b), h >= 360.0 ? 0.0 : h};
 }
 
 TenthsTriple HslTenths(int red, int green, int blue)
