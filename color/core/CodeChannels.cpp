@@ -33,8 +33,8 @@ constexpr std::uint32_t kUnit<0> = 1u;
 template <int Places>
 char* PutScaled(char* out, long scaled)
 {
-    if (scaled < 0)
-        *out++ = '-';
+    *out = '-';  // kept only for a negative number, again without a branch
+    out += scaled < 0;
     auto v = static_cast<std::uint32_t>(scaled < 0 ? -scaled : scaled);
     if constexpr (Places > 0) {
         char* frac = out;  // the integer part goes here once its length is known
@@ -59,13 +59,10 @@ template <int Places>
 long RoundScaled(double value)
 {
     const double x = value * kUnit<Places>;
-    long whole = static_cast<long>(x);
+    const long whole = static_cast<long>(x);
     const double rest = x - static_cast<double>(whole);
-    if (rest >= 0.5)
-        ++whole;
-    else if (rest <= -0.5)
-        --whole;
-    return whole;
+    // Without branches: which way a channel rounds is a coin toss.
+    return whole + static_cast<long>(rest >= 0.5) - static_cast<long>(rest <= -0.5);
 }
 
 template <int Places>
