@@ -2,7 +2,9 @@
 
 #include "color/core/ColorSpace.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 
 namespace {
@@ -37,17 +39,29 @@ char* PutScaled(char* out, long scaled)
     out += scaled < 0;
     auto v = static_cast<std::uint32_t>(scaled < 0 ? -scaled : scaled);
     if constexpr (Places > 0) {
-        char* frac = out;  // the integer part goes here once its length is known
-        char digits[Places];
-        for (int k = Places - 1; k >= 0; --k) {
-            digits[k] = static_cast<char>('0' + v % 10);
+        // The places two at a time from a table of "00".."99".
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (int k = 0; k < 100; ++k) {
+                pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+                pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+            }
+            return pairs;
+        }();
+        char digits[Places + 1];
+        int k = Places;
+        for (; k >= 2; k -= 2) {
+            std::memcpy(digits + k - 2, kPairs.data() + 2 * (v % 100), 2);
+            v /= 100;
+        }
+        if (k == 1) {
+            digits[0] = static_cast<char>('0' + v % 10);
             v /= 10;
         }
-        out = PutUnsigned(frac, v, 1);
+        out = PutUnsigned(out, v, 1);
         *out++ = '.';
-        for (int k = 0; k < Places; ++k)
-            *out++ = digits[k];
-        return out;
+        std::memcpy(out, digits, Places);
+        return out + Places;
     } else {
         return PutUnsigned(out, v, 1);
     }

@@ -78,16 +78,18 @@ double RoughAtanDegrees(double y, double x)
     if (ax == 0 && ay == 0)
         return 0;
     const bool steep = ay > ax;
-    const double t = steep ? ax / ay : ay / ax;
+    const double lo = steep ? ax : ay, hi = steep ? ay : ax;
     constexpr double kTanEighthPi = 0.41421356237309503;
-    const bool folded = t > kTanEighthPi;
-    const double u = folded ? (t - 1) / (t + 1) : t;
-    const double u2 = u * u;
-    constexpr double kInverseOdd[] = {1.0 / 17, 1.0 / 15, 1.0 / 13, 1.0 / 11, 1.0 / 9,
-                                      1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
-    double series = 1.0 / 19;
-    for (const double c : kInverseOdd)
-        series = c - u2 * series;
+    // Past 22.5 degrees, atan(t) = 45 degrees + atan((t - 1) / (t + 1)):
+    // one division either way.
+    const bool folded = lo > hi * kTanEighthPi;
+    const double u = folded ? (lo - hi) / (lo + hi) : lo / hi;
+    // The sum of (-u^2)^n / (2n + 1) for n = 0..9, in pairs (Estrin's
+    // scheme): a shallow chain rather than nine steps one after another.
+    const double w = -(u * u), w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
+    const double p0 = 1.0 + w * (1.0 / 3), p1 = 1.0 / 5 + w * (1.0 / 7), p2 = 1.0 / 9 + w * (1.0 / 11),
+                 p3 = 1.0 / 13 + w * (1.0 / 15), p4 = 1.0 / 17 + w * (1.0 / 19);
+    const double series = (p0 + p1 * w2) + (p2 + p3 * w2) * w4 + p4 * w8;
     double angle = u * series + (folded ? std::numbers::pi / 4 : 0.0);
     if (steep)
         angle = std::numbers::pi / 2 - angle;
@@ -144,9 +146,38 @@ LabValues RgbToLab(int red, int green, int blue)
     return {116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};
 }
 
+namespace {
+
+// The cone responses are linear in the three channels: what each value of
+// each channel adds to them, worked out once (a table of 18 KB).
+struct LmsTables {
+    Vec part[3][256];
+};
+
+const LmsTables& ChannelLms()
+{
+    static const LmsTables tables = [] {
+        LmsTables t{};
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 256; ++k) {
+                Vec rgb{{0, 0, 0}};
+                rgb.v[c] = LinearChannel(k);
+                t.part[c][k] = Apply(kXyzToLms, Apply(kSrgbToXyz, rgb));
+            }
+        return t;
+    }();
+    return tables;
+}
+
+}  // namespace
+
 LabValues RgbToOklab(int red, int green, int blue)
 {
-    Vec lms = Apply(kXyzToLms, LinearXyz(red, green, blue));
+    const LmsTables& t = ChannelLms();
+    const Vec& r = t.part[0][red & 0xFF];
+    const Vec& g = t.part[1][green & 0xFF];
+    const Vec& b = t.part[2][blue & 0xFF];
+    Vec lms{{r.v[0] + g.v[0] + b.v[0], r.v[1] + g.v[1] + b.v[1], r.v[2] + g.v[2] + b.v[2]}};
     for (double& v : lms.v)
         v = CubeRoot(v);
     const Vec lab = Apply(kLmsToOklab, lms);
@@ -162,8 +193,8 @@ LchValues LabToLch(const LabValues& lab)
     double h = RoughAtanDegrees(lab.b, lab.a);
     if (h < 0)
         h += 360.0;
-    const double hundredths = h * 100.0;
-    if (std::fabs(hundredths - std::floor(hundredths) - 0.5) < 1e-4) {
+    const double hundredths = h * 100.0;  // >= 0: the cast is the floor
+    if (std::fabs(hundredths - static_cast<double>(static_cast<long>(hundredths)) - 0.5) < 1e-4) {
         h = std::atan2(lab.b, lab.a) * (180.0 / std::numbers::pi);
         if (h < 0)
             h += 360.0;
