@@ -126,6 +126,18 @@ std::optional<CodeChannel> FindCodeChannel(std::string_view name)
     return std::nullopt;
 }
 
+void CodeValues::Prepare(bool lab, bool lch, bool oklab, bool oklch)
+{
+    if (lch)
+        Lch();
+    else if (lab)
+        Lab();
+    if (oklch)
+        Oklch();
+    else if (oklab)
+        Oklab();
+}
+
 const LabValues& CodeValues::Lab()
 {
     if (!m_lab)

@@ -42,7 +42,11 @@ inline constexpr int kCodeChannelMax = 8;
 // asks of it.
 class CodeValues {
 public:
+    CodeValues() = default;
     explicit CodeValues(Color color) : m_color(color) {}
+    // Works out the spaces a line will ask for now, so that a loop over many
+    // colours runs their arithmetic side by side.
+    void Prepare(bool lab, bool lch, bool oklab, bool oklch);
     Color color() const { return m_color; }
     int Red() const { return RedOf(m_color); }
     int Green() const { return GreenOf(m_color); }
@@ -53,7 +57,7 @@ public:
     const LchValues& Oklch();
 
 private:
-    Color m_color;
+    Color m_color = 0;
     std::optional<LabValues> m_lab, m_oklab;
     std::optional<LchValues> m_lch, m_oklch;
 };

@@ -22,6 +22,12 @@ std::size_t MaxLengthOf(const CodePart& part)
 void Add(CodeLineFormat& format, CodePart part)
 {
     format.maxLength += MaxLengthOf(part);
+    using C = CodeChannel;
+    const bool style = part.kind == CodePart::Style, channel = part.kind == CodePart::Channel;
+    format.needsLab |= (style && part.style == CodeStyleLab) || (channel && part.channel >= C::LabL && part.channel <= C::LabB);
+    format.needsLch |= (style && part.style == CodeStyleLch) || (channel && part.channel >= C::LchL && part.channel <= C::LchH);
+    format.needsOklab |= (style && part.style == CodeStyleOklab) || (channel && part.channel >= C::OkL && part.channel <= C::OkB);
+    format.needsOklch |= (style && part.style == CodeStyleOklch) || (channel && part.channel >= C::OkC);
     format.parts.push_back(std::move(part));
 }
 
@@ -60,7 +66,7 @@ bool ParseCodeLineFormat(std::string_view names, CodeLineFormat& format)
     if (names.size() > kCodeFormatArgMax)
         return false;
     CodeLineFormat parsed;
-    parsed.parts.clear();
+    parsed.parts.clear();  // the default is "all", which needs no space worked out
     parsed.maxLength = 0;
     std::size_t pos = 0;
     for (;;) {
@@ -85,7 +91,7 @@ bool ParseCodeTemplate(std::string_view text, CodeLineFormat& format, std::strin
         return false;
     }
     CodeLineFormat parsed;
-    parsed.parts.clear();
+    parsed.parts.clear();  // the default is "all", which needs no space worked out
     parsed.maxLength = 0;
     std::string literal;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -210,6 +216,12 @@ std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k, C
 std::size_t FormatCodeLine(Color color, const CodeLineFormat& format, char* out)
 {
     CodeValues values(color);
+    return FormatCodeLine(values, format, out);
+}
+
+std::size_t FormatCodeLine(CodeValues& values, const CodeLineFormat& format, char* out)
+{
+    const Color color = values.color();
     char* p = out;
     for (const CodePart& part : format.parts) {
         switch (part.kind) {
@@ -218,7 +230,11 @@ std::size_t FormatCodeLine(Color color, const CodeLineFormat& format, char* out)
             p += part.text.size();
             break;
         case CodePart::Hex: p += FormatHexText(color, p); break;
-        case CodePart::Style: p += FormatCodeText(color, part.style, p); break;
+        case CodePart::Style: {
+            const std::size_t n = FormatCssCodeText(values, part.style, p);
+            p += n != 0 ? n : FormatCodeText(color, part.style, p);
+            break;
+        }
         case CodePart::Channel: p = PutCodeChannel(p, part.channel, values); break;
         }
     }

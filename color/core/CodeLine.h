@@ -22,6 +22,7 @@ struct CodeLineFormat {
     CodeLineFormat();  // "all"
     std::vector<CodePart> parts;
     std::size_t maxLength = 0;  // longest line the parts can write, no terminator
+    bool needsLab = false, needsLch = false, needsOklab = false, needsOklch = false;  // what its parts work out
 };
 
 // Longest line of "all", and the most a --style list or a --format template
@@ -59,4 +60,5 @@ std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k, C
 // Writes the line (without a newline) to `out` (format.maxLength + 1
 // bytes), returns its length.
 std::size_t FormatCodeLine(Color color, const CodeLineFormat& format, char* out);
+std::size_t FormatCodeLine(CodeValues& values, const CodeLineFormat& format, char* out);
 std::string FormatCodeLine(Color color, const CodeLineFormat& format);

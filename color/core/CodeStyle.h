@@ -77,6 +77,9 @@ std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName);
 // Writes a CSS style's text ("oklch(0.3192 0.0725 251.17)"), returns its
 // length; 0 for a style of the five.
 std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out);
+class CodeValues;
+// The same from numbers already worked out (or worked out on the way).
+std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out);
 
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);

@@ -54,10 +54,15 @@ std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName)
 
 std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out)
 {
+    CodeValues values(color);
+    return FormatCssCodeText(values, style, out);
+}
+
+std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out)
+{
     for (const CssLayout& layout : kCssLayouts) {
         if (layout.style != style)
             continue;
-        CodeValues values(color);
         char* p = Put(out, layout.prefix);
         for (int k = 0; k < 3; ++k) {
             if (k > 0)
