@@ -4,14 +4,16 @@
 #include "color/core/CodeStyle.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
 struct CssLayout {
     CodeStyle style;
-    const char* prefix;
+    std::string_view prefix;
     CodeChannel channels[3];
-    const char* units[3];  // after each channel: "%" for percentages
+    std::string_view units[3];  // after each channel: "%" for percentages
 };
 
 using C = CodeChannel;
@@ -25,12 +27,21 @@ constexpr CssLayout kCssLayouts[] = {
     {CodeStyleOklch, "oklch(", {C::OkL, C::OkC, C::OkH}, {"", "", ""}},
 };
 
-char* Put(char* out, const char* text)
+char* Put(char* out, std::string_view text)
 {
-    const std::size_t n = std::strlen(text);
-    std::memcpy(out, text, n);
-    return out + n;
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
+
+// The table is in the order of the styles' values, from CodeStyleCss on.
+constexpr bool InValueOrder()
+{
+    for (std::size_t k = 0; k < std::size(kCssLayouts); ++k)
+        if (kCssLayouts[k].style != CodeStyleCss + static_cast<int>(k))
+            return false;
+    return true;
+}
+static_assert(InValueOrder());
 
 }  // namespace
 
@@ -60,19 +71,18 @@ std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out)
 
 std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out)
 {
-    for (const CssLayout& layout : kCssLayouts) {
-        if (layout.style != style)
-            continue;
-        char* p = Put(out, layout.prefix);
-        for (int k = 0; k < 3; ++k) {
-            if (k > 0)
-                *p++ = ' ';
-            p = PutCodeChannel(p, layout.channels[k], values);
-            p = Put(p, layout.units[k]);
-        }
-        *p++ = ')';
-        *p = '\0';
-        return static_cast<std::size_t>(p - out);
+    const auto index = static_cast<std::size_t>(style - CodeStyleCss);
+    if (style < CodeStyleCss || index >= std::size(kCssLayouts))
+        return 0;
+    const CssLayout& layout = kCssLayouts[index];
+    char* p = Put(out, layout.prefix);
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            *p++ = ' ';
+        p = PutCodeChannel(p, layout.channels[k], values);
+        p = Put(p, layout.units[k]);
     }
-    return 0;
+    *p++ = ')';
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
 }
