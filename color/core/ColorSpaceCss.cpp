@@ -77,25 +77,26 @@ double RoughAtanDegrees(double y, double x)
     const double ax = std::fabs(x), ay = std::fabs(y);
     if (ax == 0 && ay == 0)
         return 0;
-    const bool steep = ay > ax;
-    const double lo = steep ? ax : ay, hi = steep ? ay : ax;
+    // The octant's choices as numbers, not branches: hues come in any order,
+    // and a guessed branch that goes wrong costs more than the arithmetic.
+    const double steep = ay > ax, left = x < 0, below = y < 0;
+    const double lo = std::min(ax, ay), hi = std::max(ax, ay);
     constexpr double kTanEighthPi = 0.41421356237309503;
     // Past 22.5 degrees, atan(t) = 45 degrees + atan((t - 1) / (t + 1)):
     // one division either way.
-    const bool folded = lo > hi * kTanEighthPi;
-    const double u = folded ? (lo - hi) / (lo + hi) : lo / hi;
+    const double folded = lo > hi * kTanEighthPi;
+    const double u = (lo - folded * hi) / (hi + folded * lo);
     // The sum of (-u^2)^n / (2n + 1) for n = 0..9, in pairs (Estrin's
     // scheme): a shallow chain rather than nine steps one after another.
     const double w = -(u * u), w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
     const double p0 = 1.0 + w * (1.0 / 3), p1 = 1.0 / 5 + w * (1.0 / 7), p2 = 1.0 / 9 + w * (1.0 / 11),
                  p3 = 1.0 / 13 + w * (1.0 / 15), p4 = 1.0 / 17 + w * (1.0 / 19);
     const double series = (p0 + p1 * w2) + (p2 + p3 * w2) * w4 + p4 * w8;
-    double angle = u * series + (folded ? std::numbers::pi / 4 : 0.0);
-    if (steep)
-        angle = std::numbers::pi / 2 - angle;
-    if (x < 0)
-        angle = std::numbers::pi - angle;
-    return (y < 0 ? -angle : angle) * (180.0 / std::numbers::pi);
+    constexpr double pi = std::numbers::pi;
+    double angle = u * series + folded * (pi / 4);
+    angle = (1 - 2 * steep) * angle + steep * (pi / 2);
+    angle = (1 - 2 * left) * angle + left * pi;
+    return (1 - 2 * below) * angle * (180.0 / pi);
 }
 
 // Rounded (2n + d) / 2d for n >= 0, d > 0: n / d to the nearest, halves up.
@@ -191,8 +192,7 @@ LchValues LabToLch(const LabValues& lab)
     // in for it wherever it cannot change those hundredths: everywhere but
     // within a millionth of a degree of a halfway point.
     double h = RoughAtanDegrees(lab.b, lab.a);
-    if (h < 0)
-        h += 360.0;
+    h += static_cast<double>(h < 0) * 360.0;
     const double hundredths = h * 100.0;  // >= 0: the cast is the floor
     if (std::fabs(hundredths - static_cast<double>(static_cast<long>(hundredths)) - 0.5) < 1e-4) {
         h = std::atan2(lab.b, lab.a) * (180.0 / std::numbers::pi);
