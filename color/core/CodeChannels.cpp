@@ -166,7 +166,11 @@ const LchValues& CodeValues::Oklch()
     return *m_oklch;
 }
 
-char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& v)
+namespace {
+
+// Inlined where the channel is a constant: the CSS styles' numbers are
+// written without a jump through the switch.
+inline char* PutChannel(char* out, CodeChannel channel, CodeValues& v)
 {
     const int r = v.Red(), g = v.Green(), b = v.Blue();
     const bool grey = IsGrey(r, g, b);
@@ -203,4 +207,40 @@ char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& v)
     case C::OkH: return PutHue<2, 4>(out, v.Oklch().h, v.Oklch().c);
     }
     return out;
+}
+
+template <CodeChannel A, CodeChannel B, CodeChannel C>
+char* PutThree(char* out, CodeValues& v, bool percent)
+{
+    out = PutChannel(out, A, v);
+    *out++ = ' ';
+    out = PutChannel(out, B, v);
+    *out = '%';
+    out += percent;
+    *out++ = ' ';
+    out = PutChannel(out, C, v);
+    *out = '%';
+    return out + percent;
+}
+
+}  // namespace
+
+char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& values)
+{
+    return PutChannel(out, channel, values);
+}
+
+char* PutCssNumbers(char* out, CodeStyle style, CodeValues& v)
+{
+    using C = CodeChannel;
+    switch (style) {
+    case CodeStyleCss: return PutThree<C::R, C::G, C::B>(out, v, false);
+    case CodeStyleHsl: return PutThree<C::HslH, C::HslS, C::HslL>(out, v, true);
+    case CodeStyleHwb: return PutThree<C::HwbH, C::HwbW, C::HwbB>(out, v, true);
+    case CodeStyleLab: return PutThree<C::LabL, C::LabA, C::LabB>(out, v, false);
+    case CodeStyleLch: return PutThree<C::LchL, C::LchC, C::LchH>(out, v, false);
+    case CodeStyleOklab: return PutThree<C::OkL, C::OkA, C::OkB>(out, v, false);
+    case CodeStyleOklch: return PutThree<C::OkL, C::OkC, C::OkH>(out, v, false);
+    default: return out;
+    }
 }

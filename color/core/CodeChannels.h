@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Color.h"
+#include "color/core/CodeStyle.h"
 #include "color/core/ColorSpaceCss.h"
 
 #include <optional>
@@ -64,3 +65,6 @@ private:
 
 // Writes the channel's text at `out` (room for kCodeChannelMax), returns its end.
 char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& values);
+// The three numbers of a CSS style between its parentheses ("0.3192 0.0725
+// 251.17", "210.0 65.4% 20.4%"), each as its channel's field writes it.
+char* PutCssNumbers(char* out, CodeStyle style, CodeValues& values);
