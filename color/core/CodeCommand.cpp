@@ -57,6 +57,14 @@ public:
             m_failed = std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used;
         m_used = 0;
     }
+    // Before a message on standard error: the lines before it reach the
+    // reader first even when both streams go to one pipe.
+    void FlushForMessage()
+    {
+        Flush();
+        if (!m_failed)
+            m_failed = std::fflush(stdout) != 0;
+    }
 
 private:
     std::vector<char> m_buffer = std::vector<char>(1 << 16);
@@ -78,7 +86,7 @@ public:
         const auto color = ParseColorText(text);
         if (!color) {
             Flush();
-            m_out.Flush();
+            m_out.FlushForMessage();
             std::fprintf(stderr, "huelet code: not a colour: %s\n", Quoted(text).c_str());
             return false;
         }
@@ -125,7 +133,7 @@ bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
     auto handleLine = [&](std::string_view line) {
         if (overlong) {
             lines.Flush();
-            out.Flush();
+            out.FlushForMessage();
             std::fprintf(stderr, "huelet code: line too long: %s\n", Quoted(pending).c_str());
             allGood = false;
             overlong = false;

@@ -18,6 +18,9 @@ err=$(cat /tmp/huelet-code-err.$$); rm -f /tmp/huelet-code-err.$$
 [ $status -eq 1 ] || fail "bad colour status $status (1: bad data)"
 [ "$out" = $'CMY (255,255,255)\nCMY (0,0,0)' ] || fail "stdin lines: '$out'"
 echo "$err" | grep -q "zzz" || fail "error names the colour: '$err'"
+# Through one pipe the message comes after the lines before it.
+[ "$(printf '000000\nzzz\n123456\n' | "$huelet" code --style hex - 2>&1)" = $'#000000\nhuelet code: not a colour: \'zzz\'\n#123456' ] ||
+    fail "order of lines and message: $(printf '000000\nzzz\n123456\n' | "$huelet" code --style hex - 2>&1)"
 
 "$huelet" code --style bogus 000000 >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style: not a usage error"
 
