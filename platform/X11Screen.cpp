@@ -136,6 +136,43 @@ void X11Screen::DisableSharedMemory()
 
 QSize X11Screen::Size() { return d->size; }
 
+std::vector<MonitorInfo> X11Screen::Monitors()
+{
+    std::vector<MonitorInfo> monitors;
+    if (!d->display)
+        return monitors;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(d->display, &eventBase, &errorBase) && XRRQueryVersion(d->display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        XRRMonitorInfo* list = XRRGetMonitors(d->display, d->root, True, &count);
+        for (int k = 0; list && k < count; ++k) {
+            const XRRMonitorInfo& m = list[k];
+            char* name = m.name ? XGetAtomName(d->display, m.name) : nullptr;
+            monitors.push_back({name ? name : "", QRect(m.x, m.y, m.width, m.height), 1.0, m.primary != 0});
+            if (name)
+                XFree(name);
+        }
+        if (list)
+            XRRFreeMonitors(list);
+    }
+    if (monitors.empty())
+        monitors.push_back({"default", QRect(QPoint(0, 0), d->size), 1.0, true});
+    return monitors;
+}
+
+QPoint X11Screen::PointerPosition()
+{
+    if (!d->display)
+        return {};
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d->display, d->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return {};
+    return {rootX, rootY};
+}
+
 Color X11Screen::Pixel(int x, int y)
 {
     if (!d->display || !QRect(QPoint(0, 0), d->size).contains(x, y))

@@ -1,0 +1,74 @@
+// The device-pixel view of Qt's screens: the monitors the screen reports,
+// each with the scale Qt gives the matching QScreen.
+#include "platform/ScreenAccess.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Qt keeps each monitor's top-left corner in device pixels, so a QScreen is
+// found by its corner (names can differ between RandR outputs and monitors).
+const QScreen* QtScreenFor(const MonitorInfo& monitor)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QString::fromStdString(monitor.name))
+            return screen;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().topLeft() == monitor.device.topLeft())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+std::vector<MonitorInfo> ScreenAccess::Monitors()
+{
+    return {{"default", QRect(QPoint(0, 0), Size()), 1.0, true}};
+}
+
+QPoint ScreenAccess::PointerPosition() { return DevicePoint(QCursor::pos()); }
+
+// What Qt knows of its screens; the monitors are asked for again only when it changes.
+QString QtScreensSignature()
+{
+    QString signature;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return signature;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        signature += QStringLiteral("%1 %2,%3 %4x%5 %6 %7;")
+                         .arg(s->name())
+                         .arg(g.x())
+                         .arg(g.y())
+                         .arg(g.width())
+                         .arg(g.height())
+                         .arg(s->devicePixelRatio())
+                         .arg(s == QGuiApplication::primaryScreen());
+    }
+    return signature;
+}
+
+ScreenLayout CurrentScreenLayout()
+{
+    ScreenAccess& screen = Screen();
+    static const ScreenAccess* cachedFor = nullptr;
+    static QString cachedSignature;
+    static ScreenLayout cached;
+    const QString signature = QtScreensSignature();
+    if (cachedFor == &screen && !signature.isEmpty() && signature == cachedSignature)
+        return cached;
+    std::vector<MonitorInfo> monitors = screen.Monitors();
+    for (MonitorInfo& m : monitors)
+        if (const QScreen* qt = QtScreenFor(m))
+            m.scale = qt->devicePixelRatio();
+    cached = ScreenLayout(std::move(monitors), QRect(QPoint(0, 0), screen.Size()));
+    cachedFor = &screen;
+    cachedSignature = signature;
+    return cached;
+}
+
+QPoint DevicePoint(QPointF global) { return CurrentScreenLayout().ToDevice(global); }

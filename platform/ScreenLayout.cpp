@@ -1,0 +1,138 @@
+#include "platform/ScreenLayout.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// Squared distance from a point to a rectangle's area (0 inside).
+double Distance2(const QRectF& r, QPointF p)
+{
+    const double dx = p.x() < r.left() ? r.left() - p.x() : p.x() >= r.right() ? p.x() - r.right() : 0.0;
+    const double dy = p.y() < r.top() ? r.top() - p.y() : p.y() >= r.bottom() ? p.y() - r.bottom() : 0.0;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+ScreenLayout::ScreenLayout(std::vector<MonitorInfo> monitors, QRect desktop)
+    : m_monitors(std::move(monitors)), m_desktop(desktop)
+{
+    for (MonitorInfo& m : m_monitors)
+        if (!(m.scale > 0.0) || !std::isfinite(m.scale))
+            m.scale = 1.0;
+}
+
+QRect ScreenLayout::Primary() const
+{
+    for (const MonitorInfo& m : m_monitors)
+        if (m.primary)
+            return m.device;
+    return m_monitors.empty() ? m_desktop : m_monitors.front().device;
+}
+
+const MonitorInfo* ScreenLayout::Find(std::string_view name) const
+{
+    for (const MonitorInfo& m : m_monitors)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+const MonitorInfo* ScreenLayout::AtDevice(QPoint device) const
+{
+    for (const MonitorInfo& m : m_monitors)
+        if (m.device.contains(device))
+            return &m;
+    return nullptr;
+}
+
+const MonitorInfo* ScreenLayout::NearestToDevice(QPoint device) const
+{
+    const MonitorInfo* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const MonitorInfo& m : m_monitors) {
+        const double d = Distance2(QRectF(m.device), QPointF(device) + QPointF(0.5, 0.5));
+        if (d < bestDistance) {
+            best = &m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QRectF ScreenLayout::LogicalRect(const MonitorInfo& monitor)
+{
+    const QRect& d = monitor.device;
+    return {QPointF(d.topLeft()), QSizeF(d.width() / monitor.scale, d.height() / monitor.scale)};
+}
+
+const MonitorInfo* ScreenLayout::AtLogical(QPointF logical) const
+{
+    const MonitorInfo* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const MonitorInfo& m : m_monitors) {
+        const double d = Distance2(LogicalRect(m), logical);
+        if (d < bestDistance) {
+            best = &m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QPoint ScreenLayout::ToDevice(QPointF logical) const
+{
+    const MonitorInfo* m = AtLogical(logical);
+    if (!m)
+        return {Round(logical.x()), Round(logical.y())};
+    const QPointF origin(m->device.topLeft());
+    // Qt divided the distance from the monitor's corner exactly; multiplying
+    // back lands within rounding error of the integer device pixel.
+    const QPointF d = (logical - origin) * m->scale;
+    return m->device.topLeft() + QPoint(static_cast<int>(std::floor(d.x() + 1e-6)),
+                                        static_cast<int>(std::floor(d.y() + 1e-6)));
+}
+
+QPointF ScreenLayout::ToLogical(QPoint device) const
+{
+    const MonitorInfo* m = AtDevice(device);
+    if (!m)
+        m = NearestToDevice(device);
+    if (!m)
+        return QPointF(device);
+    const QPointF origin(m->device.topLeft());
+    return origin + QPointF(device - m->device.topLeft()) / m->scale;
+}
+
+QRect ScreenLayout::ToLogicalRect(const QRect& device) const
+{
+    const MonitorInfo* m = AtDevice(device.topLeft());
+    if (!m)
+        m = NearestToDevice(device.topLeft());
+    const double scale = m ? m->scale : 1.0;
+    const QPointF topLeft = ToLogical(device.topLeft());
+    const int x = static_cast<int>(std::floor(topLeft.x() + 1e-6));
+    const int y = static_cast<int>(std::floor(topLeft.y() + 1e-6));
+    const int w = static_cast<int>(std::ceil(device.width() / scale - 1e-6));
+    const int h = static_cast<int>(std::ceil(device.height() / scale - 1e-6));
+    return {x, y, w, h};
+}
+
+QRect ScreenLayout::ToDeviceRect(const QRect& logical) const
+{
+    const MonitorInfo* m = AtLogical(QPointF(logical.topLeft()));
+    const double scale = m ? m->scale : 1.0;
+    return {ToDevice(QPointF(logical.topLeft())),
+            QSize(static_cast<int>(std::lround(logical.width() * scale)), static_cast<int>(std::lround(logical.height() * scale)))};
+}
+
+double ScreenLayout::ScaleAt(QPoint device) const
+{
+    const MonitorInfo* m = AtDevice(device);
+    if (!m)
+        m = NearestToDevice(device);
+    return m ? m->scale : 1.0;
+}
