@@ -74,7 +74,7 @@ CCapturePanel::CCapturePanel(QWidget* mainWindow, QWidget* parent)
     setFont(DialogFont());
     resize(kPanelSize);
     m_backgroundId = kBackgrounds[QRandomGenerator::global()->bounded(6)];
-    m_background = LoadBitmapResource(m_backgroundId);
+    m_background = LoadBitmapResource(m_backgroundId, devicePixelRatioF());
     CreateControls();
 }
 

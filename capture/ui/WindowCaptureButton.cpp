@@ -65,7 +65,8 @@ private:
 };
 
 CWindowCaptureButton::CWindowCaptureButton(QWidget* parent)
-    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture)), m_drag(LoadBitmapResource(kDragPicture))
+    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture, devicePixelRatioF())),
+      m_drag(LoadBitmapResource(kDragPicture, devicePixelRatioF()))
 {
     setProperty("controlId", 1033);
     resize(52, 52);
