@@ -63,7 +63,7 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
     if (ToolWindowList* list = GetToolWindowList())
         list->Add(this);
     setWindowIcon(LoadIconResource(CaptureCounters().SmallIconId()));
-    PlaceWindow(source.size());
+    PlaceWindow(m_view->ShownSize());
     setWindowTitle(TitleFor(CaptureCounters().CaptureNumber()));
     m_statusBar->SetPaneText(1, QStringLiteral("Images : %1 x %2 x %3")
                                     .arg(source.width())
