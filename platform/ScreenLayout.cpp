@@ -71,6 +71,12 @@ QRectF ScreenLayout::LogicalRect(const MonitorInfo& monitor)
 
 const MonitorInfo* ScreenLayout::AtLogical(QPointF logical) const
 {
+    // Right and bottom edges belong to the next monitor.
+    for (const MonitorInfo& m : m_monitors) {
+        const QRectF r = LogicalRect(m);
+        if (logical.x() >= r.left() && logical.x() < r.right() && logical.y() >= r.top() && logical.y() < r.bottom())
+            return &m;
+    }
     const MonitorInfo* best = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (const MonitorInfo& m : m_monitors) {
