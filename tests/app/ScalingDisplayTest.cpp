@@ -12,6 +12,7 @@
 #include "color/core/MagnifierPicture.h"
 #include "color/core/PickPanelText.h"
 #include "color/ui/MagnifierView.h"
+#include "color/ui/PickTarget.h"
 #include "controls/ui/NumericEdit.h"
 #include "platform/ScreenAccess.h"
 
