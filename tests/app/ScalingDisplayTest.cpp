@@ -12,7 +12,6 @@
 #include "color/core/MagnifierPicture.h"
 #include "color/core/PickPanelText.h"
 #include "color/ui/MagnifierView.h"
-#include "color/ui/PickTarget.h"
 #include "controls/ui/NumericEdit.h"
 #include "platform/ScreenAccess.h"
 
@@ -113,7 +112,8 @@ TEST(Scaling, PickPanelReadsTheExactPixelAndTheMagnifierIsCentredOnIt)
                                            << " shows " << PlaceOf(got).x() << "," << PlaceOf(got).y();
         }
     }
-    panel->PickTarget()->StopPick();
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() == nullptr; }));
     delete panel;
 }
 
@@ -151,7 +151,8 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
             }
         EXPECT_GT(checked, 40);
     }
-    panel->PickTarget()->StopPick();
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() == nullptr; }));
     delete panel;
 }
 
