@@ -45,7 +45,12 @@ std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen
 // The monitors with the scale Qt uses on each, as they are now.
 ScreenLayout CurrentScreenLayout();
 // The device pixel under a Qt global position (mouse events, QCursor::pos()).
+// Qt hands mouse positions over in whole logical pixels, so above scale 1 the
+// mapped point can miss by up to the scale; the pointer's own position is
+// taken instead while it lies that close (the pointer has not moved on).
 QPoint DevicePoint(QPointF global);
+// The same correction for a point already mapped onto device pixels at `scale`.
+QPoint NearPointer(QPoint device, double scale);
 
 // Flushes the display, then blocks the calling (UI) thread for `ms` milliseconds.
 void Pause(int ms);

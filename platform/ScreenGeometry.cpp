@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 // Qt keeps each monitor's top-left corner in device pixels, so a QScreen is
@@ -30,7 +33,7 @@ std::vector<MonitorInfo> ScreenAccess::Monitors()
     return {{"default", QRect(QPoint(0, 0), Size()), 1.0, true}};
 }
 
-QPoint ScreenAccess::PointerPosition() { return DevicePoint(QCursor::pos()); }
+QPoint ScreenAccess::PointerPosition() { return CurrentScreenLayout().ToDevice(QCursor::pos()); }
 
 // What Qt knows of its screens; the monitors are asked for again only when it changes.
 QString QtScreensSignature()
@@ -71,4 +74,20 @@ ScreenLayout CurrentScreenLayout()
     return cached;
 }
 
-QPoint DevicePoint(QPointF global) { return CurrentScreenLayout().ToDevice(global); }
+QPoint DevicePoint(QPointF global)
+{
+    const ScreenLayout layout = CurrentScreenLayout();
+    const QPoint device = layout.ToDevice(global);
+    return NearPointer(device, layout.ScaleAt(device));
+}
+
+QPoint NearPointer(QPoint device, double scale)
+{
+    if (scale <= 1.0)
+        return device;
+    const QPoint pointer = Screen().PointerPosition();
+    const int reach = static_cast<int>(std::ceil(scale));
+    if (std::abs(pointer.x() - device.x()) <= reach && std::abs(pointer.y() - device.y()) <= reach)
+        return pointer;
+    return device;
+}

@@ -1,5 +1,6 @@
 #include "platform/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,15 +116,24 @@ QPointF ScreenLayout::ToLogical(QPoint device) const
 
 QRect ScreenLayout::ToLogicalRect(const QRect& device) const
 {
-    const MonitorInfo* m = AtDevice(device.topLeft());
+    const MonitorInfo* m = AtDevice(device.center());
     if (!m)
-        m = NearestToDevice(device.topLeft());
-    const double scale = m ? m->scale : 1.0;
-    const QPointF topLeft = ToLogical(device.topLeft());
-    const int x = static_cast<int>(std::floor(topLeft.x() + 1e-6));
-    const int y = static_cast<int>(std::floor(topLeft.y() + 1e-6));
-    const int w = static_cast<int>(std::ceil(device.width() / scale - 1e-6));
-    const int h = static_cast<int>(std::ceil(device.height() / scale - 1e-6));
+        m = NearestToDevice(device.center());
+    if (!m)
+        return device;
+    const double scale = m->scale;
+    const QPoint o = m->device.topLeft();
+    const int x = o.x() + static_cast<int>(std::floor((device.x() - o.x()) / scale + 1e-6));
+    const int y = o.y() + static_cast<int>(std::floor((device.y() - o.y()) / scale + 1e-6));
+    int w = static_cast<int>(std::ceil(device.width() / scale - 1e-6));
+    int h = static_cast<int>(std::ceil(device.height() / scale - 1e-6));
+    // Qt puts a window on the screen holding its centre (Qt's own rounded
+    // screen size), and maps it through that screen: trim the far edges so
+    // the centre stays on this monitor.
+    const int right = o.x() + static_cast<int>(std::lround(m->device.width() / scale)) - 1;
+    const int bottom = o.y() + static_cast<int>(std::lround(m->device.height() / scale)) - 1;
+    w = std::min(w, 2 * (right - x) + 2);
+    h = std::min(h, 2 * (bottom - y) + 2);
     return {x, y, w, h};
 }
 

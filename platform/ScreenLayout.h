@@ -46,9 +46,10 @@ public:
     // Qt's global position of the top-left corner of a device pixel; in a gap,
     // through the nearest monitor.
     QPointF ToLogical(QPoint device) const;
-    // A Qt rectangle for a window covering `device` exactly (or one pixel
-    // more where the scale does not divide it), mapped through the monitor of
-    // its top-left corner.
+    // A Qt rectangle for a window covering `device`, mapped through the
+    // monitor holding its centre, as Qt maps a window. Where Qt's rounding of
+    // that monitor's logical size would move the centre off it, the far edges
+    // are trimmed, which can leave the last device pixel or two uncovered.
     QRect ToLogicalRect(const QRect& device) const;
     // The device pixels a Qt rectangle (a window's geometry) covers, mapped
     // through the monitor of its top-left corner.

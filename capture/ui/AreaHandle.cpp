@@ -2,6 +2,7 @@
 
 #include "capture/core/CaptureRegion.h"
 #include "capture/ui/GuideLine.h"
+#include "platform/ScreenAccess.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,7 +79,7 @@ void CAreaHandle::mouseMoveEvent(QMouseEvent* event)
     if (m_dragging) {
         // The area covers the desktop from (0, 0); its own position of the
         // pointer, times its scale, is the device pixel.
-        PlaceAt(DevicePixel(QPointF(pos()) + event->position(), m_scale));
+        PlaceAt(NearPointer(DevicePixel(QPointF(pos()) + event->position(), m_scale), m_scale));
         update();
     }
     QWidget::mouseMoveEvent(event);

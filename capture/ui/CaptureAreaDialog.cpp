@@ -33,7 +33,7 @@ CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
     const ScreenLayout layout = CurrentScreenLayout();
     const QRect desktop = layout.Desktop();
     m_snapshot = Screen().Grab(desktop);
-    m_scale = layout.ScaleAt(desktop.topLeft());
+    m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
     const QRect window = layout.ToLogicalRect(desktop);
     setGeometry(window);
     for (CGuideLine*& line : m_lines)
@@ -104,7 +104,7 @@ void CCaptureAreaDialog::paintEvent(QPaintEvent* event)
 void CCaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton &&
-        capture_region::RegionContains(Region(), capture_region::DevicePixel(event->position(), m_scale))) {
+        capture_region::RegionContains(Region(), NearPointer(capture_region::DevicePixel(event->position(), m_scale), m_scale))) {
         OnCommand(ID_REGION_CAPTURE);
         return;
     }

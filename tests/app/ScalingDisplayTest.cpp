@@ -80,7 +80,7 @@ TEST(Scaling, PickPanelReadsTheExactPixelAndTheMagnifierIsCentredOnIt)
     ScopedDataDirectory settings;
     FakeHost host;
     CColorPickPanel* panel = host.MakePanel();
-    host.window.move(40, 40);
+    host.window.move(330, 560);  // clear of every point picked below
     host.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
     panel->OnPick();
@@ -122,6 +122,7 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
     ScopedDataDirectory settings;
     FakeHost host;
     CColorPickPanel* panel = host.MakePanel();
+    host.window.move(330, 560);
     host.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
     panel->OnPick();
@@ -171,7 +172,7 @@ TEST(Scaling, RegionAreaFreezesTheDesktopPixelForPixelAndCapturesAnUnscaledBlock
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
     QTest::qWait(300);
     // On the screen the frozen picture stands pixel for pixel (the live root is the same picture).
-    const QRect probe(1500, 100, 200, 150);
+    const QRect probe(1500, 0, 200, 50);  // clear of the guide lines at every scale
     EXPECT_EQ(BlockMismatch(Screen().Grab(probe), probe.topLeft()), "") << "area window on the right monitor";
 
     // Drag the bottom-right handle to odd device pixels, which a logical

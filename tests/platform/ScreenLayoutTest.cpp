@@ -96,7 +96,7 @@ TEST(ScreenLayout, PrimaryFallsBackToTheFirstMonitorThenTheDesktop)
     EXPECT_EQ(none.ScaleAt(QPoint(1, 1)), 1.0);
 }
 
-TEST(ScreenLayout, AWindowOverADeviceRectangleCoversItWholly)
+TEST(ScreenLayout, AWindowOverADeviceRectangleCoversItAndStaysOnTheMonitorOfItsCentre)
 {
     const struct Case {
         double scale;
@@ -105,8 +105,10 @@ TEST(ScreenLayout, AWindowOverADeviceRectangleCoversItWholly)
     } cases[] = {
         {1, QRect(0, 0, 2560, 1024), QRect(0, 0, 2560, 1024)},
         {2, QRect(0, 0, 2560, 1024), QRect(0, 0, 1280, 512)},
-        {1.5, QRect(0, 0, 2560, 1024), QRect(0, 0, 1707, 683)},
+        {1.5, QRect(0, 0, 2560, 1024), QRect(0, 0, 1706, 683)},  // 1707 would centre it on RIGHT
         {1.25, QRect(0, 0, 2560, 1024), QRect(0, 0, 2048, 820)},
+        {1.75, QRect(0, 0, 2560, 1024), QRect(0, 0, 1462, 586)},
+        {3, QRect(0, 0, 2560, 1024), QRect(0, 0, 854, 342)},
         {3, QRect(300, 30, 100, 100), QRect(100, 10, 34, 34)},
         {2, QRect(1280, 0, 1280, 1024), QRect(1280, 0, 640, 512)},
     };
@@ -114,7 +116,13 @@ TEST(ScreenLayout, AWindowOverADeviceRectangleCoversItWholly)
         const ScreenLayout layout = TwoSideBySide(c.scale, c.scale);
         const QRect got = layout.ToLogicalRect(c.device);
         EXPECT_EQ(got, c.logical) << c.scale;
-        EXPECT_GE(std::ceil(got.width() * c.scale), c.device.width()) << c.scale;
+        // Qt's own screen for the window: the one whose rounded rectangle holds its centre.
+        const MonitorInfo* m = layout.AtDevice(c.device.center());
+        ASSERT_TRUE(m);
+        const QRect qtScreen(m->device.topLeft(), QSize(qRound(m->device.width() / c.scale), qRound(m->device.height() / c.scale)));
+        EXPECT_TRUE(qtScreen.contains(got.center())) << c.scale;
+        // At most two device pixels of the far edge are left out.
+        EXPECT_GE(got.width() * c.scale, c.device.width() - 4) << c.scale;
     }
 }
 
