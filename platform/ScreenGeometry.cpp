@@ -2,6 +2,8 @@
 // each with the scale Qt gives the matching QScreen.
 #include "platform/ScreenAccess.h"
 
+#include "platform/QtScreens.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +30,20 @@ const QScreen* QtScreenFor(const MonitorInfo& monitor)
 
 }  // namespace
 
+std::vector<double> QtScreensSignature()
+{
+    std::vector<double> signature;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return signature;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        signature.insert(signature.end(), {double(g.x()), double(g.y()), double(g.width()), double(g.height()),
+                                           s->devicePixelRatio(), s == primary ? 1.0 : 0.0});
+    }
+    return signature;
+}
+
 std::vector<MonitorInfo> ScreenAccess::Monitors()
 {
     return {{"default", QRect(QPoint(0, 0), Size()), 1.0, true}};
@@ -35,34 +51,14 @@ std::vector<MonitorInfo> ScreenAccess::Monitors()
 
 QPoint ScreenAccess::PointerPosition() { return CurrentScreenLayout().ToDevice(QCursor::pos()); }
 
-// What Qt knows of its screens; the monitors are asked for again only when it changes.
-QString QtScreensSignature()
-{
-    QString signature;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return signature;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->geometry();
-        signature += QStringLiteral("%1 %2,%3 %4x%5 %6 %7;")
-                         .arg(s->name())
-                         .arg(g.x())
-                         .arg(g.y())
-                         .arg(g.width())
-                         .arg(g.height())
-                         .arg(s->devicePixelRatio())
-                         .arg(s == QGuiApplication::primaryScreen());
-    }
-    return signature;
-}
-
 ScreenLayout CurrentScreenLayout()
 {
     ScreenAccess& screen = Screen();
     static const ScreenAccess* cachedFor = nullptr;
-    static QString cachedSignature;
+    static std::vector<double> cachedSignature;
     static ScreenLayout cached;
-    const QString signature = QtScreensSignature();
-    if (cachedFor == &screen && !signature.isEmpty() && signature == cachedSignature)
+    std::vector<double> signature = QtScreensSignature();
+    if (cachedFor == &screen && !signature.empty() && signature == cachedSignature)
         return cached;
     std::vector<MonitorInfo> monitors = screen.Monitors();
     for (MonitorInfo& m : monitors)
@@ -70,7 +66,7 @@ ScreenLayout CurrentScreenLayout()
             m.scale = qt->devicePixelRatio();
     cached = ScreenLayout(std::move(monitors), QRect(QPoint(0, 0), screen.Size()));
     cachedFor = &screen;
-    cachedSignature = signature;
+    cachedSignature = std::move(signature);
     return cached;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ScreenLayout.h"
 
 #include <algorithm>
+#include <QRegion>
+
 #include <cmath>
 #include <limits>
 
@@ -143,6 +145,16 @@ QRect ScreenLayout::ToDeviceRect(const QRect& logical) const
     const double scale = m ? m->scale : 1.0;
     return {ToDevice(QPointF(logical.topLeft())),
             QSize(static_cast<int>(std::lround(logical.width() * scale)), static_cast<int>(std::lround(logical.height() * scale)))};
+}
+
+std::vector<QRect> ScreenLayout::GapsIn(const QRect& rect) const
+{
+    if (m_monitors.empty())
+        return {};
+    QRegion gaps(rect);
+    for (const MonitorInfo& m : m_monitors)
+        gaps -= m.device;
+    return {gaps.begin(), gaps.end()};
 }
 
 double ScreenLayout::ScaleAt(QPoint device) const

@@ -54,6 +54,9 @@ public:
     // The device pixels a Qt rectangle (a window's geometry) covers, mapped
     // through the monitor of its top-left corner.
     QRect ToDeviceRect(const QRect& logical) const;
+    // The parts of `rect` outside every monitor (none without monitors):
+    // what the screen shows nowhere reads black.
+    std::vector<QRect> GapsIn(const QRect& rect) const;
     // The scale of the monitor holding (or nearest to) a device point; 1 without monitors.
     double ScaleAt(QPoint device) const;
 

@@ -143,6 +143,31 @@ TEST(ScreenLayout, AWindowGeometryCoversTheDevicePixelsQtGivesIt)
         EXPECT_EQ(TwoSideBySide(c.left, c.right).ToDeviceRect(c.logical), c.device) << c.left << "/" << c.right;
 }
 
+TEST(ScreenLayout, GapsAreWhatNoMonitorShows)
+{
+    const ScreenLayout gap({{"A", QRect(0, 0, 100, 100), 1, true}, {"B", QRect(150, 0, 100, 50), 2, false}},
+                           QRect(0, 0, 250, 100));
+    const struct Case {
+        QRect rect;
+        int gapArea;
+    } cases[] = {
+        {QRect(0, 0, 100, 100), 0},        // one monitor
+        {QRect(90, 10, 20, 10), 10 * 10},  // across the gap between them
+        {QRect(140, 40, 20, 20), 10 * 20 + 10 * 10},  // gap and below B
+        {QRect(300, 0, 10, 10), 100},      // right of the desktop
+    };
+    for (const Case& c : cases) {
+        int area = 0;
+        for (const QRect& r : gap.GapsIn(c.rect)) {
+            EXPECT_TRUE(c.rect.contains(r));
+            EXPECT_FALSE(r.intersects(QRect(0, 0, 100, 100)) || r.intersects(QRect(150, 0, 100, 50)));
+            area += r.width() * r.height();
+        }
+        EXPECT_EQ(area, c.gapArea) << c.rect.x() << "," << c.rect.y();
+    }
+    EXPECT_TRUE(ScreenLayout({}, QRect(0, 0, 10, 10)).GapsIn(QRect(0, 0, 20, 20)).empty());
+}
+
 TEST(ScreenLayout, NonsenseScalesCountAsOne)
 {
     const ScreenLayout layout({{"A", QRect(0, 0, 100, 100), 0.0, true}, {"B", QRect(100, 0, 100, 100), NAN, false}},
