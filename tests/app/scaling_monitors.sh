@@ -4,7 +4,8 @@
 # names every pixel's place (see coordinate_root.c). At each scale `huelet
 # pick` must print the exact pixel under the pointer on both monitors, and
 # scaling_display_tests checks the pick panel, the magnifier at the edge
-# between the monitors, the region area and `capture full`.
+# between the monitors, the region area and `capture full`. Last, a gap
+# between the monitors must read black.
 # $1 huelet, $2 cursor_serial, $3 coordinate_root, $4 scaling_display_tests.
 set -u
 huelet=$1
@@ -62,5 +63,22 @@ run_scale "per screen 1 and 2" "LEFT=1;RIGHT=2" "QT_SCREEN_SCALE_FACTORS=LEFT=1;
 echo "Xft.dpi: 192" | xrdb -merge
 run_scale "Xft.dpi 192" "LEFT=2;RIGHT=2" HUELET_NOTHING=1
 xrdb -load /dev/null
+
+# A gap: LEFT shrinks to 1000 pixels, so 1000..1279 is on no monitor and reads black.
+xrandr --delmonitor LEFT >/dev/null && xrandr --setmonitor '*LEFT' 1000/264x1024/270+0+0 screen >/dev/null ||
+    fail "xrandr: no gap"
+sleep 0.5
+for case in 999,500:999,500 1100,500:0,0 1280,7:1280,7; do
+    point=${case%:*}
+    got=$(export QT_SCALE_FACTOR=2; pick_at "${point%,*}" "${point#*,}")
+    [ "$(place_of "$got")" = "${case#*:}" ] || fail "gap: pick at $point gave $got"
+done
+"$huelet" capture full --monitor all -o "$work/all.png" 2>>"$work/log" || fail "gap: capture full --monitor all"
+pixel() { convert "$work/all.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+[ "$(pixel 1100 500)" = "#000000" ] || fail "gap: captured $(pixel 1100 500) in the gap"
+[ "$(place_of "$(pixel 999 500)")" = "999,500" ] || fail "gap: captured $(pixel 999 500) at 999,500"
+[ "$(place_of "$(pixel 1280 7)")" = "1280,7" ] || fail "gap: captured $(pixel 1280 7) at 1280,7"
+[ "$("$huelet" capture full -o "$work/primary.png" 2>&1; identify -format %wx%h "$work/primary.png")" = 1000x1024 ] ||
+    fail "gap: the primary monitor is not 1000x1024"
 [ $status = 0 ] && echo ok
 exit $status
