@@ -11,11 +11,14 @@
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/core/MagnifierPicture.h"
 #include "color/core/PickPanelText.h"
+#include "color/core/ZoomerRules.h"
 #include "color/ui/MagnifierView.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/NumericEdit.h"
 #include "platform/ScreenAccess.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +158,33 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
     Xdotool({"key", "Escape"});
     EXPECT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() == nullptr; }));
     delete panel;
+}
+
+TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
+{
+    ZoomerRunSettings() = ZoomerSettings{};
+    QWidget owner;
+    ToggleZoomer(&owner, QRect(10, 10, 52, 52));
+    QPointer<CZoomerDialog> zoomer = ZoomerWindow();
+    ASSERT_TRUE(zoomer);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(zoomer));
+    zoomer->move(330, 560);  // clear of the points below
+    const int factor = ZoomerRunSettings().factor;
+    for (const QPoint p : {QPoint(201, 300), QPoint(1501, 301), QPoint(1279, 700)}) {
+        MoveTo(p);
+        EXPECT_TRUE(WaitUntil([&] { return zoomer->LastSource().contains(p); })) << p.x() << "," << p.y();
+        const QRect source = zoomer->LastSource();
+        // The client area's device pixels, `factor` of them to a screen pixel.
+        const QImage picture = zoomer->Picture();
+        EXPECT_EQ(source.size(), ZoomerSourceSize(picture.size(), factor));
+        const QPoint at = (p - source.topLeft()) * factor + QPoint(factor / 2, factor / 2);
+        ASSERT_TRUE(picture.rect().contains(at));
+        const QRgb got = picture.pixel(at) | 0xFF000000u;
+        EXPECT_EQ(got, CodeOf(p)) << "zoomer at " << p.x() << "," << p.y() << " shows " << PlaceOf(got).x() << ","
+                                  << PlaceOf(got).y();
+    }
+    ToggleZoomer(&owner, QRect(10, 10, 52, 52));
+    EXPECT_TRUE(WaitUntil([&] { return zoomer.isNull(); }));
 }
 
 TEST(Scaling, RegionAreaFreezesTheDesktopPixelForPixelAndCapturesAnUnscaledBlock)
