@@ -151,6 +151,9 @@ std::vector<QRect> ScreenLayout::GapsIn(const QRect& rect) const
 {
     if (m_monitors.empty())
         return {};
+    for (const MonitorInfo& m : m_monitors)
+        if (m.device.contains(rect))
+            return {};  // the usual case, without building a region
     QRegion gaps(rect);
     for (const MonitorInfo& m : m_monitors)
         gaps -= m.device;
