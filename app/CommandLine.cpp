@@ -38,7 +38,7 @@ std::string SaveCommandUsage() { return "save [--quality N] [--progressive] [--m
 std::string QuantizeCommandUsage() { return "quantize INPUT"; }
 std::string CaptureCommandUsage()
 {
-    return "capture full|region|window [-o FILE|-] [--quality N] [--progressive]";
+    return "capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]";
 }
 std::string DeskIconsCommandUsage() { return "desktop-icons save|restore|list [FILE]"; }
 

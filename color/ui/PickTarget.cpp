@@ -2,6 +2,7 @@
 
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
+#include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
 
 #include <QCloseEvent>
@@ -50,19 +51,18 @@ void CPickTarget::Grab()
 
 void CPickTarget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = event->globalPosition().toPoint();
-    emit pickPoint(point);
+    emit pickPoint(DevicePoint(event->globalPosition()));
     QWidget::mouseMoveEvent(event);
 }
 
 void CPickTarget::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint point = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton) {
+        const QPoint point = DevicePoint(event->globalPosition());
         hide();
         emit picked(point);
     } else if (event->button() == Qt::RightButton) {
-        ShowContextMenu(point);
+        ShowContextMenu(event->globalPosition().toPoint());
     }
     event->accept();
 }
