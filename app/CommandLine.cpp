@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
+#include "color/core/ContrastCommand.h"
 
 #include <cctype>
 #include <cerrno>
@@ -37,13 +38,14 @@ std::string SaveCommandUsage() { return "save [--quality N] [--progressive] [--m
 std::string QuantizeCommandUsage() { return "quantize INPUT"; }
 std::string CaptureCommandUsage()
 {
-    return "capture full|region|window [-o FILE|-] [--quality N] [--progressive]";
+    return "capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]";
 }
 std::string DeskIconsCommandUsage() { return "desktop-icons save|restore|list [FILE]"; }
 
 constexpr Subcommand kSubcommands[] = {
     {"code", RunCodeCommand, CodeCommandUsage},
     {"pick", RunPick, PickCommandUsage},
+    {"contrast", RunContrastCommand, ContrastCommandUsage},
     {"save", RunSave, SaveCommandUsage},
     {"quantize", RunQuantize, QuantizeCommandUsage},
     {"capture", RunCapture, CaptureCommandUsage},
@@ -58,7 +60,13 @@ void PrintHelp(std::FILE* out)
     std::fprintf(out,
                  "       huelet --help | --version\n\n"
                  "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n"
-                 "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage.\n");
+                 "--style takes one name or a comma list (fields tab-separated); 'all' is the hex code and\n"
+                 "the five styles rgb to cmy. --format TEMPLATE writes TEMPLATE with each {field} replaced\n"
+                 "('{{' and '}}' for braces): any --style name, or one channel:\n  %s\n"
+                 "contrast prints the WCAG 2.x ratio and the levels passed; its exit status is 0 when the\n"
+                 "pair passes AA, 1 when not.\n"
+                 "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage.\n",
+                 CodeTemplateFieldNames("\n  ").c_str());
 }
 
 // Output that never arrived is a failure, as for any tool (> /dev/full).

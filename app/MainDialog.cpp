@@ -85,6 +85,8 @@ void CMainDialog::RegisterCommands()
     // lie between them.
     for (const CodeStyleInfo& info : kCodeStyles)
         OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
+    for (const MoreCodeStyleInfo& info : kMoreCodeStyles)
+        OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
     RegisterTrayCommands();
 }
 

@@ -136,12 +136,16 @@ void CMainDialog::ShowConvertMenu()
 
 void CMainDialog::OnCodeStyle(int id)
 {
-    const CodeStyleInfo* info = FindCodeStyleByCommand(static_cast<unsigned>(id));
-    if (!info)
+    CodeStyle style;
+    if (const CodeStyleInfo* info = FindCodeStyleByCommand(static_cast<unsigned>(id)))
+        style = info->style;
+    else if (const MoreCodeStyleInfo* more = FindMoreCodeStyleByCommand(static_cast<unsigned>(id)))
+        style = more->style;
+    else
         return;
     m_codeStyleId = static_cast<unsigned>(id);
-    SetGlobalCodeStyle(info->style);
-    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(info->style));
+    SetGlobalCodeStyle(style);
+    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(style));
 }
 
 void CMainDialog::paintEvent(QPaintEvent* event)

@@ -70,16 +70,23 @@ inline constexpr MenuEntry kMainMenu[] = {
     {K::EndSubmenu},
 };
 
-// Menu 137, the code styles behind the Convert button, from the style table.
-constexpr std::array<MenuEntry, std::size(kCodeStyles) + 1> MakeCodeStyleMenu()
+// Menu 137, the code styles behind the Convert button, from the style table,
+// and after them the CSS styles in a submenu of their own.
+inline constexpr std::size_t kCodeStyleMenuSize = std::size(kCodeStyles) + 1 + 2 + std::size(kMoreCodeStyles) + 1;
+constexpr std::array<MenuEntry, kCodeStyleMenuSize> MakeCodeStyleMenu()
 {
-    std::array<MenuEntry, std::size(kCodeStyles) + 1> menu{};
+    std::array<MenuEntry, kCodeStyleMenuSize> menu{};
     std::size_t n = 0;
     for (const CodeStyleInfo& info : kCodeStyles) {
         menu[n++] = {K::Item, static_cast<int>(info.commandId), info.menuText, MenuCheck::Check};
         if (info.lineBelow)
             menu[n++] = {K::Separator};
     }
+    menu[n++] = {K::Separator};
+    menu[n++] = {K::Submenu, 0, "More Styles"};
+    for (const MoreCodeStyleInfo& info : kMoreCodeStyles)
+        menu[n++] = {K::Item, static_cast<int>(info.commandId), info.menuText, MenuCheck::Check};
+    menu[n++] = {K::EndSubmenu};
     return menu;
 }
 inline constexpr auto kCodeStyleMenu = MakeCodeStyleMenu();

@@ -26,20 +26,38 @@ constexpr int kButtonHeight = 55;
 constexpr int kImageSize = 32;
 constexpr QRgb kMaskColor = qRgb(212, 208, 200);
 
-QPixmap Cell(const QImage& strip, int index)
+// Image `index` of a strip drawn at `scale` (device pixels per logical one).
+QPixmap Cell(const QImage& strip, int index, int scale)
 {
-    return QPixmap::fromImage(strip.copy(index * kImageSize, 0, kImageSize, kImageSize));
+    const int side = kImageSize * scale;
+    QPixmap cell = QPixmap::fromImage(strip.copy(index * side, 0, side, side));
+    cell.setDevicePixelRatio(scale);
+    return cell;
 }
+
+// The three strips at one scale, masked.
+struct ToolbarStrips {
+    QImage normal, hot, disabled;
+    explicit ToolbarStrips(int scale)
+        : normal(ApplyMaskColor(LoadBitmapResource(134, scale), kMaskColor)),
+          hot(ApplyMaskColor(LoadBitmapResource(133, scale), kMaskColor)),
+          disabled(ApplyMaskColor(LoadBitmapResource(132, scale), kMaskColor))
+    {
+    }
+};
 
 QIcon ButtonIcon(int index)
 {
-    static const QImage normal = ApplyMaskColor(LoadBitmapResource(134), kMaskColor);
-    static const QImage hot = ApplyMaskColor(LoadBitmapResource(133), kMaskColor);
-    static const QImage disabled = ApplyMaskColor(LoadBitmapResource(132), kMaskColor);
+    // Every scale the pictures are drawn at: the icon paints the one that
+    // fits the screen's device pixel ratio.
+    static const ToolbarStrips strips[] = {ToolbarStrips(1), ToolbarStrips(2), ToolbarStrips(3)};
     QIcon icon;
-    icon.addPixmap(Cell(normal, index), QIcon::Normal);
-    icon.addPixmap(Cell(hot, index), QIcon::Active);
-    icon.addPixmap(Cell(disabled, index), QIcon::Disabled);
+    for (int k = 0; k < 3; ++k) {
+        const ToolbarStrips& s = strips[k];
+        icon.addPixmap(Cell(s.normal, index, k + 1), QIcon::Normal);
+        icon.addPixmap(Cell(s.hot, index, k + 1), QIcon::Active);
+        icon.addPixmap(Cell(s.disabled, index, k + 1), QIcon::Disabled);
+    }
     return icon;
 }
 

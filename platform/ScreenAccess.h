@@ -1,20 +1,30 @@
 #pragma once
 #include "base/Color.h"
+#include "platform/ScreenLayout.h"
 
 #include <QImage>
 #include <QRect>
 #include <QSize>
 
 #include <memory>
+#include <vector>
 
 // The live screen as the rest of the program sees it: pixel reads, rectangle
-// grabs and the inverting outline. X11Screen and WaylandScreen talk to the
-// display; FakeScreen serves tests from an in-memory picture.
+// grabs and the inverting outline, all in device pixels of the desktop.
+// X11Screen and WaylandScreen talk to the display; FakeScreen serves tests
+// from an in-memory picture.
 class ScreenAccess {
 public:
     virtual ~ScreenAccess() = default;
 
+    // The whole desktop (every monitor) from (0, 0).
     virtual QSize Size() = 0;
+    // The monitors, their names and which is primary; scales are left at 1
+    // (CurrentScreenLayout() adds Qt's). By default one monitor covering Size().
+    virtual std::vector<MonitorInfo> Monitors();
+    // Where the pointer is. By default Qt's cursor position, which at a
+    // scale above 1 can miss by a pixel.
+    virtual QPoint PointerPosition();
     // Colour of one screen pixel; 0 (black) outside the screen.
     virtual Color Pixel(int x, int y) = 0;
     // Copy of `rect` in screen coordinates, Format_RGB32, exactly rect.size();
@@ -33,6 +43,16 @@ public:
 ScreenAccess& Screen();
 // Installs `screen` as the process-wide screen (tests, or start-up); returns the old one.
 std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen);
+
+// The monitors with the scale Qt uses on each, as they are now.
+ScreenLayout CurrentScreenLayout();
+// The device pixel under a Qt global position (mouse events, QCursor::pos()).
+// Qt hands mouse positions over in whole logical pixels, so above scale 1 the
+// mapped point can miss by up to the scale; the pointer's own position is
+// taken instead while it lies that close (the pointer has not moved on).
+QPoint DevicePoint(QPointF global);
+// The same correction for a point already mapped onto device pixels at `scale`.
+QPoint NearPointer(QPoint device, double scale);
 
 // Flushes the display, then blocks the calling (UI) thread for `ms` milliseconds.
 void Pause(int ms);

@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/QtScreens.h"
 #include "platform/X11Support.h"
 
 struct X11Screen::Impl {
@@ -19,6 +20,12 @@ struct X11Screen::Impl {
     XShmSegmentInfo segment{};
     std::size_t segmentSize = 0;
 
+    // This screen's monitors, asked for again when Qt's screens change.
+    std::vector<double> monitorsSignature;
+    ScreenLayout layout;
+    bool layoutKnown = false;
+    const ScreenLayout& Layout(X11Screen* screen);
+
     ~Impl();
     bool EnsureSegment(std::size_t bytes);
     void DropSegment();
@@ -26,6 +33,17 @@ struct X11Screen::Impl {
     // `shared` tells how to release it.
     XImage* Read(const QRect& part, bool& shared);
 };
+
+const ScreenLayout& X11Screen::Impl::Layout(X11Screen* screen)
+{
+    std::vector<double> signature = QtScreensSignature();
+    if (!layoutKnown || signature != monitorsSignature) {
+        layout = ScreenLayout(screen->Monitors(), QRect(QPoint(0, 0), size));
+        monitorsSignature = std::move(signature);
+        layoutKnown = true;
+    }
+    return layout;
+}
 
 X11Screen::Impl::~Impl()
 {
@@ -136,10 +154,49 @@ void X11Screen::DisableSharedMemory()
 
 QSize X11Screen::Size() { return d->size; }
 
+std::vector<MonitorInfo> X11Screen::Monitors()
+{
+    std::vector<MonitorInfo> monitors;
+    if (!d->display)
+        return monitors;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(d->display, &eventBase, &errorBase) && XRRQueryVersion(d->display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        XRRMonitorInfo* list = XRRGetMonitors(d->display, d->root, True, &count);
+        for (int k = 0; list && k < count; ++k) {
+            const XRRMonitorInfo& m = list[k];
+            char* name = m.name ? XGetAtomName(d->display, m.name) : nullptr;
+            monitors.push_back({name ? name : "", QRect(m.x, m.y, m.width, m.height), 1.0, m.primary != 0});
+            if (name)
+                XFree(name);
+        }
+        if (list)
+            XRRFreeMonitors(list);
+    }
+    if (monitors.empty())
+        monitors.push_back({"default", QRect(QPoint(0, 0), d->size), 1.0, true});
+    return monitors;
+}
+
+QPoint X11Screen::PointerPosition()
+{
+    if (!d->display)
+        return {};
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d->display, d->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return {};
+    return {rootX, rootY};
+}
+
 Color X11Screen::Pixel(int x, int y)
 {
     if (!d->display || !QRect(QPoint(0, 0), d->size).contains(x, y))
         return 0;
+    if (!d->Layout(this).AtDevice(QPoint(x, y)) && !d->Layout(this).Monitors().empty())
+        return 0;  // a gap between monitors shows nothing
     XImage* image = XGetImage(d->display, d->root, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image)
         return 0;
@@ -165,6 +222,12 @@ QImage X11Screen::Grab(const QRect& rect)
     if (shared)
         image->data = nullptr;  // the segment stays for the next grab
     XDestroyImage(image);
+    // What no monitor shows reads black, as outside the screen.
+    for (const QRect& gap : d->Layout(this).GapsIn(part)) {
+        const QRect local = gap.translated(-rect.topLeft());
+        for (int y = local.top(); y <= local.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + local.left(), local.width(), 0xFF000000u);
+    }
     return out;
 }
 

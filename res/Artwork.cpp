@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <iterator>
+
 // The resources live in a static library: nothing would pull their object
 // file into the program unless something names its initialiser.
 static void InitArtworkResources()
@@ -29,22 +31,68 @@ QString ArtworkResourcePath(int id, ArtKind kind)
     return entry ? QStringLiteral(":/huelet/") + QLatin1String(entry->file) : QString();
 }
 
+QString ArtworkVariantFile(const char* file, int scale)
+{
+    const QString name = QLatin1String(file);
+    if (scale <= 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
+}
+
 QImage LoadBitmapResource(int id)
 {
     const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);
     return entry ? LoadEntry(*entry) : QImage();
 }
 
+QImage LoadBitmapResource(int id, double devicePixelRatio)
+{
+    const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);
+    if (!entry)
+        return {};
+    // The smallest variant with at least the ratio's pixels, else the largest.
+    if (devicePixelRatio <= 1.01)
+        return LoadEntry(*entry);
+    int scale = kArtScales[std::size(kArtScales) - 1];
+    for (const int s : kArtScales)
+        if (devicePixelRatio <= s + 0.01) {
+            scale = s;
+            break;
+        }
+    InitArtworkResources();
+    QImage image(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
+    if (image.isNull())
+        return LoadEntry(*entry);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
 QIcon LoadIconResource(int id)
 {
     QIcon icon;
+    QList<int> sizes;
     for (const ArtworkEntry& entry : ArtworkTable()) {
         if (entry.id != id || entry.kind != ArtKind::Icon)
             continue;
         const QImage image = LoadEntry(entry);
-        if (!image.isNull())
+        if (!image.isNull()) {
             icon.addPixmap(QPixmap::fromImage(image));
+            sizes.append(image.width());
+        }
     }
+    // The larger variants fill in the sizes a scaled screen asks for.
+    for (const int scale : kArtScales)
+        for (const ArtworkEntry& entry : ArtworkTable()) {
+            if (entry.id != id || entry.kind != ArtKind::Icon || sizes.contains(entry.width * scale))
+                continue;
+            InitArtworkResources();
+            const QImage image(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry.file, scale));
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image));
+                sizes.append(image.width());
+            }
+        }
     return icon;
 }
 

@@ -13,8 +13,15 @@ enum class ArtKind;
 // own image set. Unknown ids give a null image, a null icon, or the arrow
 // cursor; they never throw.
 QImage LoadBitmapResource(int id);
+// The bitmap drawn for `devicePixelRatio`: at a ratio above 1 the 2x or 3x
+// variant that covers it, with its ratio set, so it paints at the table's
+// size in logical pixels with every device pixel drawn.
+QImage LoadBitmapResource(int id, double devicePixelRatio);
+// The file of an entry's variant at `scale` (1: the file itself).
+QString ArtworkVariantFile(const char* file, int scale);
 
-// Every size drawn for the icon (16, 32 and 48 pixels) in one QIcon.
+// Every size drawn for the icon (16, 32 and 48 pixels) in one QIcon, with
+// the 2x and 3x variants for sizes not drawn otherwise.
 QIcon LoadIconResource(int id);
 
 // Where the first entry of that id and kind lives among the compiled

@@ -120,6 +120,12 @@ inline constexpr ArtworkEntry kArtwork[] = {
 
 inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork; }
 
+// Bitmaps and icons are also drawn at these scales, for screens with that
+// many device pixels to a logical one: "bitmaps/145-pick.png" at 2 is
+// "bitmaps/145-pick@2x.png", twice as wide and high.
+inline constexpr int kArtScales[] = {2, 3};
+inline constexpr bool HasScaledVariants(ArtKind kind) { return kind == ArtKind::Bitmap || kind == ArtKind::Icon; }
+
 // First entry with that id and kind, or nullptr.
 inline const ArtworkEntry* FindArtwork(int id, ArtKind kind)
 {

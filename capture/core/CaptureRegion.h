@@ -1,7 +1,11 @@
 #pragma once
 // The arithmetic of the region capture: the two corner handles, the region
-// between their centres, and what a hovered handle magnifies.
+// between their centres, and what a hovered handle magnifies. Centres and
+// regions are device pixels of the frozen desktop; handle sizes are logical.
 #include <QPoint>
+#include <QPointF>
+
+#include <cmath>
 #include <QRect>
 #include <QSize>
 
@@ -44,10 +48,25 @@ struct FirstCentres {
     QPoint leftTop;
     QPoint rightBottom;
 };
-inline FirstCentres FirstRegionCentres(const QRect& monitor)
+inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHalf)
 {
     const QPoint c(monitor.x() + monitor.width() / 2, monitor.y() + monitor.height() / 2);
-    return {c - QPoint(kFirstHalf, kFirstHalf), c + QPoint(kFirstHalf, kFirstHalf)};
+    return {c - QPoint(half, half), c + QPoint(half, half)};
+}
+
+// The device pixel under a position in the area window (logical, as Qt gives
+// it) when the window has `scale` device pixels to a logical one.
+inline QPoint DevicePixel(QPointF local, double scale)
+{
+    return {static_cast<int>(std::floor(local.x() * scale + 1e-6)),
+            static_cast<int>(std::floor(local.y() * scale + 1e-6))};
+}
+
+// The logical pixel of the area window holding device pixel `device`.
+inline QPoint LogicalPixel(QPoint device, double scale)
+{
+    return {static_cast<int>(std::floor(device.x() / scale + 1e-9)),
+            static_cast<int>(std::floor(device.y() / scale + 1e-9))};
 }
 
 // The part of the frozen screen a magnifier of `size` around `centre` shows,

@@ -2,13 +2,15 @@
 
 #include "capture/core/CaptureRegion.h"
 #include "capture/ui/GuideLine.h"
+#include "platform/ScreenAccess.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 using namespace capture_region;
 
-CAreaHandle::CAreaHandle(QWidget* area, const QImage* snapshot) : QWidget(area), m_snapshot(snapshot)
+CAreaHandle::CAreaHandle(QWidget* area, const QImage* snapshot, double scale)
+    : QWidget(area), m_snapshot(snapshot), m_scale(scale > 0 ? scale : 1.0)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kHandleSize, kHandleSize);
@@ -30,19 +32,22 @@ void CAreaHandle::SetColors(QColor fill, QColor crosshair)
 
 void CAreaHandle::PlaceAt(QPoint point)
 {
-    move(HandleTopLeft(point, width()));
-    m_centre = HandleCentre(geometry());
+    // The centre stays a device pixel; the widgets go to the logical pixel
+    // holding it (a line one logical pixel wide always covers it).
+    const QPoint at = LogicalPixel(point, m_scale);
+    move(HandleTopLeft(at, width()));
+    m_centre = point;
     if (m_horizontal)
-        m_horizontal->setGeometry(0, m_centre.y(), m_lineLengths.width(), 1);
+        m_horizontal->setGeometry(0, at.y(), m_lineLengths.width(), 1);
     if (m_vertical)
-        m_vertical->setGeometry(m_centre.x(), 0, 1, m_lineLengths.height());
+        m_vertical->setGeometry(at.x(), 0, 1, m_lineLengths.height());
     raise();
     emit moved();
 }
 
 void CAreaHandle::Resize(int size)
 {
-    setGeometry(QRect(HandleTopLeft(m_centre, size), QSize(size, size)));
+    setGeometry(QRect(HandleTopLeft(LogicalPixel(m_centre, m_scale), size), QSize(size, size)));
     raise();
     update();
 }
@@ -72,8 +77,9 @@ void CAreaHandle::mousePressEvent(QMouseEvent* event)
 void CAreaHandle::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
-        // Screen and area coordinates are one: the area covers the desktop from (0, 0).
-        PlaceAt(parentWidget()->mapFromGlobal(event->globalPosition().toPoint()));
+        // The area covers the desktop from (0, 0); its own position of the
+        // pointer, times its scale, is the device pixel.
+        PlaceAt(NearPointer(DevicePixel(QPointF(pos()) + event->position(), m_scale), m_scale));
         update();
     }
     QWidget::mouseMoveEvent(event);

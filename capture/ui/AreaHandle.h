@@ -11,11 +11,12 @@ class CGuideLine;
 class CAreaHandle : public QWidget {
     Q_OBJECT
 public:
-    CAreaHandle(QWidget* area, const QImage* snapshot);
+    // `scale`: device pixels per logical pixel of the area window.
+    CAreaHandle(QWidget* area, const QImage* snapshot, double scale = 1.0);
 
     void SetLines(CGuideLine* horizontal, CGuideLine* vertical, QSize lineLengths);
     void SetColors(QColor fill, QColor crosshair);
-    // Centres the handle on `point` (area coordinates, which are the screen's).
+    // Centres the handle on `point` (device pixels of the frozen desktop).
     void PlaceAt(QPoint point);
     QPoint Centre() const { return m_centre; }
     bool IsHovering() const { return m_hovering; }
@@ -36,6 +37,7 @@ private:
     void Resize(int size);
 
     const QImage* m_snapshot;
+    double m_scale;
     CGuideLine* m_horizontal = nullptr;
     CGuideLine* m_vertical = nullptr;
     QSize m_lineLengths;

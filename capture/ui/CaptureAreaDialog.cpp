@@ -8,10 +8,8 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -32,25 +30,28 @@ CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Freeze the whole desktop before this window covers it.
-    const QSize desktop = Screen().Size();
-    m_snapshot = Screen().Grab(QRect(QPoint(0, 0), desktop));
-    setGeometry(QRect(QPoint(0, 0), desktop));
+    const ScreenLayout layout = CurrentScreenLayout();
+    const QRect desktop = layout.Desktop();
+    m_snapshot = Screen().Grab(desktop);
+    m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
+    const QRect window = layout.ToLogicalRect(desktop);
+    setGeometry(window);
     for (CGuideLine*& line : m_lines)
         line = new CGuideLine(this);
     m_lines[0]->SetColor(kRed);   // L
     m_lines[1]->SetColor(kRed);   // T
     m_lines[2]->SetColor(kBlue);  // R
     m_lines[3]->SetColor(kBlue);  // B
-    m_rb = new CAreaHandle(this, &m_snapshot);
-    m_lt = new CAreaHandle(this, &m_snapshot);
-    m_lt->SetLines(m_lines[0], m_lines[1], desktop);
-    m_rb->SetLines(m_lines[2], m_lines[3], desktop);
+    m_rb = new CAreaHandle(this, &m_snapshot, m_scale);
+    m_lt = new CAreaHandle(this, &m_snapshot, m_scale);
+    m_lt->SetLines(m_lines[0], m_lines[1], window.size());
+    m_rb->SetLines(m_lines[2], m_lines[3], window.size());
     m_lt->SetColors(kRed, kBlue);
     m_rb->SetColors(kBlue, kRed);
-    // The first region stands in the middle of the primary monitor.
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect monitor = primary ? primary->geometry() : QRect(QPoint(0, 0), desktop);
-    const auto first = capture_region::FirstRegionCentres(monitor.intersected(QRect(QPoint(0, 0), desktop)));
+    // The first region stands in the middle of the primary monitor, as large
+    // as it looks at scale 1.
+    const auto first = capture_region::FirstRegionCentres(layout.Primary().intersected(desktop),
+                                                          qRound(capture_region::kFirstHalf * m_scale));
     m_lt->PlaceAt(first.leftTop);
     m_rb->PlaceAt(first.rightBottom);
 }
@@ -91,16 +92,19 @@ void CCaptureAreaDialog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
-    if (m_snapshot.isNull())
-        painter.fillRect(area, Qt::black);
-    else
-        painter.drawImage(area.topLeft(), m_snapshot, area);
+    painter.fillRect(area, Qt::black);
+    // Logical area to device pixels of the picture, nearest neighbour: at
+    // the window's own scale each picture pixel lands on one screen pixel.
+    const double s = devicePixelRatioF();
+    const QRectF source(area.x() * s, area.y() * s, area.width() * s, area.height() * s);
+    if (!m_snapshot.isNull())
+        painter.drawImage(QRectF(area), m_snapshot, source);
 }
 
 void CCaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton &&
-        capture_region::RegionContains(Region(), mapToGlobal(event->position().toPoint()))) {
+        capture_region::RegionContains(Region(), NearPointer(capture_region::DevicePixel(event->position(), m_scale), m_scale))) {
         OnCommand(ID_REGION_CAPTURE);
         return;
     }

@@ -9,7 +9,9 @@ class CGuideLine;
 // showing the screen frozen as it was when the window opened. Two corner
 // handles frame the region; a double-click inside it or "Region Capture"
 // takes it, "Cancel Capture Area" gives up. Enter, Esc and the window
-// manager's close leave the window open.
+// manager's close leave the window open. The frozen picture, the handles'
+// centres and the region are in device pixels of the desktop; at a scale
+// above 1 the window shows the picture pixel for pixel all the same.
 class CCaptureAreaDialog : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     CAreaHandle* LeftTop() const { return m_lt; }
     CAreaHandle* RightBottom() const { return m_rb; }
     CGuideLine* Line(int index) const { return m_lines[index]; }
+    // Device pixels per logical pixel of this window.
+    double Scale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +49,7 @@ protected:
 
 private:
     QImage m_snapshot;
+    double m_scale = 1.0;
     QImage* m_destination = nullptr;
     CGuideLine* m_lines[4] = {};  // L, T (top-left's), R, B (bottom-right's)
     CAreaHandle* m_lt = nullptr;

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImageWriter>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstring>
@@ -25,12 +24,13 @@ enum class Mode { Full, Region, Window };
 struct CaptureOptions {
     Mode mode = Mode::Full;
     const char* output = nullptr;  // "-" is standard output
+    const char* monitor = nullptr;  // full: a monitor's name or "all"; null for the primary
     JpegChoice jpeg;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet capture full|region|window [-o FILE|-] [--quality N] [--progressive]\n");
+    std::fprintf(stderr, "usage: huelet capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]\n");
     return 2;
 }
 
@@ -69,6 +69,8 @@ bool ParseArguments(int argc, char** argv, CaptureOptions& options)
             if (!quality)
                 return false;
             options.jpeg.quality = *quality;
+        } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc && options.mode == Mode::Full) {
+            options.monitor = argv[++i];
         } else if (std::strcmp(arg, "--progressive") == 0) {
             options.jpeg.progressive = true;
         } else {
@@ -78,10 +80,22 @@ bool ParseArguments(int argc, char** argv, CaptureOptions& options)
     return true;
 }
 
-QImage CaptureFull()
+// The monitor named `monitor` ("all": the whole desktop, gaps black; null:
+// the primary one), in device pixels; nullopt when no monitor has that name.
+std::optional<QRect> FullCaptureRect(const char* monitor)
 {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return Screen().Grab(primary ? primary->geometry() : QRect(QPoint(0, 0), Screen().Size()));
+    const ScreenLayout layout = CurrentScreenLayout();
+    if (!monitor)
+        return layout.Primary();
+    if (std::strcmp(monitor, "all") == 0)
+        return layout.Desktop();
+    if (const MonitorInfo* m = layout.Find(monitor))
+        return m->device;
+    std::string names;
+    for (const MonitorInfo& m : layout.Monitors())
+        names += (names.empty() ? "" : ", ") + m.name;
+    std::fprintf(stderr, "huelet capture: no monitor named '%s' (monitors: %s, or all)\n", monitor, names.c_str());
+    return std::nullopt;
 }
 
 QImage CaptureRegion()
@@ -155,7 +169,10 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
     }
-    const QImage image = options.mode == Mode::Full     ? CaptureFull()
+    std::optional<QRect> full;
+    if (options.mode == Mode::Full && !(full = FullCaptureRect(options.monitor)))
+        return 2;
+    const QImage image = options.mode == Mode::Full     ? Screen().Grab(*full)
                          : options.mode == Mode::Region ? CaptureRegion()
                                                         : CaptureWindow();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-// `huelet capture full|region|window [-o FILE|-] [--quality N] [--progressive]`:
+// `huelet capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]`:
 // gets the arguments after its own name and returns the exit status (0 done,
 // 1 cancelled or failed, 2 bad usage). Without -o the picture goes to
 // `openElsewhere` (the running program), whose status is returned.

@@ -63,7 +63,7 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
     if (ToolWindowList* list = GetToolWindowList())
         list->Add(this);
     setWindowIcon(LoadIconResource(CaptureCounters().SmallIconId()));
-    PlaceWindow(source.size());
+    PlaceWindow(m_view->ShownSize());
     setWindowTitle(TitleFor(CaptureCounters().CaptureNumber()));
     m_statusBar->SetPaneText(1, QStringLiteral("Images : %1 x %2 x %3")
                                     .arg(source.width())
@@ -125,10 +125,13 @@ CImageButton* CCaptureImageDialog::Button(int id) const
 
 void CCaptureImageDialog::PlaceWindow(QSize image)
 {
+    // The cascade runs down the primary monitor's work area, wherever that
+    // monitor lies on the desktop.
     const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     m_offset = CaptureCounters().PlaceOffset(screenSize);
-    move(m_offset, m_offset);
+    move(work.topLeft() + QPoint(m_offset, m_offset));
     resize(image + kClientExtra);
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 CCaptureImageStatic::CCaptureImageStatic(CCaptureImageView* pane) : QWidget(pane), m_pane(pane)
 {
@@ -17,7 +18,10 @@ void CCaptureImageStatic::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), m_pane->Image(), area);
+    const double s = devicePixelRatioF();
+    // Nearest neighbour from the picture's device pixels: one to one at the window's own scale.
+    painter.fillRect(area, QColor(0xF0, 0xF0, 0xF0));
+    painter.drawImage(QRectF(area), m_pane->Image(), QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
 }
 
 CCaptureImageView::CCaptureImageView(QWidget* parent) : QWidget(parent), m_picture(new CCaptureImageStatic(this))
@@ -29,8 +33,15 @@ CCaptureImageView::CCaptureImageView(QWidget* parent) : QWidget(parent), m_pictu
 void CCaptureImageView::SetImage(const QImage& source)
 {
     m_image = source;
-    m_picture->setGeometry(ImagePanning::kInset, ImagePanning::kInset, m_image.width(), m_image.height());
+    const QSize shown = ShownSize();
+    m_picture->setGeometry(ImagePanning::kInset, ImagePanning::kInset, shown.width(), shown.height());
     m_picture->update();
+}
+
+QSize CCaptureImageView::ShownSize() const
+{
+    const double s = devicePixelRatioF();
+    return {qCeil(m_image.width() / s - 1e-9), qCeil(m_image.height() / s - 1e-9)};
 }
 
 QPoint CCaptureImageView::PicturePos() const { return m_picture->pos(); }
@@ -38,7 +49,7 @@ QPoint CCaptureImageView::PicturePos() const { return m_picture->pos(); }
 void CCaptureImageView::OnParentSize(int cx, int cy)
 {
     setGeometry(0, kTop, cx, cy - kBottomSpace);
-    const ImagePanning::Snap snap = m_pan.OnParentSize(cx, cy - kBottomSpace, m_image.size());
+    const ImagePanning::Snap snap = m_pan.OnParentSize(cx, cy - kBottomSpace, ShownSize());
     if (!snap.x && !snap.y)
         return;
     QPoint pos = m_picture->pos();
@@ -70,7 +81,7 @@ void CCaptureImageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging)
         return QWidget::mouseMoveEvent(event);
-    const QPoint delta = m_pan.Step(event->position().toPoint(), m_image.size(), size());
+    const QPoint delta = m_pan.Step(event->position().toPoint(), ShownSize(), size());
     if (delta.isNull())
         return;
     // Only the newly exposed strip is painted; the rest is moved on screen.

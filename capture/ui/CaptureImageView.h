@@ -6,7 +6,8 @@
 
 class CCaptureImageView;
 
-// Paints the pane's picture at its own size.
+// Paints the pane's picture pixel for pixel on the screen: at a scale above
+// 1 it is ShownSize() logical pixels, each picture pixel one device pixel.
 class CCaptureImageStatic : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     void SetImage(const QImage& source);
     const QImage& Image() const { return m_image; }
     bool HasImage() const { return !m_image.isNull(); }
+    // The picture's size in this window's logical pixels.
+    QSize ShownSize() const;
     // The window's client became cx x cy.
     void OnParentSize(int cx, int cy);
 

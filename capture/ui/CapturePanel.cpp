@@ -74,7 +74,7 @@ CCapturePanel::CCapturePanel(QWidget* mainWindow, QWidget* parent)
     setFont(DialogFont());
     resize(kPanelSize);
     m_backgroundId = kBackgrounds[QRandomGenerator::global()->bounded(6)];
-    m_background = LoadBitmapResource(m_backgroundId);
+    m_background = LoadBitmapResource(m_backgroundId, devicePixelRatioF());
     CreateControls();
 }
 
@@ -170,9 +170,8 @@ void CCapturePanel::OnRegionCapture()
 void CCapturePanel::OnFullScreenCapture()
 {
     HideMainForGrab();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect screen = primary ? primary->geometry() : QRect(QPoint(0, 0), Screen().Size());
-    m_capture = Screen().Grab(screen);
+    // The primary monitor, in device pixels: exactly what it shows.
+    m_capture = Screen().Grab(CurrentScreenLayout().Primary());
     ShowMainAgain();
     if (!m_capture.isNull())
         OpenImageWindow(m_capture);

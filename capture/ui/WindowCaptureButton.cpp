@@ -22,7 +22,7 @@ constexpr int kMinimisePauseMs = 250;
 // it lives on a tiny window of its own off the screen.
 class DragTracker : public QWidget {
 public:
-    DragTracker(std::function<void(QPoint)> moved, std::function<void()> released)
+    DragTracker(std::function<void(QPointF)> moved, std::function<void()> released)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
           m_moved(std::move(moved)), m_released(std::move(released))
     {
@@ -51,7 +51,7 @@ public:
     }
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override { m_moved(event->globalPosition().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_moved(event->globalPosition()); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton)
@@ -59,13 +59,14 @@ protected:
     }
 
 private:
-    std::function<void(QPoint)> m_moved;
+    std::function<void(QPointF)> m_moved;
     std::function<void()> m_released;
     QCursor m_cursor;
 };
 
 CWindowCaptureButton::CWindowCaptureButton(QWidget* parent)
-    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture)), m_drag(LoadBitmapResource(kDragPicture))
+    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture, devicePixelRatioF())),
+      m_drag(LoadBitmapResource(kDragPicture, devicePixelRatioF()))
 {
     setProperty("controlId", 1033);
     resize(52, 52);
@@ -91,7 +92,7 @@ void CWindowCaptureButton::mousePressEvent(QMouseEvent* event)
 void CWindowCaptureButton::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging)
-        DragTo(event->globalPosition().toPoint());
+        DragTo(event->globalPosition());
     QWidget::mouseMoveEvent(event);
 }
 
@@ -111,7 +112,7 @@ void CWindowCaptureButton::BeginDrag()
     m_mainMinimised = false;
     update();
     if (!m_tracker)
-        m_tracker = new DragTracker([this](QPoint p) { DragTo(p); }, [this] { EndDrag(); });
+        m_tracker = new DragTracker([this](QPointF p) { DragTo(p); }, [this] { EndDrag(); });
     m_tracker->Start(LoadCursorResource(kDragCursor));
 }
 
@@ -126,12 +127,12 @@ void CWindowCaptureButton::SetTarget(WId id, const QRect& rect)
     Screen().Flush();
 }
 
-void CWindowCaptureButton::DragTo(QPoint screenPoint)
+void CWindowCaptureButton::DragTo(QPointF global)
 {
     if (!m_dragging)
         return;
     QWidget* main = window();
-    if (!m_mainMinimised && !main->frameGeometry().contains(screenPoint)) {
+    if (!m_mainMinimised && !main->frameGeometry().contains(global.toPoint())) {
         main->showMinimized();
         Pause(kMinimisePauseMs);
         m_mainMinimised = true;
@@ -143,7 +144,8 @@ void CWindowCaptureButton::DragTo(QPoint screenPoint)
     QList<WId> ignore{main->winId()};
     if (m_tracker)
         ignore.append(m_tracker->winId());
-    const auto under = TopLevelWindowAt(screenPoint, ignore);
+    // Window rectangles, the outline and the copy are all in device pixels.
+    const auto under = TopLevelWindowAt(DevicePoint(global), ignore);
     if (under && under->id != m_target)
         SetTarget(under->id, under->rect);
 }

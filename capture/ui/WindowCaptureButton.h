@@ -28,7 +28,8 @@ public:
     // The steps of a drag, in screen coordinates (the widget's mouse events
     // and the off-screen tracker call them; tests may too).
     void BeginDrag();
-    void DragTo(QPoint screenPoint);
+    // `global` is Qt's global position of the pointer.
+    void DragTo(QPointF global);
     void EndDrag();
 
 signals:

@@ -2,6 +2,7 @@
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,6 +46,8 @@ public:
     {
         if (m_buffer.size() - m_used < n)
             Flush();
+        if (m_buffer.size() < n)
+            m_buffer.resize(n);
         return m_buffer.data() + m_used;
     }
     void Commit(std::size_t n) { m_used += n; }
@@ -54,6 +57,14 @@ public:
             m_failed = std::fwrite(m_buffer.data(), 1, m_used, stdout) != m_used;
         m_used = 0;
     }
+    // Before a message on standard error: the lines before it reach the
+    // reader first even when both streams go to one pipe.
+    void FlushForMessage()
+    {
+        Flush();
+        if (!m_failed)
+            m_failed = std::fflush(stdout) != 0;
+    }
 
 private:
     std::vector<char> m_buffer = std::vector<char>(1 << 16);
@@ -61,31 +72,68 @@ private:
     bool m_failed = false;
 };
 
-// One line for one colour; false when the text is not a colour.
+// Lines of colours written in runs: the arithmetic of a run's colours is
+// done in one loop before any is written, so that the processor works on
+// several at once instead of waiting on one at a time.
+class ColorLines {
+public:
+    ColorLines(const CodeLineFormat& format, LineWriter& out) : m_format(format), m_out(out) {}
+    ~ColorLines() { Flush(); }
+
+    // One line for one colour; false when the text is not a colour.
+    bool Add(std::string_view text)
+    {
+        const auto color = ParseColorText(text);
+        if (!color) {
+            Flush();
+            m_out.FlushForMessage();
+            std::fprintf(stderr, "huelet code: not a colour: %s\n", Quoted(text).c_str());
+            return false;
+        }
+        m_run[m_count++] = CodeValues(*color);
+        if (m_count == kRun)
+            Flush();
+        return true;
+    }
+
+    void Flush()
+    {
+        for (std::size_t k = 0; k < m_count; ++k)
+            m_run[k].Prepare(m_format.needsLab, m_format.needsLch, m_format.needsOklab, m_format.needsOklch);
+        for (std::size_t k = 0; k < m_count; ++k) {
+            char* p = m_out.Reserve(m_format.maxLength + 2);
+            const std::size_t n = FormatCodeLine(m_run[k], m_format, p);
+            p[n] = '\n';
+            m_out.Commit(n + 1);
+        }
+        m_count = 0;
+    }
+
+private:
+    static constexpr std::size_t kRun = 64;
+    const CodeLineFormat& m_format;
+    LineWriter& m_out;
+    std::array<CodeValues, kRun> m_run;
+    std::size_t m_count = 0;
+};
+
 bool WriteColorLine(std::string_view text, const CodeLineFormat& options, LineWriter& out)
 {
-    const auto color = ParseColorText(text);
-    if (!color) {
-        out.Flush();
-        std::fprintf(stderr, "huelet code: not a colour: %s\n", Quoted(text).c_str());
-        return false;
-    }
-    char* p = out.Reserve(kCodeLineMax + 1);
-    const std::size_t n = FormatCodeLine(*color, options, p);
-    p[n] = '\n';
-    out.Commit(n + 1);
-    return true;
+    ColorLines lines(options, out);
+    return lines.Add(text);
 }
 
 bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
 {
     bool allGood = true;
+    ColorLines lines(options, out);
     std::vector<char> chunk(1 << 16);
     std::string pending;
     bool overlong = false;  // the pending line passed kMaxLineBytes; the rest of it is dropped
     auto handleLine = [&](std::string_view line) {
         if (overlong) {
-            out.Flush();
+            lines.Flush();
+            out.FlushForMessage();
             std::fprintf(stderr, "huelet code: line too long: %s\n", Quoted(pending).c_str());
             allGood = false;
             overlong = false;
@@ -94,7 +142,7 @@ bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (!line.empty())
-            allGood = WriteColorLine(line, options, out) && allGood;
+            allGood = lines.Add(line) && allGood;
     };
     auto keep = [&](std::string_view part) {
         if (overlong)
@@ -137,10 +185,9 @@ int RunCodeCommand(int argc, char** argv)
     std::vector<std::string_view> colors;
     for (int k = 0; k < argc; ++k) {
         const std::string_view arg = argv[k];
-        if (const auto style = TakeStyleOption(argc, argv, k)) {
-            if (!ParseCodeLineFormat(*style, options)) {
-                std::fprintf(stderr, "huelet code: unknown style '%.*s' (%s)\n", static_cast<int>(style->size()),
-                             style->data(), CodeLineFormatNames(", ").c_str());
+        if (const auto error = TakeLineFormatOption(argc, argv, k, options)) {
+            if (!error->empty()) {
+                std::fprintf(stderr, "huelet code: %s\n", error->c_str());
                 return 2;
             }
         } else if (arg.starts_with("--")) {

@@ -112,6 +112,8 @@ void SetGlobalCodeStyle(CodeStyle style) { g_nCodeStyle = style; }
 
 std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
 {
+    if (const std::size_t n = FormatCssCodeText(color, style, out))
+        return n;
     const CodeStyleInfo& info = CodeStyleInfoOf(style);
     if (!info.decimal)
         return PutHexTriple(out, info.prefix, color);

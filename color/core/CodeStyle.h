@@ -16,6 +16,14 @@ enum CodeStyle : std::int32_t {
     CodeStyleCmy = 2,
     CodeStyleC = 4,
     CodeStyleDelphi = 5,
+    // The codes of CSS Color 4, beyond the five above.
+    CodeStyleCss = 16,
+    CodeStyleHsl = 17,
+    CodeStyleHwb = 18,
+    CodeStyleLab = 19,
+    CodeStyleLch = 20,
+    CodeStyleOklab = 21,
+    CodeStyleOklch = 22,
 };
 
 // The three numbers of a decimal style, from red, green and blue.
@@ -47,6 +55,31 @@ inline constexpr CodeStyleInfo kCodeStyles[] = {
     {CodeStyleHsi, "HSI", 32803, "hsi", "HSI ", HsiTriple, false},
     {CodeStyleCmy, "CMY", 32804, "cmy", "CMY ", CmyTriple, false},
 };
+
+// The CSS styles: items of the "More Styles" submenu, names after --style.
+struct MoreCodeStyleInfo {
+    CodeStyle style;
+    const char* menuText;
+    unsigned commandId;
+    const char* cliName;
+};
+
+inline constexpr MoreCodeStyleInfo kMoreCodeStyles[] = {
+    {CodeStyleCss, "CSS RGB", 32830, "css"},   {CodeStyleHsl, "HSL", 32831, "hsl"},
+    {CodeStyleHwb, "HWB", 32832, "hwb"},       {CodeStyleLab, "Lab", 32833, "lab"},
+    {CodeStyleLch, "LCH", 32834, "lch"},       {CodeStyleOklab, "OKLab", 32835, "oklab"},
+    {CodeStyleOklch, "OKLCH", 32836, "oklch"},
+};
+
+const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId);
+// Any style by its command-line name, the five and the CSS ones.
+std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName);
+// Writes a CSS style's text ("oklch(0.3192 0.0725 251.17)"), returns its
+// length; 0 for a style of the five.
+std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out);
+class CodeValues;
+// The same from numbers already worked out (or worked out on the way).
+std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out);
 
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);

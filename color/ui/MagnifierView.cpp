@@ -13,7 +13,7 @@ constexpr QColor kIdleFill(230, 230, 230);
 }  // namespace
 
 CMagnifierView::CMagnifierView(QWidget* parent)
-    : QWidget(parent), m_idle(LoadBitmapResource(kIdleBitmap))
+    : QWidget(parent), m_idle(LoadBitmapResource(kIdleBitmap, devicePixelRatioF()))
 {
     setGeometry(10, 93, kMagnifierClient.width(), kMagnifierClient.height());
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -18,15 +18,13 @@ int RunPickCommand(int argc, char** argv)
 {
     CodeLineFormat options;
     for (int k = 0; k < argc; ++k) {
-        const auto style = TakeStyleOption(argc, argv, k);
-        if (!style) {
+        const auto error = TakeLineFormatOption(argc, argv, k, options);
+        if (!error) {
             std::fprintf(stderr, "Usage: huelet %s\n", PickCommandUsage().c_str());
             return 2;
         }
-        const std::string_view styleName = *style;
-        if (!ParseCodeLineFormat(styleName, options)) {
-            std::fprintf(stderr, "huelet pick: unknown style '%.*s' (%s)\n", static_cast<int>(styleName.size()),
-                         styleName.data(), CodeLineFormatNames(", ").c_str());
+        if (!error->empty()) {
+            std::fprintf(stderr, "huelet pick: %s\n", error->c_str());
             return 2;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/DesktopPointerPick.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
+#include "platform/ScreenAccess.h"
 #include "platform/ScreenRoute.h"
 #include "res/Artwork.h"
 
@@ -89,19 +90,18 @@ void CPickTarget::Grab()
 
 void CPickTarget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = event->globalPosition().toPoint();
-    emit pickPoint(point);
+    emit pickPoint(DevicePoint(event->globalPosition()));
     QWidget::mouseMoveEvent(event);
 }
 
 void CPickTarget::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint point = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton) {
+        const QPoint point = DevicePoint(event->globalPosition());
         hide();
         emit picked(point);
     } else if (event->button() == Qt::RightButton) {
-        ShowContextMenu(point);
+        ShowContextMenu(event->globalPosition().toPoint());
     }
     event->accept();
 }

@@ -28,9 +28,9 @@ public:
     static constexpr int kContinuePick = 32779;
 
 signals:
-    // Every mouse move, in screen coordinates.
+    // Every mouse move, in device pixels of the desktop.
     void pickPoint(QPoint screenPoint);
-    // A left click ended the pick at this screen point.
+    // A left click ended the pick at this point (device pixels).
     void picked(QPoint screenPoint);
     // Stop Pick (or Esc) ended the pick.
     void stopped();

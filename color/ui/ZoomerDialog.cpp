@@ -10,11 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -70,7 +70,7 @@ CZoomerDialog::CZoomerDialog(QWidget* owner, const QRect& buttonRect)
     setWindowIcon(LoadIconResource(191));
     resize(kTemplateClient);
     BuildMenuBar();
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(QCursor::pos()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(Screen().PointerPosition()); });
     g_pZoomerDialog = this;
 }
 
@@ -148,11 +148,16 @@ void CZoomerDialog::OnTick(QPoint cursor)
     const ZoomerSettings& settings = ZoomerRunSettings();
     const QSize screen = Screen().Size();
     const QRect client = ClientRect();
+    // The client area in device pixels: at any scale the zoomer shows each
+    // screen pixel `factor` screen pixels wide.
+    const double dpr = devicePixelRatioF();
+    const QSize deviceClient = client.size() * dpr;
     if (!ZoomerTickDraws(cursor, m_lastCursor, settings.period))
         return;
     m_lastCursor = cursor;
     // A popup of the bar may reach past the window; the bar stays while it is open.
-    const bool inWindow = frameGeometry().contains(cursor) || MenuPopupOpen();
+    const QPointF logical = CurrentScreenLayout().ToLogical(cursor);
+    const bool inWindow = frameGeometry().contains(QPoint(qFloor(logical.x()), qFloor(logical.y()))) || MenuPopupOpen();
     switch (ZoomerMenuBarChange(inWindow, m_menuShown)) {
     case MenuBarChange::Attach:
         SetMenuShown(true);
@@ -165,11 +170,12 @@ void CZoomerDialog::OnTick(QPoint cursor)
     }
     // The client size from before the bar came or went: the source follows
     // the new client area from the next tick on.
-    m_source = ZoomerSourceRect(cursor, client.size(), settings.factor, screen);
+    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, screen);
     const QImage grabbed = Screen().Grab(m_source);
-    if (m_picture.size() != client.size())
-        m_picture = QImage(client.size(), QImage::Format_RGB32);
+    if (m_picture.size() != deviceClient)
+        m_picture = QImage(deviceClient, QImage::Format_RGB32);
     StretchNearest(grabbed, m_picture);
+    m_picture.setDevicePixelRatio(dpr);
     update(ClientRect());
 }
 

@@ -22,7 +22,7 @@ public:
     // Places the window (saved place or the work area's bottom-right corner)
     // and starts the timer; returns the frame rectangle it chose.
     QRect InitDialog();
-    // One timer tick with the pointer at `cursor` (screen coordinates).
+    // One timer tick with the pointer at `cursor` (device pixels of the desktop).
     void OnTick(QPoint cursor);
     // A command of menu 185.
     void OnCommand(int id);

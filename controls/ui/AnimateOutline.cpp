@@ -46,5 +46,7 @@ void AnimateOutline(const OutlineRect& from, const OutlineRect& to, std::uint8_t
 
 void AnimateOutline(const QRect& from, const QRect& to, std::uint8_t steps)
 {
-    AnimateOutline(ToOutlineRect(from), ToOutlineRect(to), steps);
+    // Window places are Qt's; the outline is drawn on the screen's own pixels.
+    const ScreenLayout layout = CurrentScreenLayout();
+    AnimateOutline(ToOutlineRect(layout.ToDeviceRect(from)), ToOutlineRect(layout.ToDeviceRect(to)), steps);
 }

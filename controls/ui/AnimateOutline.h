@@ -26,5 +26,7 @@ std::vector<OutlineRect> OutlineFrames(const OutlineRect& from, const OutlineRec
 // Draws each frame on the screen with the inverting outline, holds it 10 ms
 // and draws it again, which erases it: the screen is as it was afterwards.
 // Blocks the calling thread for the whole animation.
+// The OutlineRect form is in device pixels; the QRect form takes Qt's window
+// geometries and maps them onto device pixels first.
 void AnimateOutline(const OutlineRect& from, const OutlineRect& to, std::uint8_t steps);
 void AnimateOutline(const QRect& from, const QRect& to, std::uint8_t steps);

@@ -2,6 +2,8 @@
 
 #include "platform/Clipboard.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -31,6 +33,51 @@ void CColorCodeLabel::SetCodeText(const QString& text)
 {
     m_text = text;
     setText(text);
+    FitText();
+}
+
+void CColorCodeLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    FitText();
+}
+
+// Width the text may take in `font`: the contents less the margins and the
+// indent a framed label keeps at its aligned side.
+int CColorCodeLabel::TextRoom(const QFont& font) const
+{
+    int indent = this->indent();
+    if (indent < 0)
+        indent = frameWidth() > 0 ? QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    return contentsRect().width() - 2 * margin() - indent;
+}
+
+void CColorCodeLabel::FitText()
+{
+    if (!testAttribute(Qt::WA_Resized) || width() <= 0)
+        return;  // not placed yet: its size says nothing
+    // The label's own font first: the codes that fit keep the dialog's look.
+    const QFont base = m_fitted ? m_baseFont : font();
+    const auto fits = [this](const QFont& f) { return QFontMetrics(f).horizontalAdvance(m_text) <= TextRoom(f); };
+    if (fits(base)) {
+        if (m_fitted) {
+            m_fitted = false;
+            setFont(m_baseWasSet ? m_baseFont : QFont());  // QFont(): inherit again
+        }
+        return;
+    }
+    if (!m_fitted) {
+        m_baseFont = base;
+        m_baseWasSet = testAttribute(Qt::WA_SetFont);
+        m_fitted = true;
+    }
+    QFont fitted = base;
+    fitted.setStretch(QFont::Condensed);
+    int pixels = QFontInfo(base).pixelSize();
+    constexpr int kSmallestPixels = 7;
+    while (!fits(fitted) && pixels > kSmallestPixels)
+        fitted.setPixelSize(--pixels);
+    setFont(fitted);
 }
 
 void CColorCodeLabel::SetTipText(const QString& text)

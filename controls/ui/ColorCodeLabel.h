@@ -7,7 +7,9 @@
 
 // A colour code that copies itself to the clipboard when clicked: hand
 // cursor, tooltip, exactly its text (leading blank included) as text. How a
-// colour becomes text is its owner's business (SetFormatter).
+// colour becomes text is its owner's business (SetFormatter). A text wider
+// than the label is shown whole in a narrower cut or a smaller size of the
+// label's font, never clipped.
 class CColorCodeLabel : public QLabel {
     Q_OBJECT
 public:
@@ -30,10 +32,17 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitText();
+    int TextRoom(const QFont& font) const;
+
     Formatter m_formatter;
     Color m_color = 0x00FFFFFFu;
     bool m_hasColor = false;
     QString m_text;
+    QFont m_baseFont;  // the font before a text had to be fitted
+    bool m_baseWasSet = false;
+    bool m_fitted = false;
 };

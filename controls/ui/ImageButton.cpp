@@ -30,11 +30,14 @@ bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint
     if (strip.isNull() || imageSize.isEmpty())
         return false;
     const QImage masked = ApplyMaskColor(strip, FromColorRef(maskColor));
+    const double scale = strip.devicePixelRatio();
+    const QSize size(qRound(imageSize.width() * scale), qRound(imageSize.height() * scale));
     for (int i = 0; i < 3; ++i) {
         // A strip with fewer images leaves the missing ones empty.
-        const QRect cell(i * imageSize.width(), 0, imageSize.width(), imageSize.height());
-        m_images[static_cast<std::size_t>(i)] =
-            masked.rect().contains(cell) ? QPixmap::fromImage(masked.copy(cell)) : QPixmap();
+        const QRect cell(i * size.width(), 0, size.width(), size.height());
+        QPixmap image = masked.rect().contains(cell) ? QPixmap::fromImage(masked.copy(cell)) : QPixmap();
+        image.setDevicePixelRatio(scale);
+        m_images[static_cast<std::size_t>(i)] = image;
     }
     m_hasImages = true;
     update();
@@ -44,7 +47,8 @@ bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint
 bool CImageButton::LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t,
                                   std::uint32_t maskColor)
 {
-    return SetImageStrip(LoadBitmapResource(bitmapId & 0xFFFF), QSize(imageWidth, imageHeight),
+    // The variant drawn for this screen's scale: crisp at 200 % as at 100 %.
+    return SetImageStrip(LoadBitmapResource(bitmapId & 0xFFFF, devicePixelRatioF()), QSize(imageWidth, imageHeight),
                          maskColor);
 }
 
@@ -72,7 +76,7 @@ int CImageButton::ImageIndex() const
 
 QSize CImageButton::sizeHint() const
 {
-    return m_hasImages ? m_images[0].size() : QSize(18, 20);
+    return m_hasImages ? m_images[0].deviceIndependentSize().toSize() : QSize(18, 20);
 }
 
 void CImageButton::paintEvent(QPaintEvent*)

@@ -31,7 +31,8 @@ public:
     bool LoadImages(const ImageSetParams& params);
     bool LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t listFlags,
                         std::uint32_t maskColor);
-    // Uses the first three images of `strip` (cut `imageSize` wide).
+    // Uses the first three images of `strip` (cut `imageSize` wide, in
+    // logical pixels: a strip drawn at 2x is cut at twice the size).
     bool SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor);
     void SetTipText(const QString& text);
 

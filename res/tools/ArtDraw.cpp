@@ -7,9 +7,20 @@
 
 namespace art {
 
+namespace {
+int g_drawScale = 1;
+}  // namespace
+
+void SetDrawScale(int scale) { g_drawScale = scale < 1 ? 1 : scale; }
+
+int DrawScale() { return g_drawScale; }
+
+QSize LogicalSize(const QImage& image) { return image.deviceIndependentSize().toSize(); }
+
 QImage NewCanvas(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * g_drawScale, height * g_drawScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_drawScale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -23,6 +34,7 @@ void BeginPainter(QPainter& p, QImage& image)
 QImage FlattenOnMask(const QImage& drawing, QColor matte, QRgb mask)
 {
     QImage out(drawing.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(drawing.devicePixelRatio());
     out.fill(matte);
     {
         QPainter p(&out);
@@ -89,13 +101,15 @@ QImage JoinStrip(std::initializer_list<QImage> images)
         height = std::max(height, image.height());
     }
     QImage out(width, height, images.begin()->format());
+    const double scale = images.begin()->devicePixelRatio();
+    out.setDevicePixelRatio(scale);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    int x = 0;
+    double x = 0;
     for (const QImage& image : images) {
-        p.drawImage(x, 0, image);
-        x += image.width();
+        p.drawImage(QPointF(x, 0), image);
+        x += image.width() / scale;
     }
     return out;
 }

@@ -36,7 +36,14 @@ struct ButtonLook {
 };
 ButtonLook LookOf(ButtonState state);
 
-// A transparent ARGB canvas with antialiasing on.
+// The scale pictures are drawn at (1, 2 or 3): from then on canvases hold
+// that many pixels to a unit, and drawing code keeps working in units.
+void SetDrawScale(int scale);
+int DrawScale();
+// An image's size in units (its pixels divided by its scale).
+QSize LogicalSize(const QImage& image);
+
+// A transparent ARGB canvas of `width` x `height` units at the draw scale.
 QImage NewCanvas(int width, int height);
 void BeginPainter(QPainter& p, QImage& image);
 

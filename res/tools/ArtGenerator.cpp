@@ -1,5 +1,6 @@
 #include "res/tools/ArtGenerator.h"
 
+#include "res/Artwork.h"
 #include "res/tools/ArtDraw.h"
 #include "res/tools/SvgRecorder.h"
 
@@ -104,12 +105,30 @@ QImage DrawArtwork(const ArtworkEntry& entry)
     }
 }
 
+QImage DrawArtworkAt(const ArtworkEntry& entry, int scale)
+{
+    art::SetDrawScale(scale);
+    QImage image = DrawArtwork(entry);
+    art::SetDrawScale(1);
+    const QSize want(entry.width * scale, entry.height * scale);
+    if (image.size() != want) {
+        const QImage plain = DrawArtwork(entry);
+        image = plain.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
 QString ArtworkQrcText()
 {
     QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
                                   "<qresource prefix=\"/huelet\">\n");
-    for (const ArtworkEntry& entry : ArtworkTable())
+    for (const ArtworkEntry& entry : ArtworkTable()) {
         text += QStringLiteral("    <file>%1</file>\n").arg(QLatin1String(entry.file));
+        if (HasScaledVariants(entry.kind))
+            for (const int scale : kArtScales)
+                text += QStringLiteral("    <file>%1</file>\n").arg(ArtworkVariantFile(entry.file, scale));
+    }
     text += QStringLiteral("</qresource>\n</RCC>\n");
     return text;
 }
@@ -125,6 +144,16 @@ bool WriteArtwork(const QString& resDir, QString* error)
             if (error)
                 *error = QStringLiteral("cannot write %1").arg(path);
             return false;
+        }
+        if (!HasScaledVariants(entry.kind))
+            continue;
+        for (const int scale : kArtScales) {
+            const QString variant = dir.filePath(ArtworkVariantFile(entry.file, scale));
+            if (!SaveArtworkImage(DrawArtworkAt(entry, scale), variant)) {
+                if (error)
+                    *error = QStringLiteral("cannot write %1").arg(variant);
+                return false;
+            }
         }
     }
     for (const int size : kDesktopIconSizes) {

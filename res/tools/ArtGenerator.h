@@ -8,6 +8,12 @@
 // not know, which the tests catch).
 QImage DrawArtwork(const ArtworkEntry& entry);
 
+// The same picture drawn at `scale` (kArtScales): drawn anew where the
+// drawing works in units; pictures set pixel by pixel (the stripes, the
+// pixel font, the arrows) are enlarged block for block, which keeps them
+// exactly as sharp.
+QImage DrawArtworkAt(const ArtworkEntry& entry, int scale);
+
 // The resource collection file listing every picture of the table.
 QString ArtworkQrcText();
 

@@ -93,7 +93,7 @@ static QImage CaptureButtonImage(int id, ButtonState state)
     QPainter p;
     BeginPainter(p, image);
     const ButtonLook look = LookOf(state);
-    Face(p, image.size(), 8, look);
+    Face(p, LogicalSize(image), 8, look);
     switch (id) {
     case 166: RegionGlyph(p, look); break;
     case 167: FullScreenGlyph(p, look); break;
@@ -117,7 +117,7 @@ QImage DrawWindowCapturePicture(bool dragging)
     QImage image = NewCanvas(52, 52);
     QPainter p;
     BeginPainter(p, image);
-    Face(p, image.size(), 8, LookOf(ButtonState::Normal));
+    Face(p, LogicalSize(image), 8, LookOf(ButtonState::Normal));
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(kPaper);
     p.drawRect(QRectF(9, 12, 30, 26));
@@ -245,7 +245,7 @@ static QImage ImageWindowButton(int id, ButtonState state)
     QPainter p;
     BeginPainter(p, image);
     const ButtonLook look = LookOf(state);
-    Face(p, image.size(), 3, look);
+    Face(p, LogicalSize(image), 3, look);
     if (id == 165) {  // two corners closing in: shrink the window
         p.setPen(QPen(look.glyph, 1.6));
         p.setBrush(Qt::NoBrush);

@@ -29,7 +29,7 @@ static QImage DrawPlusImage(ButtonState state)
     QPainter p;
     BeginPainter(p, image);
     const ButtonLook look = LookOf(state);
-    DrawButtonFace(p, image.size(), 2, look);
+    DrawButtonFace(p, LogicalSize(image), 2, look);
     p.fillRect(3, 6, 7, 1, look.glyph);
     p.fillRect(6, 3, 1, 7, look.glyph);
     return image;
@@ -41,7 +41,7 @@ static QImage DrawMinusImage(ButtonState state)
     QPainter p;
     BeginPainter(p, image);
     const ButtonLook look = LookOf(state);
-    DrawButtonFace(p, image.size(), 2, look);
+    DrawButtonFace(p, LogicalSize(image), 2, look);
     p.fillRect(3, 6, 7, 1, look.glyph);
     return image;
 }
@@ -85,7 +85,7 @@ static QImage DrawPickImage(ButtonState state)
     QPainter p;
     BeginPainter(p, image);
     const ButtonLook look = LookOf(state);
-    DrawButtonFace(p, image.size(), 4, look);
+    DrawButtonFace(p, LogicalSize(image), 4, look);
     const double dy = state == ButtonState::Pressed ? 1 : 0;
     const bool pressed = state == ButtonState::Pressed;
     DrawEyedropper(p, QPointF(18.5, 24.5 + dy), 19, pressed ? kPaper : kInk,
@@ -134,7 +134,7 @@ static QImage DrawSwatchImage(int id, ButtonState state)
     ButtonLook look = LookOf(state);
     if (state == ButtonState::Pressed)
         look.face = kSky;
-    DrawButtonFace(p, image.size(), 2.5, look);
+    DrawButtonFace(p, LogicalSize(image), 2.5, look);
     p.setRenderHint(QPainter::Antialiasing, false);
     DrawSwatchContent(p, id, state == ButtonState::Pressed ? 1 : 0);
     return image;

@@ -127,7 +127,7 @@ DeskIconSnapshot ReadDeskIconFile(const std::string& path)
     if (ReadFully(fd, head, sizeof head) != sizeof head) {
         snapshot = Damaged("The snapshot file is too short to hold its icon count.");
     } else if (const std::int32_t count = ReadLe32(head); count < 0) {
-        snapshot = Damaged("The snapshot file gives a negative icon count.");
+        snapshot = ParseDeskIconData(head, sizeof head);  // the negative count, told apart from damage
     } else if (4 + std::uint64_t(count) * kDeskIconRecordSize > written) {
         snapshot = Damaged(kFewerIcons);  // as the parser finds it: before any record
     } else {

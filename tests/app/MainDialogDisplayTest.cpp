@@ -141,6 +141,50 @@ TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
     EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
 }
 
+// The CSS styles from the "More Styles" submenu show their codes in the
+// label; the design's items still bring the design's texts back.
+TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
+{
+    dialog.CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {{32836, "oklch(0.3192 0.0725 251.17)"}, {32830, "rgb(18 52 86)"},
+                 {32833, "lab(20.68 -2.28 -24.59)"},     {32831, "hsl(210.0 65.4% 20.4%)"},
+                 {ID_STYLE_RGB, "RGB (18,52,86)"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(dialog.SendCommand(c.id)) << c.id;
+        EXPECT_EQ(dialog.CodeStyleLabel()->CodeText().toStdString(), c.text);
+        EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(c.id));
+    }
+}
+
+// The Convert button's menu: the design's five with their separator, then
+// "More Styles" with the seven, the chosen one checked.
+TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
+{
+    dialog.SendCommand(32835);
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions()) {
+            seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            if (item->menu())
+                for (QAction* sub : item->menu()->actions())
+                    seen << QStringLiteral("> ") + sub->text() + (sub->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        poll.stop();
+        menu->close();
+    });
+    poll.start(20);
+    dialog.SendCommand(ID_CONVERT);
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
+              "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
+}
+
 // The style commands lie around the Font menu's ids; each style has a command
 // of its own, so the Font menu's commands still reach their handlers.
 TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)

@@ -29,8 +29,10 @@ grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "quan
 
 # Usage lists every command and every style name from the one table.
 usage=$("$huelet" --help)
-for want in "huelet code [--style rgb|c|delphi|hsi|cmy|hex|all] COLOR...|-" \
-    "huelet pick [--style rgb|c|delphi|hsi|cmy|hex|all]" "huelet save " "huelet quantize INPUT"; do
+styles="rgb|c|delphi|hsi|cmy|hex|all|css|hsl|hwb|lab|lch|oklab|oklch"
+for want in "huelet code [--style $styles[,...]] [--format TEMPLATE] COLOR...|-" \
+    "huelet pick [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
+    "huelet quantize INPUT"; do
     grep -qF -- "$want" <<<"$usage" || fail "usage lacks '$want'"
 done
 

@@ -18,8 +18,36 @@ err=$(cat /tmp/huelet-code-err.$$); rm -f /tmp/huelet-code-err.$$
 [ $status -eq 1 ] || fail "bad colour status $status (1: bad data)"
 [ "$out" = $'CMY (255,255,255)\nCMY (0,0,0)' ] || fail "stdin lines: '$out'"
 echo "$err" | grep -q "zzz" || fail "error names the colour: '$err'"
+# Through one pipe the message comes after the lines before it.
+[ "$(printf '000000\nzzz\n123456\n' | "$huelet" code --style hex - 2>&1)" = $'#000000\nhuelet code: not a colour: \'zzz\'\n#123456' ] ||
+    fail "order of lines and message: $(printf '000000\nzzz\n123456\n' | "$huelet" code --style hex - 2>&1)"
 
 "$huelet" code --style bogus 000000 >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style: not a usage error"
+
+# The CSS styles, lists and templates, on the command line as in the tables.
+[ "$("$huelet" code --style oklch 123456)" = "oklch(0.3192 0.0725 251.17)" ] || fail "oklch"
+[ "$("$huelet" code --style=hex,oklch,hsl 123456)" = $'#123456\toklch(0.3192 0.0725 251.17)\thsl(210.0 65.4% 20.4%)' ] ||
+    fail "style list"
+[ "$("$huelet" code --style all 123456)" = "$("$huelet" code 123456)" ] || fail "all is the six fields"
+[ "$(printf '808080\n' | "$huelet" code --format 'oklch({okL} {okC} {okH}) {r},{g},{b} {{x}}' -)" = \
+    "oklch(0.5999 0.0000 0) 128,128,128 {x}" ] || fail "template"
+for bad in '{nope}' '{r' 'r}' ; do
+    err=$("$huelet" code --format "$bad" 123456 2>&1 >/dev/null); status=$?
+    [ $status -eq 2 ] && [ -n "$err" ] || fail "bad template '$bad': status $status, '$err'"
+done
+"$huelet" code --style hex,,oklch 123456 >/dev/null 2>&1; [ $? -eq 2 ] || fail "empty list item"
+"$huelet" --help | grep -q "{okH}" || fail "--help lists the template fields"
+
+# contrast: exit 0 passes AA, 1 not, 2 usage.
+out=$("$huelet" contrast 767676 '#FFFFFF'); status=$?
+[ $status -eq 0 ] && [ "$out" = "4.54:1  AA  AA-large  AAA-large" ] || fail "contrast AA: $status '$out'"
+out=$("$huelet" contrast 255,0,0 FFFFFF); status=$?
+[ $status -eq 1 ] && [ "$out" = "3.99:1  AA-large" ] || fail "contrast below AA: $status '$out'"
+for args in "" "000000" "000000 FFFFFF 000000" "000000 white"; do
+    # shellcheck disable=SC2086
+    "$huelet" contrast $args >/dev/null 2>&1; status=$?
+    [ $status -eq 2 ] || fail "contrast '$args': status $status"
+done
 
 # Rejected input comes back quoted, cut at 40 characters, control bytes
 # escaped: it cannot drive the terminal.

@@ -38,6 +38,17 @@ xdotool click 1
 wait $pid; pid=
 [ "$(cat "$work/out")" = "$("$huelet" code 3366CC)" ] || fail "all styles: '$(cat "$work/out")'"
 
+# A style list and a template print what `huelet code` prints for them.
+start_pick --style hex,oklch,hsl
+xdotool click 1
+wait $pid; pid=
+[ "$(cat "$work/out")" = "$("$huelet" code --style hex,oklch,hsl 3366CC)" ] || fail "style list: '$(cat "$work/out")'"
+
+start_pick --format '{okL} {okC} {okH}'
+xdotool click 1
+wait $pid; pid=
+[ "$(cat "$work/out")" = "$("$huelet" code --format '{okL} {okC} {okH}' 3366CC)" ] || fail "template: '$(cat "$work/out")'"
+
 start_pick --style c
 xdotool key Escape
 wait $pid; code=$?; pid=
@@ -45,5 +56,6 @@ wait $pid; code=$?; pid=
 [ ! -s "$work/out" ] || fail "Esc printed '$(cat "$work/out")'"
 
 "$huelet" pick --style bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style accepted"
+"$huelet" pick --format '{bogus}' >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad template accepted"
 [ $status = 0 ] && echo ok
 exit $status

@@ -1,6 +1,7 @@
 #include "controls/ui/AnimateOutline.h"
 #include "color/core/CodeStyle.h"
 #include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/DialogFont.h"
 #include "support/GlobalState.h"
 #include "support/TestPattern.h"
 
@@ -66,6 +67,37 @@ TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
         label.SetFormatter(styled(c.style));
         EXPECT_EQ(label.CodeText().toStdString(), c.text);
         EXPECT_EQ(label.text().toStdString(), c.text);
+    }
+}
+
+// The code-style label's size: the widest codes are shown whole in a fitted
+// font, the design's codes keep the dialog's font, and a short text after a
+// long one gets it back.
+TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
+{
+    QWidget parent;
+    parent.setFont(DialogFont());
+    auto* label = new CColorCodeLabel(QStringLiteral(" RGB (255,255,255)"), &parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setGeometry(90, 268, 137, 20);
+    const QString dialogFont = label->font().toString();
+    EXPECT_EQ(label->font(), parent.font());
+    const auto shownWhole = [label] {
+        const QFontMetrics metrics(label->font());
+        const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+        return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() - indent &&
+               metrics.height() <= label->contentsRect().height();
+    };
+    for (const char* text : {"lab(100.00 -128.00 -128.00)", "oklab(0.4520 -0.0325 -0.3115)",
+                             "oklch(0.6280 0.2577 329.23)", "hwb(359.8 100.0% 100.0%)", "lch(100.00 131.20 301.36)"}) {
+        label->SetCodeText(QString::fromLatin1(text));
+        EXPECT_TRUE(shownWhole()) << text;
+        EXPECT_EQ(label->CodeText().toStdString(), text);
+    }
+    for (const char* text : {"RGB (255,255,255)", "CMY (255,255,255)", " 0xFFFFFF", "rgb(255 255 255)"}) {
+        label->SetCodeText(QString::fromLatin1(text));
+        EXPECT_TRUE(shownWhole()) << text;
+        EXPECT_EQ(label->font().toString().toStdString(), dialogFont.toStdString()) << text;
     }
 }
 

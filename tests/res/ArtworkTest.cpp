@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -33,10 +34,26 @@ QImage LoadAny(const ArtworkEntry& e)
     return {};
 }
 
+// Qt's raster engine takes different vector paths on different processors,
+// and its antialiased edges may then land one level apart: the same drawing
+// within one level per channel, and nothing else.
 bool SamePixels(const QImage& a, const QImage& b)
 {
-    return a.size() == b.size() &&
-           a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb u = p[col], v = q[col];
+            if (std::abs(qRed(u) - qRed(v)) > 1 || std::abs(qGreen(u) - qGreen(v)) > 1 ||
+                std::abs(qBlue(u) - qBlue(v)) > 1 || std::abs(qAlpha(u) - qAlpha(v)) > 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 TEST(Artwork, EveryResourceLoadsAtItsTableSize)
@@ -114,11 +131,54 @@ TEST(Artwork, CursorHotSpotIsTheDroppersTip)
     EXPECT_EQ(qAlpha(image.pixel(2, 30)), 0);
 }
 
-TEST(Artwork, IconsHoldThreeSizes)
+TEST(Artwork, IconsHoldTheirThreeSizesAndTheLargerOnesOfTheirVariants)
 {
     for (int id : {128, 194, 195}) {
         const QIcon icon = LoadIconResource(id);
-        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}})) << id;
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {144, 144}}))
+            << id;
+    }
+}
+
+TEST(Artwork, EveryBitmapHasItsScaledVariantsAndTheScreensRatioPicksOne)
+{
+    const struct Case {
+        double ratio;
+        int variant;
+    } cases[] = {{1, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2}, {2, 2}, {2.5, 3}, {3, 3}, {4, 3}};
+    for (const ArtworkEntry& e : ArtworkTable()) {
+        if (!HasScaledVariants(e.kind))
+            continue;
+        for (const int scale : kArtScales) {
+            const QImage variant(QStringLiteral(":/huelet/") + ArtworkVariantFile(e.file, scale));
+            EXPECT_EQ(variant.size(), QSize(e.width * scale, e.height * scale)) << qPrintable(Name(e)) << " @" << scale;
+        }
+        if (e.kind != ArtKind::Bitmap)
+            continue;
+        for (const Case& c : cases) {
+            const QImage image = LoadBitmapResource(e.id, c.ratio);
+            EXPECT_EQ(image.devicePixelRatio(), c.variant) << qPrintable(Name(e)) << " at " << c.ratio;
+            EXPECT_EQ(image.size(), QSize(e.width * c.variant, e.height * c.variant)) << qPrintable(Name(e));
+            EXPECT_EQ(image.deviceIndependentSize(), QSizeF(e.width, e.height)) << qPrintable(Name(e));
+        }
+    }
+    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 2), QStringLiteral("bitmaps/145-pick@2x.png"));
+    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 1), QStringLiteral("bitmaps/145-pick.png"));
+    EXPECT_TRUE(LoadBitmapResource(9999, 2).isNull());
+}
+
+// Drawn anew at 2x, a strip keeps its mask colour where the plain one has it
+// and is not the plain one enlarged.
+TEST(Artwork, TwiceDrawnStripsAreDrawnNotEnlarged)
+{
+    for (const int id : {134, 145, 166, 170}) {
+        const ArtworkEntry* e = FindArtwork(id, ArtKind::Bitmap);
+        ASSERT_TRUE(e);
+        const QImage plain = LoadBitmapResource(id);
+        const QImage twice = LoadBitmapResource(id, 2.0);
+        const QImage enlarged = plain.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_FALSE(SamePixels(twice, enlarged)) << id;
+        EXPECT_EQ(twice.pixel(0, twice.height() - 1), plain.pixel(0, plain.height() - 1)) << id;
     }
 }
 
@@ -198,6 +258,13 @@ TEST(Artwork, GeneratorReproducesTheCommittedFiles)
         EXPECT_TRUE(SamePixels(fresh, kept)) << qPrintable(Name(e)) << ": run huelet-artgen";
         EXPECT_TRUE(SamePixels(fresh, LoadAny(e)) || e.kind == ArtKind::Icon)
             << qPrintable(Name(e)) << ": compiled resource differs";
+        if (!HasScaledVariants(e.kind))
+            continue;
+        for (const int scale : kArtScales) {
+            const QString file = ArtworkVariantFile(e.file, scale);
+            EXPECT_TRUE(SamePixels(QImage(QDir(dir.path()).filePath(file)), QImage(committed.filePath(file))))
+                << qPrintable(file) << ": run huelet-artgen";
+        }
     }
     for (const int size : kDesktopIconSizes) {
         const QString file = DesktopIconFile(size);
