@@ -11,7 +11,7 @@ GifLzwEncoder::GifLzwEncoder(int bitsPerPixel)
     m_nextCode = m_clearCode + 2;
     m_codeBits = m_pixelBits + 1;
     m_codeLimit = 1u << m_codeBits;
-    m_blocks.push_back(0);
+    Reserve(0);
     Put(m_clearCode);
 }
 
@@ -20,35 +20,19 @@ void GifLzwEncoder::ClearTable()
     std::fill(m_table.begin(), m_table.end(), kEmpty);
 }
 
-void GifLzwEncoder::PutByte(std::uint8_t byte)
+// Room for what `pixels` more pixels can code to: a code of at most 12
+// bits each, and a clear code now and then.
+void GifLzwEncoder::Reserve(std::size_t pixels)
 {
-    if (m_blocks.size() - m_blockStart == 256) {  // 255 data bytes: a new block
-        m_blockStart = m_blocks.size();
-        m_blocks.push_back(0);
-    }
-    m_blocks.push_back(byte);
-    ++m_blocks[m_blockStart];
-}
-
-// A code at the current width; the width grows once the next new code no
-// longer fits, as giflib decides it: after writing, before the code is made.
-void GifLzwEncoder::Put(unsigned code)
-{
-    m_bits |= std::uint64_t(code) << m_bitCount;
-    m_bitCount += m_codeBits;
-    while (m_bitCount >= 8) {
-        PutByte(static_cast<std::uint8_t>(m_bits));
-        m_bits >>= 8;
-        m_bitCount -= 8;
-    }
-    if (m_nextCode >= m_codeLimit && code <= kMaxCode)
-        m_codeLimit = 1u << ++m_codeBits;
+    if (m_bytes.size() < m_used + 2 * pixels + 16)
+        m_bytes.resize(m_used + 2 * pixels + 16);
 }
 
 void GifLzwEncoder::Add(const std::uint8_t* pixels, std::size_t count)
 {
     if (count == 0 || m_finished)
         return;
+    Reserve(count);
     std::size_t i = 0;
     if (m_current < 0)
         m_current = int(pixels[i++] & m_pixelMask);
@@ -86,28 +70,30 @@ void GifLzwEncoder::Finish()
     if (m_finished)
         return;
     m_finished = true;
+    Reserve(0);
     if (m_current >= 0)
         Put(unsigned(m_current));
     Put(m_clearCode + 1);
     while (m_bitCount > 0) {
-        PutByte(static_cast<std::uint8_t>(m_bits));
+        m_bytes[m_used++] = static_cast<std::uint8_t>(m_bits);
         m_bits >>= 8;
         m_bitCount = m_bitCount > 8 ? m_bitCount - 8 : 0;
     }
 }
 
+// giflib writes a block of 255 bytes once the next byte comes and the
+// short last one at the end: the same blocks as cutting the bytes in 255s.
 std::vector<std::uint8_t> GifLzwEncoder::TakeBlocks()
 {
+    const std::size_t take = m_finished ? m_used : m_used / 255 * 255;
     std::vector<std::uint8_t> out;
-    std::size_t end = m_blockStart;  // the block being filled stays
-    if (m_finished && m_blocks.size() - m_blockStart > 1)
-        end = m_blocks.size();
-    if (end == 0)
-        return out;
-    out.assign(m_blocks.begin(), m_blocks.begin() + std::ptrdiff_t(end));
-    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + std::ptrdiff_t(end));
-    m_blockStart -= std::min(m_blockStart, end);
-    if (m_blocks.empty())
-        m_blocks.push_back(0);
+    out.reserve(take + take / 255 + 1);
+    for (std::size_t at = 0; at < take; at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, take - at);
+        out.push_back(static_cast<std::uint8_t>(length));
+        out.insert(out.end(), m_bytes.begin() + std::ptrdiff_t(at), m_bytes.begin() + std::ptrdiff_t(at + length));
+    }
+    std::copy(m_bytes.begin() + std::ptrdiff_t(take), m_bytes.begin() + std::ptrdiff_t(m_used), m_bytes.begin());
+    m_used -= take;
     return out;
 }

@@ -21,8 +21,21 @@ public:
     std::vector<std::uint8_t> TakeBlocks();
 
 private:
-    void Put(unsigned code);
-    void PutByte(std::uint8_t byte);
+    void Put(unsigned code)
+    {
+        m_bits |= std::uint64_t(code) << m_bitCount;
+        m_bitCount += m_codeBits;
+        while (m_bitCount >= 8) {
+            m_bytes[m_used++] = static_cast<std::uint8_t>(m_bits);
+            m_bits >>= 8;
+            m_bitCount -= 8;
+        }
+        // The width grows once the next new code no longer fits, as giflib
+        // decides it: after writing, before that code is made.
+        if (m_nextCode >= m_codeLimit && code <= kMaxCode)
+            m_codeLimit = 1u << ++m_codeBits;
+    }
+    void Reserve(std::size_t pixels);
     void ClearTable();
 
     static constexpr unsigned kMaxCode = 4095;
@@ -41,7 +54,7 @@ private:
     // Open addressing on (string code << 8 | pixel); each slot holds that key
     // << 12 | the string's code, or kEmpty.
     std::vector<std::uint32_t> m_table;
-    std::vector<std::uint8_t> m_blocks;
-    std::size_t m_blockStart = 0;  // the length byte of the block being filled
+    std::vector<std::uint8_t> m_bytes;  // coded bytes not yet handed over
+    std::size_t m_used = 0;
     bool m_finished = false;
 };

@@ -18,7 +18,15 @@
 class NearestPaletteIndex {
 public:
     NearestPaletteIndex(const RgbQuad* palette, unsigned count);
-    std::uint8_t Find(int r, int g, int b);
+    std::uint8_t Find(int r, int g, int b)
+    {
+        const std::uint32_t color = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+        if (color != m_lastColor) {
+            m_lastColor = color;
+            m_lastIndex = Search(r, g, b);
+        }
+        return m_lastIndex;
+    }
 
 private:
     struct Candidate {
