@@ -3,12 +3,8 @@
 #include "capture/core/LargeImage.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
-#include <new>
-#include <system_error>
-#include <thread>
 
 NearestPaletteIndex::Cells::Cells(int dropped)
     : shift(dropped),
@@ -88,120 +84,38 @@ namespace {
 // pass 16 x 255. The compiler works all three channels at once.
 using Lanes = std::int16_t __attribute__((vector_size(16)));
 
-constexpr qint64 kSecondThreadPixels = qint64(1) << 16;
-
 Lanes LanesOf(std::uint32_t bgr)
 {
     return Lanes{std::int16_t(bgr & 0xFF), std::int16_t(bgr >> 8 & 0xFF), std::int16_t(bgr >> 16 & 0xFF), 0, 0, 0, 0, 0};
 }
 
-// Error diffusion along one row, a stretch of columns at a time. `above`
-// holds, a column from column -1, the errors in sixteenths the row above
-// left for this one; `below` gets what this row leaves for the next. Along
-// the row the errors stay in registers: what goes right (7/16 of the
-// previous pixel's error), and the two columns below that still wait.
-struct RowDiffusion {
-    const QRgb* in;
-    std::uint8_t* dst;
-    const Lanes* above;
-    Lanes* below;
+// One row of error diffusion. `above` holds, a column from column -1, the
+// errors in sixteenths the row above left for this one; `below` gets what
+// this row leaves for the next. Along the row the errors are kept in
+// registers: what goes right (7/16 of the previous pixel's error), and the
+// two columns below that still wait for more.
+void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const Lanes* above, Lanes* below,
+                NearestPaletteIndex& nearest, const Lanes* palette)
+{
+    const Lanes zero{}, top = zero + 255, half = zero + 8;
     Lanes right{}, belowPrevious{}, belowHere{};
-
-    void Columns(int from, int to, NearestPaletteIndex& nearest, const Lanes* palette)
-    {
-        const Lanes zero{}, top = zero + 255, half = zero + 8;
-        for (int x = from; x < to; ++x) {
-            // The carried errors, summed, are added rounded half up.
-            Lanes value = LanesOf(in[x]) + ((above[x + 1] + right + half) >> 4);
-            value = value < zero ? zero : value;
-            value = value > top ? top : value;
-            const std::uint8_t index = nearest.Find(value[2], value[1], value[0]);
-            dst[x] = index;
-            const Lanes error = value - palette[index];
-            // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right; the
-            // column below left is complete after this pixel.
-            below[x] = belowPrevious + error * 3;
-            belowPrevious = belowHere + error * 5;
-            belowHere = error;
-            right = error * 7;
-        }
+    for (int x = 0; x < width; ++x) {
+        // The carried errors, summed, are added rounded half up.
+        Lanes value = LanesOf(in[x]) + ((above[x + 1] + right + half) >> 4);
+        value = value < zero ? zero : value;
+        value = value > top ? top : value;
+        const std::uint8_t index = nearest.Find(value[2], value[1], value[0]);
+        dst[x] = index;
+        const Lanes error = value - palette[index];
+        // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right; the
+        // column below left is complete after this pixel.
+        below[x] = belowPrevious + error * 3;
+        belowPrevious = belowHere + error * 5;
+        belowHere = error;
+        right = error * 7;
     }
-    void End(int width) { below[width] = belowPrevious; }
-};
-
-// Two threads diffuse alternate rows, each a little behind the one above:
-// a pixel needs the row above finished two columns further on (the last
-// pixel needs all of it). Each thread publishes how far it has got as
-// row * (width + 2) + columns done, width + 1 once the row is complete.
-// The errors go round three row buffers: row y reads buffer y % 3 and
-// writes buffer (y + 1) % 3, which row y - 2 read and is past by then.
-class Wavefront {
-public:
-    Wavefront(const QImage& image, QImage& out, const RgbQuad* palette, unsigned count, const Lanes* entries)
-        : m_image(image), m_out(out), m_palette(palette), m_count(count), m_entries(entries),
-          m_width(image.width()), m_height(image.height())
-    {
-        for (auto& errors : m_errors)
-            errors.assign(std::size_t(m_width) + 1, Lanes{});
-    }
-
-    // Rows first, first + step, ...: every row on one thread (step 1), or
-    // one of the two threads' rows (step 2). False if it ran out of memory
-    // (the other thread then goes on without waiting for it).
-    bool Rows(int first, int step)
-    {
-        std::atomic<long long>& mine = m_progress[first % 2];
-        std::atomic<long long>& above = m_progress[1 - first % 2];
-        try {
-            NearestPaletteIndex nearest(m_palette, m_count);
-            const long long stride = m_width + 2;
-            for (int y = first; y < m_height; y += step) {
-                RowDiffusion row{reinterpret_cast<const QRgb*>(m_image.constScanLine(y)), m_out.scanLine(y),
-                                 m_errors[std::size_t(y % 3)].data(), m_errors[std::size_t((y + 1) % 3)].data()};
-                for (int from = 0; from < m_width; from += kStretch) {
-                    const int to = std::min(from + kStretch, m_width);
-                    if (step == 2 && y > 0)
-                        WaitFor(above, (y - 1) * stride + std::min(to + 1, m_width + 1));
-                    row.Columns(from, to, nearest, m_entries);
-                    if (to < m_width)
-                        Publish(mine, y * stride + to);
-                }
-                row.End(m_width);
-                Publish(mine, y * stride + m_width + 1);
-            }
-            return true;
-        } catch (const std::bad_alloc&) {
-            Publish(mine, LLONG_MAX);
-            return false;
-        }
-    }
-
-private:
-    static constexpr int kStretch = 64;
-
-    static void WaitFor(std::atomic<long long>& progress, long long needed)
-    {
-        long long seen = progress.load(std::memory_order_acquire);
-        while (seen < needed) {
-            progress.wait(seen, std::memory_order_acquire);
-            seen = progress.load(std::memory_order_acquire);
-        }
-    }
-    static void Publish(std::atomic<long long>& progress, long long value)
-    {
-        progress.store(value, std::memory_order_release);
-        progress.notify_one();
-    }
-
-    const QImage& m_image;
-    QImage& m_out;
-    const RgbQuad* m_palette;
-    unsigned m_count;
-    const Lanes* m_entries;
-    int m_width, m_height;
-    std::vector<Lanes> m_errors[3];
-    std::atomic<long long> m_progress[2] = {-1, -1};
-};
+    below[width] = belowPrevious;
+}
 
 }  // namespace
 
@@ -218,31 +132,22 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
     for (unsigned i = 0; i < count; ++i)
         table.push_back(qRgb(palette[i].red, palette[i].green, palette[i].blue));
     out.setColorTable(table);
+    NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
         entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 | std::uint32_t(palette[i].green) << 8 | palette[i].blue);
-    if (errorDiffusion) {
-        Wavefront wavefront(image, out, palette, count, entries.data());
-        // A second thread pays off on pictures of some size only.
-        std::thread second;
-        bool secondDone = true;
-        if (height > 1 && qint64(width) * height >= kSecondThreadPixels && std::thread::hardware_concurrency() > 1) {
-            try {
-                second = std::thread([&] { secondDone = wavefront.Rows(1, 2); });
-            } catch (const std::system_error&) {
-            }
-        }
-        const bool done = wavefront.Rows(0, second.joinable() ? 2 : 1);
-        if (second.joinable())
-            second.join();
-        return done && secondDone ? out : QImage();
-    }
-    NearestPaletteIndex nearest(palette, count);
+    // Errors for this row and the next, from column -1.
+    std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* dst = out.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            dst[x] = nearest.Find(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+        if (errorDiffusion) {
+            DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, entries.data());
+            thisRow.swap(nextRow);
+        } else {
+            for (int x = 0; x < width; ++x)
+                dst[x] = nearest.Find(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+        }
     }
     return out;
 }

@@ -83,7 +83,6 @@ std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>&
 
 TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
 {
-    // Large pictures are diffused by two threads a row apart; small ones by one.
     struct Case {
         int width, height;
         unsigned colors;
