@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 NearestPaletteIndex::Cells::Cells(int dropped)
     : shift(dropped),
@@ -84,9 +85,24 @@ namespace {
 // pass 16 x 255. The compiler works all three channels at once.
 using Lanes = std::int16_t __attribute__((vector_size(16)));
 
-Lanes LanesOf(std::uint32_t bgr)
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// 0x00RRGGBB (what lies above is dropped) to lanes.
+Lanes LanesOf(std::uint32_t rgb)
 {
-    return Lanes{std::int16_t(bgr & 0xFF), std::int16_t(bgr >> 8 & 0xFF), std::int16_t(bgr >> 16 & 0xFF), 0, 0, 0, 0, 0};
+    rgb &= 0xFFFFFFu;
+    Bytes bytes{};
+    std::memcpy(&bytes, &rgb, sizeof rgb);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+// Lanes of 0 to 255 back to 0x00RRGGBB.
+std::uint32_t ColorOf(Lanes lanes)
+{
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    std::uint32_t rgb;
+    std::memcpy(&rgb, &bytes, sizeof rgb);
+    return rgb;
 }
 
 // One row of error diffusion. `above` holds, a column from column -1, the
@@ -104,7 +120,7 @@ void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const Lanes* above
         Lanes value = LanesOf(in[x]) + ((above[x + 1] + right + half) >> 4);
         value = value < zero ? zero : value;
         value = value > top ? top : value;
-        const std::uint8_t index = nearest.Find(value[2], value[1], value[0]);
+        const std::uint8_t index = nearest.FindColor(ColorOf(value));
         dst[x] = index;
         const Lanes error = value - palette[index];
         // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right; the

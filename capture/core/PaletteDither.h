@@ -20,10 +20,14 @@ public:
     NearestPaletteIndex(const RgbQuad* palette, unsigned count);
     std::uint8_t Find(int r, int g, int b)
     {
-        const std::uint32_t color = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+        return FindColor(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+    }
+    // The same for 0x00RRGGBB.
+    std::uint8_t FindColor(std::uint32_t color)
+    {
         if (color != m_lastColor) {
             m_lastColor = color;
-            m_lastIndex = Search(r, g, b);
+            m_lastIndex = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
         }
         return m_lastIndex;
     }
