@@ -53,14 +53,17 @@ void NearestPaletteIndex::FillCell(Cells& cells, int cell, const Candidate* from
     const int bits = 8 - cells.shift, mask = (1 << bits) - 1, size = 1 << cells.shift;
     const int lo[3] = {(cell >> (2 * bits)) << cells.shift, ((cell >> bits) & mask) << cells.shift,
                        (cell & mask) << cells.shift};
+    // Per channel, how far the entry lies outside the cell (0 inside) and
+    // from the cell's farther face, without branches so that the compiler
+    // works several entries at a time.
     auto axis = [size](int v, int low, int& nearSq, int& farSq) {
-        const int high = low + size - 1;
-        const int nearD = v < low ? low - v : (v > high ? v - high : 0);
-        const int farD = std::max(std::abs(v - low), std::abs(v - high));
+        const int below = low - v, above = v - (low + size - 1);
+        const int nearD = std::max(std::max(below, above), 0), farD = std::max(-below, -above);
         nearSq += nearD * nearD;
         farSq += farD * farD;
     };
-    std::vector<int> nearest(count);
+    m_nearest.resize(count);
+    int* const nearest = m_nearest.data();
     int bound = INT_MAX;
     for (std::size_t i = 0; i < count; ++i) {
         int nearSq = 0, farSq = 0;

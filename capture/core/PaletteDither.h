@@ -44,10 +44,11 @@ private:
         std::vector<Candidate> candidates;
     };
     std::uint8_t Search(int r, int g, int b);
-    static void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
+    void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
 
     std::vector<Candidate> m_entries;
     Cells m_coarse, m_fine;
+    std::vector<int> m_nearest;  // FillCell's scratch
     // Flat areas repeat a colour exactly: remember the last answer.
     std::uint32_t m_lastColor = 0xFFFFFFFFu;  // never a 24-bit colour
     std::uint8_t m_lastIndex = 0;
