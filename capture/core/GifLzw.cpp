@@ -36,11 +36,29 @@ void GifLzwEncoder::Add(const std::uint8_t* pixels, std::size_t count)
     std::size_t i = 0;
     if (m_current < 0)
         m_current = int(pixels[i++] & m_pixelMask);
-    unsigned current = unsigned(m_current);
+    // The state in locals: stores of bytes and table slots could otherwise
+    // change members as far as the compiler knows, and it reloads them.
+    unsigned current = unsigned(m_current), nextCode = m_nextCode, codeBits = m_codeBits, codeLimit = m_codeLimit;
+    const unsigned mask = m_pixelMask, clearCode = m_clearCode;
+    std::uint64_t bits = m_bits;
+    unsigned bitCount = m_bitCount;
+    std::uint8_t* const out = m_bytes.data();
+    std::size_t used = m_used;
+    auto put = [&](unsigned code) {  // as Put()
+        bits |= std::uint64_t(code) << bitCount;
+        bitCount += codeBits;
+        while (bitCount >= 8) {
+            out[used++] = static_cast<std::uint8_t>(bits);
+            bits >>= 8;
+            bitCount -= 8;
+        }
+        if (nextCode >= codeLimit && code <= kMaxCode)
+            codeLimit = 1u << ++codeBits;
+    };
     constexpr unsigned kShift = 32 - kTableBits;
     std::uint32_t* const table = m_table.data();
     for (; i < count; ++i) {
-        const unsigned pixel = pixels[i] & m_pixelMask;
+        const unsigned pixel = pixels[i] & mask;
         const std::uint32_t key = current << 8 | pixel;
         std::uint32_t slot = (key * 2654435761u) >> kShift;
         std::uint32_t entry;
@@ -50,19 +68,25 @@ void GifLzwEncoder::Add(const std::uint8_t* pixels, std::size_t count)
             current = entry & 0xFFF;
             continue;
         }
-        Put(current);
+        put(current);
         current = pixel;
-        if (m_nextCode >= kMaxCode) {
-            Put(m_clearCode);
-            m_nextCode = m_clearCode + 2;
-            m_codeBits = m_pixelBits + 1;
-            m_codeLimit = 1u << m_codeBits;
+        if (nextCode >= kMaxCode) {
+            put(clearCode);
+            nextCode = clearCode + 2;
+            codeBits = m_pixelBits + 1;
+            codeLimit = 1u << codeBits;
             ClearTable();
         } else {
-            table[slot] = key << 12 | m_nextCode++;
+            table[slot] = key << 12 | nextCode++;
         }
     }
     m_current = int(current);
+    m_nextCode = nextCode;
+    m_codeBits = codeBits;
+    m_codeLimit = codeLimit;
+    m_bits = bits;
+    m_bitCount = bitCount;
+    m_used = used;
 }
 
 void GifLzwEncoder::Finish()
