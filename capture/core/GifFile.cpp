@@ -57,7 +57,8 @@ int PutImage(GifFileType* gif, const QImage& image)
     bool first = true;
     auto put = [&](const std::vector<std::uint8_t>& blocks) {
         for (std::size_t at = 0; at < blocks.size(); at += std::size_t(blocks[at]) + 1) {
-            const int result = first ? EGifPutCode(gif, 0, blocks.data() + at) : EGifPutCodeNext(gif, blocks.data() + at);
+            const GifByteType* block = blocks.data() + at;
+            const int result = first ? EGifPutCode(gif, 0, block) : EGifPutCodeNext(gif, block);
             first = false;
             if (result != GIF_OK)
                 return false;

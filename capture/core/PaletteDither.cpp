@@ -154,7 +154,8 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
     NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
-        entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 | std::uint32_t(palette[i].green) << 8 | palette[i].blue);
+        entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 | std::uint32_t(palette[i].green) << 8 |
+                             palette[i].blue);
     // Errors for this row and the next, from column -1.
     std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
     for (int y = 0; y < height; ++y) {

@@ -54,7 +54,9 @@ std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>&
 {
     const int width = image.width(), height = image.height();
     std::vector<int> errors(std::size_t(width + 2) * std::size_t(height + 1) * 3, 0), out;
-    auto at = [&](int x, int y, int c) -> int& { return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 + std::size_t(c)]; };
+    auto at = [&](int x, int y, int c) -> int& {
+        return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 + std::size_t(c)];
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const QRgb p = image.pixel(x, y);
