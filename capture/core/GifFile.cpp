@@ -1,7 +1,7 @@
 #include "capture/core/GifFile.h"
 
+#include "capture/core/GifLzw.h"
 #include "capture/core/OutputFile.h"
-
 
 #include <gif_lib.h>
 
@@ -45,18 +45,34 @@ int PutImage(GifFileType* gif, const QImage& image)
     ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
     if (!map)
         return E_GIF_ERR_NOT_ENOUGH_MEM;
+    const int bitsPerPixel = map->BitsPerPixel;
     const bool ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
                     EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
     GifFreeMapObject(map);  // giflib keeps its own copy
     if (!ok)
         return gif->Error;
-    std::vector<GifPixelType> line(static_cast<std::size_t>(image.width()));
+    // The rows go through our own LZW coder (giflib's codes a call per
+    // pixel); giflib frames the blocks. Its own setup wrote the code size.
+    GifLzwEncoder lzw(bitsPerPixel);
+    bool first = true;
+    auto put = [&](const std::vector<std::uint8_t>& blocks) {
+        for (std::size_t at = 0; at < blocks.size(); at += std::size_t(blocks[at]) + 1) {
+            const GifByteType* block = blocks.data() + at;
+            const int result = first ? EGifPutCode(gif, 0, block) : EGifPutCodeNext(gif, block);
+            first = false;
+            if (result != GIF_OK)
+                return false;
+        }
+        return true;
+    };
     for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        line.assign(row, row + image.width());
-        if (EGifPutLine(gif, line.data(), image.width()) != GIF_OK)
+        lzw.Add(image.constScanLine(y), std::size_t(image.width()));
+        if (!put(lzw.TakeBlocks()))
             return gif->Error;
     }
+    lzw.Finish();
+    if (!put(lzw.TakeBlocks()) || EGifPutCodeNext(gif, nullptr) != GIF_OK)
+        return gif->Error;
     return 0;
 }
 

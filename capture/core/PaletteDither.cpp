@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 NearestPaletteIndex::Cells::Cells(int dropped)
     : shift(dropped),
@@ -19,16 +20,6 @@ NearestPaletteIndex::NearestPaletteIndex(const RgbQuad* palette, unsigned count)
     m_entries.reserve(count);
     for (unsigned i = 0; i < count; ++i)
         m_entries.push_back({palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
-}
-
-std::uint8_t NearestPaletteIndex::Find(int r, int g, int b)
-{
-    const std::uint32_t color = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
-    if (color != m_lastColor) {
-        m_lastColor = color;
-        m_lastIndex = Search(r, g, b);
-    }
-    return m_lastIndex;
 }
 
 std::uint8_t NearestPaletteIndex::Search(int r, int g, int b)
@@ -62,14 +53,17 @@ void NearestPaletteIndex::FillCell(Cells& cells, int cell, const Candidate* from
     const int bits = 8 - cells.shift, mask = (1 << bits) - 1, size = 1 << cells.shift;
     const int lo[3] = {(cell >> (2 * bits)) << cells.shift, ((cell >> bits) & mask) << cells.shift,
                        (cell & mask) << cells.shift};
+    // Per channel, how far the entry lies outside the cell (0 inside) and
+    // from the cell's farther face, without branches so that the compiler
+    // works several entries at a time.
     auto axis = [size](int v, int low, int& nearSq, int& farSq) {
-        const int high = low + size - 1;
-        const int nearD = v < low ? low - v : (v > high ? v - high : 0);
-        const int farD = std::max(std::abs(v - low), std::abs(v - high));
+        const int below = low - v, above = v - (low + size - 1);
+        const int nearD = std::max(std::max(below, above), 0), farD = std::max(-below, -above);
         nearSq += nearD * nearD;
         farSq += farD * farD;
     };
-    std::vector<int> nearest(count);
+    m_nearest.resize(count);
+    int* const nearest = m_nearest.data();
     int bound = INT_MAX;
     for (std::size_t i = 0; i < count; ++i) {
         int nearSq = 0, farSq = 0;
@@ -89,57 +83,57 @@ void NearestPaletteIndex::FillCell(Cells& cells, int cell, const Candidate* from
 
 namespace {
 
-int Clamp255(int v)
+// The three channels of a pixel or of its errors (blue, green, red, in
+// lanes 0 to 2; the rest stay 0), in 16 bits: errors in sixteenths never
+// pass 16 x 255. The compiler works all three channels at once.
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// 0x00RRGGBB (what lies above is dropped) to lanes.
+Lanes LanesOf(std::uint32_t rgb)
 {
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
+    rgb &= 0xFFFFFFu;
+    Bytes bytes{};
+    std::memcpy(&bytes, &rgb, sizeof rgb);
+    return __builtin_convertvector(bytes, Lanes);
 }
 
-// One channel's errors in sixteenths as a row is walked: what goes to the
-// next pixel, and the two columns below that still wait for more.
-struct ChannelErrors {
-    int right = 0;       // 7/16 of the previous pixel's error
-    int belowLeft = 0;   // the column below the previous pixel
-    int belowHere = 0;   // the column below this pixel
-};
-
-// The value to match, from the source value and the errors carried to it
-// (summed, then rounded half up to a whole value).
-int WithErrors(int value, const ChannelErrors& e, int fromAbove)
+// Lanes of 0 to 255 back to 0x00RRGGBB.
+std::uint32_t ColorOf(Lanes lanes)
 {
-    return Clamp255(value + ((fromAbove + e.right + 8) >> 4));
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    std::uint32_t rgb;
+    std::memcpy(&rgb, &bytes, sizeof rgb);
+    return rgb;
 }
 
-// Spreads a pixel's error: 7/16 right, 3/16 below left, 5/16 below, 1/16
-// below right. The column below left is complete after this pixel.
-void Spread(ChannelErrors& e, int error, int* belowLeft)
+// One row of error diffusion. `above` holds, a column from column -1, the
+// errors in sixteenths the row above left for this one; `below` gets what
+// this row leaves for the next. Along the row the errors are kept in
+// registers: what goes right (7/16 of the previous pixel's error), and the
+// two columns below that still wait for more.
+void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const Lanes* above, Lanes* below,
+                NearestPaletteIndex& nearest, const Lanes* palette)
 {
-    *belowLeft = e.belowLeft + 3 * error;
-    e.belowLeft = e.belowHere + 5 * error;
-    e.belowHere = error;
-    e.right = 7 * error;
-}
-
-// `above` and `below` hold three channels a column from column -1.
-void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const int* above, int* below,
-                NearestPaletteIndex& nearest, const RgbQuad* palette)
-{
-    ChannelErrors red, green, blue;
+    const Lanes zero{}, top = zero + 255, half = zero + 8;
+    Lanes right{}, belowPrevious{}, belowHere{};
     for (int x = 0; x < width; ++x) {
-        const int* fromAbove = above + 3 * (x + 1);
-        const int r = WithErrors(qRed(in[x]), red, fromAbove[0]);
-        const int g = WithErrors(qGreen(in[x]), green, fromAbove[1]);
-        const int b = WithErrors(qBlue(in[x]), blue, fromAbove[2]);
-        const std::uint8_t index = nearest.Find(r, g, b);
+        // The carried errors, summed, are added rounded half up.
+        Lanes value = LanesOf(in[x]) + ((above[x + 1] + right + half) >> 4);
+        value = value < zero ? zero : value;
+        value = value > top ? top : value;
+        const std::uint8_t index = nearest.FindColor(ColorOf(value));
         dst[x] = index;
-        int* belowLeft = below + 3 * x;
-        Spread(red, r - palette[index].red, belowLeft);
-        Spread(green, g - palette[index].green, belowLeft + 1);
-        Spread(blue, b - palette[index].blue, belowLeft + 2);
+        const Lanes error = value - palette[index];
+        // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right; the
+        // column below left is complete after this pixel.
+        below[x] = belowPrevious + error * 3;
+        belowPrevious = belowHere + error * 5;
+        belowHere = error;
+        right = error * 7;
     }
-    int* last = below + 3 * width;
-    last[0] = red.belowLeft;
-    last[1] = green.belowLeft;
-    last[2] = blue.belowLeft;
+    below[width] = belowPrevious;
 }
 
 }  // namespace
@@ -158,13 +152,17 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
         table.push_back(qRgb(palette[i].red, palette[i].green, palette[i].blue));
     out.setColorTable(table);
     NearestPaletteIndex nearest(palette, count);
-    // Three channels of errors for this row and the next, from column -1.
-    std::vector<int> thisRow(3 * std::size_t(width + 1)), nextRow(thisRow.size());
+    std::vector<Lanes> entries(count);
+    for (unsigned i = 0; i < count; ++i)
+        entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 | std::uint32_t(palette[i].green) << 8 |
+                             palette[i].blue);
+    // Errors for this row and the next, from column -1.
+    std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* dst = out.scanLine(y);
         if (errorDiffusion) {
-            DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, palette);
+            DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, entries.data());
             thisRow.swap(nextRow);
         } else {
             for (int x = 0; x < width; ++x)

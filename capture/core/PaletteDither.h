@@ -18,7 +18,19 @@
 class NearestPaletteIndex {
 public:
     NearestPaletteIndex(const RgbQuad* palette, unsigned count);
-    std::uint8_t Find(int r, int g, int b);
+    std::uint8_t Find(int r, int g, int b)
+    {
+        return FindColor(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+    }
+    // The same for 0x00RRGGBB.
+    std::uint8_t FindColor(std::uint32_t color)
+    {
+        if (color != m_lastColor) {
+            m_lastColor = color;
+            m_lastIndex = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
+        }
+        return m_lastIndex;
+    }
 
 private:
     struct Candidate {
@@ -32,10 +44,11 @@ private:
         std::vector<Candidate> candidates;
     };
     std::uint8_t Search(int r, int g, int b);
-    static void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
+    void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
 
     std::vector<Candidate> m_entries;
     Cells m_coarse, m_fine;
+    std::vector<int> m_nearest;  // FillCell's scratch
     // Flat areas repeat a colour exactly: remember the last answer.
     std::uint32_t m_lastColor = 0xFFFFFFFFu;  // never a 24-bit colour
     std::uint8_t m_lastIndex = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -45,6 +46,64 @@ TEST(ReduceToPalette, ColourTableIsExactlyThePalette)
     EXPECT_EQ(out.color(1), qRgb(50, 100, 200));
     EXPECT_EQ(out.color(255), qRgb(0, 0, 0));
     EXPECT_EQ(Indices(out), (std::vector<int>(4, 0))) << "exact colours carry no error";
+}
+
+// Floyd-Steinberg as written down: whole-picture error planes in
+// sixteenths, the carried sum rounded half up, every entry tried.
+std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>& palette)
+{
+    const int width = image.width(), height = image.height();
+    std::vector<int> errors(std::size_t(width + 2) * std::size_t(height + 1) * 3, 0), out;
+    auto at = [&](int x, int y, int c) -> int& {
+        return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 + std::size_t(c)];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            int v[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::clamp(v[c] + ((at(x, y, c) + 8) >> 4), 0, 255);
+            int best = INT_MAX, index = 0;
+            for (std::size_t k = 0; k < palette.size(); ++k) {
+                const int dr = palette[k].red - v[0], dg = palette[k].green - v[1], db = palette[k].blue - v[2];
+                if (dr * dr + dg * dg + db * db < best)
+                    best = dr * dr + dg * dg + db * db, index = int(k);
+            }
+            out.push_back(index);
+            const int chosen[3] = {palette[std::size_t(index)].red, palette[std::size_t(index)].green,
+                                   palette[std::size_t(index)].blue};
+            for (int c = 0; c < 3; ++c) {
+                const int e = v[c] - chosen[c];
+                at(x + 1, y, c) += 7 * e;
+                at(x - 1, y + 1, c) += 3 * e;
+                at(x, y + 1, c) += 5 * e;
+                at(x + 1, y + 1, c) += e;
+            }
+        }
+    return out;
+}
+
+TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
+{
+    struct Case {
+        int width, height;
+        unsigned colors;
+    };
+    const Case cases[] = {{5, 4, 3}, {97, 61, 16}, {330, 210, 256}, {1, 70000, 7}, {70000, 1, 200}, {257, 256, 2}};
+    std::mt19937 rng(23);
+    for (const Case& c : cases) {
+        std::vector<RgbQuad> palette(c.colors);
+        for (auto& p : palette)
+            p = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)  // a ramp with grain, and flat stretches
+                image.setPixel(x, y, (x / 7) % 3 == 0 ? qRgb(90, 140, 200)
+                                                      : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
+        const QImage out = ReduceToPalette(image, palette.data(), c.colors, true);
+        ASSERT_EQ(out.size(), image.size());
+        EXPECT_EQ(Indices(out), PlainDiffusion(image, palette)) << c.width << "x" << c.height;
+    }
 }
 
 TEST(NearestPaletteIndex, AgreesWithTryingEveryEntry)
