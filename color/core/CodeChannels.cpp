@@ -58,7 +58,18 @@ char* PutScaled(char* out, long scaled)
             digits[0] = static_cast<char>('0' + v % 10);
             v /= 10;
         }
-        out = PutUnsigned(out, v, 1);
+        if (v < 1000) {
+            // The whole part of every number here: its one to three digits
+            // written as three and kept as many as it has; the point and
+            // the places then overwrite whatever is left over.
+            const auto pair = static_cast<std::size_t>(2 * (v % 100));
+            const char whole[5] = {static_cast<char>('0' + v / 100), kPairs[pair], kPairs[pair + 1], '.', '.'};
+            const int n = 1 + static_cast<int>(v >= 10) + static_cast<int>(v >= 100);
+            std::memcpy(out, whole + 3 - n, 3);
+            out += n;
+        } else {
+            out = PutUnsigned(out, v, 1);
+        }
         *out++ = '.';
         std::memcpy(out, digits, Places);
         return out + Places;
@@ -126,51 +137,27 @@ std::optional<CodeChannel> FindCodeChannel(std::string_view name)
     return std::nullopt;
 }
 
-void CodeValues::Prepare(bool lab, bool lch, bool oklab, bool oklch)
+void CodeValues::PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab, bool oklch)
 {
+    if (lab || lch)
+        for (std::size_t k = 0; k < count; ++k)
+            run[k].Lab();
     if (lch)
-        Lch();
-    else if (lab)
-        Lab();
+        for (std::size_t k = 0; k < count; ++k)
+            run[k].Lch();
+    if (oklab || oklch)
+        for (std::size_t k = 0; k < count; ++k)
+            run[k].Oklab();
     if (oklch)
-        Oklch();
-    else if (oklab)
-        Oklab();
-}
-
-const LabValues& CodeValues::Lab()
-{
-    if (!m_lab)
-        m_lab = RgbToLab(Red(), Green(), Blue());
-    return *m_lab;
-}
-
-const LchValues& CodeValues::Lch()
-{
-    if (!m_lch)
-        m_lch = LabToLch(Lab());
-    return *m_lch;
-}
-
-const LabValues& CodeValues::Oklab()
-{
-    if (!m_oklab)
-        m_oklab = RgbToOklab(Red(), Green(), Blue());
-    return *m_oklab;
-}
-
-const LchValues& CodeValues::Oklch()
-{
-    if (!m_oklch)
-        m_oklch = LabToLch(Oklab());
-    return *m_oklch;
+        for (std::size_t k = 0; k < count; ++k)
+            run[k].Oklch();
 }
 
 namespace {
 
 // Inlined where the channel is a constant: the CSS styles' numbers are
 // written without a jump through the switch.
-inline char* PutChannel(char* out, CodeChannel channel, CodeValues& v)
+[[gnu::always_inline]] inline char* PutChannel(char* out, CodeChannel channel, CodeValues& v)
 {
     const int r = v.Red(), g = v.Green(), b = v.Blue();
     const bool grey = IsGrey(r, g, b);

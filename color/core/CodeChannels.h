@@ -3,6 +3,7 @@
 #include "color/core/CodeStyle.h"
 #include "color/core/ColorSpaceCss.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -45,17 +46,39 @@ class CodeValues {
 public:
     CodeValues() = default;
     explicit CodeValues(Color color) : m_color(color) {}
-    // Works out the spaces a line will ask for now, so that a loop over many
-    // colours runs their arithmetic side by side.
-    void Prepare(bool lab, bool lch, bool oklab, bool oklch);
+    // Works out the spaces the lines of a run of colours will ask for, one
+    // stage at a time over the whole run (all Lab, then all LCh, ...): the
+    // colours' short chains of arithmetic then run side by side instead of
+    // one long chain after another.
+    static void PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab, bool oklch);
     Color color() const { return m_color; }
     int Red() const { return RedOf(m_color); }
     int Green() const { return GreenOf(m_color); }
     int Blue() const { return BlueOf(m_color); }
-    const LabValues& Lab();
-    const LchValues& Lch();
-    const LabValues& Oklab();
-    const LchValues& Oklch();
+    const LabValues& Lab()
+    {
+        if (!m_lab)
+            m_lab = RgbToLab(Red(), Green(), Blue());
+        return *m_lab;
+    }
+    const LchValues& Lch()
+    {
+        if (!m_lch)
+            m_lch = LabToLch(Lab());
+        return *m_lch;
+    }
+    const LabValues& Oklab()
+    {
+        if (!m_oklab)
+            m_oklab = RgbToOklab(Red(), Green(), Blue());
+        return *m_oklab;
+    }
+    const LchValues& Oklch()
+    {
+        if (!m_oklch)
+            m_oklch = LabToLch(Oklab());
+        return *m_oklch;
+    }
 
 private:
     Color m_color = 0;

@@ -98,8 +98,8 @@ public:
 
     void Flush()
     {
-        for (std::size_t k = 0; k < m_count; ++k)
-            m_run[k].Prepare(m_format.needsLab, m_format.needsLch, m_format.needsOklab, m_format.needsOklch);
+        CodeValues::PrepareRun(m_run.data(), m_count, m_format.needsLab, m_format.needsLch, m_format.needsOklab,
+                               m_format.needsOklch);
         for (std::size_t k = 0; k < m_count; ++k) {
             char* p = m_out.Reserve(m_format.maxLength + 2);
             const std::size_t n = FormatCodeLine(m_run[k], m_format, p);
