@@ -26,6 +26,3 @@ signals:
     // Esc or the right button ended the pick; the overlay is gone already.
     void stopped();
 };
-
-// The overlay of this session; null where the pick window serves (X11).
-std::unique_ptr<DesktopPointerPick> MakeDesktopPointerPick();

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Color.h"
+#include "platform/DesktopPointerPick.h"
 #include "platform/ScreenLayout.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QSize>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The live screen as the rest of the program sees it: pixel reads, rectangle
@@ -36,6 +38,12 @@ public:
     virtual void InvertOutline(const QRect& rect, int width) = 0;
     // Sends pending drawing to the display.
     virtual void Flush() = 0;
+    // Why this screen cannot be read, in one line; empty when it can (or
+    // when nothing better than "no screen" is known).
+    virtual std::string Problem() const { return {}; }
+    // Where windows of ours cannot follow the pointer over the whole desktop
+    // (Wayland), an overlay that can; nullptr where they can (X11, tests).
+    virtual std::unique_ptr<DesktopPointerPick> MakePointerPick() { return nullptr; }
 };
 
 // Process-wide screen: the one of this session (ScreenRoute.h) unless a test

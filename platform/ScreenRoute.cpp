@@ -1,9 +1,7 @@
 #include "platform/ScreenRoute.h"
 
-#include "platform/DesktopPointerPick.h"
 #include "platform/DesktopSession.h"
 #include "platform/X11Screen.h"
-#include "platform/wayland/WaylandPointerPick.h"
 #include "platform/wayland/WaylandScreen.h"
 
 #include <QGuiApplication>
@@ -35,18 +33,4 @@ std::unique_ptr<ScreenAccess> MakeSessionScreen()
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         std::fprintf(stderr, "huelet: running on XWayland; the screen is read through the Wayland compositor\n");
     return std::make_unique<WaylandScreen>();
-}
-
-std::string ScreenProblem()
-{
-    if (const auto* wayland = dynamic_cast<const WaylandScreen*>(&Screen()))
-        return wayland->Problem();
-    return {};
-}
-
-std::unique_ptr<DesktopPointerPick> MakeDesktopPointerPick()
-{
-    if (!dynamic_cast<const WaylandScreen*>(&Screen()))
-        return nullptr;
-    return std::make_unique<WaylandPointerPick>();
 }

@@ -5,7 +5,6 @@
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
 #include "platform/ScreenAccess.h"
-#include "platform/ScreenRoute.h"
 #include "platform/TopLevelWindow.h"
 
 #include <QApplication>
@@ -165,7 +164,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
-        const std::string problem = ScreenProblem();
+        const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
     }

@@ -107,6 +107,24 @@ const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName)
     return nullptr;
 }
 
+const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId)
+{
+    for (const auto& info : kMoreCodeStyles)
+        if (info.commandId == commandId)
+            return &info;
+    return nullptr;
+}
+
+std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName)
+{
+    if (const CodeStyleInfo* info = FindCodeStyleByName(cliName))
+        return info->style;
+    for (const auto& info : kMoreCodeStyles)
+        if (cliName == info.cliName)
+            return info.style;
+    return std::nullopt;
+}
+
 CodeStyle GetCodeStyle() { return g_nCodeStyle; }
 void SetGlobalCodeStyle(CodeStyle style) { g_nCodeStyle = style; }
 

@@ -22,24 +22,6 @@ char* Put(char* out, std::string_view text)
 
 }  // namespace
 
-const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId)
-{
-    for (const auto& info : kMoreCodeStyles)
-        if (info.commandId == commandId)
-            return &info;
-    return nullptr;
-}
-
-std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName)
-{
-    if (const CodeStyleInfo* info = FindCodeStyleByName(cliName))
-        return info->style;
-    for (const auto& info : kMoreCodeStyles)
-        if (cliName == info.cliName)
-            return info.style;
-    return std::nullopt;
-}
-
 std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out)
 {
     CodeValues values(color);

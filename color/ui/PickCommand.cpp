@@ -5,7 +5,6 @@
 #include "color/ui/PickTarget.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
-#include "platform/ScreenRoute.h"
 
 #include <QApplication>
 
@@ -32,7 +31,7 @@ int RunPickCommand(int argc, char** argv)
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
-        const std::string problem = ScreenProblem();
+        const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet pick: %s\n", problem.empty() ? "no screen to pick from" : problem.c_str());
         return 2;
     }
@@ -44,7 +43,7 @@ int RunPickCommand(int argc, char** argv)
         status = 0;
         app.quit();
     };
-    if (const auto overlay = MakeDesktopPointerPick()) {
+    if (const auto overlay = Screen().MakePointerPick()) {
         QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
         QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, [&] { app.quit(); });
         if (!overlay->Start()) {

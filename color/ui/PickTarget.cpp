@@ -4,7 +4,6 @@
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
-#include "platform/ScreenRoute.h"
 #include "res/Artwork.h"
 
 #include <QCloseEvent>
@@ -45,7 +44,7 @@ bool CPickTarget::StartOverlay()
 {
     if (!m_overlayChecked) {
         m_overlayChecked = true;
-        m_overlay = MakeDesktopPointerPick();
+        m_overlay = Screen().MakePointerPick();
         if (m_overlay) {
             connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CPickTarget::pickPoint);
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
@@ -70,7 +69,7 @@ void CPickTarget::StartPick()
         // A Wayland desktop without the overlay protocol: a window of ours
         // gets no pointer outside itself there, so the pick ends at once
         // and says why rather than waiting for a click that never comes.
-        const std::string problem = ScreenProblem();
+        const std::string problem = Screen().Problem();
         qWarning("huelet: %s", problem.empty() ? "this desktop lets no program follow the pointer over it"
                                                : problem.c_str());
         QTimer::singleShot(0, this, [this] { emit stopped(); });

@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandScreen.h"
 
 #include "platform/wayland/WaylandDisplay.h"
+#include "platform/wayland/WaylandPointerPick.h"
 
 #include <wayland-client.h>
 
@@ -148,3 +149,5 @@ QImage WaylandScreen::Grab(const QRect& rect)
 void WaylandScreen::InvertOutline(const QRect&, int) {}
 
 void WaylandScreen::Flush() { m_connection.Flush(); }
+
+std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick() { return std::make_unique<WaylandPointerPick>(); }

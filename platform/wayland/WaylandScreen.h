@@ -20,8 +20,8 @@ public:
     WaylandScreen(const WaylandScreen&) = delete;
     WaylandScreen& operator=(const WaylandScreen&) = delete;
 
-    // Empty when the screen can be read; otherwise one line for the user.
-    const std::string& Problem() const { return m_problem; }
+    std::string Problem() const override { return m_problem; }
+    std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
 
     QSize Size() override;
     Color Pixel(int x, int y) override;
