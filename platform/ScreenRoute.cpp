@@ -2,11 +2,14 @@
 
 #include "platform/DesktopSession.h"
 #include "platform/X11Screen.h"
+#include "platform/portal/PortalScreen.h"
 #include "platform/wayland/WaylandScreen.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -32,5 +35,12 @@ std::unique_ptr<ScreenAccess> MakeSessionScreen()
         return std::make_unique<X11Screen>();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         std::fprintf(stderr, "huelet: running on XWayland; the screen is read through the Wayland compositor\n");
-    return std::make_unique<WaylandScreen>();
+    auto wayland = std::make_unique<WaylandScreen>();
+    // GNOME, KDE Plasma and the other compositors without screen copies:
+    // the desktop portal's frozen picture. HUELET_SCREEN=portal takes this
+    // route on any Wayland desktop.
+    const char* asked = std::getenv("HUELET_SCREEN");
+    if (!wayland->Problem().empty() || (asked && std::strcmp(asked, "portal") == 0))
+        return std::make_unique<PortalScreen>();
+    return wayland;
 }

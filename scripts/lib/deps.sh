@@ -26,10 +26,12 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turb
                 libwayland-dev libwayland-bin wayland-protocols)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots; a headless
-# sway (with grim as the independent screen reader) for the Wayland tests.
+# sway (with grim as the independent screen reader) for the Wayland tests, and
+# the desktop portal with its wlroots backend on it for the portal route.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xclip wmctrl libjpeg-turbo-progs fonts-wine util-linux
                imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
-               sway swaybg grim qt6-wayland)
+               sway swaybg grim qt6-wayland
+               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire)
 # What scripts/package needs on top of the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

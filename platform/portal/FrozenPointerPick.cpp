@@ -1,0 +1,159 @@
+#include "platform/portal/FrozenPointerPick.h"
+
+#include "platform/portal/PortalScreen.h"
+
+#include <QGuiApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// The magnifier beside the pointer: 25 x 25 pixels of the picture, each
+// drawn 5 x 5 (in the window's own pixels, so it keeps its size at any scale).
+constexpr int kSpan = 25;
+constexpr int kZoom = 5;
+constexpr int kGap = 20;
+
+}  // namespace
+
+class FrozenPointerPick::View : public QRasterWindow {
+public:
+    View(FrozenPointerPick& owner, QScreen* screen, QRect device)
+        : m_owner(owner), m_device(device)
+    {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+        setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setCursor(Qt::CrossCursor);
+        setTitle(QStringLiteral("Huelet Pick"));
+    }
+
+    void Show(const QImage& picture)
+    {
+        m_picture = picture;
+        showFullScreen();
+        requestActivate();
+    }
+    void PointerMoved(QPoint screenPoint)
+    {
+        m_pointer = screenPoint;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(QRect(QPoint(0, 0), size()), m_picture, m_device);
+        if (!m_device.contains(m_pointer))
+            return;
+        const double scale = devicePixelRatio();
+        const QPoint local((m_pointer - m_device.topLeft()) / scale);
+        const int side = kSpan * kZoom;
+        QRect loupe(local + QPoint(kGap, kGap), QSize(side, side));
+        if (loupe.right() >= width())
+            loupe.moveRight(local.x() - kGap);
+        if (loupe.bottom() >= height())
+            loupe.moveBottom(local.y() - kGap);
+        const QRect source(m_pointer - QPoint(kSpan / 2, kSpan / 2), QSize(kSpan, kSpan));
+        painter.fillRect(loupe, Qt::black);
+        painter.drawImage(loupe, m_picture, source);
+        painter.setPen(Qt::black);
+        painter.drawRect(loupe.adjusted(-1, -1, 0, 0));
+        painter.setPen(Qt::white);
+        painter.drawRect(loupe.adjusted(-2, -2, 1, 1));
+        const QRect centre(loupe.topLeft() + QPoint(kSpan / 2 * kZoom, kSpan / 2 * kZoom), QSize(kZoom, kZoom));
+        painter.setPen(Qt::white);
+        painter.drawRect(centre.adjusted(-1, -1, 0, 0));
+    }
+    bool event(QEvent* event) override
+    {
+        // The pointer may already be where the window appears: it enters
+        // without moving.
+        if (event->type() == QEvent::Enter)
+            m_owner.PointerAt(ToScreen(static_cast<QEnterEvent*>(event)->position()));
+        return QRasterWindow::event(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { m_owner.PointerAt(ToScreen(event->position())); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_owner.PointerAt(ToScreen(event->position()));
+        if (event->button() == Qt::LeftButton)
+            m_owner.Finish(true);
+        else if (event->button() == Qt::RightButton)
+            m_owner.Finish(false);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            m_owner.Finish(false);
+    }
+
+private:
+    QPoint ToScreen(QPointF local) const
+    {
+        const double scale = devicePixelRatio();
+        return m_device.topLeft() + QPoint(int(local.x() * scale), int(local.y() * scale));
+    }
+
+    FrozenPointerPick& m_owner;
+    QRect m_device;
+    QImage m_picture;
+    QPoint m_pointer{-1, -1};
+};
+
+FrozenPointerPick::FrozenPointerPick(PortalScreen& screen) : m_screen(screen) {}
+
+FrozenPointerPick::~FrozenPointerPick() { m_screen.Hold(false); }
+
+bool FrozenPointerPick::Start()
+{
+    Stop();
+    if (!m_screen.Refresh())
+        return false;
+    m_screen.Hold(true);
+    const QImage& picture = m_screen.Picture();
+    const std::vector<MonitorInfo> monitors = m_screen.Monitors();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect device = picture.rect();
+        for (const MonitorInfo& m : monitors)
+            if (monitors.size() > 1 && m.name == screen->name().toStdString())
+                device = m.device;
+        m_views.push_back(std::make_unique<View>(*this, screen, device));
+        m_views.back()->Show(picture);
+    }
+    return !m_views.empty();
+}
+
+void FrozenPointerPick::Stop()
+{
+    m_views.clear();
+    m_screen.Hold(false);
+}
+
+void FrozenPointerPick::PointerAt(QPoint screenPoint)
+{
+    m_point = screenPoint;
+    for (const auto& view : m_views)
+        view->PointerMoved(screenPoint);
+    emit moved(screenPoint);
+}
+
+void FrozenPointerPick::Finish(bool clicked)
+{
+    // The views are hidden now and go once the event that ended the pick
+    // has been handled; the picture stays held until then, so the slots
+    // read what was shown.
+    for (const auto& view : m_views)
+        view->hide();
+    QTimer::singleShot(0, this, [this] { Stop(); });
+    if (clicked)
+        emit picked(m_point);
+    else
+        emit stopped();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/DesktopPointerPick.h"
+
+#include <memory>
+#include <vector>
+
+class PortalScreen;
+
+// Picking on a frozen picture of the desktop: a full-screen window on every
+// monitor shows the picture as it was and takes the pointer, the click and
+// Esc. The windows cover the program's own, so they draw the magnifier
+// themselves, beside the pointer.
+class FrozenPointerPick : public DesktopPointerPick {
+    Q_OBJECT
+public:
+    explicit FrozenPointerPick(PortalScreen& screen);
+    ~FrozenPointerPick() override;
+
+    bool Start() override;
+    void Stop() override;
+
+    class View;
+    // Called by the views.
+    void PointerAt(QPoint screenPoint);
+    void Finish(bool clicked);
+
+private:
+    PortalScreen& m_screen;
+    std::vector<std::unique_ptr<View>> m_views;
+    QPoint m_point;
+};

@@ -1,0 +1,91 @@
+#include "platform/portal/PortalScreen.h"
+
+#include "platform/portal/FrozenPointerPick.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Reads closer together than this share one picture: a portal screenshot
+// takes a good part of a second, and a capture asks for the size, the
+// monitors and the pixels one after another.
+constexpr qint64 kFreshMs = 1500;
+
+}  // namespace
+
+PortalScreen::PortalScreen(Shooter take) : m_take(std::move(take)) {}
+
+std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
+{
+    return std::make_unique<FrozenPointerPick>(*this);
+}
+
+bool PortalScreen::Refresh()
+{
+    PortalShot shot = m_take();
+    m_age.start();
+    m_picture = std::move(shot.picture);
+    m_problem = m_picture.isNull() ? shot.problem : std::string();
+    return !m_picture.isNull();
+}
+
+void PortalScreen::KeepFresh()
+{
+    // A failed request is not repeated at once either: each may have waited
+    // for the user.
+    if (!m_held && (!m_age.isValid() || m_age.elapsed() > kFreshMs))
+        Refresh();
+}
+
+const QImage& PortalScreen::Picture()
+{
+    KeepFresh();
+    return m_picture;
+}
+
+QSize PortalScreen::Size() { return Picture().size(); }
+
+std::vector<MonitorInfo> PortalScreen::Monitors()
+{
+    // The portal's picture holds every monitor side by side as Qt places
+    // them; where it does not match Qt's screens, it is one monitor.
+    const QSize size = Size();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<MonitorInfo> monitors;
+    QRect bounds;
+    for (const QScreen* screen : screens) {
+        const double scale = screen->devicePixelRatio();
+        const QRect g = screen->geometry();
+        const QRect device(qRound(g.x() * scale), qRound(g.y() * scale), qRound(g.width() * scale),
+                           qRound(g.height() * scale));
+        monitors.push_back({screen->name().toStdString(), device, 1.0, screen == QGuiApplication::primaryScreen()});
+        bounds |= device;
+    }
+    if (monitors.empty() || bounds.size() != size)
+        return ScreenAccess::Monitors();
+    for (MonitorInfo& m : monitors)
+        m.device.translate(-bounds.topLeft());
+    return monitors;
+}
+
+Color PortalScreen::Pixel(int x, int y)
+{
+    const QImage& picture = Picture();
+    if (!picture.rect().contains(x, y))
+        return 0;
+    const QRgb p = picture.pixel(x, y);
+    return MakeColor(qRed(p), qGreen(p), qBlue(p));
+}
+
+QImage PortalScreen::Grab(const QRect& rect)
+{
+    QImage out(rect.size(), QImage::Format_RGB32);
+    out.fill(0xFF000000u);
+    QPainter painter(&out);
+    painter.drawImage(QPoint(0, 0), Picture(), rect);
+    return out;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/ScreenAccess.h"
+#include "platform/portal/PortalScreenshot.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The screen where the compositor offers no live reads (GNOME, KDE Plasma,
+// COSMIC): a frozen picture of the desktop from the desktop portal. Reads
+// take a new picture when the last is more than a moment old; a pick holds
+// its picture from start to click, so what is picked is what was shown.
+// Nothing can be drawn on such a desktop, so InvertOutline does nothing.
+class PortalScreen : public ScreenAccess {
+public:
+    using Shooter = std::function<PortalShot()>;
+    // `take` gives the desktop's picture: the portal's unless a test gives one.
+    explicit PortalScreen(Shooter take = [] { return TakePortalScreenshot(); });
+
+    std::string Problem() const override { return m_problem; }
+    std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
+
+    QSize Size() override;
+    std::vector<MonitorInfo> Monitors() override;
+    Color Pixel(int x, int y) override;
+    QImage Grab(const QRect& rect) override;
+    void InvertOutline(const QRect&, int) override {}
+    void Flush() override {}
+
+    // A new picture now; false when none came (Problem() says why).
+    bool Refresh();
+    // While held, reads keep the picture they have.
+    void Hold(bool held) { m_held = held; }
+    const QImage& Picture();
+
+private:
+    void KeepFresh();
+
+    Shooter m_take;
+    QImage m_picture;
+    std::string m_problem;
+    QElapsedTimer m_age;
+    bool m_held = false;
+};

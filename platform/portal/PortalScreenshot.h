@@ -1,0 +1,17 @@
+#pragma once
+// The desktop portal's screenshot (org.freedesktop.portal.Screenshot): the
+// one way to read the screen that every Wayland desktop offers, GNOME and
+// KDE Plasma among them. The desktop may ask the user once for permission.
+#include <QImage>
+
+#include <string>
+
+struct PortalShot {
+    QImage picture;       // the whole desktop, Format_RGB32; null when none came
+    std::string problem;  // why not, in one line
+};
+
+// Asks the portal for a non-interactive screenshot of the whole desktop and
+// waits for its answer (at most `timeoutMs`, the desktop's permission
+// question included), running Qt's event loop meanwhile.
+PortalShot TakePortalScreenshot(int timeoutMs = 60000);

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The portal route on a real desktop portal: xdg-desktop-portal with its
+# wlroots backend on a private headless sway, as on any desktop without
+# screen copies, chosen here with HUELET_SCREEN=portal. The wallpaper names
+# every pixel's coordinates (red x % 256, green y % 256, blue x / 256 +
+# 16 * (y / 256)); `capture full` equals grim's picture, and `huelet pick`
+# on the frozen picture prints the colour under the click.
+# Skipped (exit 77) when sway, the portal or Qt's Wayland platform is missing.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+set -u
+huelet=$1
+pointer_device=$2
+top=$3
+. "$top/scripts/lib/swaysession.sh"
+
+skip() { echo "SKIP: $*"; exit 77; }
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+for tool in sway swaymsg swaybg grim convert compare dbus-daemon pipewire dbus-update-activation-environment; do
+    command -v $tool >/dev/null || skip "$tool is not installed"
+done
+for part in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
+    [ -x /usr/libexec/$part ] || skip "$part is not installed"
+done
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    skip "Qt's Wayland platform (qt6-wayland) is not installed"
+
+work=$(mktemp -d /tmp/huelet-portal.XXXXXX)
+pids=()
+cleanup() {
+    set +e
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    stop_swaysession
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
+    for (y = 0; y < 1024; y++) { line = ""
+        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
+        printf "%s", line } }' >"$work/wall.ppm"
+convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
+start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
+sway_run test -x "$huelet" -a -r "$top/tests/lsan.supp" ||
+    skip "the session's user cannot run $huelet (the source and build folders must be readable by others)"
+mkdir -m 0777 "$work/out"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+
+# The session bus of the desktop, and the portal on it: the wlroots backend
+# takes the screenshots, the GTK one answers whether they are allowed.
+bus="unix:path=$SWAY_DIR/run/bus"
+in_session() { sway_run env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway "$@"; }
+sway_prefix
+"${SWAY_PREFIX[@]}" dbus-daemon --session --nofork --address="$bus" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+n=0
+until [ -S "$SWAY_DIR/run/bus" ]; do n=$((n + 1)); [ $n -lt 50 ] || skip "no session bus"; sleep 0.1; done
+in_session dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_RUNTIME_DIR ||
+    skip "the session bus takes no activation environment"
+sway_prefix
+"${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway pipewire >"$work/pipewire.log" 2>&1 &
+pids+=($!)
+"${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway \
+    /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
+pids+=($!)
+
+expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
+screen_at() { sway_run grim -g "$1,$2 1x1" - 2>/dev/null | convert - -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+n=0
+until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
+done
+run() { in_session QT_QPA_PLATFORM=wayland HUELET_SCREEN=portal "$@"; }
+
+# capture full through the portal: the same picture as grim's. The first
+# request also waits for the portal to come up.
+sway_run grim "$work/out/grim.png"
+n=0
+until run "$huelet" capture full -o "$work/out/full.png" 2>"$work/capture.err"; do
+    n=$((n + 1)); [ $n -lt 10 ] || break; sleep 0.5
+done
+if [ ! -s "$work/out/full.png" ]; then
+    grep -q "desktop portal" "$work/capture.err" || fail "capture full: $(cat "$work/capture.err")"
+    skip "the desktop portal takes no screenshots here: $(cat "$work/capture.err") $(tail -n 3 "$work/portal.log")"
+fi
+differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "capture full through the portal differs from grim's picture in $differ pixels"
+
+coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
+pids+=($HOLDER_PID)
+read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+
+# pick: the frozen picture fills the output a moment after start; the click
+# is repeated until pick answers.
+pick_at() {
+    local x=$1 y=$2 n=0
+    run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
+    local pid=$!
+    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do
+        sleep 0.3
+        sway_run swaymsg -q seat - cursor set "$x" "$y"
+        sway_run swaymsg -q seat - cursor press button1
+        sway_run swaymsg -q seat - cursor release button1
+        n=$((n + 1))
+    done
+    kill $pid 2>/dev/null
+    wait $pid || { fail "pick at $x,$y: status $? $(cat "$work/pick.err")"; return; }
+    cat "$work/pick.out"
+}
+for point in "300 700" "0 0" "1279 1023" "257 3"; do
+    set -- $point
+    got=$(pick_at "$1" "$2")
+    [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2 through the portal: '$got', the screen has $(expected_at "$1" "$2")"
+done
+# A picture of the pick with its magnifier, for whoever wants to look.
+if [ -n "${HUELET_SHOT_DIR:-}" ]; then
+    run "$huelet" pick >/dev/null 2>&1 &
+    pid=$!
+    sleep 2
+    for step in 20 10 0; do sway_run swaymsg -q seat - cursor set $((640 + step)) $((500 + step)); sleep 0.2; done
+    sway_run grim "$work/out/portal-pick.png" && cp "$work/out/portal-pick.png" "$HUELET_SHOT_DIR/"
+    sway_run swaymsg -q seat - cursor press button3
+    sway_run swaymsg -q seat - cursor release button3
+    wait $pid
+fi
+
+[ $status = 0 ] && echo ok
+exit $status
