@@ -115,6 +115,38 @@ for point in "300 700" "0 0" "1279 1023" "257 3"; do
     got=$(pick_at "$1" "$2")
     [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2 through the portal: '$got', the screen has $(expected_at "$1" "$2")"
 done
+# The window's Pick on the frozen picture: its button takes a screenshot and
+# covers the output with it; the click sets the colour well (read by grim
+# once the frozen picture has gone).
+sway_prefix
+"${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway QT_QPA_PLATFORM=wayland HUELET_SCREEN=portal \
+    "$huelet" >"$work/gui.log" 2>&1 &
+gui=$!
+pids+=($gui)
+window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
+                    grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }
+n=0
+until rect=$(window_rect) && [ -n "$rect" ]; do n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1; done
+if [ -z "$rect" ]; then
+    fail "the window never showed: $(cat "$work/gui.log")"
+else
+    sleep 1
+    wx=${rect%,*} wy=${rect#*,}
+    sway_run swaymsg -q seat - cursor set $((wx + 159)) $((wy + 259))
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    sleep 2  # the screenshot, then the frozen picture on the output
+    for step in 40 20 0; do sway_run swaymsg -q seat - cursor set $((1000 + step)) $((100 + step)); sleep 0.2; done
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    n=0
+    until [ "$(screen_at $((wx + 50)) $((wy + 132)))" = "$(expected_at 1000 100)" ]; do
+        n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1
+    done
+    [ $n -lt 30 ] || fail "window Pick through the portal: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at 1000 100)"
+    kill "$gui"; wait "$gui" 2>/dev/null
+fi
+
 # A picture of the pick with its magnifier, for whoever wants to look.
 if [ -n "${HUELET_SHOT_DIR:-}" ]; then
     run "$huelet" pick >/dev/null 2>&1 &
