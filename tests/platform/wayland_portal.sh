@@ -4,7 +4,8 @@
 # screen copies, chosen here with HUELET_SCREEN=portal. The wallpaper names
 # every pixel's coordinates (red x % 256, green y % 256, blue x / 256 +
 # 16 * (y / 256)); `capture full` equals grim's picture, and `huelet pick`
-# on the frozen picture prints the colour under the click.
+# on the frozen picture prints the colour under the click, as does the
+# window's Pick. desktop-icons says that Wayland keeps icon places to itself.
 # Skipped (exit 77) when sway, the portal or Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
 set -u
@@ -146,6 +147,12 @@ else
     [ $n -lt 30 ] || fail "window Pick through the portal: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at 1000 100)"
     kill "$gui"; wait "$gui" 2>/dev/null
 fi
+
+# No Wayland desktop tells where its icons are: desktop-icons says so.
+in_session env -u DISPLAY "$huelet" desktop-icons save "$work/out/icons.hul" 2>"$work/icons.err" &&
+    fail "desktop-icons save succeeded on Wayland"
+grep -q "Wayland desktops tell no program where their icons are" "$work/icons.err" ||
+    fail "desktop-icons save on Wayland: $(cat "$work/icons.err")"
 
 # A picture of the pick with its magnifier, for whoever wants to look.
 if [ -n "${HUELET_SHOT_DIR:-}" ]; then
