@@ -32,6 +32,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x
                imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
                sway swaybg grim qt6-wayland
-               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire)
+               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire xwayland)
 # What scripts/package needs on top of the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -5,7 +5,8 @@
 # every pixel's coordinates (red x % 256, green y % 256, blue x / 256 +
 # 16 * (y / 256)); `capture full` equals grim's picture, and `huelet pick`
 # on the frozen picture prints the colour under the click, as does the
-# window's Pick. desktop-icons says that Wayland keeps icon places to itself.
+# window's Pick. desktop-icons says that Wayland keeps icon places to itself,
+# and under XWayland the screen is read through the compositor all the same.
 # Skipped (exit 77) when sway, the portal or Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
 set -u
@@ -94,17 +95,24 @@ coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
 pids+=($HOLDER_PID)
 read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
 
-# pick: the frozen picture fills the output a moment after start; the click
-# is repeated until pick answers.
+# pick: the screenshot is taken at start, with the pointer parked where no
+# point below lies (a compositor without cursor planes draws it into the
+# picture); once the frozen picture covers the output, the pointer goes to
+# the point and clicks.
+frozen_shown() { sway_run swaymsg -t get_tree | grep -q '"name": *"Huelet Pick"'; }
 pick_at() {
     local x=$1 y=$2 n=0
+    sway_run swaymsg -q seat - cursor set 700 900
     run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
     local pid=$!
-    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do
-        sleep 0.3
+    until frozen_shown || ! kill -0 $pid 2>/dev/null; do n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1; done
+    sleep 0.3
+    n=0
+    while kill -0 $pid 2>/dev/null && [ $n -lt 20 ]; do
         sway_run swaymsg -q seat - cursor set "$x" "$y"
         sway_run swaymsg -q seat - cursor press button1
         sway_run swaymsg -q seat - cursor release button1
+        sleep 0.3
         n=$((n + 1))
     done
     kill $pid 2>/dev/null
@@ -153,6 +161,20 @@ in_session env -u DISPLAY "$huelet" desktop-icons save "$work/out/icons.hul" 2>"
     fail "desktop-icons save succeeded on Wayland"
 grep -q "Wayland desktops tell no program where their icons are" "$work/icons.err" ||
     fail "desktop-icons save on Wayland: $(cat "$work/icons.err")"
+
+# XWayland: Qt on xcb inside the Wayland session reads the screen through
+# the compositor (X11 reads of Wayland windows come back black) and says so.
+if command -v Xwayland >/dev/null && [ -S /tmp/.X11-unix/X0 ] || sway_run env DISPLAY=:0 xdpyinfo >/dev/null 2>&1; then
+    xw() { in_session env DISPLAY=:0 QT_QPA_PLATFORM=xcb "$@"; }
+    sway_run grim "$work/out/grim.png"
+    xw "$huelet" capture full -o "$work/out/xwayland.png" 2>"$work/xwayland.err" ||
+        fail "capture full on XWayland: $(cat "$work/xwayland.err")"
+    grep -q "running on XWayland" "$work/xwayland.err" || fail "XWayland went unmentioned: $(cat "$work/xwayland.err")"
+    differ=$(compare -metric AE "$work/out/grim.png" "$work/out/xwayland.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "capture full on XWayland differs from grim's picture in $differ pixels"
+else
+    echo "note: no XWayland here, its route untried"
+fi
 
 # A picture of the pick with its magnifier, for whoever wants to look.
 if [ -n "${HUELET_SHOT_DIR:-}" ]; then
