@@ -26,7 +26,15 @@ std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
 
 bool PortalScreen::Refresh()
 {
+    // Waiting for the portal runs the event loop: a read that comes in
+    // meanwhile (a timer, a paint) gets the picture there is, and never a
+    // second request.
+    if (m_taking)
+        return !m_picture.isNull();
+    m_taking = true;
+    m_age.start();
     PortalShot shot = m_take();
+    m_taking = false;
     m_age.start();
     m_picture = std::move(shot.picture);
     m_problem = m_picture.isNull() ? shot.problem : std::string();

@@ -43,4 +43,5 @@ private:
     std::string m_problem;
     QElapsedTimer m_age;
     bool m_held = false;
+    bool m_taking = false;
 };

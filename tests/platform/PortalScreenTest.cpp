@@ -56,3 +56,22 @@ TEST(PortalScreen, ARefusedScreenshotIsAScreenOfNoSizeThatSaysWhy)
     EXPECT_EQ(screen.Problem(), "");
     EXPECT_EQ(screen.Pixel(0, 0), MakeColor(9, 9, 9));
 }
+
+TEST(PortalScreen, AReadWhileThePortalIsAskedGetsThePictureThereIs)
+{
+    int shots = 0;
+    PortalScreen* self = nullptr;
+    Color during = 1;
+    PortalScreen screen([&] {
+        ++shots;
+        if (shots == 2 && self->Refresh())  // as a pick starting in the wait would
+            during = self->Pixel(0, 0);
+        return PortalShot{Picture(QSize(4, 4), shots == 1 ? qRgb(5, 5, 5) : qRgb(7, 7, 7)), {}};
+    });
+    self = &screen;
+    EXPECT_EQ(screen.Pixel(0, 0), MakeColor(5, 5, 5));
+    EXPECT_TRUE(screen.Refresh());
+    EXPECT_EQ(during, MakeColor(5, 5, 5));
+    EXPECT_EQ(shots, 2) << "no second request from inside the first";
+    EXPECT_EQ(screen.Pixel(0, 0), MakeColor(7, 7, 7));
+}
