@@ -7,6 +7,7 @@
 # on the frozen picture prints the colour under the click, as does the
 # window's Pick. desktop-icons says that Wayland keeps icon places to itself,
 # and under XWayland the screen is read through the compositor all the same.
+# At output scale 2 the portal's picture keeps every device pixel.
 # Skipped (exit 77) when sway, the portal or Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
 set -u
@@ -102,7 +103,7 @@ read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual p
 frozen_shown() { sway_run swaymsg -t get_tree | grep -q '"name": *"Huelet Pick"'; }
 pick_at() {
     local x=$1 y=$2 n=0
-    sway_run swaymsg -q seat - cursor set 700 900
+    sway_run swaymsg -q seat - cursor set ${park:-700 900}
     run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
     local pid=$!
     until frozen_shown || ! kill -0 $pid 2>/dev/null; do n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1; done
@@ -175,6 +176,27 @@ if command -v Xwayland >/dev/null && [ -S /tmp/.X11-unix/X0 ] || sway_run env DI
 else
     echo "note: no XWayland here, its route untried"
 fi
+
+# The output at scale 2: the portal's picture holds every device pixel, and
+# a pick at a logical point reads the device pixel under it.
+sway_run swaymsg -q output HEADLESS-1 scale 2
+sleep 0.5
+sway_run swaymsg -q seat - cursor set 600 500
+sway_run grim "$work/out/grim2.png"
+run "$huelet" capture full -o "$work/out/full2.png" 2>"$work/capture.err" || fail "capture full at scale 2: $(cat "$work/capture.err")"
+differ=$(compare -metric AE "$work/out/grim2.png" "$work/out/full2.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "capture full at scale 2 differs from grim's picture in $differ pixels"
+device_at() { convert "$work/out/grim2.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+park="450 350"
+for point in "301 201" "0 0" "639 511"; do
+    set -- $point
+    got=$(pick_at "$1" "$2")
+    want=$(device_at $(($1 * 2)) $(($2 * 2)))
+    [ "$got" = "$want" ] || fail "pick at $1,$2 (scale 2) through the portal: '$got', the device pixel has $want"
+done
+park=
+sway_run swaymsg -q output HEADLESS-1 scale 1
+sleep 0.5
 
 # A picture of the pick with its magnifier, for whoever wants to look.
 if [ -n "${HUELET_SHOT_DIR:-}" ]; then
