@@ -2,10 +2,19 @@
 
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandPointerPick.h"
+#include "platform/wayland/WindowPlaces.h"
 
 #include <wayland-client.h>
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 
 namespace {
@@ -146,8 +155,82 @@ QImage WaylandScreen::Grab(const QRect& rect)
     return out;
 }
 
-void WaylandScreen::InvertOutline(const QRect&, int) {}
+void WaylandScreen::InvertOutline(const QRect& rect, int width)
+{
+    // Drawing twice takes it away, as on the root window.
+    const auto same = std::find(m_outlines.begin(), m_outlines.end(), std::make_pair(rect, width));
+    if (same != m_outlines.end())
+        m_outlines.erase(same);
+    else if (!rect.isEmpty() && width > 0)
+        m_outlines.emplace_back(rect, width);
+    if (!m_pick || !m_pick->IsActive())
+        return;
+    // The pieces go first, so that the strips read are the screen's own.
+    m_pick->ShowPieces({});
+    std::vector<WaylandPointerPick::Piece> pieces;
+    for (const auto& [r, w] : m_outlines) {
+        const int side = std::min({w, r.width(), r.height()});
+        for (const QRect strip : {QRect(r.left(), r.top(), r.width(), side), QRect(r.left(), r.bottom() - side + 1, r.width(), side),
+                                  QRect(r.left(), r.top(), side, r.height()), QRect(r.right() - side + 1, r.top(), side, r.height())}) {
+            QImage picture = Grab(strip);
+            picture.invertPixels();
+            pieces.push_back({strip.topLeft(), std::move(picture)});
+        }
+    }
+    m_pick->ShowPieces(std::move(pieces));
+}
 
 void WaylandScreen::Flush() { m_connection.Flush(); }
 
-std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick() { return std::make_unique<WaylandPointerPick>(); }
+std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
+{
+    auto pick = std::make_unique<WaylandPointerPick>();
+    m_pick = pick.get();
+    return pick;
+}
+
+std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
+{
+    const auto place = compositor::TopWindowAt(compositor::CurrentWindows(), point, getpid());
+    if (!place)
+        return std::nullopt;
+    return TopLevelWindow{static_cast<WId>(place->id), place->rect};
+}
+
+std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
+
+namespace {
+
+// Some compositors (sway 1.7) drop a full-screen request made before the
+// window is mapped, and say so in their first configure: the request is
+// made again then, a few times at most.
+class FullScreenKeeper : public QObject {
+public:
+    explicit FullScreenKeeper(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool shownOrChanged = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
+        if (watched == &m_window && shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
+            ++m_tries;
+            QTimer::singleShot(0, &m_window, [w = &m_window] {
+                if (w->isVisible())
+                    w->setWindowState(w->windowState() | Qt::WindowFullScreen);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    int m_tries = 0;
+};
+
+}  // namespace
+
+void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
+{
+    window.resize(logical.size());
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    new FullScreenKeeper(window);
+}
