@@ -32,9 +32,11 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
 
 work=$(mktemp -d /tmp/huelet-sway.XXXXXX)
 holder=
+pattern=
 cleanup() {
     set +e
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
+    [ -z "$pattern" ] || { kill "$pattern"; wait "$pattern"; } 2>/dev/null
     stop_swaysession
     # HUELET_SHOTS names a folder that keeps the pictures (grim's and ours).
     [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/
@@ -106,6 +108,23 @@ for point in "300 700" "0 0" "1279 1023" "640 512" "257 3"; do
     [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2: '$got', the screen has $(expected_at "$1" "$2")"
 done
 
+# A floating pattern window of known content, for the window captures.
+# Its frame: sway's "rect" and the title bar ("deco_rect") above it.
+app_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep "\"app_id\":\"$1\"" | sed "s/\"app_id\":\"$1\".*//" |
+                 grep -o '"rect":{"x":[0-9]*,"y":[0-9]*,"width":[0-9]*,"height":[0-9]*},"deco_rect":{[^}]*"height":[0-9]*' |
+                 tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\),"width":\([0-9]*\),"height":\([0-9]*\)},.*"height":\([0-9]*\)/\1 \2 \3 \4 \5/' |
+                 { read -r x y w h t && echo "$x $((y - t)) $w $((h + t))"; }; }
+sway_run swaymsg -q 'for_window [app_id="huelet-test-window"] floating enable'
+sway_prefix
+"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$test_window" >"$work/pattern.out" 2>&1 &
+pattern=$!
+n=0
+until grep -q ready "$work/pattern.out" && prect=$(app_rect huelet-test-window) && [ -n "$prect" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
+done
+sleep 0.5  # drawn and placed
+prect=$(app_rect huelet-test-window)
+
 # The window's Pick: its button starts the overlay, the click sets the
 # colour well. Places inside the window, from its top-left corner as sway
 # tells it: the Pick button and the colour well.
@@ -143,30 +162,41 @@ else
         done
         [ $n -lt 30 ] || fail "window Pick at $1,$2: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at "$1" "$2")"
     done
+    # The window-capture picture: Capture (toolbar), then the picture starts
+    # the overlay; the pattern window, framed on it while the pointer is
+    # over it, opens as a captured image once clicked (its left part lies
+    # beside the program's window).
+    set -- $prect
+    sway_run swaymsg -q seat - cursor set $((wx + 87)) $((wy + 49))
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    sleep 0.5
+    sway_run swaymsg -q seat - cursor set $((wx + 40)) $((wy + 118))
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    sleep 0.5
+    sway_run swaymsg -q seat - cursor set $(($1 + 15)) $(($2 + 60))
+    sway_run swaymsg -q seat - cursor set $(($1 + 20)) $(($2 + 100))
+    sleep 0.5
+    sway_run grim "$work/out/window-outline.png"
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    n=0
+    until sway_run swaymsg -t get_tree | grep -q '"name": *"Snag images 1 *"'; do
+        n=$((n + 1)); [ $n -lt 50 ] || break; sleep 0.1
+    done
+    [ $n -lt 50 ] || fail "the window-capture picture opened no captured image: $(cat "$work/gui.log")"
+    sleep 0.5
+    sway_run grim "$work/out/window-button.png"
 fi
 [ -z "$gui" ] || { kill "$gui"; wait "$gui" 2>/dev/null; }
 
-# capture window: a floating pattern window; sway's tree names its
-# rectangle, the capture of a click on it equals grim's copy of that
-# rectangle (the pointer moved off it first, grim draws it).
-# The frame: sway's "rect" and the title bar ("deco_rect") above it.
-app_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep "\"app_id\":\"$1\"" | sed "s/\"app_id\":\"$1\".*//" |
-                 grep -o '"rect":{"x":[0-9]*,"y":[0-9]*,"width":[0-9]*,"height":[0-9]*},"deco_rect":{[^}]*"height":[0-9]*' |
-                 tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\),"width":\([0-9]*\),"height":\([0-9]*\)},.*"height":\([0-9]*\)/\1 \2 \3 \4 \5/' |
-                 { read -r x y w h t && echo "$x $((y - t)) $w $((h + t))"; }; }
-sway_run swaymsg -q 'for_window [app_id="huelet-test-window"] floating enable'
-sway_prefix
-"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$test_window" >"$work/pattern.out" 2>&1 &
-pattern=$!
-n=0
-until grep -q ready "$work/pattern.out" && rect=$(app_rect huelet-test-window) && [ -n "$rect" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
-done
-sleep 0.5  # drawn and placed
-rect=$(app_rect huelet-test-window)
-set -- $rect
+# capture window: sway's tree names the pattern window's frame; the
+# capture of a click on it equals grim's copy of that rectangle (the
+# pointer moved off it first, grim draws it).
+set -- $prect
 if [ $# != 4 ] || [ "$3" -lt 400 ] || [ "$4" -lt 300 ]; then
-    fail "the pattern window never showed (400x300 and its frame): '$rect' $(cat "$work/pattern.out")"
+    fail "the pattern window never showed (400x300 and its frame): '$prect' $(cat "$work/pattern.out")"
 else
     run "$huelet" capture window -o "$work/out/window.png" 2>"$work/window.err" &
     click_until_done $! $(($1 + 200)) $(($2 + 150)) || fail "capture window: status $? $(cat "$work/window.err")"
@@ -174,9 +204,9 @@ else
     sleep 0.2
     sway_run grim -g "$1,$2 $3x$4" "$work/out/window-grim.png"
     differ=$(compare -metric AE "$work/out/window-grim.png" "$work/out/window.png" null: 2>&1)
-    [ "$differ" = "0" ] || fail "capture window differs from grim's copy of $rect: $differ"
+    [ "$differ" = "0" ] || fail "capture window differs from grim's copy of $prect: $differ"
 fi
-kill $pattern; wait $pattern 2>/dev/null
+kill $pattern; wait $pattern 2>/dev/null; pattern=
 # Without sway's socket no window places are known: said, status 1.
 run env -u SWAYSOCK "$huelet" capture window -o "$work/out/none.png" 2>"$work/none.err"
 got=$?
