@@ -215,11 +215,13 @@ got=$?
 
 # capture region: the frozen desktop fills the screen with its guide lines
 # (red through the top-left handle, at first (490, 362)); a double-click
-# inside takes the region, pixel for pixel what grim saw at the start.
+# inside (or the menu's Region Capture) takes the region, pixel for pixel
+# what grim saw at the start.
 # $1 the picture's name, $2 the handle drag "x0 y0 x1 y1" (or empty),
-# $3 the region grim's picture is cropped to.
+# $3 the region grim's picture is cropped to, $4 "menu" to take it through
+# the right button's menu.
 region_take() {
-    local crop=$3
+    local crop=$3 finish=${4:-}
     sway_run swaymsg -q seat - cursor set 5 5
     run "$huelet" capture region -o "$work/out/$1.png" 2>"$work/region.err" &
     local pid=$! n=0
@@ -238,10 +240,21 @@ region_take() {
         pointer release
     fi
     sway_run swaymsg -q seat - cursor set 640 512
-    for click in 1 2; do
+    if [ "$finish" = menu ]; then
+        # The right button's menu; its first item, "Region Capture", just below the pointer.
+        sway_run swaymsg -q seat - cursor press button3
+        sway_run swaymsg -q seat - cursor release button3
+        sleep 0.5
+        sway_run grim "$work/out/$1-menu.png"
+        sway_run swaymsg -q seat - cursor set 700 523
         sway_run swaymsg -q seat - cursor press button1
         sway_run swaymsg -q seat - cursor release button1
-    done
+    else
+        for click in 1 2; do
+            sway_run swaymsg -q seat - cursor press button1
+            sway_run swaymsg -q seat - cursor release button1
+        done
+    fi
     n=0
     while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
     kill $pid 2>/dev/null
@@ -252,6 +265,7 @@ region_take() {
 }
 region_take region "" 300x300+490+362
 region_take region-dragged "490 362 400 300" 390x362+400+300
+region_take region-menu "" 300x300+490+362 menu
 
 [ $status = 0 ] && echo ok
 exit $status
