@@ -91,8 +91,8 @@ void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, 
         const auto rect = SwayFrame(node, titles);
         if (rect) {
             const auto id = Whole(node.value(QLatin1String("id")), 1, kMaxId);
-            const WindowPlace place{*rect, Pid(node.value(QLatin1String("pid"))), id ? std::uint64_t(*id) : 0};
             const bool full = node.value(QLatin1String("fullscreen_mode")).toInt() != 0;
+            const WindowPlace place{*rect, Pid(node.value(QLatin1String("pid"))), id ? std::uint64_t(*id) : 0, full};
             (full ? stack.fullscreen : floating ? stack.floating : stack.tiled).push_back(place);
         }
     }
@@ -167,8 +167,9 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
             continue;
         const QJsonValue full = c.value(QLatin1String("fullscreen"));
         const auto history = Whole(c.value(QLatin1String("focusHistoryID")), 0, kMaxCoordinate);
-        found.push_back({{*rect, Pid(c.value(QLatin1String("pid"))), Address(c.value(QLatin1String("address")))},
-                         history ? *history : static_cast<int>(list.size() - i), full.toBool() || full.toInt() != 0,
+        const bool fullscreen = full.toBool() || full.toInt() != 0;
+        found.push_back({{*rect, Pid(c.value(QLatin1String("pid"))), Address(c.value(QLatin1String("address"))), fullscreen},
+                         history ? *history : static_cast<int>(list.size() - i), fullscreen,
                          c.value(QLatin1String("floating")).toBool()});
     }
     std::stable_sort(found.begin(), found.end(), [](const Client& a, const Client& b) {

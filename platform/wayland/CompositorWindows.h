@@ -19,6 +19,7 @@ struct WindowPlace {
     QRect rect;  // in the compositor's layout, frame included
     std::int64_t pid = 0;
     std::uint64_t id = 0;  // the compositor's own, never 0
+    bool fullscreen = false;
 };
 
 // The visible windows, topmost first (fullscreen, then floating, then tiled;
@@ -32,6 +33,7 @@ std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, 
 
 // sway's IPC framing ("i3-ipc", payload length and type, both 32-bit in the
 // machine's byte order).
+inline constexpr std::uint32_t kRunCommand = 0;
 inline constexpr std::uint32_t kGetTree = 4;
 inline constexpr int kHeaderSize = 14;
 inline constexpr std::uint32_t kMaxReplyBytes = 64u * 1024 * 1024;

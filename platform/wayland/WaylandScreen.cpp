@@ -92,6 +92,26 @@ QSize WaylandScreen::Size()
     return bounds.isEmpty() ? QSize(0, 0) : QSize(bounds.right() + 1, bounds.bottom() + 1);
 }
 
+std::vector<MonitorInfo> WaylandScreen::Monitors()
+{
+    std::vector<MonitorInfo> monitors;
+    if (!m_problem.empty())
+        return ScreenAccess::Monitors();
+    for (const auto& output : m_connection.outputs) {
+        const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
+        monitors.push_back({name, output->Rect(), 1.0, output->Rect().topLeft() == QPoint(0, 0)});
+    }
+    if (monitors.empty())
+        return ScreenAccess::Monitors();
+    // One primary: the first at the origin, else the first of all.
+    auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
+    if (primary == monitors.end())
+        primary = monitors.begin();
+    for (auto m = monitors.begin(); m != monitors.end(); ++m)
+        m->primary = m == primary;
+    return monitors;
+}
+
 Color WaylandScreen::Pixel(int x, int y)
 {
     const QRgb rgb = Grab(QRect(x, y, 1, 1)).pixel(0, 0);
@@ -204,14 +224,34 @@ namespace {
 // Some compositors (sway 1.7) drop a full-screen request made before the
 // window is mapped, and say so in their first configure: the request is
 // made again then, a few times at most.
+// With several outputs, sway spreads it over all of them once it is full
+// screen on one.
 class FullScreenKeeper : public QObject {
 public:
-    explicit FullScreenKeeper(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+    FullScreenKeeper(QWidget& window, bool everywhere) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+        if (everywhere) {
+            // Asked until sway has the window full screen on one output (it
+            // maps it a moment after Qt shows it), for a second at most.
+            m_spread = new QTimer(this);
+            m_spread->setInterval(50);
+            connect(m_spread, &QTimer::timeout, this, [this] {
+                if (++m_spreadTries > 20 || ((m_window.windowState() & Qt::WindowFullScreen) &&
+                                             compositor::SwayFullScreenEverywhere(getpid())))
+                    m_spread->stop();
+            });
+        }
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Show && m_spread)
+            m_spread->start();
         const bool shownOrChanged = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
-        if (watched == &m_window && shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
+        if (shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
             ++m_tries;
             QTimer::singleShot(0, &m_window, [w = &m_window] {
                 if (w->isVisible())
@@ -223,6 +263,8 @@ public:
 
 private:
     QWidget& m_window;
+    QTimer* m_spread = nullptr;
+    int m_spreadTries = 0;
     int m_tries = 0;
 };
 
@@ -232,5 +274,5 @@ void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
 {
     window.resize(logical.size());
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
-    new FullScreenKeeper(window);
+    new FullScreenKeeper(window, m_connection.outputs.size() > 1);
 }

@@ -34,10 +34,14 @@ public:
     std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
     std::string WindowPlacesProblem() const override;
     // Full screen: the compositor puts it over everything at the output's
-    // origin. The desktop of one output only is covered.
+    // origin; with several outputs sway spreads it over all of them, other
+    // compositors leave it on one.
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
     QSize Size() override;
+    // The outputs by the names the compositor gives them; the one at the
+    // layout's origin is the primary (Wayland has none).
+    std::vector<MonitorInfo> Monitors() override;
     Color Pixel(int x, int y) override;
     QImage Grab(const QRect& rect) override;
     void InvertOutline(const QRect& rect, int width) override;

@@ -82,7 +82,7 @@ bool ReadExactly(int fd, QByteArray& into, qsizetype size)
 }
 
 // One request on sway's IPC socket; nullopt when sway does not answer as it should.
-std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t type)
+std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t type, const QByteArray& request = {})
 {
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
@@ -93,7 +93,7 @@ std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t typ
     if (socket.Fd() < 0 || connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
     QByteArray header, payload;
-    if (!WriteAll(socket.Fd(), IpcMessage(type)) || !ReadExactly(socket.Fd(), header, kHeaderSize))
+    if (!WriteAll(socket.Fd(), IpcMessage(type, request)) || !ReadExactly(socket.Fd(), header, kHeaderSize))
         return std::nullopt;
     const auto length = IpcReplyLength(header, type);
     if (!length || !ReadExactly(socket.Fd(), payload, static_cast<qsizetype>(*length)))
@@ -132,6 +132,21 @@ std::vector<WindowPlace> CurrentWindows()
     if (!Environment("HYPRLAND_INSTANCE_SIGNATURE").empty())
         return HyprlandWindows(Hyprctl(QStringLiteral("clients")), Hyprctl(QStringLiteral("monitors")));
     return {};
+}
+
+bool SwayFullScreenEverywhere(std::int64_t pid)
+{
+    const std::string sway = Environment("SWAYSOCK");
+    const auto tree = sway.empty() ? std::nullopt : SwayRequest(sway, kGetTree);
+    if (!tree)
+        return false;
+    for (const WindowPlace& w : SwayWindows(*tree)) {
+        if (w.pid != pid || !w.fullscreen || w.id >= (1ull << 63))
+            continue;
+        const QByteArray command = "[con_id=" + QByteArray::number(qulonglong(w.id)) + "] fullscreen enable global";
+        return SwayRequest(sway, kRunCommand, command).has_value();
+    }
+    return false;
 }
 
 }  // namespace compositor

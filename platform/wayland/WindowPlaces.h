@@ -12,5 +12,8 @@ namespace compositor {
 std::string WindowPlacesProblem();
 // The visible windows, topmost first; empty when the compositor does not answer.
 std::vector<WindowPlace> CurrentWindows();
+// On sway, spreads the full-screen window of the process `pid` over every
+// output; false where it cannot.
+bool SwayFullScreenEverywhere(std::int64_t pid);
 
 }  // namespace compositor

@@ -230,16 +230,23 @@ region_take() {
         [ $n -lt 100 ] || { fail "the region area never showed: $(cat "$work/region.err")"; kill $pid; wait $pid; return; }
         sleep 0.1
     done
+    # The top-left handle's red line crosses every output the area covers.
+    for x in $covers; do
+        n=0
+        until [ "$(screen_at "$x" 362)" = "#FF0000" ]; do
+            n=$((n + 1)); [ $n -lt 20 ] || { fail "the region area does not reach $x,362"; break; }; sleep 0.1
+        done
+    done
     if [ -n "$2" ]; then
         # Through the virtual pointer: sway's cursor commands move nothing a window sees while a button is held.
         set -- "$1" $2 "$3"
-        pointer "move $2 $3"; pointer press
-        pointer "move $((($2 + $4) / 2)) $((($3 + $5) / 2))"; pointer "move $4 $5"
+        pointer "move $2 $3 $layout"; pointer press
+        pointer "move $((($2 + $4) / 2)) $((($3 + $5) / 2)) $layout"; pointer "move $4 $5 $layout"
         sleep 0.3
         sway_run grim "$work/out/$1-area.png"  # the handle magnifies while dragged
         pointer release
     fi
-    sway_run swaymsg -q seat - cursor set 640 512
+    sway_run swaymsg -q seat - cursor set $inside
     if [ "$finish" = menu ]; then
         # The right button's menu; its first item, "Region Capture", just below the pointer.
         sway_run swaymsg -q seat - cursor press button3
@@ -259,13 +266,42 @@ region_take() {
     while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
     kill $pid 2>/dev/null
     wait $pid || { fail "capture region $1: status $? $(cat "$work/region.err")"; return; }
-    convert "$work/out/grim.png" -crop "$crop" +repage "$work/out/$1-grim.png"
+    convert "$work/out/grim.png" -background black -flatten -crop "$crop" +repage "$work/out/$1-grim.png"
     differ=$(compare -metric AE "$work/out/$1-grim.png" "$work/out/$1.png" null: 2>&1)
     [ "$differ" = "0" ] || fail "capture region $1 differs from the screen's $crop: $differ"
 }
+layout="1280 1024" inside="640 512" covers=1200  # the virtual pointer's layout, a point inside the region
 region_take region "" 300x300+490+362
 region_take region-dragged "490 362 400 300" 390x362+400+300
 region_take region-menu "" 300x300+490+362 menu
+
+# A second output, right of the first: the desktop spans both (grim leaves
+# the gap below the smaller one transparent, the program black), a monitor
+# is captured by its name, and the region area covers both outputs.
+sway_run swaymsg -q create_output
+sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution 640x480 bg '#336699' solid_color
+n=0
+until [ "$(screen_at 1500 100)" = "#336699" ]; do
+    n=$((n + 1)); [ $n -lt 50 ] || break; sleep 0.1
+done
+if [ $n -ge 50 ]; then
+    fail "the second output never showed"
+else
+    sway_run swaymsg -q seat - cursor set 5 5
+    sway_run grim "$work/out/grim2.png"
+    convert "$work/out/grim2.png" -background black -flatten "$work/out/grim.png"
+    for monitor in all HEADLESS-2; do
+        run "$huelet" capture full --monitor $monitor -o "$work/out/full-$monitor.png" 2>"$work/capture.err" ||
+            fail "capture full --monitor $monitor: $(cat "$work/capture.err")"
+    done
+    differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full-all.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "capture full --monitor all differs from grim's picture of both outputs: $differ"
+    sway_run grim -o HEADLESS-2 "$work/out/grim-2.png"
+    differ=$(compare -metric AE "$work/out/grim-2.png" "$work/out/full-HEADLESS-2.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "capture full --monitor HEADLESS-2 differs from grim's: $differ"
+    layout="1920 1024" inside="640 330" covers="1200 1600"
+    region_take region-outputs "790 662 1500 300" 1010x62+490+300
+fi
 
 [ $status = 0 ] && echo ok
 exit $status

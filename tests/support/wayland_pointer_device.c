@@ -3,7 +3,8 @@
  * the moves and clicks swaymsg makes. Holds a virtual pointer
  * (zwlr_virtual_pointer_v1) until its standard input closes or it is killed. Prints "ready"
  * once the compositor has it. It also moves and presses, a line of standard input each,
- * answering "done" once the compositor has it: "move X Y" (in a 1280x1024 layout),
+ * answering "done" once the compositor has it: "move X Y [W H]" (in a layout of W x H,
+ * 1280x1024 unless given),
  * "press", "release" (the left button). Unlike swaymsg's cursor commands, a move with the
  * button held reaches the window that took the press. */
 #include <stdint.h>
@@ -58,9 +59,9 @@ int main(void)
         struct timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
         const uint32_t ms = (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-        unsigned x, y;
-        if (sscanf(line, "move %u %u", &x, &y) == 2)
-            zwlr_virtual_pointer_v1_motion_absolute(pointer, ms, x, y, 1280, 1024);
+        unsigned x, y, width = 1280, height = 1024;
+        if (sscanf(line, "move %u %u %u %u", &x, &y, &width, &height) >= 2)
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, ms, x, y, width, height);
         else if (strncmp(line, "press", 5) == 0)
             zwlr_virtual_pointer_v1_button(pointer, ms, 0x110 /* BTN_LEFT */, WL_POINTER_BUTTON_STATE_PRESSED);
         else if (strncmp(line, "release", 7) == 0)
