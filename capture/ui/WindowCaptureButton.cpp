@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <functional>
 
@@ -134,7 +135,13 @@ bool CWindowCaptureButton::StartOverlay()
             connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CWindowCaptureButton::OverlayAt);
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
                 OverlayAt(point);
-                EndDrag();
+                // The copy is taken while the see-through overlay still hides
+                // the pointer; the message that no window was hit waits until
+                // the overlay, holding pointer and keyboard, is gone.
+                if (m_target)
+                    EndDrag();
+                else
+                    QTimer::singleShot(0, this, [this] { EndDrag(); });
             });
             connect(m_overlay.get(), &DesktopPointerPick::stopped, this, [this] {
                 SetTarget(0, {});
