@@ -145,6 +145,7 @@ bool CWindowCaptureButton::StartOverlay()
             });
             connect(m_overlay.get(), &DesktopPointerPick::stopped, this, [this] {
                 SetTarget(0, {});
+                m_captured = QImage();  // nothing taken: the last capture must not open again
                 m_dragging = false;
                 update();
                 emit windowCaptureEnd();
