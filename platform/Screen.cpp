@@ -2,6 +2,8 @@
 
 #include "platform/ScreenRoute.h"
 
+#include <QWidget>
+
 #include <chrono>
 #include <thread>
 
@@ -28,6 +30,13 @@ std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen
     std::swap(Current(), screen);
     return screen;
 }
+
+std::optional<TopLevelWindow> ScreenAccess::WindowAt(QPoint point, const QList<WId>& ignore)
+{
+    return TopLevelWindowAt(point, ignore);
+}
+
+void ScreenAccess::PlaceOverDesktop(QWidget& window, const QRect& logical) { window.setGeometry(logical); }
 
 void Pause(int ms)
 {

@@ -2,14 +2,18 @@
 #include "base/Color.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/ScreenLayout.h"
+#include "platform/TopLevelWindow.h"
 
 #include <QImage>
 #include <QRect>
 #include <QSize>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 // The live screen as the rest of the program sees it: pixel reads, rectangle
 // grabs and the inverting outline, all in device pixels of the desktop.
@@ -44,6 +48,19 @@ public:
     // Where windows of ours cannot follow the pointer over the whole desktop
     // (Wayland), an overlay that can; nullptr where they can (X11, tests).
     virtual std::unique_ptr<DesktopPointerPick> MakePointerPick() { return nullptr; }
+    // The top-level window at `point`, frame included, looking through our
+    // own windows (`ignore` holds their ids where the desktop knows windows
+    // by id). Nothing when only the desktop is there, or when the desktop
+    // does not tell where windows are (WindowPlacesProblem() says so then).
+    // By default the X11 stacking order.
+    virtual std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore);
+    // Why this desktop tells no window places, in one line; empty when it does.
+    virtual std::string WindowPlacesProblem() const { return {}; }
+    // Places a window of ours so that it covers the whole desktop, `logical`
+    // being the desktop in Qt's logical pixels. By default its geometry;
+    // where programs may not place their windows (Wayland), it asks to be
+    // shown full screen.
+    virtual void PlaceOverDesktop(QWidget& window, const QRect& logical);
 };
 
 // Process-wide screen: the one of this session (ScreenRoute.h) unless a test

@@ -35,7 +35,7 @@ CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
     m_snapshot = Screen().Grab(desktop);
     m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
     const QRect window = layout.ToLogicalRect(desktop);
-    setGeometry(window);
+    Screen().PlaceOverDesktop(*this, window);
     for (CGuideLine*& line : m_lines)
         line = new CGuideLine(this);
     m_lines[0]->SetColor(kRed);   // L

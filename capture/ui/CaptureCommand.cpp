@@ -5,7 +5,6 @@
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
 #include "platform/ScreenAccess.h"
-#include "platform/TopLevelWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -112,7 +111,7 @@ QImage CaptureWindow()
     CPickTarget target;
     QImage image;
     QObject::connect(&target, &CPickTarget::picked, &target, [&](QPoint point) {
-        if (const auto window = TopLevelWindowAt(point, {target.winId()})) {
+        if (const auto window = Screen().WindowAt(point, {target.winId()})) {
             Pause(0);  // the pick window is gone before the copy
             image = Screen().Grab(window->rect);
         }
@@ -167,6 +166,12 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
+    }
+    if (options.mode == Mode::Window) {
+        if (const std::string problem = Screen().WindowPlacesProblem(); !problem.empty()) {
+            std::fprintf(stderr, "huelet capture: %s\n", problem.c_str());
+            return 1;
+        }
     }
     std::optional<QRect> full;
     if (options.mode == Mode::Full && !(full = FullCaptureRect(options.monitor)))

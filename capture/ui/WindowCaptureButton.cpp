@@ -1,12 +1,13 @@
 #include "capture/ui/WindowCaptureButton.h"
 
 #include "capture/ui/CaptureMessage.h"
+#include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
-#include "platform/TopLevelWindow.h"
 #include "res/Artwork.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <functional>
 
@@ -91,29 +92,81 @@ void CWindowCaptureButton::mousePressEvent(QMouseEvent* event)
 // Until the tracker holds the pointer, the press's own grab brings the drag here.
 void CWindowCaptureButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
+    if (m_dragging && !m_byOverlay)
         DragTo(event->globalPosition());
     QWidget::mouseMoveEvent(event);
 }
 
 void CWindowCaptureButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton)
+    if (m_dragging && !m_byOverlay && event->button() == Qt::LeftButton)
         EndDrag();
     QWidget::mouseReleaseEvent(event);
 }
 
 void CWindowCaptureButton::BeginDrag()
 {
+    if (const std::string problem = Screen().WindowPlacesProblem(); !problem.empty()) {
+        QString text = QString::fromStdString(problem) + QLatin1Char('.');
+        text[0] = text[0].toUpper();
+        ShowCaptureMessage(this, text, QStringLiteral("Windows Capture Tool"), QMessageBox::Information);
+        return;
+    }
     m_target = 0;
     m_targetRect = {};
     emit windowCaptureBegin();
     m_dragging = true;
     m_mainMinimised = false;
     update();
+    m_byOverlay = StartOverlay();
+    if (m_byOverlay)
+        return;
     if (!m_tracker)
         m_tracker = new DragTracker([this](QPointF p) { DragTo(p); }, [this] { EndDrag(); });
     m_tracker->Start(LoadCursorResource(kDragCursor));
+}
+
+bool CWindowCaptureButton::StartOverlay()
+{
+    if (!m_overlayChecked) {
+        m_overlayChecked = true;
+        m_overlay = Screen().MakePointerPick();
+        if (m_overlay) {
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CWindowCaptureButton::OverlayAt);
+            connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
+                OverlayAt(point);
+                // The copy is taken while the see-through overlay still hides
+                // the pointer; the message that no window was hit waits until
+                // the overlay, holding pointer and keyboard, is gone.
+                if (m_target)
+                    EndDrag();
+                else
+                    QTimer::singleShot(0, this, [this] { EndDrag(); });
+            });
+            connect(m_overlay.get(), &DesktopPointerPick::stopped, this, [this] {
+                SetTarget(0, {});
+                m_captured = QImage();  // nothing taken: the last capture must not open again
+                m_dragging = false;
+                update();
+                emit windowCaptureEnd();
+                emit windowCaptureDone();
+            });
+        }
+    }
+    return m_overlay && m_overlay->Start();
+}
+
+// The overlay hands over device pixels of the desktop; our own windows are
+// looked through by the platform there.
+void CWindowCaptureButton::OverlayAt(QPoint screenPoint)
+{
+    if (!m_dragging)
+        return;
+    const auto under = Screen().WindowAt(screenPoint, {window()->winId()});
+    if (!under)
+        SetTarget(0, {});
+    else if (under->id != m_target)
+        SetTarget(under->id, under->rect);
 }
 
 void CWindowCaptureButton::SetTarget(WId id, const QRect& rect)
@@ -145,7 +198,7 @@ void CWindowCaptureButton::DragTo(QPointF global)
     if (m_tracker)
         ignore.append(m_tracker->winId());
     // Window rectangles, the outline and the copy are all in device pixels.
-    const auto under = TopLevelWindowAt(DevicePoint(global), ignore);
+    const auto under = Screen().WindowAt(DevicePoint(global), ignore);
     if (under && under->id != m_target)
         SetTarget(under->id, under->rect);
 }

@@ -5,12 +5,18 @@
 
 #include <qwindowdefs.h>
 
+#include <memory>
+
+class DesktopPointerPick;
 class DragTracker;
 
 // The capture panel's drag picture: press on it, drag onto any window and
 // release to copy that window, frame and caption included. Once the pointer
 // leaves the main window, the main window is minimised and the window under
 // the pointer carries an inverted 5-pixel frame, removed before the copy.
+// Where the desktop gives no pointer grab (Wayland), a click on the picture
+// starts the platform's overlay and a click on a window copies it; where
+// the desktop does not tell window places, the click says so instead.
 class CWindowCaptureButton : public QWidget {
     Q_OBJECT
 public:
@@ -45,11 +51,16 @@ protected:
 
 private:
     void SetTarget(WId id, const QRect& rect);
+    bool StartOverlay();
+    void OverlayAt(QPoint screenPoint);
 
     QImage m_normal;
     QImage m_drag;
     QImage m_captured;
     DragTracker* m_tracker = nullptr;
+    std::unique_ptr<DesktopPointerPick> m_overlay;
+    bool m_overlayChecked = false;
+    bool m_byOverlay = false;  // this drag follows the overlay, not the pointer grab
     WId m_target = 0;
     QRect m_targetRect;
     bool m_dragging = false;

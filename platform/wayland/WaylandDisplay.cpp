@@ -4,6 +4,7 @@
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <poll.h>
 #include <sys/mman.h>
@@ -18,7 +19,9 @@ namespace {
 void OutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
                     const char*, const char*, std::int32_t)
 {
-    static_cast<Output*>(data)->position = QPoint(x, y);
+    auto* output = static_cast<Output*>(data);
+    if (!output->placed)
+        output->position = QPoint(x, y);
 }
 
 void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t)
@@ -32,6 +35,28 @@ void OutputDone(void*, wl_output*) {}
 void OutputScale(void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(factor, 1); }
 
 const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+
+void XdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y)
+{
+    auto* output = static_cast<Output*>(data);
+    output->position = QPoint(x, y);
+    output->placed = true;
+}
+
+void XdgSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height)
+{
+    if (width > 0 && height > 0)
+        static_cast<Output*>(data)->logicalSize = QSize(width, height);
+}
+
+void XdgDone(void*, zxdg_output_v1*) {}
+void XdgName(void* data, zxdg_output_v1*, const char* name)
+{
+    static_cast<Output*>(data)->label = name ? std::string(name).substr(0, 64) : std::string();
+}
+void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener kXdgOutputListener = {XdgPosition, XdgSize, XdgDone, XdgName, XdgDescription};
 
 void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities)
 {
@@ -65,6 +90,7 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         output->name = name;
         output->output = Bind<wl_output>(registry, name, &wl_output_interface, version, 3);
         wl_output_add_listener(output->output, &kOutputListener, output.get());
+        c->Place(*output);
         c->outputs.push_back(std::move(output));
     } else if (kind == zwlr_screencopy_manager_v1_interface.name && !c->screencopy) {
         c->screencopyVersion = std::min(version, 3u);
@@ -72,6 +98,10 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
                                                          version, 3);
     } else if (kind == zwlr_layer_shell_v1_interface.name && !c->layerShell) {
         c->layerShell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 1);
+    } else if (kind == zxdg_output_manager_v1_interface.name && !c->xdgOutputs) {
+        c->xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2);
+        for (auto& output : c->outputs)  // those announced before the manager
+            c->Place(*output);
     }
 }
 
@@ -81,6 +111,8 @@ void GlobalRemove(void* data, wl_registry*, std::uint32_t name)
     const auto gone = std::find_if(outputs.begin(), outputs.end(), [&](const auto& o) { return o->name == name; });
     if (gone == outputs.end())
         return;
+    if ((*gone)->xdgOutput)
+        zxdg_output_v1_destroy((*gone)->xdgOutput);
     wl_output_destroy((*gone)->output);
     outputs.erase(gone);
 }
@@ -118,8 +150,13 @@ Connection::~Connection()
 {
     if (!display)
         return;
-    for (auto& output : outputs)
+    for (auto& output : outputs) {
+        if (output->xdgOutput)
+            zxdg_output_v1_destroy(output->xdgOutput);
         wl_output_destroy(output->output);
+    }
+    if (xdgOutputs)
+        zxdg_output_manager_v1_destroy(xdgOutputs);
     if (screencopy)
         zwlr_screencopy_manager_v1_destroy(screencopy);
     if (layerShell)
@@ -132,6 +169,14 @@ Connection::~Connection()
         wl_compositor_destroy(compositor);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
+}
+
+void Connection::Place(Output& output)
+{
+    if (!xdgOutputs || output.xdgOutput)
+        return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &output);
 }
 
 QRect Connection::Bounds() const

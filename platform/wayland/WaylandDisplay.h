@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct wl_buffer;
@@ -19,17 +20,27 @@ struct wl_seat;
 struct wl_shm;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace wayland {
 
 struct Output {
     wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
     std::uint32_t name = 0;
     QPoint position;     // in the compositor's layout
     QSize modeSize;      // the current mode, in device pixels
+    QSize logicalSize;   // its size in the layout, where xdg-output tells it
+    std::string label;   // its name (xdg-output 2), as "HEADLESS-1" or "DP-2"
     int scale = 1;
+    // xdg-output told the position: wlroots' wl_output says (0, 0) for every output.
+    bool placed = false;
     // Where the output lies in the layout.
-    QRect Rect() const { return QRect(position, modeSize / std::max(scale, 1)); }
+    QRect Rect() const
+    {
+        return QRect(position, logicalSize.isValid() ? logicalSize : modeSize / std::max(scale, 1));
+    }
 };
 
 class Connection {
@@ -76,7 +87,11 @@ public:
     zwlr_screencopy_manager_v1* screencopy = nullptr;
     std::uint32_t screencopyVersion = 0;
     zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
+
+    // Asks xdg-output where `output` lies (when the compositor offers it).
+    void Place(Output& output);
 
 private:
     bool DispatchOnce();

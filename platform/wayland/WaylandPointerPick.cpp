@@ -26,6 +26,8 @@ struct WaylandPointerPick::Layer {
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
     std::unique_ptr<wayland::ShmBuffer> buffer;
+    std::unique_ptr<wayland::ShmBuffer> shown;  // the one before, which the compositor may still read
+    int width = 0, height = 0;  // as configured
 
     ~Layer()
     {
@@ -142,6 +144,7 @@ void WaylandPointerPick::Stop()
     if (!m_active)
         return;
     m_active = false;
+    m_pieces.clear();
     m_notifier.reset();
     m_layers.clear();
     m_entered = nullptr;
@@ -185,15 +188,50 @@ void WaylandPointerPick::Configure(Layer& layer, std::uint32_t serial, int width
     zwlr_layer_surface_v1_ack_configure(layer.layer, serial);
     if (width <= 0 || height <= 0)
         return;
-    if (!layer.buffer || layer.buffer->width != width || layer.buffer->height != height) {
-        // All zero: ARGB 0 is fully transparent.
-        layer.buffer = wayland::ShmBuffer::Create(m_connection.shm, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
-        if (!layer.buffer)
-            return;
+    layer.width = width;
+    layer.height = height;
+    Draw(layer);
+}
+
+// A fresh buffer each time (all zero: ARGB 0 is fully transparent) with the
+// pieces on this output; the last one is kept until then.
+void WaylandPointerPick::Draw(Layer& layer)
+{
+    if (layer.width <= 0 || layer.height <= 0)
+        return;
+    auto buffer = wayland::ShmBuffer::Create(m_connection.shm, layer.width, layer.height, layer.width * 4,
+                                             WL_SHM_FORMAT_ARGB8888);
+    if (!buffer)
+        return;
+    QImage target(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_ARGB32_Premultiplied);
+    const QRect area(layer.output->position, QSize(layer.width, layer.height));
+    for (const Piece& piece : m_pieces) {
+        const QRect place = QRect(piece.at, piece.picture.size()) & area;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(piece.picture.constScanLine(y - piece.at.y()));
+            auto* to = reinterpret_cast<QRgb*>(target.scanLine(y - area.y()));
+            for (int x = place.left(); x <= place.right(); ++x)
+                to[x - area.x()] = from[x - piece.at.x()] | 0xFF000000u;
+        }
     }
-    wl_surface_attach(layer.surface, layer.buffer->buffer, 0, 0);
-    wl_surface_damage(layer.surface, 0, 0, width, height);
+    wl_surface_attach(layer.surface, buffer->buffer, 0, 0);
+    wl_surface_damage(layer.surface, 0, 0, layer.width, layer.height);
     wl_surface_commit(layer.surface);
+    layer.shown = std::move(layer.buffer);
+    layer.buffer = std::move(buffer);
+}
+
+void WaylandPointerPick::ShowPieces(std::vector<Piece> pieces)
+{
+    m_pieces = std::move(pieces);
+    if (!m_active)
+        return;
+    for (const auto& layer : m_layers)
+        Draw(*layer);
+    // Drawn before anything reads the screen again.
+    m_connection.Flush();
+    if (m_connection.IsOpen())
+        wl_display_roundtrip(m_connection.display);
 }
 
 // Compositors without cursor planes (headless, some virtual machines) draw

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/DesktopPointerPick.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +21,8 @@ class ShmBuffer;
 // A see-through layer-shell surface on the overlay layer of every output
 // (zwlr_layer_shell_v1): it takes the pointer and the keyboard, so moves
 // over the whole desktop, the click and Esc come here. Being fully
-// transparent, it never shows in screen copies.
+// transparent, it never shows in screen copies; what the program draws on
+// the desktop (the outlines) are opaque pictures on it.
 class WaylandPointerPick : public DesktopPointerPick {
     Q_OBJECT
 public:
@@ -28,6 +31,15 @@ public:
 
     bool Start() override;
     void Stop() override;
+    bool IsActive() const { return m_active; }
+
+    // A picture at a place of the desktop.
+    struct Piece {
+        QPoint at;
+        QImage picture;
+    };
+    // Shows these pictures on the overlay, see-through elsewhere; none clears it.
+    void ShowPieces(std::vector<Piece> pieces);
 
     struct Layer;
     // Called by the protocol listeners.
@@ -43,6 +55,7 @@ private:
     void Pump();
     void TakeInput();
     void Finish(bool clicked);
+    void Draw(Layer& layer);
 
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
@@ -52,6 +65,7 @@ private:
     wl_surface* m_entered = nullptr;
     std::uint32_t m_enterSerial = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::vector<Piece> m_pieces;
     QPoint m_point;
     bool m_active = false;
 };

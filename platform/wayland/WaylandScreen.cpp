@@ -2,10 +2,19 @@
 
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandPointerPick.h"
+#include "platform/wayland/WindowPlaces.h"
 
 #include <wayland-client.h>
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 
 namespace {
@@ -83,6 +92,26 @@ QSize WaylandScreen::Size()
     return bounds.isEmpty() ? QSize(0, 0) : QSize(bounds.right() + 1, bounds.bottom() + 1);
 }
 
+std::vector<MonitorInfo> WaylandScreen::Monitors()
+{
+    std::vector<MonitorInfo> monitors;
+    if (!m_problem.empty())
+        return ScreenAccess::Monitors();
+    for (const auto& output : m_connection.outputs) {
+        const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
+        monitors.push_back({name, output->Rect(), 1.0, output->Rect().topLeft() == QPoint(0, 0)});
+    }
+    if (monitors.empty())
+        return ScreenAccess::Monitors();
+    // One primary: the first at the origin, else the first of all.
+    auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
+    if (primary == monitors.end())
+        primary = monitors.begin();
+    for (auto m = monitors.begin(); m != monitors.end(); ++m)
+        m->primary = m == primary;
+    return monitors;
+}
+
 Color WaylandScreen::Pixel(int x, int y)
 {
     const QRgb rgb = Grab(QRect(x, y, 1, 1)).pixel(0, 0);
@@ -146,8 +175,104 @@ QImage WaylandScreen::Grab(const QRect& rect)
     return out;
 }
 
-void WaylandScreen::InvertOutline(const QRect&, int) {}
+void WaylandScreen::InvertOutline(const QRect& rect, int width)
+{
+    // Drawing twice takes it away, as on the root window.
+    const auto same = std::find(m_outlines.begin(), m_outlines.end(), std::make_pair(rect, width));
+    if (same != m_outlines.end())
+        m_outlines.erase(same);
+    else if (!rect.isEmpty() && width > 0)
+        m_outlines.emplace_back(rect, width);
+    if (!m_pick || !m_pick->IsActive())
+        return;
+    // The pieces go first, so that the strips read are the screen's own.
+    m_pick->ShowPieces({});
+    std::vector<WaylandPointerPick::Piece> pieces;
+    for (const auto& [r, w] : m_outlines) {
+        const int side = std::min({w, r.width(), r.height()});
+        for (const QRect strip : {QRect(r.left(), r.top(), r.width(), side), QRect(r.left(), r.bottom() - side + 1, r.width(), side),
+                                  QRect(r.left(), r.top(), side, r.height()), QRect(r.right() - side + 1, r.top(), side, r.height())}) {
+            QImage picture = Grab(strip);
+            picture.invertPixels();
+            pieces.push_back({strip.topLeft(), std::move(picture)});
+        }
+    }
+    m_pick->ShowPieces(std::move(pieces));
+}
 
 void WaylandScreen::Flush() { m_connection.Flush(); }
 
-std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick() { return std::make_unique<WaylandPointerPick>(); }
+std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
+{
+    auto pick = std::make_unique<WaylandPointerPick>();
+    m_pick = pick.get();
+    return pick;
+}
+
+std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
+{
+    const auto place = compositor::TopWindowAt(compositor::CurrentWindows(), point, getpid());
+    if (!place)
+        return std::nullopt;
+    return TopLevelWindow{static_cast<WId>(place->id), place->rect};
+}
+
+std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
+
+namespace {
+
+// Some compositors (sway 1.7) drop a full-screen request made before the
+// window is mapped, and say so in their first configure: the request is
+// made again then, a few times at most.
+// With several outputs, sway spreads it over all of them once it is full
+// screen on one.
+class FullScreenKeeper : public QObject {
+public:
+    FullScreenKeeper(QWidget& window, bool everywhere) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+        if (everywhere) {
+            // Asked until sway has the window full screen on one output (it
+            // maps it a moment after Qt shows it), for a second at most.
+            m_spread = new QTimer(this);
+            m_spread->setInterval(50);
+            connect(m_spread, &QTimer::timeout, this, [this] {
+                if (++m_spreadTries > 20 || ((m_window.windowState() & Qt::WindowFullScreen) &&
+                                             compositor::SwayFullScreenEverywhere(getpid())))
+                    m_spread->stop();
+            });
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Show && m_spread)
+            m_spread->start();
+        const bool shownOrChanged = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
+        if (shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
+            ++m_tries;
+            QTimer::singleShot(0, &m_window, [w = &m_window] {
+                if (w->isVisible())
+                    w->setWindowState(w->windowState() | Qt::WindowFullScreen);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QTimer* m_spread = nullptr;
+    int m_spreadTries = 0;
+    int m_tries = 0;
+};
+
+}  // namespace
+
+void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
+{
+    window.resize(logical.size());
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    new FullScreenKeeper(window, m_connection.outputs.size() > 1);
+}

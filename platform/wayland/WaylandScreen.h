@@ -1,8 +1,14 @@
 #pragma once
 #include "platform/ScreenAccess.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+class WaylandPointerPick;
 
 namespace wayland {
 class Connection;
@@ -11,8 +17,9 @@ class Connection;
 // The live screen on a wlroots compositor: every read is a screen copy
 // (zwlr_screencopy_manager_v1) of the outputs it touches, in layout
 // coordinates. Without the protocol it is a screen of size 0 and Problem()
-// says why. The inverting outline has no root window to draw on here: it is
-// drawn by the overlay, so InvertOutline does nothing.
+// says why. The inverting outline has no root window to draw on here: while
+// an overlay made by MakePointerPick shows, it carries the outline (the
+// screen under it, inverted); otherwise InvertOutline does nothing.
 class WaylandScreen : public ScreenAccess {
 public:
     WaylandScreen();
@@ -22,8 +29,19 @@ public:
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
+    // From the compositor where it tells (sway, Hyprland); our own windows
+    // are known by our process there, not by `ignore`.
+    std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
+    std::string WindowPlacesProblem() const override;
+    // Full screen: the compositor puts it over everything at the output's
+    // origin; with several outputs sway spreads it over all of them, other
+    // compositors leave it on one.
+    void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
     QSize Size() override;
+    // The outputs by the names the compositor gives them; the one at the
+    // layout's origin is the primary (Wayland has none).
+    std::vector<MonitorInfo> Monitors() override;
     Color Pixel(int x, int y) override;
     QImage Grab(const QRect& rect) override;
     void InvertOutline(const QRect& rect, int width) override;
@@ -35,4 +53,6 @@ private:
     wayland::Connection& m_connection;
     std::string m_problem;
     std::unique_ptr<Copy> m_copy;  // the last buffer, kept for the next read of the same size
+    QPointer<WaylandPointerPick> m_pick;                // the overlay made last
+    std::vector<std::pair<QRect, int>> m_outlines;      // rectangle, pen width
 };

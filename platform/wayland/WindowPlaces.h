@@ -1,0 +1,19 @@
+#pragma once
+// Window places on Wayland, where only the compositor knows them: sway
+// tells them through its IPC socket ($SWAYSOCK), Hyprland through
+// `hyprctl`; other compositors tell no program. Private to platform/.
+#include "platform/wayland/CompositorWindows.h"
+
+#include <string>
+
+namespace compositor {
+
+// Why window places cannot be had in this session, in one line; empty when they can.
+std::string WindowPlacesProblem();
+// The visible windows, topmost first; empty when the compositor does not answer.
+std::vector<WindowPlace> CurrentWindows();
+// On sway, spreads the full-screen window of the process `pid` over every
+// output; false where it cannot.
+bool SwayFullScreenEverywhere(std::int64_t pid);
+
+}  // namespace compositor

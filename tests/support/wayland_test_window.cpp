@@ -1,0 +1,51 @@
+// A window of known content for the Wayland tests: 400 x 300, app id
+// "huelet-test-window", every pixel painted from its own coordinates
+// (red 255 - x % 256, green 255 - y % 256, blue 128), so that a copy of it
+// shows where it came from. Prints "ready" once drawn; ends on SIGTERM.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class PatternWindow : public QWidget {
+public:
+    PatternWindow() : m_pattern(400, 300, QImage::Format_RGB32)
+    {
+        for (int y = 0; y < m_pattern.height(); ++y)
+            for (int x = 0; x < m_pattern.width(); ++x)
+                m_pattern.setPixel(x, y, qRgb(255 - x % 256, 255 - y % 256, 128));
+        setFixedSize(m_pattern.size());
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).drawImage(0, 0, m_pattern);
+        if (!m_told) {
+            m_told = true;
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    QImage m_pattern;
+    bool m_told = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("huelet-test-window"));
+    PatternWindow window;
+    window.setWindowTitle(QStringLiteral("pattern"));
+    window.show();
+    return app.exec();
+}
