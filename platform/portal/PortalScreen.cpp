@@ -1,12 +1,15 @@
 #include "platform/portal/PortalScreen.h"
 
 #include "platform/portal/FrozenPointerPick.h"
+#include "platform/wayland/FullScreenPlacement.h"
+#include "platform/wayland/WindowPlaces.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
+
 
 namespace {
 
@@ -22,6 +25,15 @@ PortalScreen::PortalScreen(Shooter take) : m_take(std::move(take)) {}
 std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
 {
     return std::make_unique<FrozenPointerPick>(*this);
+}
+
+std::optional<TopLevelWindow> PortalScreen::WindowAt(QPoint point, const QList<WId>&) { return compositor::WindowAt(point); }
+
+std::string PortalScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
+
+void PortalScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
+{
+    PlaceFullScreen(window, logical, QGuiApplication::screens().size() > 1);
 }
 
 bool PortalScreen::Refresh()

@@ -12,7 +12,8 @@
 // COSMIC): a frozen picture of the desktop from the desktop portal. Reads
 // take a new picture when the last is more than a moment old; a pick holds
 // its picture from start to click, so what is picked is what was shown.
-// Nothing can be drawn on such a desktop, so InvertOutline does nothing.
+// Nothing can be drawn on such a desktop, so InvertOutline does nothing;
+// the region area covers it full screen.
 class PortalScreen : public ScreenAccess {
 public:
     using Shooter = std::function<PortalShot()>;
@@ -21,6 +22,11 @@ public:
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
+    // Window places come from the compositor where it tells them (sway,
+    // Hyprland); the pictures of them from the frozen picture.
+    std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
+    std::string WindowPlacesProblem() const override;
+    void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
     QSize Size() override;
     std::vector<MonitorInfo> Monitors() override;

@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandScreen.h"
 
+#include "platform/wayland/FullScreenPlacement.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandPointerPick.h"
 #include "platform/wayland/WindowPlaces.h"
@@ -8,11 +9,7 @@
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
 
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -209,70 +206,12 @@ std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
     return pick;
 }
 
-std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
-{
-    const auto place = compositor::TopWindowAt(compositor::CurrentWindows(), point, getpid());
-    if (!place)
-        return std::nullopt;
-    return TopLevelWindow{static_cast<WId>(place->id), place->rect};
-}
+std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&) { return compositor::WindowAt(point); }
 
 std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
 
-namespace {
-
-// Some compositors (sway 1.7) drop a full-screen request made before the
-// window is mapped, and say so in their first configure: the request is
-// made again then, a few times at most.
-// With several outputs, sway spreads it over all of them once it is full
-// screen on one.
-class FullScreenKeeper : public QObject {
-public:
-    FullScreenKeeper(QWidget& window, bool everywhere) : QObject(&window), m_window(window)
-    {
-        window.installEventFilter(this);
-        if (everywhere) {
-            // Asked until sway has the window full screen on one output (it
-            // maps it a moment after Qt shows it), for a second at most.
-            m_spread = new QTimer(this);
-            m_spread->setInterval(50);
-            connect(m_spread, &QTimer::timeout, this, [this] {
-                if (++m_spreadTries > 20 || ((m_window.windowState() & Qt::WindowFullScreen) &&
-                                             compositor::SwayFullScreenEverywhere(getpid())))
-                    m_spread->stop();
-            });
-        }
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &m_window)
-            return false;
-        if (event->type() == QEvent::Show && m_spread)
-            m_spread->start();
-        const bool shownOrChanged = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
-        if (shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
-            ++m_tries;
-            QTimer::singleShot(0, &m_window, [w = &m_window] {
-                if (w->isVisible())
-                    w->setWindowState(w->windowState() | Qt::WindowFullScreen);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget& m_window;
-    QTimer* m_spread = nullptr;
-    int m_spreadTries = 0;
-    int m_tries = 0;
-};
-
-}  // namespace
 
 void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
 {
-    window.resize(logical.size());
-    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
-    new FullScreenKeeper(window, m_connection.outputs.size() > 1);
+    PlaceFullScreen(window, logical, m_connection.outputs.size() > 1);
 }

@@ -149,4 +149,12 @@ bool SwayFullScreenEverywhere(std::int64_t pid)
     return false;
 }
 
+std::optional<TopLevelWindow> WindowAt(QPoint point)
+{
+    const auto place = TopWindowAt(CurrentWindows(), point, getpid());
+    if (!place)
+        return std::nullopt;
+    return TopLevelWindow{static_cast<WId>(place->id), place->rect};
+}
+
 }  // namespace compositor

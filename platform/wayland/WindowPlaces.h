@@ -2,7 +2,10 @@
 // Window places on Wayland, where only the compositor knows them: sway
 // tells them through its IPC socket ($SWAYSOCK), Hyprland through
 // `hyprctl`; other compositors tell no program. Private to platform/.
+#include "platform/TopLevelWindow.h"
 #include "platform/wayland/CompositorWindows.h"
+
+#include <optional>
 
 #include <string>
 
@@ -12,6 +15,8 @@ namespace compositor {
 std::string WindowPlacesProblem();
 // The visible windows, topmost first; empty when the compositor does not answer.
 std::vector<WindowPlace> CurrentWindows();
+// The topmost window at `point` that is not one of this process's.
+std::optional<TopLevelWindow> WindowAt(QPoint point);
 // On sway, spreads the full-screen window of the process `pid` over every
 // output; false where it cannot.
 bool SwayFullScreenEverywhere(std::int64_t pid);

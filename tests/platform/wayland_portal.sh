@@ -7,7 +7,8 @@
 # on the frozen picture prints the colour under the click, as does the
 # window's Pick. desktop-icons says that Wayland keeps icon places to itself,
 # and under XWayland the screen is read through the compositor all the same.
-# At output scale 2 the portal's picture keeps every device pixel.
+# At output scale 2 the portal's picture keeps every device pixel. The region
+# area covers the frozen picture full screen.
 # Skipped (exit 77) when sway, the portal or Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
 set -u
@@ -175,6 +176,34 @@ if command -v Xwayland >/dev/null && [ -S /tmp/.X11-unix/X0 ] || sway_run env DI
     [ "$differ" = "0" ] || fail "capture full on XWayland differs from grim's picture in $differ pixels"
 else
     echo "note: no XWayland here, its route untried"
+fi
+
+# capture region on the frozen picture: the area covers the output full
+# screen with its guide lines (red through the top-left handle at first
+# (490, 362)); a double-click inside takes the first 300 x 300 region, pixel
+# for pixel what grim saw.
+sway_run swaymsg -q seat - cursor set 5 5
+sway_run grim "$work/out/grim-region.png"
+run "$huelet" capture region -o "$work/out/region.png" 2>"$work/region.err" &
+pid=$!
+n=0
+until [ "$(screen_at 100 362)" = "#FF0000" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || { fail "the region area never showed: $(cat "$work/region.err")"; break; }; sleep 0.1
+done
+sway_run swaymsg -q seat - cursor set 640 512
+for click in 1 2; do
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+done
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+kill $pid 2>/dev/null
+if wait $pid; then
+    convert "$work/out/grim-region.png" -crop 300x300+490+362 +repage "$work/out/region-grim.png"
+    differ=$(compare -metric AE "$work/out/region-grim.png" "$work/out/region.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "capture region through the portal differs from the screen's 300x300+490+362: $differ"
+else
+    fail "capture region through the portal: status $? $(cat "$work/region.err")"
 fi
 
 # The output at scale 2: the portal's picture holds every device pixel, and
