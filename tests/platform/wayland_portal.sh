@@ -166,8 +166,18 @@ grep -q "Wayland desktops tell no program where their icons are" "$work/icons.er
 
 # XWayland: Qt on xcb inside the Wayland session reads the screen through
 # the compositor (X11 reads of Wayland windows come back black) and says so.
-if command -v Xwayland >/dev/null && [ -S /tmp/.X11-unix/X0 ] || sway_run env DISPLAY=:0 xdpyinfo >/dev/null 2>&1; then
-    xw() { in_session env DISPLAY=:0 QT_QPA_PLATFORM=xcb "$@"; }
+# sway starts Xwayland on a display of its choosing and names it to what it
+# runs (the test's own X display may well be :0).
+xdisplay=
+if command -v Xwayland >/dev/null; then
+    sway_run swaymsg -q exec "printenv DISPLAY >$work/out/xdisplay"
+    n=0
+    until [ -s "$work/out/xdisplay" ]; do n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1; done
+    xdisplay=$(cat "$work/out/xdisplay" 2>/dev/null)
+fi
+echo "XWayland display: ${xdisplay:-none}"
+if [ -n "$xdisplay" ]; then
+    xw() { in_session env DISPLAY="$xdisplay" QT_QPA_PLATFORM=xcb "$@"; }
     sway_run grim "$work/out/grim.png"
     xw "$huelet" capture full -o "$work/out/xwayland.png" 2>"$work/xwayland.err" ||
         fail "capture full on XWayland: $(cat "$work/xwayland.err")"
