@@ -1,7 +1,7 @@
 // `huelet capture`: the three captures for scripts and desktop key bindings.
 #include "capture/ui/CaptureCommand.h"
 
-#include "capture/core/CaptureSave.h"
+#include "image/ImageFormat.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
 #include "platform/ScreenAccess.h"
@@ -24,7 +24,7 @@ struct CaptureOptions {
     Mode mode = Mode::Full;
     const char* output = nullptr;  // "-" is standard output
     const char* monitor = nullptr;  // full: a monitor's name or "all"; null for the primary
-    JpegChoice jpeg;
+    SaveOptions save;
 };
 
 int Usage()
@@ -67,11 +67,11 @@ bool ParseArguments(int argc, char** argv, CaptureOptions& options)
             const auto quality = ParseQuality(argv[++i]);
             if (!quality)
                 return false;
-            options.jpeg.quality = *quality;
+            options.save.jpegQuality = *quality;
         } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc && options.mode == Mode::Full) {
             options.monitor = argv[++i];
         } else if (std::strcmp(arg, "--progressive") == 0) {
-            options.jpeg.progressive = true;
+            options.save.progressive = true;
         } else {
             return false;
         }
@@ -140,7 +140,7 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
         std::fprintf(stderr, "Unknown Image Format.\n");
         return 2;
     }
-    const WriteResult result = SaveCapturedImage(image, *format, path, options.jpeg);
+    const WriteResult result = SaveImage(image, path, options.save);
     if (!result) {
         std::fprintf(stderr, "huelet capture: %s\n", qPrintable(result.reason));
         return 1;

@@ -357,7 +357,7 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
     auto* window = new CCaptureImageDialog(TestPattern({64, 48}), nullptr);
     window->show();
     int jpegAsked = 0;
-    std::optional<JpegChoice> jpegAnswer;
+    std::optional<SaveOptions> jpegAnswer;
     window->SetJpegChooser([&] {
         ++jpegAsked;
         return jpegAnswer;
@@ -371,7 +371,7 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
     EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.jpg"))));
     EXPECT_EQ(jpegAsked, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.jpg")))) << "cancelled: nothing written";
-    jpegAnswer = JpegChoice{0, true};
+    jpegAnswer = SaveOptions{0, true};
     EXPECT_TRUE(window->SaveToFile(dir.filePath(QStringLiteral("b.JPG"))));
     QFile jpeg(dir.filePath(QStringLiteral("b.JPG")));
     ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
