@@ -44,7 +44,7 @@ std::string Refusal(const DibLayout& layout)
 int RunQuantizeCommand(int argc, char** argv)
 {
     if (argc != 1) {
-        std::fprintf(stderr, "usage: huelet quantize INPUT\n");
+        std::fprintf(stderr, "usage: huelet %s\n", kQuantizeCommandUsage);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[0]);

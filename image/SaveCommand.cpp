@@ -1,5 +1,7 @@
 // `huelet save`: writes an image file exactly as the Save button does.
 #include "image/SaveCommand.h"
+
+#include "base/CommandNumber.h"
 #include "image/ImageFormat.h"
 #include "image/InputImage.h"
 
@@ -19,25 +21,8 @@ struct CommandOptions {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet save [--quality N] [--progressive] [--max-megapixels N] INPUT OUTPUT\n"
-                         "INPUT '-' is standard input.\n");
+    std::fprintf(stderr, "usage: huelet %s\nINPUT '-' is standard input.\n", kSaveCommandUsage);
     return 2;
-}
-
-// A decimal number from 0 to `most`.
-std::optional<int> ParseNumber(const char* text, int most)
-{
-    int value = 0;
-    if (!*text)
-        return std::nullopt;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9' || value > most)
-            return std::nullopt;
-        value = value * 10 + (*p - '0');
-    }
-    if (value > most)
-        return std::nullopt;
-    return value;
 }
 
 constexpr int kMostMegapixels = 100000;
@@ -52,14 +37,14 @@ bool ParseArguments(int argc, char** argv, CommandOptions& options)
         } else if (!optionsDone && std::strcmp(arg, "--progressive") == 0) {
             options.save.progressive = true;
         } else if (!optionsDone && std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
-            const auto quality = ParseNumber(argv[++i], 100);
+            const auto quality = ParseCommandNumber(argv[++i], 100);
             if (!quality) {
                 std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n", argv[i]);
                 return false;
             }
             options.save.jpegQuality = *quality;
         } else if (!optionsDone && std::strcmp(arg, "--max-megapixels") == 0 && i + 1 < argc) {
-            const auto megapixels = ParseNumber(argv[++i], kMostMegapixels);
+            const auto megapixels = ParseCommandNumber(argv[++i], kMostMegapixels);
             if (!megapixels || *megapixels == 0) {
                 std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels, argv[i]);
                 return false;

@@ -1,9 +1,10 @@
 // `huelet capture`: the three captures for scripts and desktop key bindings.
 #include "capture/ui/CaptureCommand.h"
 
-#include "image/ImageFormat.h"
+#include "base/CommandNumber.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
+#include "image/ImageFormat.h"
 #include "platform/ScreenAccess.h"
 #include "platform/TopLevelWindow.h"
 
@@ -29,21 +30,8 @@ struct CaptureOptions {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]\n");
+    std::fprintf(stderr, "usage: huelet %s\n", kCaptureCommandUsage);
     return 2;
-}
-
-std::optional<int> ParseQuality(const char* text)
-{
-    if (!*text || std::strlen(text) > 3)
-        return std::nullopt;
-    int value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return std::nullopt;
-        value = value * 10 + (*p - '0');
-    }
-    return value <= 100 ? std::optional<int>(value) : std::nullopt;
 }
 
 bool ParseArguments(int argc, char** argv, CaptureOptions& options)
@@ -64,7 +52,7 @@ bool ParseArguments(int argc, char** argv, CaptureOptions& options)
         if (std::strcmp(arg, "-o") == 0 && i + 1 < argc) {
             options.output = argv[++i];
         } else if (std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
-            const auto quality = ParseQuality(argv[++i]);
+            const auto quality = ParseCommandNumber(argv[++i], 100);
             if (!quality)
                 return false;
             options.save.jpegQuality = *quality;

@@ -1,4 +1,5 @@
 #include "image/JpegFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -6,10 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -131,15 +130,12 @@ TEST(JpegFile, SameBytesAsQtsWriter)
 TEST(JpegFile, ShortWriteLeavesNothing)
 {
     QTemporaryDir dir;
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = WriteJpegFile(Noise(256, 256), dir.filePath(QStringLiteral("full.jpg")), {100, false});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    WriteResult result;
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Holds());
+        result = WriteJpegFile(Noise(256, 256), dir.filePath(QStringLiteral("full.jpg")), {100, false});
+    }
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("full.jpg"))) << result.reason.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(kEverything).isEmpty());

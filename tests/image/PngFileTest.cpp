@@ -1,6 +1,7 @@
 #include "image/PngBands.h"
 #include "image/PngFile.h"
 #include "image/PngFilter.h"
+#include "support/FileSizeLimit.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -8,10 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -329,16 +328,13 @@ TEST(PngFilter, PaethPredictsAsDefined)
 TEST(PngFile, ShortWriteLeavesNothing)
 {
     QTemporaryDir dir;
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QImage image = Mixed(300, 300, QImage::Format_RGB32);
-    const WriteResult result = WritePngFile(image, dir.filePath(QStringLiteral("full.png")));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    WriteResult result;
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Holds());
+        result = WritePngFile(image, dir.filePath(QStringLiteral("full.png")));
+    }
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("full.png"))) << result.reason.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(kEverything).isEmpty());

@@ -2,20 +2,10 @@
 # `huelet save` and `huelet quantize` against hostile input and output:
 # oversized and cut-short pictures, pipes and devices on either side, a full
 # disk, and the messages and exit codes a script gets for each.
-set -u
-huelet=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/../support/script_test.sh"
 
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
 # bmp FILE BITS WIDTH HEIGHT COMPRESSION PIXEL_ESCAPES: a BMP without colour table
-bmp() {
-    local pixel_bytes=$(( $(printf '%b' "$6" | wc -c) ))
-    printf '%b' "BM$(le32 $((54 + pixel_bytes)))$(le32 0)$(le32 54)$(le32 40)$(le32 "$3")$(le32 "$4")$(le16 1)$(le16 "$2")$(le32 "$5")$(le32 "$pixel_bytes")$(le32 0)$(le32 0)$(le32 0)$(le32 0)$6" >"$1"
-}
+bmp() { bmp_file "$1" "$2" "$3" "$4" "$5" 0 '' "$6"; }
 # patch FILE OFFSET ESCAPES: overwrite bytes in place
 patch() { printf '%b' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 offset_of() { LC_ALL=C grep -obUaP "$2" "$1" | head -1 | cut -d: -f1; }

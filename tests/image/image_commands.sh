@@ -1,21 +1,10 @@
 #!/usr/bin/env bash
 # `huelet save` and `huelet quantize` as a script sees them: formats by
 # extension, exit codes, messages, and nothing left behind on failure.
-set -u
-huelet=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/../support/script_test.sh"
 
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
 # bmp FILE BITS WIDTH HEIGHT COLOURS_USED TABLE_ESCAPES PIXEL_ESCAPES
-bmp() {
-    local table_bytes=$(( $(printf '%b' "$6" | wc -c) )) pixel_bytes=$(( $(printf '%b' "$7" | wc -c) ))
-    local offset=$((54 + table_bytes))
-    printf '%b' "BM$(le32 $((offset + pixel_bytes)))$(le32 0)$(le32 $offset)$(le32 40)$(le32 "$3")$(le32 "$4")$(le16 1)$(le16 "$2")$(le32 0)$(le32 "$pixel_bytes")$(le32 0)$(le32 0)$(le32 "$5")$(le32 0)$6$7" >"$1"
-}
+bmp() { bmp_file "$1" "$2" "$3" "$4" 0 "$5" "$6" "$7"; }
 bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' '; }
 
 # 3 x 2 of (18,52,86): rows of 9 bytes padded to 12.
