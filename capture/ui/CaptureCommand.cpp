@@ -125,7 +125,7 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
     const QString path = QString::fromLocal8Bit(options.output);
     const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
     if (!format) {
-        std::fprintf(stderr, "Unknown Image Format.\n");
+        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
     const WriteResult result = SaveImage(image, path, options.save);
@@ -145,7 +145,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
         !FindImageFormat(FileExtension(QString::fromLocal8Bit(options.output)))) {
-        std::fprintf(stderr, "Unknown Image Format.\n");
+        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
     int qtArgc = 1;

@@ -228,7 +228,7 @@ bool CCaptureImageDialog::SaveToFile(const QString& path)
     const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
     if (!format) {
         m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
-        ShowCaptureMessage(this, QStringLiteral("Unknown Image Format."), QStringLiteral("Error for Image"),
+        ShowCaptureMessage(this, QString::fromLatin1(kUnknownImageFormat), QStringLiteral("Error for Image"),
                            QMessageBox::Information);
         return false;
     }
