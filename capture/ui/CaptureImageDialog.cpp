@@ -8,6 +8,7 @@
 #include "controls/ui/DialogStatusBar.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/ToolWindowList.h"
+#include "image/ImageFormat.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "image/ImageFormat.h"
+#include "image/SaveOptions.h"
 
 #include <QDialog>
 #include <QImage>
