@@ -2,7 +2,11 @@
 #include "app/Commands.h"
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
+#include "capture/ui/CaptureCommand.h"
 #include "color/core/ContrastCommand.h"
+#include "image/QuantizeCommand.h"
+#include "image/SaveCommand.h"
+#include "snapshot/ui/DeskIconsCommand.h"
 
 #include <cctype>
 #include <cerrno>
@@ -34,13 +38,12 @@ int RunDeskIcons(int argc, char** argv)
     return RunInModule(CommandModule::Desktop, kRunDeskIconsEntry, argc, argv);
 }
 
-std::string SaveCommandUsage() { return "save [--quality N] [--progressive] [--max-megapixels N] INPUT|- OUTPUT"; }
-std::string QuantizeCommandUsage() { return "quantize INPUT"; }
-std::string CaptureCommandUsage()
-{
-    return "capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]";
-}
-std::string DeskIconsCommandUsage() { return "desktop-icons save|restore|list [FILE]"; }
+// The modules' usage lines are plain texts in their headers: the front
+// links none of their code.
+std::string SaveCommandUsage() { return kSaveCommandUsage; }
+std::string QuantizeCommandUsage() { return kQuantizeCommandUsage; }
+std::string CaptureCommandUsage() { return kCaptureCommandUsage; }
+std::string DeskIconsCommandUsage() { return kDeskIconsCommandUsage; }
 
 constexpr Subcommand kSubcommands[] = {
     {"code", RunCodeCommand, CodeCommandUsage},

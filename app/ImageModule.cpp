@@ -1,8 +1,8 @@
 // `huelet save` and `huelet quantize`: image readers and writers (QtGui,
 // libjpeg, giflib), loaded by the `huelet` front only for them.
 #include "app/CommandModules.h"
-#include "capture/core/QuantizeCommand.h"
-#include "capture/core/SaveCommand.h"
+#include "image/QuantizeCommand.h"
+#include "image/SaveCommand.h"
 
 HUELET_MODULE_ENTRY HueletRunSave(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 // octree; the palettes are checked identical before anything is timed.
 #include "ReferenceQuantizer.h"
 #include "SyntheticImages.h"
-#include "capture/core/ColorQuantizer.h"
-#include "capture/core/PaletteDither.h"
+#include "image/ColorQuantizer.h"
+#include "image/PaletteDither.h"
 
 #include <benchmark/benchmark.h>
 

@@ -29,7 +29,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 # One light grey on the dark ground, the prompt lines in bold, as a plain
 # terminal shows them (one colour anti-aliased: under 256 colours).
 {
-    for f in "$top"/capture/core/PngBands.cpp "$top"/capture/core/PngFilter.cpp; do
+    for f in "$top"/image/PngBands.cpp "$top"/image/PngFilter.cpp; do
         echo "PROMPT$ cat ${f#"$top"/}"
         expand -t 4 "$f"
     done

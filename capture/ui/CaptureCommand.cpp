@@ -1,9 +1,10 @@
 // `huelet capture`: the three captures for scripts and desktop key bindings.
 #include "capture/ui/CaptureCommand.h"
 
-#include "capture/core/CaptureSave.h"
+#include "base/CommandNumber.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
+#include "image/ImageFormat.h"
 #include "platform/ScreenAccess.h"
 
 #include <QApplication>
@@ -23,26 +24,13 @@ struct CaptureOptions {
     Mode mode = Mode::Full;
     const char* output = nullptr;  // "-" is standard output
     const char* monitor = nullptr;  // full: a monitor's name or "all"; null for the primary
-    JpegChoice jpeg;
+    SaveOptions save;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet capture full [--monitor NAME|all]|region|window [-o FILE|-] [--quality N] [--progressive]\n");
+    std::fprintf(stderr, "usage: huelet %s\n", kCaptureCommandUsage);
     return 2;
-}
-
-std::optional<int> ParseQuality(const char* text)
-{
-    if (!*text || std::strlen(text) > 3)
-        return std::nullopt;
-    int value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return std::nullopt;
-        value = value * 10 + (*p - '0');
-    }
-    return value <= 100 ? std::optional<int>(value) : std::nullopt;
 }
 
 bool ParseArguments(int argc, char** argv, CaptureOptions& options)
@@ -63,14 +51,14 @@ bool ParseArguments(int argc, char** argv, CaptureOptions& options)
         if (std::strcmp(arg, "-o") == 0 && i + 1 < argc) {
             options.output = argv[++i];
         } else if (std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
-            const auto quality = ParseQuality(argv[++i]);
+            const auto quality = ParseCommandNumber(argv[++i], 100);
             if (!quality)
                 return false;
-            options.jpeg.quality = *quality;
+            options.save.jpegQuality = *quality;
         } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc && options.mode == Mode::Full) {
             options.monitor = argv[++i];
         } else if (std::strcmp(arg, "--progressive") == 0) {
-            options.jpeg.progressive = true;
+            options.save.progressive = true;
         } else {
             return false;
         }
@@ -136,10 +124,10 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
     const QString path = QString::fromLocal8Bit(options.output);
     const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
     if (!format) {
-        std::fprintf(stderr, "Unknown Image Format.\n");
+        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
-    const WriteResult result = SaveCapturedImage(image, *format, path, options.jpeg);
+    const WriteResult result = SaveImage(image, path, options.save);
     if (!result) {
         std::fprintf(stderr, "huelet capture: %s\n", qPrintable(result.reason));
         return 1;
@@ -156,7 +144,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
         !FindImageFormat(FileExtension(QString::fromLocal8Bit(options.output)))) {
-        std::fprintf(stderr, "Unknown Image Format.\n");
+        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
     int qtArgc = 1;

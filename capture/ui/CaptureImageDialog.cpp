@@ -8,6 +8,7 @@
 #include "controls/ui/DialogStatusBar.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/ToolWindowList.h"
+#include "image/ImageFormat.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
@@ -213,14 +214,14 @@ QString CCaptureImageDialog::AskSavePath()
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<JpegChoice> CCaptureImageDialog::AskJpegOptions()
+std::optional<SaveOptions> CCaptureImageDialog::AskJpegOptions()
 {
     if (m_chooseJpeg)
         return m_chooseJpeg();
     CJpegOptionDialog options(this);
     if (options.exec() != QDialog::Accepted)
         return std::nullopt;
-    return JpegChoice{options.Quality(), options.Coding() == 1};
+    return SaveOptions{options.Quality(), options.Coding() == 1};
 }
 
 bool CCaptureImageDialog::SaveToFile(const QString& path)
@@ -228,19 +229,19 @@ bool CCaptureImageDialog::SaveToFile(const QString& path)
     const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
     if (!format) {
         m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
-        ShowCaptureMessage(this, QStringLiteral("Unknown Image Format."), QStringLiteral("Error for Image"),
+        ShowCaptureMessage(this, QString::fromLatin1(kUnknownImageFormat), QStringLiteral("Error for Image"),
                            QMessageBox::Information);
         return false;
     }
-    JpegChoice jpeg;
+    SaveOptions save;
     if (format->format == ImageFormat::Jpeg) {
         const auto chosen = AskJpegOptions();
         if (!chosen)
             return false;
-        jpeg = *chosen;
+        save = *chosen;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const WriteResult result = SaveCapturedImage(m_view->Image(), *format, path, jpeg);
+    const WriteResult result = SaveImage(m_view->Image(), path, save);
     QGuiApplication::restoreOverrideCursor();
     if (!result) {
         // Said plainly, here and in the status bar, where an earlier save's

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/core/CaptureSave.h"
+#include "image/SaveOptions.h"
 
 #include <QDialog>
 #include <QImage>
@@ -42,7 +42,7 @@ public:
     // Stand-ins for the modal choices, for tests and scripts: the save path
     // (empty: cancelled) and the JPEG options (nothing: cancelled).
     void SetSavePathChooser(std::function<QString()> chooser) { m_choosePath = std::move(chooser); }
-    void SetJpegChooser(std::function<std::optional<JpegChoice>()> chooser) { m_chooseJpeg = std::move(chooser); }
+    void SetJpegChooser(std::function<std::optional<SaveOptions>()> chooser) { m_chooseJpeg = std::move(chooser); }
 
     CCaptureImageView* View() const { return m_view; }
     CDialogStatusBar* StatusBar() const { return m_statusBar; }
@@ -66,13 +66,13 @@ private:
     void CreateButtons();
     void PlaceWindow(QSize image);
     QString AskSavePath();
-    std::optional<JpegChoice> AskJpegOptions();
+    std::optional<SaveOptions> AskJpegOptions();
     QSize OuterToClient(QSize outer) const;
 
     CCaptureImageView* m_view;
     CDialogStatusBar* m_statusBar;
     CImageButton* m_buttons[4] = {};
     std::function<QString()> m_choosePath;
-    std::function<std::optional<JpegChoice>()> m_chooseJpeg;
+    std::function<std::optional<SaveOptions>()> m_chooseJpeg;
     int m_offset = 0;
 };

@@ -23,7 +23,11 @@
 
 namespace {
 
-constexpr char kUsage[] = "Usage: huelet desktop-icons save|restore|list [FILE]\n";
+int Usage()
+{
+    std::fprintf(stderr, "Usage: huelet %s\n", kDeskIconsCommandUsage);
+    return 2;
+}
 
 // Reasons may carry names from the snapshot file or the desktop: escaped.
 void Say(const QString& text)
@@ -143,14 +147,11 @@ int Carry(const std::string& path, std::uint16_t command)
 int RunDeskIconsCommand(int argc, char** argv)
 {
     if (argc < 1 || argc > 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
+        return Usage();
     }
     const std::string verb = argv[0];
-    if (verb != "save" && verb != "restore" && verb != "list") {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (verb != "save" && verb != "restore" && verb != "list")
+        return Usage();
     QString file = argc == 2 ? QString::fromLocal8Bit(argv[1]) : GetDataDirectory() + QLatin1String(kDeskIconFileName);
     file = QFileInfo(file).absoluteFilePath();
     const std::string path = QFile::encodeName(file).toStdString();

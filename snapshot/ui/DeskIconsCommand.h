@@ -6,3 +6,6 @@
 // "Deskicon.hul". Exit 0 on success, 1 with the reason on standard error,
 // 2 on bad usage.
 int RunDeskIconsCommand(int argc, char** argv);
+
+// Its usage line after "huelet ", for --help and for a wrong call.
+inline constexpr char kDeskIconsCommandUsage[] = "desktop-icons save|restore|list [FILE]";

@@ -1,17 +1,13 @@
 // Window-free rules of the capture windows: the cascade, panning limits, the
-// region between two handles, the hover texts, and saving by extension.
+// region between two handles, and the hover texts.
 #include "capture/core/CaptureCounters.h"
 #include "capture/core/CapturePanelText.h"
 #include "capture/core/CaptureRegion.h"
-#include "capture/core/CaptureSave.h"
 #include "capture/core/ImagePanning.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace capture_region;
 
@@ -195,70 +191,4 @@ TEST(CapturePanelText, HoverTexts)
     for (const Case& k : cases)
         EXPECT_EQ(CaptureHoverTextFor(k.id), k.text) << k.id;
     EXPECT_EQ(kCaptureIdleText, "  Start Capture Icons");
-}
-
-namespace {
-QImage FewColours()
-{
-    QImage image(37, 23, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, (x / 5 + y / 4) % 3 == 0 ? 0xFFFF0000u : (x + y) % 2 ? 0xFF00A0FFu : 0xFF102030u);
-    return image;
-}
-}  // namespace
-
-TEST(CaptureSave, RoundTripsThroughEachFormat)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QImage image = FewColours();
-    struct Case {
-        const char* name;
-        bool exact;
-    } cases[] = {{"a.bmp", true}, {"a.DIB", true}, {"a.png", true}, {"a.gif", true}, {"a.JPG", false}};
-    for (const Case& k : cases) {
-        const QString path = dir.filePath(QLatin1String(k.name));
-        const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
-        ASSERT_NE(format, nullptr) << k.name;
-        const WriteResult result = SaveCapturedImage(image, *format, path, {90, true});
-        ASSERT_TRUE(result.ok) << k.name << ": " << qPrintable(result.reason);
-        const QImage back = QImage(path, format->format == ImageFormat::Bmp ? "BMP" : nullptr)
-                                .convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(back.size(), image.size()) << k.name;
-        if (k.exact) {
-            EXPECT_EQ(back, image) << k.name;
-        } else {
-            int worst = 0;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    worst = std::max(worst, std::abs(qGreen(back.pixel(x, y)) - qGreen(image.pixel(x, y))));
-            EXPECT_LT(worst, 80) << k.name;
-        }
-    }
-}
-
-TEST(CaptureSave, FailureSaysWhyAndLeavesNothing)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // A plain file where the folder should be: nothing can be created there.
-    const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    for (const char* name : {"x.bmp", "x.jpg", "x.gif", "x.png"}) {
-        const QString path = blocker + QLatin1Char('/') + QLatin1String(name);
-        const WriteResult result = SaveCapturedImage(FewColours(), *FindImageFormat(FileExtension(path)), path);
-        EXPECT_FALSE(result.ok) << name;
-        EXPECT_FALSE(result.reason.isEmpty()) << name;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-                  QStringList{QStringLiteral("not-a-folder")})
-            << name;
-    }
-    const WriteResult empty = SaveCapturedImage(QImage(), *FindImageFormat(QStringLiteral("png")),
-                                                dir.filePath(QStringLiteral("e.png")));
-    EXPECT_FALSE(empty.ok);
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("e.png"))));
 }

@@ -1,7 +1,7 @@
 // The packed DIB layout check and the octree quantizer on any bytes: what
 // `huelet quantize` does with a BMP after its file header.
-#include "capture/core/ColorQuantizer.h"
-#include "capture/core/PackedDib.h"
+#include "image/ColorQuantizer.h"
+#include "image/PackedDib.h"
 
 #include <array>
 #include <cstddef>

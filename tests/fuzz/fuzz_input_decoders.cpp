@@ -1,7 +1,7 @@
 // Every decoder behind `huelet save` (BMP, PNG, JPEG, GIF, PBM/PGM/PPM) as
 // the command reaches them: header check, size limit, then Qt's reader.
-#include "capture/core/InputImage.h"
-#include "capture/core/PictureHeader.h"
+#include "image/InputImage.h"
+#include "image/PictureHeader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // The raw PPM reader, its header as the first bytes and the pixels from a
 // device, with a small pixel limit so that claimed sizes cost nothing.
-#include "capture/core/PpmFile.h"
+#include "image/PpmFile.h"
 
 #include <QBuffer>
 

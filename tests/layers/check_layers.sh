@@ -13,7 +13,7 @@ rank_of() {
     case "$1" in
         base/*) echo 0 ;;
         settings/*) echo 1 ;;
-        color/core/* | capture/core/* | controls/core/* | fonts/core/* | snapshot/core/* | res/*) echo 2 ;;
+        image/* | color/core/* | capture/core/* | controls/core/* | fonts/core/* | snapshot/core/* | res/*) echo 2 ;;
         snapshot/hook/*) echo 3 ;;
         platform/*) echo 3 ;;
         controls/ui/*) echo 4 ;;
@@ -63,7 +63,7 @@ while IFS= read -r file; do
             fi
         fi
     done < "$file"
-done < <(find base settings color capture controls fonts snapshot res platform app \
+done < <(find base settings image color capture controls fonts snapshot res platform app \
               -name '*.h' -o -name '*.cpp' -o -name '*.c' 2>/dev/null | sort)
 
 [ $fail -eq 0 ] && echo "layer check: every include keeps to its layer"

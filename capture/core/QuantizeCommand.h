@@ -1,5 +1,0 @@
-#pragma once
-
-// `huelet quantize ARGS...`: gets the arguments after its own name and returns the
-// process exit status.
-int RunQuantizeCommand(int argc, char** argv);

@@ -1,0 +1,370 @@
+#include "image/ColorQuantizer.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNodesPerBlock = 512;
+// The 32-bit cell sums cannot wrap below this many pixels (255 x 16843009 < 2^32).
+constexpr std::size_t kMaxHeldPixels = 16843009;
+
+// Which child of a node at `level` a colour goes to.
+std::uint32_t ChildIndex(std::uint32_t rgb, std::uint32_t level)
+{
+    const std::uint32_t shift = 7 - level;
+    return (rgb >> (shift + 14) & 4) | (rgb >> (shift + 7) & 2) | (rgb >> shift & 1);
+}
+
+}  // namespace
+
+CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits)
+    : m_colorLimit(numColors),
+      m_outputColors(numColors),
+      m_colorBits(std::min<std::uint32_t>(colorBits, 8)),
+      m_cellBits(std::min(m_colorBits, kCellBits)),
+      m_cellShift{24 - 3 * m_cellBits, 16 - 2 * m_cellBits, 8 - m_cellBits},
+      m_cellMask{((1u << m_cellBits) - 1) << 2 * m_cellBits, ((1u << m_cellBits) - 1) << m_cellBits,
+                 (1u << m_cellBits) - 1},
+      m_cells(std::size_t(1) << (3 * m_cellBits), nullptr),
+      m_cellSums(m_cells.size(), CellSums{0, kNotEnding})
+{
+}
+
+CColorQuantizer::~CColorQuantizer()
+{
+    if (m_tree)
+        DeleteTree(m_tree);
+}
+
+bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
+{
+    const auto layout = ReadDibLayout(dib, size, nullptr);
+    if (!layout || layout->compression != 0)
+        return false;
+    const std::uint8_t* pixels = dib + layout->pixelOffset;
+    switch (layout->bitCount) {
+    case 24:
+        if (std::size_t(layout->width) > kMaxHeldPixels)  // one row could wrap the cell sums
+            AddPixelByPixel(*layout, pixels);
+        else if (m_cellBits == kCellBits)
+            AddTrueColorRows<true>(*layout, pixels);
+        else
+            AddTrueColorRows<false>(*layout, pixels);
+        FlushCellSums();
+        return true;
+    case 1:
+    case 4:
+    case 8:
+        AddPaletteRows(*layout, dib + layout->tableOffset, pixels);
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline void CColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
+{
+    leaf->pixelCount += count;
+    leaf->redSum += std::uint64_t(rgb >> 16) * count;
+    leaf->greenSum += std::uint64_t(rgb >> 8 & 0xFF) * count;
+    leaf->blueSum += std::uint64_t(rgb & 0xFF) * count;
+    if (a)
+        leaf->alphaSum += std::uint64_t(a) * count;
+}
+
+// Pixels whose cell already ends in a leaf only add to the cell's sums; the
+// tree's shape never depends on sums, and a cell's leaf can only be merged
+// into an ancestor, so FlushCellSums later hands them to the leaf that would
+// have received them.
+template <bool kFixedCells>
+void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
+{
+    const std::size_t width = static_cast<std::size_t>(layout.width);
+    auto cellOf = [this](std::uint32_t rgb) {
+        if constexpr (kFixedCells)
+            return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
+        else
+            return CellOf(rgb);
+    };
+    if (layout.rows == 0 || width == 0)
+        return;
+    // Pixels are read four bytes at a time; a last row without padding is
+    // read from a copy with room after it.
+    std::vector<std::uint8_t> lastRow;
+    if (layout.stride == 3 * width) {
+        const std::uint8_t* row = pixels + (layout.rows - 1) * layout.stride;
+        lastRow.assign(row, row + layout.stride);
+        lastRow.push_back(0);
+    }
+    auto rgbAt = [](const std::uint8_t* q) {
+        std::uint32_t word;
+        std::memcpy(&word, q, 4);
+        return qFromLittleEndian(word) & 0xFFFFFF;
+    };
+    CellSums* const sums = m_cellSums.data();
+    std::size_t held = 0;  // pixels in the cell sums since they were last emptied
+    for (std::size_t y = 0; y < layout.rows; ++y) {
+        if (held + width > kMaxHeldPixels) {
+            FlushCellSums();
+            held = 0;
+        }
+        held += width;
+        const std::uint8_t* p = y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
+        const std::uint8_t* const end = p + 3 * width;
+        std::uint32_t next = rgbAt(p);
+        while (p != end) {
+            const std::uint32_t rgb = next;
+            std::uint32_t count = 1;
+            for (p += 3; p != end; p += 3, ++count) {  // screens repeat colours
+                next = rgbAt(p);
+                if (next != rgb)
+                    break;
+            }
+            CellSums& s = sums[cellOf(rgb)];
+            if (!(s.redPixels & kNotEnding)) {
+                // Two 32-bit lanes a word; kMaxHeldPixels keeps every lane from wrapping.
+                s.blueGreen += ((rgb & 0xFF) | std::uint64_t(rgb & 0xFF00) << 24) * count;
+                s.redPixels += ((rgb >> 16) | std::uint64_t(1) << 32) * count;
+                continue;
+            }
+            // Only a run's first pixel can make a node, and so a reduction.
+            AddToLeaf(LeafFor(rgb), rgb, 0, 1);
+            while (m_leafCount > m_colorLimit && ReduceTree()) {
+            }
+            if (count > 1)
+                AddToLeaf(LeafFor(rgb), rgb, 0, count - 1);
+        }
+    }
+}
+
+void CColorQuantizer::AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels)
+{
+    for (std::size_t y = 0; y < layout.rows; ++y) {
+        const std::uint8_t* p = pixels + y * layout.stride;
+        for (std::int32_t x = 0; x < layout.width; ++x, p += 3) {
+            AddColor(p[2], p[1], p[0], 0);
+            while (m_leafCount > m_colorLimit && ReduceTree()) {
+            }
+        }
+    }
+}
+
+void CColorQuantizer::FlushCellSums()
+{
+    for (std::size_t cell = 0; cell < m_cellSums.size(); ++cell) {
+        CellSums& s = m_cellSums[cell];
+        if (s.redPixels == 0 || (s.redPixels & kNotEnding))
+            continue;
+        OctreeNode* leaf = m_cells[cell];
+        leaf->pixelCount += static_cast<std::uint32_t>(s.redPixels >> 32);
+        leaf->redSum += s.redPixels & 0xFFFFFFFFu;
+        leaf->greenSum += s.blueGreen >> 32;
+        leaf->blueSum += s.blueGreen & 0xFFFFFFFFu;
+        s = {};
+    }
+}
+
+void CColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t* table,
+                                     const std::uint8_t* pixels)
+{
+    const std::size_t width = static_cast<std::size_t>(layout.width);
+    for (std::size_t y = 0; y < layout.rows; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t index = GetPixelIndex(x, y, layout.bitCount, layout.stride, pixels);
+            // An index past a short table reads as black rather than past the buffer.
+            static constexpr std::uint8_t kBlack[4] = {};
+            const std::uint8_t* q = index < layout.tableEntries ? table + 4 * index : kBlack;
+            AddColor(q[2], q[1], q[0], q[3]);
+            while (m_leafCount > m_colorLimit && ReduceTree()) {
+            }
+        }
+    }
+}
+
+std::uint32_t CColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
+                                             const std::uint8_t* pixels)
+{
+    const std::uint8_t byte = pixels[y * stride + (x * std::size_t(bits)) / 8];
+    switch (bits) {
+    case 8:
+        return byte;
+    case 4:
+        return (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
+    case 1:
+        return (byte >> (7 - x % 8)) & 1;
+    default:
+        return 0;
+    }
+}
+
+void CColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+    AddToLeaf(LeafFor(rgb), rgb, a, 1);
+}
+
+OctreeNode* CColorQuantizer::LeafFor(std::uint32_t rgb)
+{
+    OctreeNode*& cell = m_cells[CellOf(rgb)];
+    OctreeNode* node = cell;
+    if (!node) {  // the walk from the root, noting the node at the cell's depth
+        OctreeNode** slot = &m_tree;
+        for (std::uint32_t level = 0;; ++level) {
+            if (!*slot)
+                *slot = CreateNode(level, rgb);
+            node = *slot;
+            if (node->isLeaf || level == m_cellBits)
+                break;
+            slot = &node->children[ChildIndex(rgb, level)];
+        }
+        cell = node;
+        if (node->isLeaf)
+            m_cellSums[CellOf(rgb)].redPixels &= ~kNotEnding;
+    }
+    while (!node->isLeaf) {
+        OctreeNode** slot = &node->children[ChildIndex(rgb, node->level)];
+        if (!*slot)
+            return DescendFrom(slot, node->level + 1, rgb);
+        node = *slot;
+    }
+    return node;
+}
+
+// The plain walk down from a node at `level` held in `slot`, making the
+// missing nodes on the way.
+OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint32_t rgb)
+{
+    for (;; ++level) {
+        if (!*slot)
+            *slot = CreateNode(level, rgb);
+        OctreeNode* node = *slot;
+        if (node->isLeaf)
+            return node;
+        slot = &node->children[ChildIndex(rgb, level)];
+    }
+}
+
+OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
+{
+    OctreeNode* node = m_freeNodes;
+    if (node) {
+        m_freeNodes = node->nextReducible;
+    } else {
+        if (m_blocks.empty() || m_blockUsed == kNodesPerBlock) {
+            m_blocks.push_back(std::make_unique<OctreeNode[]>(kNodesPerBlock));
+            m_blockUsed = 0;
+        }
+        node = &m_blocks.back()[m_blockUsed++];
+    }
+    std::memset(node, 0, sizeof *node);
+    node->level = level;
+    node->prefix = rgb;
+    if (level == m_colorBits) {
+        node->isLeaf = 1;
+        ++m_leafCount;
+    } else {
+        node->nextReducible = m_reducibleNodes[level];
+        m_reducibleNodes[level] = node;
+    }
+    return node;
+}
+
+bool CColorQuantizer::ReduceTree()
+{
+    std::uint32_t level = m_colorBits == 0 ? 0 : m_colorBits - 1;
+    while (level > 0 && !m_reducibleNodes[level])
+        --level;
+    OctreeNode* node = m_reducibleNodes[level];
+    if (!node)  // only a root leaf is left: nothing more to merge
+        return false;
+    m_reducibleNodes[level] = node->nextReducible;
+    if (level < m_cellBits) {
+        FillCells(node);
+    } else if (level == m_cellBits) {
+        const std::uint32_t cell = CellOf(node->prefix);
+        if (m_cells[cell] == node)
+            m_cellSums[cell].redPixels &= ~kNotEnding;
+    }
+    std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+    std::uint32_t pixels = 0, children = 0;
+    for (OctreeNode*& child : node->children) {
+        if (!child)
+            continue;
+        red += child->redSum;
+        green += child->greenSum;
+        blue += child->blueSum;
+        alpha += child->alphaSum;
+        pixels += child->pixelCount;
+        DeleteTree(child);
+        ++children;
+    }
+    node->isLeaf = 1;
+    node->redSum = red;
+    node->greenSum = green;
+    node->blueSum = blue;
+    node->alphaSum = alpha;
+    node->pixelCount = pixels;
+    m_leafCount -= children - 1;
+    return true;
+}
+
+// A node above the cells' depth that becomes a leaf ends the walk of every
+// colour of its cells (those sharing its top `level` bits of each channel).
+void CColorQuantizer::FillCells(OctreeNode* node)
+{
+    const std::uint32_t bits = m_cellBits, freeBits = bits - node->level, span = 1u << freeBits;
+    const std::uint32_t base = CellOf(node->prefix);
+    const std::uint32_t r = (base >> (2 * bits)) >> freeBits << freeBits;
+    const std::uint32_t g = ((base >> bits) & ((1u << bits) - 1)) >> freeBits << freeBits;
+    const std::uint32_t b = (base & ((1u << bits) - 1)) >> freeBits << freeBits;
+    for (std::uint32_t i = 0; i < span; ++i)
+        for (std::uint32_t j = 0; j < span; ++j)
+            for (std::uint32_t k = 0; k < span; ++k) {
+                const std::uint32_t cell = (r + i) << (2 * bits) | (g + j) << bits | (b + k);
+                m_cells[cell] = node;
+                m_cellSums[cell].redPixels &= ~kNotEnding;
+            }
+}
+
+void CColorQuantizer::DeleteTree(OctreeNode*& node)
+{
+    for (OctreeNode*& child : node->children)
+        if (child)
+            DeleteTree(child);
+    FreeNode(node);
+    node = nullptr;
+}
+
+void CColorQuantizer::FreeNode(OctreeNode* node)
+{
+    node->nextReducible = m_freeNodes;
+    m_freeNodes = node;
+}
+
+void CColorQuantizer::SetColorTable(RgbQuad* palette) const
+{
+    std::uint32_t index = 0;
+    if (m_tree)
+        GetPaletteColors(m_tree, palette, index);
+}
+
+void CColorQuantizer::GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const
+{
+    if (node->isLeaf) {
+        if (index >= m_outputColors || node->pixelCount == 0)
+            return;
+        const std::uint64_t n = node->pixelCount;
+        palette[index].red = static_cast<std::uint8_t>(node->redSum / n);
+        palette[index].green = static_cast<std::uint8_t>(node->greenSum / n);
+        palette[index].blue = static_cast<std::uint8_t>(node->blueSum / n);
+        palette[index].reserved = static_cast<std::uint8_t>(node->alphaSum / n);
+        ++index;
+        return;
+    }
+    for (const OctreeNode* child : node->children)
+        if (child)
+            GetPaletteColors(child, palette, index);
+}

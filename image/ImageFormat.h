@@ -1,0 +1,55 @@
+#pragma once
+// Saving a picture: the table of formats a file name's extension picks, the
+// writer of each, and SaveImage, the one entry the save command, the Save
+// button and `huelet capture -o` all go through.
+#include "image/SaveOptions.h"
+#include "image/WriteResult.h"
+
+#include <QImage>
+#include <QString>
+
+enum class ImageFormat { Bmp, Jpeg, Gif, Png };
+
+// A writer takes any picture and brings it to what its format holds itself
+// (GIF reduces to 256 colours); on failure nothing is left at `path`.
+using ImageWriter = WriteResult (*)(const QImage& image, const QString& path, const SaveOptions& options);
+
+// BMP: the program's own writer, 1, 8 or 24 bits as the picture needs.
+WriteResult WriteBmpImage(const QImage& image, const QString& path, const SaveOptions& options);
+// JPEG: straight from the picture's rows, with the chosen quality and coding.
+WriteResult WriteJpegImage(const QImage& image, const QString& path, const SaveOptions& options);
+// GIF: a picture of at most 256 table colours as it is, any other reduced by
+// ReduceForGif.
+WriteResult WriteGifImage(const QImage& image, const QString& path, const SaveOptions& options);
+// PNG: the picture as a screen bitmap holds it (no alpha).
+WriteResult WritePngImage(const QImage& image, const QString& path, const SaveOptions& options);
+
+struct ImageFormatEntry {
+    const char* extension;
+    ImageFormat format;
+    ImageWriter write;
+};
+
+inline constexpr ImageFormatEntry kImageFormats[] = {
+    {"bmp", ImageFormat::Bmp, WriteBmpImage},   {"dib", ImageFormat::Bmp, WriteBmpImage},
+    {"jpg", ImageFormat::Jpeg, WriteJpegImage}, {"jpeg", ImageFormat::Jpeg, WriteJpegImage},
+    {"jpe", ImageFormat::Jpeg, WriteJpegImage}, {"gif", ImageFormat::Gif, WriteGifImage},
+    {"png", ImageFormat::Png, WritePngImage},
+};
+
+// The text after the last '.' of the file name (not of a folder); empty
+// when the name has none.
+QString FileExtension(const QString& path);
+
+// The table row for an extension, compared without regard to (ASCII) case;
+// null when the extension is not in the table.
+const ImageFormatEntry* FindImageFormat(const QString& extension);
+
+// What the save command and the Save button say for a name outside the table.
+inline constexpr char kUnknownImageFormat[] = "Unknown Image Format.";
+
+// Writes `image` in the format the extension of `path` picks, or says why
+// not: "there is no image to save" for an empty picture, kUnknownImageFormat
+// for a name outside the table, else the writer's reason. On failure
+// nothing is left at `path`.
+WriteResult SaveImage(const QImage& image, const QString& path, const SaveOptions& options = {});

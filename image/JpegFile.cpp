@@ -1,0 +1,181 @@
+#include "image/JpegFile.h"
+
+#include "image/OutputFile.h"
+
+#include <QColorSpace>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#if !defined(JCS_EXTENSIONS)
+#error "libjpeg-turbo's colour space extensions are needed to read 32-bit rows in place"
+#endif
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which must not return: it
+// jumps back to the setjmp in Compress with the message kept.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnMessage(j_common_ptr) {}  // warnings (e.g. a corrupt input) are not ours to print
+
+// Output through a buffer into the temporary file. A failed write is only
+// noted: coding goes on into the buffer and the caller refuses to commit.
+struct Destination {
+    jpeg_destination_mgr base;
+    OutputFile* file;
+    bool failed;
+    std::vector<JOCTET> buffer;
+};
+
+constexpr std::size_t kBufferBytes = std::size_t(256) << 10;
+
+void InitDestination(j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<Destination*>(info->dest);
+    dest->base.next_output_byte = dest->buffer.data();
+    dest->base.free_in_buffer = dest->buffer.size();
+}
+
+void Flush(Destination* dest, std::size_t bytes)
+{
+    const auto* data = reinterpret_cast<const char*>(dest->buffer.data());
+    if (!dest->failed && dest->file->write(data, qint64(bytes)) != qint64(bytes))
+        dest->failed = true;
+    dest->base.next_output_byte = dest->buffer.data();
+    dest->base.free_in_buffer = dest->buffer.size();
+}
+
+boolean EmptyBuffer(j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<Destination*>(info->dest);
+    Flush(dest, dest->buffer.size());  // libjpeg calls this with the whole buffer full
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<Destination*>(info->dest);
+    Flush(dest, dest->buffer.size() - dest->base.free_in_buffer);
+}
+
+// How the rows are laid out for libjpeg, and the one-byte pictures that are
+// really grey (so they stay one-component files, as Qt's writer made them).
+struct Input {
+    QImage image;
+    J_COLOR_SPACE space;
+    int components;
+};
+
+bool HasGreyTable(const QImage& image)
+{
+    for (const QRgb c : image.colorTable())
+        if (!qIsGray(c))
+            return false;
+    return true;
+}
+
+Input PrepareInput(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+        return {image, JCS_EXT_BGRX, 4};
+    case QImage::Format_RGB888:
+        return {image, JCS_EXT_RGB, 3};
+    case QImage::Format_Grayscale8:
+        return {image, JCS_GRAYSCALE, 1};
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        if (HasGreyTable(image))
+            return {image.convertToFormat(QImage::Format_Grayscale8), JCS_GRAYSCALE, 1};
+        return {image.convertToFormat(QImage::Format_RGB32), JCS_EXT_BGRX, 4};
+    default:
+        return {image.convertToFormat(QImage::Format_RGB32), JCS_EXT_BGRX, 4};
+    }
+}
+
+void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions& options)
+{
+    info.image_width = JDIMENSION(input.image.width());
+    info.image_height = JDIMENSION(input.image.height());
+    info.input_components = input.components;
+    info.in_color_space = input.space;
+    jpeg_set_defaults(&info);  // 4:2:0 chroma, the slow exact integer DCT: as cjpeg codes
+    jpeg_set_quality(&info, options.jpegQuality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&info);
+    info.density_unit = 1;  // dots per inch, from the picture's own resolution
+    info.X_density = UINT16(qBound(1, qRound(input.image.dotsPerMeterX() * 0.0254), 65535));
+    info.Y_density = UINT16(qBound(1, qRound(input.image.dotsPerMeterY() * 0.0254), 65535));
+}
+
+// Everything between setjmp and the last libjpeg call lives in the caller
+// or in libjpeg's pools, so the jump back skips no destructor.
+bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& dest, const Input& input,
+              const SaveOptions& options, const QByteArray& icc, JSAMPROW* rows)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_compress(&info);
+    info.dest = &dest.base;
+    Configure(info, input, options);
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+WriteResult WriteJpegFile(const QImage& image, const QString& path, const SaveOptions& options)
+{
+    const auto fail = [&](const QString& why) { return WriteResult::CannotWrite(path, why); };
+    const Input input = PrepareInput(image);
+    if (input.image.isNull() || input.image.width() > JPEG_MAX_DIMENSION || input.image.height() > JPEG_MAX_DIMENSION)
+        return fail(QStringLiteral("the picture is empty or too large for JPEG"));
+    std::vector<JSAMPROW> rows(std::size_t(input.image.height()));
+    for (int y = 0; y < input.image.height(); ++y)  // libjpeg only reads through these
+        rows[std::size_t(y)] = const_cast<JSAMPROW>(input.image.constScanLine(y));
+    OutputFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+
+    Destination dest{{}, &file, false, std::vector<JOCTET>(kBufferBytes)};
+    dest.base.init_destination = InitDestination;
+    dest.base.empty_output_buffer = EmptyBuffer;
+    dest.base.term_destination = TermDestination;
+    ErrorManager errors{};
+    jpeg_compress_struct info{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    const QByteArray icc = input.image.colorSpace().isValid() ? input.image.colorSpace().iccProfile() : QByteArray();
+    const bool coded = Compress(info, errors, dest, input, options, icc, rows.data());
+    jpeg_destroy_compress(&info);
+    // An uncommitted OutputFile removes its temporary file when it goes.
+    if (!coded)
+        return fail(QString::fromLocal8Bit(errors.message));
+    if (dest.failed)
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return WriteResult::Success();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Maps an image onto a fixed palette, with or without Floyd-Steinberg error
+// diffusion (Qt's own conversion to a given colour table does not dither).
+#include "image/PackedDib.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The palette entry nearest to a colour (squared RGB distance; the lowest
+// index wins a tie), found exactly but without trying all 256 entries: each
+// cell of the colour cube keeps, in index order, the entries that can be
+// nearest to some colour inside it. Coarse 16-wide cells test every entry;
+// fine 4-wide cells only their coarse cell's, both worked out on first use.
+class NearestPaletteIndex {
+public:
+    NearestPaletteIndex(const RgbQuad* palette, unsigned count);
+    std::uint8_t Find(int r, int g, int b)
+    {
+        return FindColor(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+    }
+    // The same for 0x00RRGGBB.
+    std::uint8_t FindColor(std::uint32_t color)
+    {
+        if (color != m_lastColor) {
+            m_lastColor = color;
+            m_lastIndex = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
+        }
+        return m_lastIndex;
+    }
+
+private:
+    struct Candidate {
+        std::uint8_t r, g, b, index;
+    };
+    struct Cells {
+        explicit Cells(int dropped);
+        int shift;                          // colour bits dropped per channel
+        std::vector<std::int32_t> start;    // into candidates; -1 until filled
+        std::vector<std::uint16_t> count;
+        std::vector<Candidate> candidates;
+    };
+    std::uint8_t Search(int r, int g, int b);
+    void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
+
+    std::vector<Candidate> m_entries;
+    Cells m_coarse, m_fine;
+    std::vector<int> m_nearest;  // FillCell's scratch
+    // Flat areas repeat a colour exactly: remember the last answer.
+    std::uint32_t m_lastColor = 0xFFFFFFFFu;  // never a 24-bit colour
+    std::uint8_t m_lastIndex = 0;
+};
+
+// An 8-bit image whose colour table is exactly the palette. With error
+// diffusion, each pixel's error against its chosen entry goes 7/16 right,
+// 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
+// bottom; carried errors are added rounded to the nearest whole value).
+QImage ReduceToPalette(const QImage& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);

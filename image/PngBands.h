@@ -1,0 +1,80 @@
+#pragma once
+// A PNG's image data coded in horizontal bands that can each run on their
+// own core. Every band is a stretch of one raw deflate stream: a band
+// starts with the last 32 KiB of filtered rows before it as its dictionary
+// (so matches reach across the seam as they would in one pass) and, unless
+// it is the last, ends with a sync flush on a byte boundary, so the bands
+// put one after another are the stream; their Adler-32 sums combine into
+// the stream's check value.
+#include "image/PngColors.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// How a row of the picture becomes a row of the PNG.
+enum class PngPacking : std::uint8_t {
+    Bgrx,  // 32-bit pixels to red, green, blue
+    Bgra,  // 32-bit unpremultiplied pixels to red, green, blue, alpha
+    Copy,  // the bytes as they are (grey, palette indexes, packed bits)
+    // One sample a pixel, packed to the bit depth:
+    Indexes,      // 32-bit pixels to their index in `colors`
+    Greys,        // 32-bit opaque grey pixels to their level
+    GreyBytes,    // one-byte palette indexes to their (opaque grey) colour's level
+    IndexBytes,   // one-byte palette indexes as they are
+};
+
+struct PngRows {
+    QImage image;
+    std::uint8_t colorType;  // as in IHDR
+    std::uint8_t bitDepth;
+    PngPacking packing;
+    std::shared_ptr<const PngColorIndex> colors = nullptr;  // for Indexes: the palette
+
+    std::size_t RowBytes() const;  // without the filter type byte
+    // How far left the filters look: one whole pixel, at least one byte.
+    unsigned BytesPerPixel() const;
+    // Palette and packed-bit rows go unfiltered, as libpng leaves them:
+    // differences of indexes mean nothing.
+    bool Filtered() const;
+    void Pack(int y, std::uint8_t* out) const;
+
+private:
+    void PackSampleRow(int y, std::uint8_t* out) const;
+};
+
+// Image data is cut into IDAT chunks of this size at most.
+inline constexpr std::size_t kPngIdatBytes = std::size_t(256) << 10;
+
+// A byte buffer whose room is not cleared when it is allocated: zlib writes
+// every byte used, and the pages of a generous guess that it never reaches
+// cost nothing.
+class PngBytes {
+public:
+    const std::uint8_t* data() const { return m_bytes.get(); }
+    std::uint8_t* data() { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    std::size_t Room() const { return m_capacity - m_size; }
+    void Reserve(std::size_t capacity);  // keeps the bytes so far
+    void SetSize(std::size_t size) { m_size = size; }  // at most the capacity
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+struct PngBand {
+    PngBytes data;                    // deflate; band 0 begins with the zlib header
+    std::vector<std::uint32_t> crcs;  // of each IDAT chunk the data is cut into
+    unsigned long adler = 1;          // Adler-32 of this band's filtered rows
+    std::size_t filteredBytes = 0;
+    QString error;  // set when the band could not be coded
+};
+
+// Codes rows [firstRow, endRow); `last` ends the deflate stream.
+void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band);

@@ -1,0 +1,72 @@
+#include "image/PngColors.h"
+
+#include <algorithm>
+
+std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const QImage& image, bool alpha)
+{
+    auto index = std::make_shared<PngColorIndex>();
+    const QRgb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb last = ~(pixels[0] | opaque);  // differs from the first pixel
+        for (int x = 0; x < width; ++x) {
+            const QRgb color = pixels[x] | opaque;
+            if (color == last)  // runs are the rule on screens: one lookup each
+                continue;
+            last = color;
+            std::size_t slot = Slot(color);
+            while (index->m_indexes[slot] >= 0 && index->m_keys[slot] != color)
+                slot = (slot + 1) & (kSlots - 1);
+            if (index->m_indexes[slot] >= 0)
+                continue;
+            if (index->m_colors.size() == 256)
+                return nullptr;
+            index->m_keys[slot] = color;
+            index->m_indexes[slot] = std::int16_t(index->m_colors.size());
+            index->m_colors.append(color);
+        }
+    }
+    return index;
+}
+
+bool AllGrey(const QList<QRgb>& colors)
+{
+    return std::all_of(colors.begin(), colors.end(), [](QRgb c) {
+        return qAlpha(c) == 255 && qRed(c) == qBlue(c) && qGreen(c) == qBlue(c);
+    });
+}
+
+std::uint8_t GreyDepth(const QList<QRgb>& greys)
+{
+    for (const std::uint8_t depth : {1, 2, 4}) {
+        const int step = GreyStep(depth);
+        if (std::all_of(greys.begin(), greys.end(), [step](QRgb c) { return qBlue(c) % step == 0; }))
+            return depth;
+    }
+    return 8;
+}
+
+std::uint8_t IndexDepth(int count)
+{
+    return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+}
+
+void PackSamples(const std::uint8_t* samples, int count, std::uint8_t depth, std::uint8_t* out)
+{
+    if (depth == 8) {
+        std::copy(samples, samples + count, out);
+        return;
+    }
+    unsigned bits = 0, filled = 0;
+    for (int i = 0; i < count; ++i) {
+        bits = bits << depth | samples[i];
+        filled += depth;
+        if (filled == 8) {
+            *out++ = std::uint8_t(bits);
+            bits = filled = 0;
+        }
+    }
+    if (filled > 0)
+        *out = std::uint8_t(bits << (8 - filled));
+}

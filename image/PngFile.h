@@ -1,0 +1,21 @@
+#pragma once
+// PNG files from a picture's own rows, compressed in horizontal bands on all
+// cores at once: zlib codes each band as its part of the one deflate stream
+// a PNG holds, and libspng writes the chunks ahead of the image data.
+//
+// Each picture is written in the fewest bits that hold it exactly (see
+// PngColors.h): greyscale when all grey, a palette of 1 to 8 bits when at
+// most 256 colours, else 8-bit RGB (RGBA where the picture has an alpha
+// channel); rows are filtered as libpng chooses filters, and each stretch of
+// rows is coded for matches, or, where the filtered rows look like noise
+// (photographs), only for its byte frequencies, which there is as small and
+// several times quicker.
+#include "image/WriteResult.h"
+
+#include <QImage>
+#include <QString>
+
+// Writes through a temporary file beside `path` that becomes `path` only
+// when everything went well; otherwise nothing is left and the reason says
+// why (a rejected header, no memory, a short write, a failed rename).
+WriteResult WritePngFile(const QImage& image, const QString& path);

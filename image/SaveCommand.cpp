@@ -1,0 +1,92 @@
+// `huelet save`: writes an image file exactly as the Save button does.
+#include "image/SaveCommand.h"
+
+#include "base/CommandNumber.h"
+#include "image/ImageFormat.h"
+#include "image/InputImage.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct CommandOptions {
+    SaveOptions save;
+    std::int64_t maxPixels = kDefaultMaxPixels;
+    const char* input = nullptr;
+    const char* output = nullptr;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: huelet %s\nINPUT '-' is standard input.\n", kSaveCommandUsage);
+    return 2;
+}
+
+constexpr int kMostMegapixels = 100000;
+
+bool ParseArguments(int argc, char** argv, CommandOptions& options)
+{
+    bool optionsDone = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsDone && std::strcmp(arg, "--") == 0) {
+            optionsDone = true;
+        } else if (!optionsDone && std::strcmp(arg, "--progressive") == 0) {
+            options.save.progressive = true;
+        } else if (!optionsDone && std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
+            const auto quality = ParseCommandNumber(argv[++i], 100);
+            if (!quality) {
+                std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n", argv[i]);
+                return false;
+            }
+            options.save.jpegQuality = *quality;
+        } else if (!optionsDone && std::strcmp(arg, "--max-megapixels") == 0 && i + 1 < argc) {
+            const auto megapixels = ParseCommandNumber(argv[++i], kMostMegapixels);
+            if (!megapixels || *megapixels == 0) {
+                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels, argv[i]);
+                return false;
+            }
+            options.maxPixels = std::int64_t(*megapixels) * 1000000;
+        } else if (!optionsDone && arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "huelet save: unknown option '%s'\n", arg);
+            return false;
+        } else if (!options.input) {
+            options.input = arg;
+        } else if (!options.output) {
+            options.output = arg;
+        } else {
+            return false;
+        }
+    }
+    return options.output != nullptr;
+}
+
+}  // namespace
+
+int RunSaveCommand(int argc, char** argv)
+{
+    CommandOptions options;
+    if (!ParseArguments(argc, argv, options))
+        return Usage();
+    const QString output = QString::fromLocal8Bit(options.output);
+    const ImageFormatEntry* format = FindImageFormat(FileExtension(output));
+    if (!format) {
+        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
+        return 2;
+    }
+    QString reason;
+    const QImage image = ReadInputImage(QString::fromLocal8Bit(options.input), &reason, options.maxPixels);
+    if (image.isNull()) {
+        std::fprintf(stderr, "huelet save: %s\n", qPrintable(reason));
+        return 1;
+    }
+    const WriteResult result = SaveImage(image, output, options.save);
+    if (!result) {
+        std::fprintf(stderr, "huelet save: %s\n", qPrintable(result.reason));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,134 @@
+#include "image/PaletteDither.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+
+namespace {
+
+const RgbQuad kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+
+std::vector<int> Indices(const QImage& image)
+{
+    std::vector<int> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            out.push_back(image.pixelIndex(x, y));
+    return out;
+}
+
+TEST(ReduceToPalette, ErrorDiffusionMatchesTheWorkedExample)
+{
+    // Grey 96 on black and white, 3 x 2, errors in sixteenths:
+    // (0,0) 96 -> black, error 96; (1,0) 96 + 42 = 138 -> white, error -117;
+    // (2,0) 96 - 51 = 45 -> black; (0,1) 96 + 8 = 104 -> black, error 104;
+    // (1,1) 96 + 23 = 119 -> black, error 119; (2,1) 96 + 59 = 155 -> white.
+    QImage grey(3, 2, QImage::Format_RGB32);
+    grey.fill(qRgb(96, 96, 96));
+    const QImage out = ReduceToPalette(grey, kBlackWhite, 2, true);
+    ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(Indices(out), (std::vector<int>{0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(Indices(ReduceToPalette(grey, kBlackWhite, 2, false)), (std::vector<int>(6, 0)));
+}
+
+TEST(ReduceToPalette, ColourTableIsExactlyThePalette)
+{
+    RgbQuad palette[256] = {};
+    palette[0] = {10, 20, 30, 99};
+    palette[1] = {200, 100, 50, 0};
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(30, 20, 10));
+    const QImage out = ReduceToPalette(image, palette, 256, true);
+    ASSERT_EQ(out.colorCount(), 256);
+    EXPECT_EQ(out.color(0), qRgb(30, 20, 10));
+    EXPECT_EQ(out.color(1), qRgb(50, 100, 200));
+    EXPECT_EQ(out.color(255), qRgb(0, 0, 0));
+    EXPECT_EQ(Indices(out), (std::vector<int>(4, 0))) << "exact colours carry no error";
+}
+
+// Floyd-Steinberg as written down: whole-picture error planes in
+// sixteenths, the carried sum rounded half up, every entry tried.
+std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>& palette)
+{
+    const int width = image.width(), height = image.height();
+    std::vector<int> errors(std::size_t(width + 2) * std::size_t(height + 1) * 3, 0), out;
+    auto at = [&](int x, int y, int c) -> int& {
+        return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 + std::size_t(c)];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            int v[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::clamp(v[c] + ((at(x, y, c) + 8) >> 4), 0, 255);
+            int best = INT_MAX, index = 0;
+            for (std::size_t k = 0; k < palette.size(); ++k) {
+                const int dr = palette[k].red - v[0], dg = palette[k].green - v[1], db = palette[k].blue - v[2];
+                if (dr * dr + dg * dg + db * db < best)
+                    best = dr * dr + dg * dg + db * db, index = int(k);
+            }
+            out.push_back(index);
+            const int chosen[3] = {palette[std::size_t(index)].red, palette[std::size_t(index)].green,
+                                   palette[std::size_t(index)].blue};
+            for (int c = 0; c < 3; ++c) {
+                const int e = v[c] - chosen[c];
+                at(x + 1, y, c) += 7 * e;
+                at(x - 1, y + 1, c) += 3 * e;
+                at(x, y + 1, c) += 5 * e;
+                at(x + 1, y + 1, c) += e;
+            }
+        }
+    return out;
+}
+
+TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
+{
+    struct Case {
+        int width, height;
+        unsigned colors;
+    };
+    const Case cases[] = {{5, 4, 3}, {97, 61, 16}, {330, 210, 256}, {1, 70000, 7}, {70000, 1, 200}, {257, 256, 2}};
+    std::mt19937 rng(23);
+    for (const Case& c : cases) {
+        std::vector<RgbQuad> palette(c.colors);
+        for (auto& p : palette)
+            p = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)  // a ramp with grain, and flat stretches
+                image.setPixel(x, y, (x / 7) % 3 == 0 ? qRgb(90, 140, 200)
+                                                      : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
+        const QImage out = ReduceToPalette(image, palette.data(), c.colors, true);
+        ASSERT_EQ(out.size(), image.size());
+        EXPECT_EQ(Indices(out), PlainDiffusion(image, palette)) << c.width << "x" << c.height;
+    }
+}
+
+TEST(NearestPaletteIndex, AgreesWithTryingEveryEntry)
+{
+    std::mt19937 rng(7);
+    for (unsigned count : {1u, 2u, 17u, 256u, 255u}) {
+        std::vector<RgbQuad> palette(count);
+        // Coarse values make ties common; the 255-entry palette takes any value.
+        const unsigned levels = count == 255 ? 256 : 4, step = count == 255 ? 1 : 85;
+        for (auto& p : palette)
+            p = {std::uint8_t(rng() % levels * step), std::uint8_t(rng() % levels * step),
+                 std::uint8_t(rng() % levels * step), 0};
+        NearestPaletteIndex nearest(palette.data(), count);
+        for (int i = 0; i < 5000; ++i) {
+            const int r = int(rng() % 256), g = int(rng() % 256), b = int(rng() % 256);
+            int best = INT_MAX, bestIndex = 0;
+            for (unsigned k = 0; k < count; ++k) {
+                const int dr = palette[k].red - r, dg = palette[k].green - g, db = palette[k].blue - b;
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < best)
+                    best = d, bestIndex = int(k);
+            }
+            ASSERT_EQ(nearest.Find(r, g, b), bestIndex) << count << " entries, colour " << r << "," << g << "," << b;
+        }
+    }
+}
+
+}  // namespace
