@@ -7,6 +7,7 @@
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
 #include "controls/ui/ToolPanel.h"
+#include "fonts/ui/FontViewPanel.h"
 #include "settings/RunAtStartup.h"
 #include "controls/ui/ToolWindowList.h"
 #include "color/core/CustomColors.h"
@@ -33,7 +34,8 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 
 }  // namespace
 
-CMainDialog::CMainDialog(QWidget* parent) : CMenuBarDialog(parent)
+CMainDialog::CMainDialog(QWidget* parent)
+    : CMenuBarDialog(parent), m_printQualityId(ID_PRINT_CLEAR_NATURAL), m_codeStyleId(ID_STYLE_RGB)
 {
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
@@ -60,8 +62,8 @@ void CMainDialog::RegisterCommands()
     OnCommand(ID_CAPTURE, [this] { ShowPanel(PanelCapture); });
     OnCommand(ID_FONTVIEW, [this] { ShowPanel(PanelFontView); });
     OnCommand(ID_MINI_TO_TRAY, [this] { MinimizeToTray(); });
-    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_PREVIEW); });
-    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_ADD_FONT); });
+    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(m_fontViewPanel, CFontViewPanel::IDC_PREVIEW); });
+    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(m_fontViewPanel, CFontViewPanel::IDC_ADDFONT); });
     const auto fontItem = [this](CCmdUI& ui) { ui.Enable(FontPanelVisible()); };
     OnUpdateCommandUI(ID_TEXT_DIALOGUE, fontItem);
     OnUpdateCommandUI(ID_ADD_USER_FONT, fontItem);
@@ -99,7 +101,7 @@ void CMainDialog::OnCreate()
     SetToolBar(m_toolBar);
     connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
-    m_trayIcon.AddIcon(this, QStringLiteral("Huelet Version 2.0"), CTrayIcon::kIconShown);
+    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconShown);
     m_trayIcon.SetIcon(CTrayIcon::kIconShown);
     connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
     connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);

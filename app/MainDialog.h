@@ -48,6 +48,8 @@ public:
     unsigned PrintQualityCommand() const { return m_printQualityId; }
     unsigned CodeStyleCommand() const { return m_codeStyleId; }
     CTrayIcon& TrayIcon() { return m_trayIcon; }
+    // The tray icon's tip, with the build's version.
+    static QString TrayTipText();
     // Where F1 leads: the product page, else the README installed with us.
     static QString ProductPageAddress();
 
@@ -88,8 +90,9 @@ private:
     void SaveUserColorsAtSessionEnd();
     bool FontPanelVisible() const;
 
-    unsigned m_printQualityId = 32785;
-    unsigned m_codeStyleId = 32775;
+    // The checked items of Print Option and of the Convert menu.
+    unsigned m_printQualityId;
+    unsigned m_codeStyleId;
     PanelBit m_currentPanel = PanelColorPick;
     int m_alwaysOnTop = 0;
     int m_runAtStartup = 0;

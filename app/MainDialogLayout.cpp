@@ -54,7 +54,7 @@ void CMainDialog::CreateBottomRow()
 {
     QWidget* client = ClientArea();
     m_convertButton = new CImageButton(client);
-    m_convertButton->LoadImages({188, 8, 18, 20, 18, 20, 0x0000FFFF});
+    m_convertButton->LoadArtwork(188);
     m_convertButton->SetTipText(QStringLiteral("View Style "));
     Place(m_convertButton, ID_CONVERT);
     connect(m_convertButton, &CImageButton::clicked, this, [this] { SendCommand(ID_CONVERT); });

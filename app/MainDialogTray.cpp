@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
+#include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolWindowList.h"
 #include "controls/ui/AnimateOutline.h"
@@ -12,11 +13,10 @@
 #include <QAbstractButton>
 #include <QCursor>
 
-namespace {
-
-const QString kTrayTip = QStringLiteral("Huelet Version 2.0");
-
-}  // namespace
+QString CMainDialog::TrayTipText()
+{
+    return QStringLiteral("Huelet Version " HUELET_VERSION);
+}
 
 void CMainDialog::RegisterTrayCommands()
 {
@@ -30,13 +30,13 @@ void CMainDialog::RegisterTrayCommands()
     OnCommand(ID_TRAY_VIEWFONT, [this] { ShowFromTrayTool(ID_FONTVIEW); });
     OnCommand(ID_TRAY_ZOOMER, [this] {
         const bool wasOpen = IsZoomerOpen();
-        ForwardToCapturePanel(ID_CAPTURE_ZOOMER);
+        ForwardToCapturePanel(CCapturePanel::ID_ZOOMER);
         // "Exit Zoomer" closes it even where no Zoomer button took the command.
         if (wasOpen && IsZoomerOpen())
             if (CZoomerDialog* zoomer = ZoomerWindow())
                 zoomer->close();
     });
-    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardToCapturePanel(ID_CAPTURE_DESKTOP_ICON); });
+    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardToCapturePanel(CCapturePanel::ID_DESKTOP_ICON); });
 
     m_trayWatcher = new TrayHostWatcher(this);
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &CMainDialog::OnTaskbarCreated);
@@ -115,6 +115,6 @@ void CMainDialog::MinimizeToTray()
 
 void CMainDialog::OnTaskbarCreated()
 {
-    m_trayIcon.AddIcon(this, kTrayTip, CTrayIcon::kIconHidden);
+    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconHidden);
     m_trayIcon.SetIcon(CTrayIcon::kIconHidden);
 }

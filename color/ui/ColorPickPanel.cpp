@@ -136,23 +136,24 @@ void CColorPickPanel::CreateControls()
 void CColorPickPanel::CreateButtons()
 {
     m_pickButton = new CImageButton(this);
-    m_pickButton->LoadImageStrip(145, 100, 33, 24, MakeColor(128, 0, 128));
-    m_pickButton->setGeometry(105, 160, 100, 33);
+    m_pickButton->LoadArtwork(145);
+    m_pickButton->move(105, 160);
     connect(m_pickButton, &QAbstractButton::clicked, this, &CColorPickPanel::OnPick);
     auto* plus = new CImageButton(this);
-    plus->LoadImageStrip(143, 13, 13, 8, MakeColor(0, 255, 255));
+    plus->LoadArtwork(143);
     plus->SetTipText(QStringLiteral(" +  "));
-    plus->setGeometry(13, 177, 13, 13);
+    plus->move(13, 177);
     connect(plus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomIn);
     auto* minus = new CImageButton(this);
-    minus->LoadImageStrip(144, 13, 13, 8, MakeColor(0, 255, 255));
+    minus->LoadArtwork(144);
     minus->SetTipText(QStringLiteral(" -  "));
-    minus->setGeometry(31, 177, 13, 13);
+    minus->move(31, 177);
     connect(minus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomOut);
     for (const SwatchButton& sb : kSwatchButtons) {
         auto* button = new CImageButton(this);
-        button->setGeometry(sb.rect);
-        button->LoadImages({static_cast<std::uint32_t>(sb.bitmap), 25, 20, 20, 20, 20, MakeColor(232, 232, 232)});
+        // Placed by the dialog's layout, sized by its picture.
+        button->move(sb.rect.topLeft());
+        button->LoadArtwork(sb.bitmap);
         button->SetTipText(QString::fromLatin1(sb.tip));
         const SwatchKind kind = sb.kind;
         connect(button, &QAbstractButton::clicked, this, [this, kind] { ToggleSwatch(kind); });

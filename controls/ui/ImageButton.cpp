@@ -1,6 +1,7 @@
 #include "controls/ui/ImageButton.h"
 
 #include "res/Artwork.h"
+#include "res/ArtworkTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,9 +28,14 @@ CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
 
 bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor)
 {
+    return SetMaskedStrip(strip, imageSize, FromColorRef(maskColor));
+}
+
+bool CImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask)
+{
     if (strip.isNull() || imageSize.isEmpty())
         return false;
-    const QImage masked = ApplyMaskColor(strip, FromColorRef(maskColor));
+    const QImage masked = mask == kNoMask ? strip.convertToFormat(QImage::Format_ARGB32) : ApplyMaskColor(strip, mask);
     const double scale = strip.devicePixelRatio();
     const QSize size(qRound(imageSize.width() * scale), qRound(imageSize.height() * scale));
     for (int i = 0; i < 3; ++i) {
@@ -59,6 +65,18 @@ bool CImageButton::LoadImages(const ImageSetParams& p)
         return false;
     if (p.buttonWidth != 0 || p.buttonHeight != 0)
         resize(static_cast<int>(p.buttonWidth), static_cast<int>(p.buttonHeight));
+    return true;
+}
+
+bool CImageButton::LoadArtwork(int bitmapId)
+{
+    const ArtworkEntry* entry = FindArtwork(bitmapId, ArtKind::Bitmap);
+    if (!entry)
+        return false;
+    const QSize imageSize(entry->imageWidth, entry->height);
+    if (!SetMaskedStrip(LoadBitmapResource(bitmapId, devicePixelRatioF()), imageSize, entry->mask))
+        return false;
+    resize(imageSize);
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     explicit CImageButton(QWidget* parent = nullptr);
 
     bool LoadImages(const ImageSetParams& params);
+    // The strip `bitmapId` cut and masked as the artwork table describes it;
+    // the button takes the size of one image.
+    bool LoadArtwork(int bitmapId);
     bool LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t listFlags,
                         std::uint32_t maskColor);
     // Uses the first three images of `strip` (cut `imageSize` wide, in
@@ -59,6 +62,8 @@ protected:
 
 private:
     void SetHover(bool hover);
+    // `mask` as a QRgb; kNoMask keeps every pixel.
+    bool SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask);
 
     std::array<QPixmap, 3> m_images;
     bool m_hasImages = false;

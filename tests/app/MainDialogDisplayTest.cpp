@@ -2,6 +2,7 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
+#include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
@@ -235,7 +236,7 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
 
     // The button itself: a click opens, the next closes.
     dialog.SendCommand(ID_CAPTURE);
-    QWidget* button = Child(ID_CAPTURE_ZOOMER);
+    QWidget* button = Child(CCapturePanel::ID_ZOOMER);
     ASSERT_TRUE(button);
     for (bool open : {true, false}) {
         Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
