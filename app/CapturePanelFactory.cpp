@@ -4,11 +4,11 @@
 #include "color/ui/ZoomerDialog.h"
 #include "snapshot/ui/DeskIconToggle.h"
 
-QWidget* CreateCapturePanel(CMainDialog* main)
+ToolPanel* CreateCapturePanel(CMainDialog& main)
 {
     // The Zoomer and Desktop Icon buttons announce themselves through
     // zoomerRequested and deskIconRequested; their windows connect here.
-    auto* panel = new CCapturePanel(main, main);
+    auto* panel = new CCapturePanel(&main, &main);
     QObject::connect(panel, &CCapturePanel::zoomerRequested, panel,
                      [panel](QRect buttonRect) { ToggleZoomer(panel, buttonRect); });
     QObject::connect(panel, &CCapturePanel::deskIconRequested, panel, [panel](QRect buttonRect) {

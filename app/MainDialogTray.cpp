@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
+#include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolWindowList.h"
@@ -10,7 +11,6 @@
 #include "platform/TrayHostWatcher.h"
 #include "platform/WindowActivation.h"
 
-#include <QAbstractButton>
 #include <QCursor>
 
 QString CMainDialog::TrayTipText()
@@ -25,18 +25,17 @@ void CMainDialog::RegisterTrayCommands()
         ActivateWindow(this);
     });
     OnCommand(ID_TRAY_EXIT, [this] { done(ID_TRAY_EXIT); });
-    OnCommand(ID_TRAY_COLORPICK, [this] { ShowFromTrayTool(ID_COLORPICK); });
-    OnCommand(ID_TRAY_CAPTURE, [this] { ShowFromTrayTool(ID_CAPTURE); });
-    OnCommand(ID_TRAY_VIEWFONT, [this] { ShowFromTrayTool(ID_FONTVIEW); });
+    for (const PanelRow& row : kPanels)
+        OnCommand(row.trayCommand, [this, command = row.command] { ShowFromTrayTool(command); });
     OnCommand(ID_TRAY_ZOOMER, [this] {
         const bool wasOpen = IsZoomerOpen();
-        ForwardToCapturePanel(CCapturePanel::ID_ZOOMER);
+        ForwardPanelCommand(PanelCapture, CCapturePanel::ID_ZOOMER, true);
         // "Exit Zoomer" closes it even where no Zoomer button took the command.
         if (wasOpen && IsZoomerOpen())
             if (CZoomerDialog* zoomer = ZoomerWindow())
                 zoomer->close();
     });
-    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardToCapturePanel(CCapturePanel::ID_DESKTOP_ICON); });
+    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CCapturePanel::ID_DESKTOP_ICON, true); });
 
     m_trayWatcher = new TrayHostWatcher(this);
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &CMainDialog::OnTaskbarCreated);
@@ -48,35 +47,21 @@ void CMainDialog::ShowFromTrayTool(int panelCommand)
     ActivateWindow(this);
 }
 
-void CMainDialog::ForwardPanelCommand(QWidget* panel, int buttonId)
+void CMainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
 {
-    if (!panel)
-        return;
-    // A panel either takes commands itself or has a button with that id.
-    if (auto* tool = dynamic_cast<ToolPanel*>(panel); tool && tool->OnCommand(buttonId))
-        return;
-    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
-        if (button->property("controlId").toInt() == buttonId)
-            return button->click();
-}
-
-void CMainDialog::ForwardToCapturePanel(int buttonId)
-{
-    if (!m_capturePanel)
-        SendCommand(ID_CAPTURE);
-    ForwardPanelCommand(m_capturePanel, buttonId);
+    if (create && !Panel(bit))
+        SendCommand(PanelRowOf(bit).command);
+    if (Panel(bit))
+        SlotOf(bit).tool->OnCommand(buttonId);
 }
 
 void CMainDialog::OnTrayRightClick()
 {
     auto entries = kTrayMenu;
-    const bool zoomerOpen = m_capturePanel && IsZoomerOpen();
+    const bool zoomerOpen = Panel(PanelCapture) && IsZoomerOpen();
     if (zoomerOpen)
         entries[kTrayZoomerIndex].text = "Exit Zoomer";
-    const int current = m_currentPanel == PanelColorPick ? ID_TRAY_COLORPICK
-                        : m_currentPanel == PanelCapture ? ID_TRAY_CAPTURE
-                        : m_currentPanel == PanelFontView ? ID_TRAY_VIEWFONT
-                                                          : 0;
+    const int current = PanelRowOf(m_currentPanel).trayCommand;
     MenuState state;
     state.defaultId = ID_TRAY_OPEN;
     state.checked = [this, zoomerOpen, current](int id) {

@@ -31,8 +31,11 @@ enum MainCommand : int {
     ID_ALWAYS_ON_TOP = 32820,
     ID_SNAP_DESKTOP = 32821,
     ID_STARTUP = 32822,
-    ID_CONVERT = 1068,
 };
+
+// Print Option's items in the order of the font panel's quality index.
+inline constexpr int kPrintQualityCommands[] = {ID_PRINT_CLEAR_NATURAL, ID_PRINT_CLEAR_TYPE, ID_PRINT_ANTIALIASED,
+                                                ID_PRINT_DEFAULT};
 
 using K = MenuEntryKind;
 

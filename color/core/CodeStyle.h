@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Style of the code-style label; one value for the whole program, RGB at start
+// Style of the code-style label; the colour-code line holds it, RGB at start
 // and never saved.
 enum CodeStyle : std::int32_t {
     CodeStyleRgb = 0,
@@ -101,9 +101,6 @@ std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out);
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);
 const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style);
-
-CodeStyle GetCodeStyle();
-void SetGlobalCodeStyle(CodeStyle style);
 
 // Longest text any style or the hex code can produce, terminator included.
 inline constexpr std::size_t kCodeTextMax = 32;

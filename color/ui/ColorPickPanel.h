@@ -38,7 +38,8 @@ public:
     void OnPickPoint(const QPoint& screenPoint);
     void SetEditsFromColor(const Color& color);
     // Writes the ten slots to the settings file.
-    void SaveUserColors() override;
+    void SaveUserColors();
+    QWidget* Widget() override { return this; }
 
     bool IsPicking() const { return m_bPicking != 0; }
     void SetPicking(bool picking);

@@ -3,6 +3,7 @@
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
 #include "capture/ui/CapturePanel.h"
+#include "color/ui/ColorCodeLine.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
@@ -44,7 +45,12 @@ protected:
                 return w;
         return nullptr;
     }
-    ScopedCodeStyle codeStyle;  // the style commands change the process-wide style
+    // Where a control lies in the client area, whatever holds it.
+    QRect ClientRect(int controlId) const
+    {
+        QWidget* w = Child(controlId);
+        return QRect(w->mapTo(dialog.ClientArea(), QPoint(0, 0)), w->size());
+    }
     CMainDialog dialog;
 };
 
@@ -57,7 +63,7 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
     EXPECT_EQ(dialog.Panel(PanelColorPick)->geometry(), QRect(2, 65, 225, 200));
     EXPECT_TRUE(dialog.IsAlwaysOnTop());
     EXPECT_TRUE(dialog.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_TRUE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
     EXPECT_FALSE(Child(1057)->isVisible());
     const struct {
         int id;
@@ -67,7 +73,7 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
                   {1056, {207, 268, 20, 20}}, {0xE800, {2, 3, 225, 55}}};
     for (const auto& c : layout) {
         ASSERT_TRUE(Child(c.id)) << c.id;
-        EXPECT_EQ(Child(c.id)->geometry(), c.rect) << c.id;
+        EXPECT_EQ(ClientRect(c.id), c.rect) << c.id;
     }
 }
 
@@ -76,11 +82,11 @@ TEST_F(MainDialogTest, PanelsSwitchAndTheBottomRowFollows)
     dialog.SendCommand(ID_CAPTURE);
     EXPECT_EQ(dialog.CurrentPanel(), PanelCapture);
     EXPECT_FALSE(dialog.Panel(PanelColorPick)->isVisible());
-    EXPECT_FALSE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_FALSE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
     EXPECT_FALSE(Child(1057)->isVisible());
     EXPECT_FALSE(dialog.Panel(PanelFontView)) << "panels are made on first use";
     dialog.SendCommand(ID_COLORPICK);
-    EXPECT_TRUE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_TRUE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
 }
 
 TEST_F(MainDialogTest, MenuStatesFollowTheDialog)
@@ -134,19 +140,19 @@ TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 
 TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
 {
-    dialog.CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
+    dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
     dialog.SendCommand(32776);
-    EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral(" 0x123456"));
+    EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral(" 0x123456"));
     EXPECT_EQ(dialog.CodeStyleCommand(), 32776u);
     dialog.SendCommand(ID_STYLE_RGB);
-    EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
+    EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
 }
 
 // The CSS styles from the "More Styles" submenu show their codes in the
 // label; the design's items still bring the design's texts back.
 TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
 {
-    dialog.CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
+    dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
     const struct {
         int id;
         const char* text;
@@ -155,7 +161,7 @@ TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
                  {ID_STYLE_RGB, "RGB (18,52,86)"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(dialog.SendCommand(c.id)) << c.id;
-        EXPECT_EQ(dialog.CodeStyleLabel()->CodeText().toStdString(), c.text);
+        EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText().toStdString(), c.text);
         EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(c.id));
     }
 }
@@ -181,7 +187,7 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
         menu->close();
     });
     poll.start(20);
-    dialog.SendCommand(ID_CONVERT);
+    dialog.SendCommand(CColorCodeLine::ID_CONVERT);
     EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
               "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
 }

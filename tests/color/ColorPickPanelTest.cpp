@@ -148,14 +148,14 @@ TEST_F(PickPanelTest, SlotsSurviveARestart)
     EXPECT_FALSE(panel->Slot(1).HasColor());
 }
 
-// What the main window calls at session end, through the panel interface: the
-// slots reach the file while the panel lives on.
-TEST_F(PickPanelTest, SaveUserColorsThroughThePanelInterfaceWritesTheSlots)
+// What the session's end calls: the slots reach the file while the panel
+// lives on. Commands of other panels are not taken.
+TEST_F(PickPanelTest, SaveUserColorsWritesTheSlots)
 {
     panel->OnSelectSlot(3);
     panel->SetEditsFromColor(MakeColor(0, 128, 255));
+    panel->SaveUserColors();
     ToolPanel* tool = panel;
-    tool->SaveUserColors();
     QFile f(SettingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
@@ -168,9 +168,9 @@ TEST_F(PickPanelTest, ColourCodeLineFollowsTheShownState)
 {
     host->window.show();
     panel->show();
-    EXPECT_TRUE(host->lineShown);
+    EXPECT_TRUE(host->LineShown());
     panel->hide();
-    EXPECT_FALSE(host->lineShown);
+    EXPECT_FALSE(host->LineShown());
 }
 
 // Answers the colour dialog as soon as it is up: OK with `chosen`, or Cancel.
