@@ -7,6 +7,7 @@
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
 #include "color/ui/ColorCodeLine.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolPanel.h"
 #include "fonts/ui/FontViewPanel.h"
 #include "settings/RunAtStartup.h"
@@ -15,6 +16,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "snapshot/ui/DeskIconToggle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +40,11 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 }  // namespace
 
 CMainDialog::CMainDialog(QWidget* parent)
-    : CMenuBarDialog(parent), m_printQualityId(ID_PRINT_CLEAR_NATURAL), m_codeStyleId(ID_STYLE_RGB)
+    : CMenuBarDialog(parent),
+      m_printQualityId(ID_PRINT_CLEAR_NATURAL),
+      m_codeStyleId(ID_STYLE_RGB),
+      m_zoomer(std::make_unique<ZoomerToggle>()),
+      m_deskIcon(std::make_unique<DeskIconToggle>())
 {
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));

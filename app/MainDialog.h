@@ -7,9 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CColorCodeLine;
 class CMainToolBar;
+class DeskIconToggle;
+class ZoomerToggle;
 class QLabel;
 class ToolPanel;
 class TrayHostWatcher;
@@ -36,6 +39,9 @@ public:
     void SetFontStyleIndicator(int index, bool on);
     // The colour-code line, which the colour pick panel feeds.
     CColorCodeLine* CodeLine() const { return m_codeLine; }
+    // The capture panel's Zoomer and Desktop Icon windows, kept for the run.
+    ZoomerToggle& Zoomer() { return *m_zoomer; }
+    DeskIconToggle& DeskIcon() { return *m_deskIcon; }
 
     void ShowPanel(PanelBit bit);
     QWidget* Panel(PanelBit bit) const;
@@ -112,6 +118,9 @@ private:
     CMainToolBar* m_toolBar = nullptr;
     CTrayIcon m_trayIcon;
     TrayHostWatcher* m_trayWatcher = nullptr;
+    // Before the panels: the windows these open belong to the capture panel.
+    std::unique_ptr<ZoomerToggle> m_zoomer;
+    std::unique_ptr<DeskIconToggle> m_deskIcon;
     std::array<PanelSlot, kPanelCount> m_panels;  // in the order of the panel table
     CColorCodeLine* m_codeLine = nullptr;
     QLabel* m_fontStatus = nullptr;

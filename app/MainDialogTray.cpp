@@ -28,11 +28,11 @@ void CMainDialog::RegisterTrayCommands()
     for (const PanelRow& row : kPanels)
         OnCommand(row.trayCommand, [this, command = row.command] { ShowFromTrayTool(command); });
     OnCommand(ID_TRAY_ZOOMER, [this] {
-        const bool wasOpen = IsZoomerOpen();
+        const bool wasOpen = m_zoomer->IsOpen();
         ForwardPanelCommand(PanelCapture, CCapturePanel::ID_ZOOMER, true);
         // "Exit Zoomer" closes it even where no Zoomer button took the command.
-        if (wasOpen && IsZoomerOpen())
-            if (CZoomerDialog* zoomer = ZoomerWindow())
+        if (wasOpen && m_zoomer->IsOpen())
+            if (CZoomerDialog* zoomer = m_zoomer->Window())
                 zoomer->close();
     });
     OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CCapturePanel::ID_DESKTOP_ICON, true); });
@@ -58,7 +58,7 @@ void CMainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
 void CMainDialog::OnTrayRightClick()
 {
     auto entries = kTrayMenu;
-    const bool zoomerOpen = Panel(PanelCapture) && IsZoomerOpen();
+    const bool zoomerOpen = Panel(PanelCapture) && m_zoomer->IsOpen();
     if (zoomerOpen)
         entries[kTrayZoomerIndex].text = "Exit Zoomer";
     const int current = PanelRowOf(m_currentPanel).trayCommand;

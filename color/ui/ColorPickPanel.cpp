@@ -81,7 +81,6 @@ void CColorPickPanel::OnInitDialog()
     // White, published three times (red, then green, then blue set).
     for (CNumericEdit* edit : m_edits)
         edit->SetValue(255);
-    CUserColorCell::SetSelectedCell(nullptr);
 }
 
 CColorPickPanel::~CColorPickPanel()
@@ -181,7 +180,7 @@ void CColorPickPanel::OnPickPoint(const QPoint& screenPoint)
     m_coords->setText(CoordinatesText(screenPoint.x(), screenPoint.y()));
     // One read serves both: the pick point always lies inside the magnifier's
     // source rectangle.
-    const QRect source = MagnifierSourceRect(screenPoint, MagnifierZoomFactor());
+    const QRect source = MagnifierSourceRect(screenPoint, m_magnifier->Factor());
     const QImage pixels = Screen().Grab(source);
     const QRgb pixel = pixels.pixel(screenPoint - source.topLeft());
     m_magnifier->SetPickPoint(screenPoint, pixels);
@@ -238,11 +237,10 @@ void CColorPickPanel::OnZoomOut()
 
 void CColorPickPanel::OnSelectSlot(int i)
 {
-    CUserColorCell::SetSelectionColor(m_selection.Click());
+    const Color frame = m_selection.Click();
     m_selectedSlot = i;
-    CUserColorCell::SetSelectedCell(m_cells[static_cast<std::size_t>(i)]);
-    for (CUserColorCell* cell : m_cells)
-        cell->update();
+    for (int k = 0; k < kSlotCount; ++k)
+        m_cells[static_cast<std::size_t>(k)]->SetSelected(k == i, frame);
     const UserColorSlot& slot = m_slots[static_cast<std::size_t>(i)];
     if (slot.HasColor())
         SetEditsFromColor(slot.GetColor());
@@ -252,10 +250,9 @@ void CColorPickPanel::OnClearSlot(int i) { m_slots[static_cast<std::size_t>(i)].
 
 void CColorPickPanel::Deselect()
 {
-    CUserColorCell::SetSelectedCell(nullptr);
     m_selectedSlot = kNoSlot;
     for (CUserColorCell* cell : m_cells)
-        cell->update();
+        cell->SetSelected(false, 0);
 }
 
 void CColorPickPanel::mousePressEvent(QMouseEvent* event)

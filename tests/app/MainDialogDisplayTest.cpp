@@ -231,13 +231,13 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     // The tray item goes through the capture panel's Zoomer button, making the panel first.
     dialog.SendCommand(ID_TRAY_ZOOMER);
     ASSERT_TRUE(dialog.Panel(PanelCapture));
-    ASSERT_TRUE(IsZoomerOpen());
-    ASSERT_TRUE(ZoomerWindow());
-    EXPECT_EQ(ZoomerWindow()->parentWidget(), dialog.Panel(PanelCapture));
-    EXPECT_TRUE(ZoomerWindow()->isVisible());
+    ASSERT_TRUE(dialog.Zoomer().IsOpen());
+    ASSERT_TRUE(dialog.Zoomer().Window());
+    EXPECT_EQ(dialog.Zoomer().Window()->parentWidget(), dialog.Panel(PanelCapture));
+    EXPECT_TRUE(dialog.Zoomer().Window()->isVisible());
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
     dialog.SendCommand(ID_TRAY_ZOOMER);
-    EXPECT_TRUE(WaitUntil([] { return !IsZoomerOpen() && !ZoomerWindow(); }));
+    EXPECT_TRUE(WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 
     // The button itself: a click opens, the next closes.
@@ -247,7 +247,7 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     for (bool open : {true, false}) {
         Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
                  QString::number(button->mapToGlobal(QPoint(26, 26)).y()), "click", "1"});
-        EXPECT_TRUE(WaitUntil([open] { return IsZoomerOpen() == open; })) << open;
+        EXPECT_TRUE(WaitUntil([this, open] { return dialog.Zoomer().IsOpen() == open; })) << open;
     }
 }
 
