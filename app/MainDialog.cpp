@@ -46,6 +46,7 @@ CMainDialog::CMainDialog(QWidget* parent)
       m_zoomer(std::make_unique<ZoomerToggle>()),
       m_deskIcon(std::make_unique<DeskIconToggle>())
 {
+    m_toolWindows = new ToolWindowList(this);
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
     setWindowIcon(LoadIconResource(128));
@@ -261,8 +262,7 @@ void CMainDialog::setVisible(bool visible)
     // mapped before its owner is taken by the window manager as owning
     // nothing, and stays below this always-on-top window.
     if (visible && isVisible()) {
-        if (auto* list = GetToolWindowList())
-            list->ShowAll();
+        m_toolWindows->ShowAll();
     }
 }
 
@@ -271,6 +271,5 @@ void CMainDialog::hideEvent(QHideEvent* event)
     CMenuBarDialog::hideEvent(event);
     if (event->spontaneous())
         return;  // minimised: the tool windows stay
-    if (auto* list = GetToolWindowList())
-        list->HideAll();
+    m_toolWindows->HideAll();
 }

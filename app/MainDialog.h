@@ -15,6 +15,7 @@ class DeskIconToggle;
 class ZoomerToggle;
 class QLabel;
 class ToolPanel;
+class ToolWindowList;
 class TrayHostWatcher;
 
 // Which tool panel is shown.
@@ -115,6 +116,7 @@ private:
     int m_alwaysOnTop = 0;
     int m_runAtStartup = 0;
     QString m_programPath;
+    ToolWindowList* m_toolWindows = nullptr;  // the open tool windows it hides and shows with itself
     CMainToolBar* m_toolBar = nullptr;
     CTrayIcon m_trayIcon;
     TrayHostWatcher* m_trayWatcher = nullptr;

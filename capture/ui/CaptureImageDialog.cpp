@@ -60,7 +60,7 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
     m_statusBar->SetIndicators({0, 102});
     m_view->SetImage(source);
     CreateButtons();
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
     setWindowIcon(LoadIconResource(CaptureCounters().SmallIconId()));
     PlaceWindow(m_view->ShownSize());
@@ -90,7 +90,7 @@ CCaptureImageDialog* CCaptureImageDialog::Open(const QImage& source, QWidget* ow
 
 CCaptureImageDialog::~CCaptureImageDialog()
 {
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
     CaptureCounters().OnDestroy();
 }
