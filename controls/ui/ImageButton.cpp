@@ -50,30 +50,13 @@ bool CImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mas
     return true;
 }
 
-bool CImageButton::LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t,
-                                  std::uint32_t maskColor)
-{
-    // The variant drawn for this screen's scale: crisp at 200 % as at 100 %.
-    return SetImageStrip(LoadBitmapResource(bitmapId & 0xFFFF, devicePixelRatioF()), QSize(imageWidth, imageHeight),
-                         maskColor);
-}
-
-bool CImageButton::LoadImages(const ImageSetParams& p)
-{
-    if (!LoadImageStrip(static_cast<int>(p.bitmapId), static_cast<int>(p.imageWidth),
-                        static_cast<int>(p.imageHeight), p.listFlags, p.maskColor))
-        return false;
-    if (p.buttonWidth != 0 || p.buttonHeight != 0)
-        resize(static_cast<int>(p.buttonWidth), static_cast<int>(p.buttonHeight));
-    return true;
-}
-
 bool CImageButton::LoadArtwork(int bitmapId)
 {
     const ArtworkEntry* entry = FindArtwork(bitmapId, ArtKind::Bitmap);
     if (!entry)
         return false;
     const QSize imageSize(entry->imageWidth, entry->height);
+    // The variant drawn for this screen's scale: crisp at 200 % as at 100 %.
     if (!SetMaskedStrip(LoadBitmapResource(bitmapId, devicePixelRatioF()), imageSize, entry->mask))
         return false;
     resize(imageSize);
