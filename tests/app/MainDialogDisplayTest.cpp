@@ -2,6 +2,7 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
+#include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
 #include "color/ui/ColorCodeLine.h"
 #include "color/ui/ZoomerDialog.h"
@@ -201,6 +202,22 @@ TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
         EXPECT_EQ(dialog.PrintQualityCommand(), static_cast<unsigned>(id));
     }
     EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(ID_STYLE_RGB));
+}
+
+// Each row of the panel table: its command and its tray item bring the same
+// panel up, alone.
+TEST_F(MainDialogTest, EachPanelComesUpByItsCommandAndItsTrayItem)
+{
+    for (const PanelRow& row : kPanels)
+        for (int command : {row.command, row.trayCommand}) {
+            EXPECT_TRUE(dialog.SendCommand(command)) << command;
+            EXPECT_EQ(dialog.CurrentPanel(), row.bit) << command;
+            for (const PanelRow& other : kPanels) {
+                if (QWidget* panel = dialog.Panel(other.bit)) {
+                    EXPECT_EQ(panel->isVisible(), other.bit == row.bit) << command << " " << other.command;
+                }
+            }
+        }
 }
 
 // The tray menu's Zoomer item as the menu shows it: text and check.
