@@ -4,15 +4,17 @@
 #include "color/ui/ZoomerDialog.h"
 #include "snapshot/ui/DeskIconToggle.h"
 
-QWidget* CreateCapturePanel(CMainDialog* main)
+ToolPanel* CreateCapturePanel(CMainDialog& main)
 {
     // The Zoomer and Desktop Icon buttons announce themselves through
     // zoomerRequested and deskIconRequested; their windows connect here.
-    auto* panel = new CCapturePanel(main, main);
+    auto* panel = new CCapturePanel(&main, &main);
+    ZoomerToggle* zoomer = &main.Zoomer();
+    DeskIconToggle* deskIcon = &main.DeskIcon();
     QObject::connect(panel, &CCapturePanel::zoomerRequested, panel,
-                     [panel](QRect buttonRect) { ToggleZoomer(panel, buttonRect); });
-    QObject::connect(panel, &CCapturePanel::deskIconRequested, panel, [panel](QRect buttonRect) {
-        ToggleDeskIconDialog(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
+                     [panel, zoomer](QRect buttonRect) { zoomer->Toggle(panel, buttonRect); });
+    QObject::connect(panel, &CCapturePanel::deskIconRequested, panel, [panel, deskIcon](QRect buttonRect) {
+        deskIcon->Toggle(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
             panel->AnimateDeskIconOutline(opening, windowRect);
         });
     });

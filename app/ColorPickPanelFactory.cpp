@@ -1,12 +1,18 @@
 #include "app/MainDialog.h"
 #include "app/PanelFactory.h"
+#include "color/ui/ColorCodeLine.h"
 #include "color/ui/ColorPickPanel.h"
 
-QWidget* CreateColorPickPanel(CMainDialog* main)
+#include <QGuiApplication>
+#include <QSessionManager>
+
+ToolPanel* CreateColorPickPanel(CMainDialog& main)
 {
-    auto* panel = new CColorPickPanel(main);
-    QObject::connect(panel, &CColorPickPanel::colorChanged, main, &CMainDialog::ShowColor);
-    QObject::connect(panel, &CColorPickPanel::codeLineShown, main, &CMainDialog::ShowColorCodeLine);
+    auto* panel = new CColorPickPanel(&main);
+    main.CodeLine()->Follow(panel);
+    // The slots reach the file even when the session ends without closing us.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, panel,
+                     [panel](QSessionManager&) { panel->SaveUserColors(); });
     panel->OnInitDialog();
     return panel;
 }

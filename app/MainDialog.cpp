@@ -6,13 +6,17 @@
 #include "app/MakerPages.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
+#include "color/ui/ColorCodeLine.h"
+#include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolPanel.h"
+#include "fonts/ui/FontViewPanel.h"
 #include "settings/RunAtStartup.h"
 #include "controls/ui/ToolWindowList.h"
 #include "color/core/CustomColors.h"
 #include "platform/DesktopServices.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "snapshot/ui/DeskIconToggle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,9 +25,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -33,39 +39,41 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 
 }  // namespace
 
-CMainDialog::CMainDialog(QWidget* parent) : CMenuBarDialog(parent)
+CMainDialog::CMainDialog(QWidget* parent)
+    : CMenuBarDialog(parent),
+      m_printQualityId(ID_PRINT_CLEAR_NATURAL),
+      m_codeStyleId(ID_STYLE_RGB),
+      m_zoomer(std::make_unique<ZoomerToggle>()),
+      m_deskIcon(std::make_unique<DeskIconToggle>())
 {
+    m_toolWindows = new ToolWindowList(this);
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
     setWindowIcon(LoadIconResource(128));
     m_programPath = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     OnCreate();
     OnInitDialog();
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { SaveUserColorsAtSessionEnd(); });
 }
 
 CMainDialog::~CMainDialog()
 {
     // Panels call back into this window as they hide and go (the colour pick
     // panel also saves its colours): they go while it is still whole.
-    delete m_colorPickPanel.data();
-    delete m_capturePanel.data();
-    delete m_fontViewPanel.data();
+    for (PanelSlot& slot : m_panels)
+        delete slot.widget.data();
 }
 
 void CMainDialog::RegisterCommands()
 {
-    OnCommand(ID_COLORPICK, [this] { ShowPanel(PanelColorPick); });
-    OnCommand(ID_CAPTURE, [this] { ShowPanel(PanelCapture); });
-    OnCommand(ID_FONTVIEW, [this] { ShowPanel(PanelFontView); });
+    for (const PanelRow& row : kPanels)
+        OnCommand(row.command, [this, bit = row.bit] { ShowPanel(bit); });
     OnCommand(ID_MINI_TO_TRAY, [this] { MinimizeToTray(); });
-    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_PREVIEW); });
-    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(m_fontViewPanel, ID_FONT_ADD_FONT); });
+    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(PanelFontView, CFontViewPanel::IDC_PREVIEW); });
+    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(PanelFontView, CFontViewPanel::IDC_ADDFONT); });
     const auto fontItem = [this](CCmdUI& ui) { ui.Enable(FontPanelVisible()); };
     OnUpdateCommandUI(ID_TEXT_DIALOGUE, fontItem);
     OnUpdateCommandUI(ID_ADD_USER_FONT, fontItem);
-    OnCommand(ID_CONVERT, [this] { ShowConvertMenu(); });
+    OnCommand(CColorCodeLine::ID_CONVERT, [this] { ShowConvertMenu(); });
     OnCommand(ID_HELP_PAGE, [this] { OpenProductPage(); });
     OnCommand(ID_ABOUT, [this] {
         CAboutDialog about(this);
@@ -79,7 +87,7 @@ void CMainDialog::RegisterCommands()
     for (int id = ID_PRINT_CLEAR_NATURAL; id <= ID_PRINT_DEFAULT; ++id)
         OnUpdateCommandUI(id, [this](CCmdUI& ui) {
             ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
-            ui.Enable(!m_fontViewPanel.isNull());
+            ui.Enable(Panel(PanelFontView) != nullptr);
         });
     // One command per style: a range would take in the Font menu's ids that
     // lie between them.
@@ -99,7 +107,7 @@ void CMainDialog::OnCreate()
     SetToolBar(m_toolBar);
     connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
-    m_trayIcon.AddIcon(this, QStringLiteral("Huelet Version 2.0"), CTrayIcon::kIconShown);
+    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconShown);
     m_trayIcon.SetIcon(CTrayIcon::kIconShown);
     connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
     connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
@@ -119,61 +127,62 @@ void CMainDialog::OnInitDialog()
     FillCustomColors(0x00FFFFFFu);
 }
 
+CMainDialog::PanelSlot& CMainDialog::SlotOf(PanelBit bit)
+{
+    return m_panels[static_cast<std::size_t>(&PanelRowOf(bit) - kPanels)];
+}
+
+const CMainDialog::PanelSlot& CMainDialog::SlotOf(PanelBit bit) const
+{
+    return m_panels[static_cast<std::size_t>(&PanelRowOf(bit) - kPanels)];
+}
+
 QWidget* CMainDialog::Panel(PanelBit bit) const
 {
-    switch (bit) {
-    case PanelColorPick: return m_colorPickPanel;
-    case PanelCapture: return m_capturePanel;
-    case PanelFontView: return m_fontViewPanel;
-    }
-    return nullptr;
+    return SlotOf(bit).widget;
 }
 
 void CMainDialog::HidePanelsExcept(PanelBit bit)
 {
     m_currentPanel = bit;
-    for (PanelBit other : {PanelColorPick, PanelCapture, PanelFontView})
-        if (other != bit && Panel(other))
-            Panel(other)->hide();
+    for (const PanelRow& row : kPanels)
+        if (row.bit != bit && Panel(row.bit))
+            Panel(row.bit)->hide();
 }
 
 void CMainDialog::ShowPanel(PanelBit bit)
 {
     HidePanelsExcept(bit);
-    QPointer<QWidget>& slot = bit == PanelColorPick ? m_colorPickPanel
-                              : bit == PanelCapture ? m_capturePanel
-                                                    : m_fontViewPanel;
-    if (!slot) {
-        slot = bit == PanelColorPick ? CreateColorPickPanel(this)
-               : bit == PanelCapture ? CreateCapturePanel(this)
-                                     : CreateFontViewPanel(this);
-        if (!slot)
+    PanelSlot& slot = SlotOf(bit);
+    if (!slot.widget) {
+        slot.tool = PanelRowOf(bit).create(*this);
+        if (!slot.tool)
             return;
-        slot->hide();
-        slot->setParent(ClientArea());
-        slot->setGeometry(2, 65, 225, 200);
-        if (bit == PanelFontView)
-            SendCommand(static_cast<int>(m_printQualityId));
+        slot.widget = slot.tool->Widget();
+        slot.widget->hide();
+        slot.widget->setParent(ClientArea());
+        slot.widget->setGeometry(2, 65, 225, 200);
     }
-    slot->show();
+    slot.widget->show();
 }
 
 bool CMainDialog::FontPanelVisible() const
 {
-    return m_fontViewPanel && m_fontViewPanel->isVisible();
+    return Panel(PanelFontView) && Panel(PanelFontView)->isVisible();
+}
+
+int CMainDialog::PrintQualityIndex() const
+{
+    const auto* at = std::find(std::begin(kPrintQualityCommands), std::end(kPrintQualityCommands),
+                               static_cast<int>(m_printQualityId));
+    // The ids between the items of the range count as the last, Default.
+    return static_cast<int>(std::min(at, std::end(kPrintQualityCommands) - 1) - std::begin(kPrintQualityCommands));
 }
 
 void CMainDialog::OnPrintQuality(int id)
 {
     m_printQualityId = static_cast<unsigned>(id);
-    const int index = id == ID_PRINT_CLEAR_NATURAL ? 0
-                      : id == ID_PRINT_CLEAR_TYPE  ? 1
-                      : id == ID_PRINT_ANTIALIASED ? 2
-                                                   : 3;
-    if (auto* panel = dynamic_cast<ToolPanel*>(m_fontViewPanel.data())) {
-        panel->SetPrintQuality(index);
-        panel->UpdatePreviewFont();
-    }
+    emit printQualityChanged(PrintQualityIndex());
 }
 
 void CMainDialog::ToggleAlwaysOnTop()
@@ -202,12 +211,6 @@ QString CMainDialog::ProductPageAddress()
 void CMainDialog::OpenProductPage()
 {
     OpenAddress(ProductPageAddress());
-}
-
-void CMainDialog::SaveUserColorsAtSessionEnd()
-{
-    if (auto* panel = dynamic_cast<ToolPanel*>(m_colorPickPanel.data()))
-        panel->SaveUserColors();
 }
 
 void CMainDialog::keyPressEvent(QKeyEvent* event)
@@ -259,8 +262,7 @@ void CMainDialog::setVisible(bool visible)
     // mapped before its owner is taken by the window manager as owning
     // nothing, and stays below this always-on-top window.
     if (visible && isVisible()) {
-        if (auto* list = GetToolWindowList())
-            list->ShowAll();
+        m_toolWindows->ShowAll();
     }
 }
 
@@ -269,6 +271,5 @@ void CMainDialog::hideEvent(QHideEvent* event)
     CMenuBarDialog::hideEvent(event);
     if (event->spontaneous())
         return;  // minimised: the tool windows stay
-    if (auto* list = GetToolWindowList())
-        list->HideAll();
+    m_toolWindows->HideAll();
 }

@@ -1,20 +1,26 @@
 #pragma once
 #include "app/MenuBarDialog.h"
 #include "app/TrayIcon.h"
-#include "base/Color.h"
 
 #include <QPointer>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-class CColorCodeLabel;
-class CImageButton;
+class CColorCodeLine;
 class CMainToolBar;
+class DeskIconToggle;
+class ZoomerToggle;
 class QLabel;
+class ToolPanel;
+class ToolWindowList;
 class TrayHostWatcher;
 
 // Which tool panel is shown.
 enum PanelBit : std::uint8_t { PanelColorPick = 1, PanelCapture = 2, PanelFontView = 4 };
+inline constexpr std::size_t kPanelCount = 3;
 
 // The program's main window: toolbar, menu bar, one tool panel at a time and
 // the bottom row (colour-code line or font status line), the tray icon, the
@@ -29,15 +35,14 @@ public:
     ~CMainDialog() override;
 
     // Operations the panels call.
-    void ShowColorCodeLine(bool show);
-    // The colour-code line shows `color`: the code-style label in the
-    // program's code style, the hex label as "#RRGGBB".
-    void ShowColor(Color color);
     void ShowFontInfoLine(bool show);
     void SetFontNameText(const QString& text);
     void SetFontStyleIndicator(int index, bool on);
-    CColorCodeLabel* CodeStyleLabel() const { return m_codeStyleLabel; }
-    CColorCodeLabel* HexLabel() const { return m_hexLabel; }
+    // The colour-code line, which the colour pick panel feeds.
+    CColorCodeLine* CodeLine() const { return m_codeLine; }
+    // The capture panel's Zoomer and Desktop Icon windows, kept for the run.
+    ZoomerToggle& Zoomer() { return *m_zoomer; }
+    DeskIconToggle& DeskIcon() { return *m_deskIcon; }
 
     void ShowPanel(PanelBit bit);
     QWidget* Panel(PanelBit bit) const;
@@ -46,10 +51,18 @@ public:
     bool IsAlwaysOnTop() const { return m_alwaysOnTop != 0; }
     bool IsRunAtStartup() const { return m_runAtStartup != 0; }
     unsigned PrintQualityCommand() const { return m_printQualityId; }
+    // The checked Print Option as the font panel counts it (0 to 3).
+    int PrintQualityIndex() const;
     unsigned CodeStyleCommand() const { return m_codeStyleId; }
     CTrayIcon& TrayIcon() { return m_trayIcon; }
+    // The tray icon's tip, with the build's version.
+    static QString TrayTipText();
     // Where F1 leads: the product page, else the README installed with us.
     static QString ProductPageAddress();
+
+signals:
+    // Print Option changed (index as PrintQualityIndex()).
+    void printQualityChanged(int index);
 
 public slots:
     // A later start of the program asked for this window.
@@ -81,29 +94,38 @@ private:
     void OnTrayRightClick();
     void OnTrayDoubleClick();
     void ShowFromTrayTool(int panelCommand);
-    void ForwardToCapturePanel(int buttonId);
-    // A command to a panel, as a click on its button `buttonId`.
-    static void ForwardPanelCommand(QWidget* panel, int buttonId);
+    // A command to a panel, as a click on its button `buttonId`; `create`
+    // makes the panel first where it does not exist yet.
+    void ForwardPanelCommand(PanelBit bit, int buttonId, bool create = false);
     void OpenProductPage();
-    void SaveUserColorsAtSessionEnd();
     bool FontPanelVisible() const;
 
-    unsigned m_printQualityId = 32785;
-    unsigned m_codeStyleId = 32775;
+    // A panel once made: the widget (gone with the window) and what the
+    // main window asks of it.
+    struct PanelSlot {
+        QPointer<QWidget> widget;
+        ToolPanel* tool = nullptr;
+    };
+    PanelSlot& SlotOf(PanelBit bit);
+    const PanelSlot& SlotOf(PanelBit bit) const;
+
+    // The checked items of Print Option and of the Convert menu.
+    unsigned m_printQualityId;
+    unsigned m_codeStyleId;
     PanelBit m_currentPanel = PanelColorPick;
     int m_alwaysOnTop = 0;
     int m_runAtStartup = 0;
     QString m_programPath;
+    ToolWindowList* m_toolWindows = nullptr;  // the open tool windows it hides and shows with itself
     CMainToolBar* m_toolBar = nullptr;
     CTrayIcon m_trayIcon;
     TrayHostWatcher* m_trayWatcher = nullptr;
-    QPointer<QWidget> m_colorPickPanel;
-    QPointer<QWidget> m_capturePanel;
-    QPointer<QWidget> m_fontViewPanel;
-    CImageButton* m_convertButton = nullptr;
+    // Before the panels: the windows these open belong to the capture panel.
+    std::unique_ptr<ZoomerToggle> m_zoomer;
+    std::unique_ptr<DeskIconToggle> m_deskIcon;
+    std::array<PanelSlot, kPanelCount> m_panels;  // in the order of the panel table
+    CColorCodeLine* m_codeLine = nullptr;
     QLabel* m_fontStatus = nullptr;
     QLabel* m_styleIndicators[3] = {};
-    CColorCodeLabel* m_codeStyleLabel = nullptr;
-    CColorCodeLabel* m_hexLabel = nullptr;
     bool m_placed = false;
 };

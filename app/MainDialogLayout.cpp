@@ -2,7 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "color/core/CodeStyle.h"
-#include "controls/ui/ColorCodeLabel.h"
+#include "color/ui/ColorCodeLine.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/DesktopServices.h"
 
@@ -18,12 +18,9 @@ struct ControlRect {
     int x, y, width, height;
 };
 
-// Client pixels below the menu bar; the toolbar and panels are placed where
-// they are made.
+// Client pixels below the menu bar; the toolbar, the panels and the
+// colour-code line are placed where they are made.
 constexpr ControlRect kBottomRow[] = {
-    {1068, 2, 268, 18, 20},    // Convert button
-    {1000, 28, 268, 60, 20},   // hex label
-    {1001, 90, 268, 137, 20},  // code-style label
     {1057, 2, 268, 150, 20},   // font status
     {1054, 163, 268, 20, 20},  // bold indicator
     {1055, 185, 268, 20, 20},  // italic indicator
@@ -41,34 +38,13 @@ void Place(QWidget* widget, int id)
             widget->setGeometry(r.x, r.y, r.width, r.height);
 }
 
-const QString kCopyTip = QStringLiteral("Click it will copy to clicpboard.");
-
-CColorCodeLabel::Formatter CodeStyleFormatter(CodeStyle style)
-{
-    return [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
-}
-
 }  // namespace
 
 void CMainDialog::CreateBottomRow()
 {
     QWidget* client = ClientArea();
-    m_convertButton = new CImageButton(client);
-    m_convertButton->LoadImages({188, 8, 18, 20, 18, 20, 0x0000FFFF});
-    m_convertButton->SetTipText(QStringLiteral("View Style "));
-    Place(m_convertButton, ID_CONVERT);
-    connect(m_convertButton, &CImageButton::clicked, this, [this] { SendCommand(ID_CONVERT); });
-
-    m_hexLabel = new CColorCodeLabel(QStringLiteral("#FFFFFF"), client);
-    m_hexLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_hexLabel->SetTipText(kCopyTip);
-    Place(m_hexLabel, 1000);
-    m_codeStyleLabel = new CColorCodeLabel(QStringLiteral(" RGB (255,255,255)"), client);
-    m_codeStyleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_codeStyleLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_codeStyleLabel->SetTipText(kCopyTip);
-    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(GetCodeStyle()));
-    Place(m_codeStyleLabel, 1001);
+    m_codeLine = new CColorCodeLine(client);
+    connect(m_codeLine, &CColorCodeLine::convertClicked, this, [this] { SendCommand(CColorCodeLine::ID_CONVERT); });
 
     m_fontStatus = new QLabel(QStringLiteral("Font:"), client);
     m_fontStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,19 +65,6 @@ void CMainDialog::PlaceWindow()
     const QPoint at(work.right() + 1 - 380, (work.bottom() + 1 - windowHeight) / 2);
     if (frame.topLeft() != at)
         move(at);
-}
-
-void CMainDialog::ShowColorCodeLine(bool show)
-{
-    for (QWidget* w : {static_cast<QWidget*>(m_convertButton), static_cast<QWidget*>(m_hexLabel),
-                       static_cast<QWidget*>(m_codeStyleLabel)})
-        w->setVisible(show);
-}
-
-void CMainDialog::ShowColor(Color color)
-{
-    m_codeStyleLabel->FormatColor(color);
-    m_hexLabel->SetCodeText(QString::fromStdString(FormatHexText(color)));
 }
 
 void CMainDialog::ShowFontInfoLine(bool show)
@@ -126,7 +89,7 @@ void CMainDialog::SetFontStyleIndicator(int index, bool on)
 
 void CMainDialog::ShowConvertMenu()
 {
-    const QPoint topLeft = m_convertButton->mapToGlobal(QPoint(0, 0));
+    const QPoint topLeft = m_codeLine->ConvertButton()->mapToGlobal(QPoint(0, 0));
     MenuState state;
     state.checked = [this](int id) { return static_cast<unsigned>(id) == m_codeStyleId; };
     const int id = TrackPopupMenu(kCodeStyleMenu, QPoint(topLeft.x(), topLeft.y() - 108), state, this);
@@ -144,8 +107,7 @@ void CMainDialog::OnCodeStyle(int id)
     else
         return;
     m_codeStyleId = static_cast<unsigned>(id);
-    SetGlobalCodeStyle(style);
-    m_codeStyleLabel->SetFormatter(CodeStyleFormatter(style));
+    m_codeLine->SetCodeStyle(style);
 }
 
 void CMainDialog::paintEvent(QPaintEvent* event)

@@ -1,6 +1,8 @@
 #include "app/MainDialog.h"
 
 #include "app/MainMenus.h"
+#include "app/PanelFactory.h"
+#include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolWindowList.h"
 #include "controls/ui/AnimateOutline.h"
@@ -9,14 +11,12 @@
 #include "platform/TrayHostWatcher.h"
 #include "platform/WindowActivation.h"
 
-#include <QAbstractButton>
 #include <QCursor>
 
-namespace {
-
-const QString kTrayTip = QStringLiteral("Huelet Version 2.0");
-
-}  // namespace
+QString CMainDialog::TrayTipText()
+{
+    return QStringLiteral("Huelet Version " HUELET_VERSION);
+}
 
 void CMainDialog::RegisterTrayCommands()
 {
@@ -25,18 +25,17 @@ void CMainDialog::RegisterTrayCommands()
         ActivateWindow(this);
     });
     OnCommand(ID_TRAY_EXIT, [this] { done(ID_TRAY_EXIT); });
-    OnCommand(ID_TRAY_COLORPICK, [this] { ShowFromTrayTool(ID_COLORPICK); });
-    OnCommand(ID_TRAY_CAPTURE, [this] { ShowFromTrayTool(ID_CAPTURE); });
-    OnCommand(ID_TRAY_VIEWFONT, [this] { ShowFromTrayTool(ID_FONTVIEW); });
+    for (const PanelRow& row : kPanels)
+        OnCommand(row.trayCommand, [this, command = row.command] { ShowFromTrayTool(command); });
     OnCommand(ID_TRAY_ZOOMER, [this] {
-        const bool wasOpen = IsZoomerOpen();
-        ForwardToCapturePanel(ID_CAPTURE_ZOOMER);
+        const bool wasOpen = m_zoomer->IsOpen();
+        ForwardPanelCommand(PanelCapture, CCapturePanel::ID_ZOOMER, true);
         // "Exit Zoomer" closes it even where no Zoomer button took the command.
-        if (wasOpen && IsZoomerOpen())
-            if (CZoomerDialog* zoomer = ZoomerWindow())
+        if (wasOpen && m_zoomer->IsOpen())
+            if (CZoomerDialog* zoomer = m_zoomer->Window())
                 zoomer->close();
     });
-    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardToCapturePanel(ID_CAPTURE_DESKTOP_ICON); });
+    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CCapturePanel::ID_DESKTOP_ICON, true); });
 
     m_trayWatcher = new TrayHostWatcher(this);
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &CMainDialog::OnTaskbarCreated);
@@ -48,35 +47,21 @@ void CMainDialog::ShowFromTrayTool(int panelCommand)
     ActivateWindow(this);
 }
 
-void CMainDialog::ForwardPanelCommand(QWidget* panel, int buttonId)
+void CMainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
 {
-    if (!panel)
-        return;
-    // A panel either takes commands itself or has a button with that id.
-    if (auto* tool = dynamic_cast<ToolPanel*>(panel); tool && tool->OnCommand(buttonId))
-        return;
-    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>())
-        if (button->property("controlId").toInt() == buttonId)
-            return button->click();
-}
-
-void CMainDialog::ForwardToCapturePanel(int buttonId)
-{
-    if (!m_capturePanel)
-        SendCommand(ID_CAPTURE);
-    ForwardPanelCommand(m_capturePanel, buttonId);
+    if (create && !Panel(bit))
+        SendCommand(PanelRowOf(bit).command);
+    if (Panel(bit))
+        SlotOf(bit).tool->OnCommand(buttonId);
 }
 
 void CMainDialog::OnTrayRightClick()
 {
     auto entries = kTrayMenu;
-    const bool zoomerOpen = m_capturePanel && IsZoomerOpen();
+    const bool zoomerOpen = Panel(PanelCapture) && m_zoomer->IsOpen();
     if (zoomerOpen)
         entries[kTrayZoomerIndex].text = "Exit Zoomer";
-    const int current = m_currentPanel == PanelColorPick ? ID_TRAY_COLORPICK
-                        : m_currentPanel == PanelCapture ? ID_TRAY_CAPTURE
-                        : m_currentPanel == PanelFontView ? ID_TRAY_VIEWFONT
-                                                          : 0;
+    const int current = PanelRowOf(m_currentPanel).trayCommand;
     MenuState state;
     state.defaultId = ID_TRAY_OPEN;
     state.checked = [this, zoomerOpen, current](int id) {
@@ -115,6 +100,6 @@ void CMainDialog::MinimizeToTray()
 
 void CMainDialog::OnTaskbarCreated()
 {
-    m_trayIcon.AddIcon(this, kTrayTip, CTrayIcon::kIconHidden);
+    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconHidden);
     m_trayIcon.SetIcon(CTrayIcon::kIconHidden);
 }

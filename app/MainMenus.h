@@ -6,14 +6,14 @@
 #include <array>
 #include <iterator>
 
-// Command ids of the main window, its toolbar and its menus.
+// Command ids of the main window, its toolbar and its menus (the Convert
+// menu's are named beside the code-style table).
 enum MainCommand : int {
     ID_EXIT = 1,
     ID_COLORPICK = 32771,
     ID_CAPTURE = 32772,
     ID_FONTVIEW = 32773,
     ID_MINI_TO_TRAY = 32774,
-    ID_STYLE_RGB = 32775,
     ID_TEXT_DIALOGUE = 32783,
     ID_ADD_USER_FONT = 32784,
     ID_PRINT_CLEAR_NATURAL = 32785,
@@ -31,16 +31,11 @@ enum MainCommand : int {
     ID_ALWAYS_ON_TOP = 32820,
     ID_SNAP_DESKTOP = 32821,
     ID_STARTUP = 32822,
-    ID_CONVERT = 1068,
 };
 
-// Commands the main window forwards to its panels, as clicks on their buttons.
-enum PanelCommand : int {
-    ID_FONT_ADD_FONT = 1038,
-    ID_FONT_PREVIEW = 1059,
-    ID_CAPTURE_ZOOMER = 1060,
-    ID_CAPTURE_DESKTOP_ICON = 1070,
-};
+// Print Option's items in the order of the font panel's quality index.
+inline constexpr int kPrintQualityCommands[] = {ID_PRINT_CLEAR_NATURAL, ID_PRINT_CLEAR_TYPE, ID_PRINT_ANTIALIASED,
+                                                ID_PRINT_DEFAULT};
 
 using K = MenuEntryKind;
 

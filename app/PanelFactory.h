@@ -1,15 +1,38 @@
 #pragma once
+#include "app/MainDialog.h"
+#include "app/MainMenus.h"
 
-class CMainDialog;
-class QWidget;
+#include <iterator>
+
+class ToolPanel;
 
 // The three tool panels are built by their own subsystems; the main window
 // only asks for one, with itself as parent, the first time it is shown. Each
-// factory lives in its own file so that a subsystem replaces just its own.
-QWidget* CreateColorPickPanel(CMainDialog* main);
-QWidget* CreateCapturePanel(CMainDialog* main);
-QWidget* CreateFontViewPanel(CMainDialog* main);
+// factory lives in its own file and wires up what only its panel offers.
+ToolPanel* CreateColorPickPanel(CMainDialog& main);
+ToolPanel* CreateCapturePanel(CMainDialog& main);
+ToolPanel* CreateFontViewPanel(CMainDialog& main);
 
-// An empty panel of the panel size with the striped background, standing in
-// for a panel whose subsystem is not built yet.
-QWidget* CreatePlaceholderPanel(CMainDialog* main, const char* name);
+// Everything the main window knows of one panel.
+struct PanelRow {
+    PanelBit bit;
+    int command;      // toolbar and menu command that shows it
+    int trayCommand;  // its item under the tray menu's "Tools Section"
+    ToolPanel* (*create)(CMainDialog& main);
+};
+
+inline constexpr PanelRow kPanels[] = {
+    {PanelColorPick, ID_COLORPICK, ID_TRAY_COLORPICK, CreateColorPickPanel},
+    {PanelCapture, ID_CAPTURE, ID_TRAY_CAPTURE, CreateCapturePanel},
+    {PanelFontView, ID_FONTVIEW, ID_TRAY_VIEWFONT, CreateFontViewPanel},
+};
+static_assert(std::size(kPanels) == kPanelCount);
+
+// The row of `bit` (every bit has one).
+inline constexpr const PanelRow& PanelRowOf(PanelBit bit)
+{
+    for (const PanelRow& row : kPanels)
+        if (row.bit == bit)
+            return row;
+    return kPanels[0];
+}

@@ -5,7 +5,6 @@
 #include "app/SingleInstance.h"
 #include "capture/ui/CaptureImageDialog.h"
 #include "controls/ui/DialogFont.h"
-#include "controls/ui/ToolWindowList.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@ int CToolboxApp::Run(int& argc, char** argv)
 
     app.setFont(DialogFont());
     GetModuleDirectory();
-    SetToolWindowList(new ToolWindowList);
     {
         CMainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
@@ -39,15 +37,5 @@ int CToolboxApp::Run(int& argc, char** argv)
         dialog.show();
         app.exec();
     }
-    ExitInstance();
     return 0;
-}
-
-void CToolboxApp::ExitInstance()
-{
-    if (ToolWindowList* list = GetToolWindowList()) {
-        list->RemoveAll();
-        SetToolWindowList(nullptr);
-        delete list;
-    }
 }

@@ -1,13 +1,10 @@
 #pragma once
 
 // Starts the program: one instance per user, the platform facts the rest of
-// the program asks for, the tool window list, and the main window's modal
-// loop, which is the whole life of the program.
+// the program asks for, and the main window's modal loop, which is the whole
+// life of the program.
 class CToolboxApp {
 public:
     // Runs the program; answers the process exit status.
     int Run(int& argc, char** argv);
-
-private:
-    void ExitInstance();
 };

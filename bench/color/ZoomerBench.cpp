@@ -23,11 +23,12 @@ void RunTicks(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
 {
     auto old = InstallScreen(std::move(screen));
     const int factor = static_cast<int>(state.range(0));
+    ZoomerToggle toggle;  // outlives the window it opens
     for (int id : kZoomCommands)
         if (FindZoomItem(id)->value == factor)
-            ApplyZoomerCommand(ZoomerRunSettings(), id);
+            ApplyZoomerCommand(toggle.Settings(), id);
     QWidget owner;
-    auto* zoomer = new CZoomerDialog(&owner, QRect());
+    auto* zoomer = new CZoomerDialog(toggle, &owner, QRect());
     zoomer->resize(400, 300);
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -45,7 +46,6 @@ void RunTicks(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     delete zoomer;
-    ZoomerRunSettings() = ZoomerSettings{};
     InstallScreen(std::move(old));
 }
 

@@ -35,17 +35,18 @@ int main(int argc, char** argv)
     const int factor = argc > 1 ? std::atoi(argv[1]) : 16;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
     bool known = false;
+    ZoomerToggle toggle;  // outlives the window it opens
     for (const ZoomerItem& item : kZoomItems)
         if (item.value == factor)
-            known = ApplyZoomerCommand(ZoomerRunSettings(), item.id);
+            known = ApplyZoomerCommand(toggle.Settings(), item.id);
     if (!known) {
         std::fprintf(stderr, "zoomer_live: factor must be one of 2 3 4 5 8 12 16\n");
         return 2;
     }
-    ApplyZoomerCommand(ZoomerRunSettings(), ID_SPEED_LIVE);
+    ApplyZoomerCommand(toggle.Settings(), ID_SPEED_LIVE);
     QWidget owner;
-    ToggleZoomer(&owner, QRect());
-    CZoomerDialog* zoomer = ZoomerWindow();
+    toggle.Toggle(&owner, QRect());
+    CZoomerDialog* zoomer = toggle.Window();
     // Once the window manager has mapped it: a request before that may be lost.
     QTimer::singleShot(300, zoomer, [zoomer] {
         zoomer->resize(400, 300);
@@ -68,6 +69,6 @@ int main(int argc, char** argv)
         });
     });
     const int result = QApplication::exec();
-    ToggleZoomer(&owner, QRect());
+    toggle.Toggle(&owner, QRect());
     return result;
 }

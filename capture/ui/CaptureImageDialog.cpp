@@ -23,20 +23,18 @@
 
 namespace {
 
+// Sized by their pictures.
 struct ButtonPlace {
     int id;
     int bitmap;
-    int width;
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CCaptureImageDialog::ID_COPY, 159, 73, {0, 1}},
-    {CCaptureImageDialog::ID_SAVE, 160, 73, {76, 1}},
-    {CCaptureImageDialog::ID_EXIT, 161, 73, {152, 1}},
-    {CCaptureImageDialog::ID_SMALL, 165, 22, {228, 1}},
+    {CCaptureImageDialog::ID_COPY, 159, {0, 1}},
+    {CCaptureImageDialog::ID_SAVE, 160, {76, 1}},
+    {CCaptureImageDialog::ID_EXIT, 161, {152, 1}},
+    {CCaptureImageDialog::ID_SMALL, 165, {228, 1}},
 };
-constexpr int kButtonHeight = 21;
-constexpr std::uint32_t kMaskYellow = 0x0000FFFF;
 
 constexpr char kSaveFilters[] =
     "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
@@ -61,7 +59,7 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
     m_statusBar->SetIndicators({0, 102});
     m_view->SetImage(source);
     CreateButtons();
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
     setWindowIcon(LoadIconResource(CaptureCounters().SmallIconId()));
     PlaceWindow(m_view->ShownSize());
@@ -91,7 +89,7 @@ CCaptureImageDialog* CCaptureImageDialog::Open(const QImage& source, QWidget* ow
 
 CCaptureImageDialog::~CCaptureImageDialog()
 {
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
     CaptureCounters().OnDestroy();
 }
@@ -104,8 +102,7 @@ void CCaptureImageDialog::CreateButtons()
         const ButtonPlace& place = kButtons[i];
         auto* button = new CImageButton(this);
         button->setProperty("controlId", place.id);
-        button->LoadImages({static_cast<std::uint32_t>(place.bitmap), 8, static_cast<std::uint32_t>(place.width),
-                            kButtonHeight, static_cast<std::uint32_t>(place.width), kButtonHeight, kMaskYellow});
+        button->LoadArtwork(place.bitmap);
         button->move(place.at);
         m_buttons[i] = button;
     }

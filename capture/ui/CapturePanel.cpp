@@ -91,7 +91,7 @@ void CCapturePanel::CreateControls()
         const ButtonPlace& place = kButtons[i];
         auto* button = new CImageButton(this);
         button->setProperty("controlId", place.id);
-        button->LoadImages({static_cast<std::uint32_t>(place.bitmap), 24, 52, 52, 52, 52, 0x0000FFFF});
+        button->LoadArtwork(place.bitmap);
         button->move(place.at);
         connect(button, &CImageButton::hovered, this, [this, id = place.id] {
             const std::string_view text = CaptureHoverTextFor(id);

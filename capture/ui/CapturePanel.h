@@ -32,6 +32,7 @@ public:
     // `mainWindow` is hidden around captures (null: nothing is hidden).
     CCapturePanel(QWidget* mainWindow, QWidget* parent);
 
+    QWidget* Widget() override { return this; }
     // A button's command by its id, as the main window forwards it.
     Q_INVOKABLE bool OnCommand(int buttonId) override;
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-CodeStyle g_nCodeStyle = CodeStyleRgb;
-
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 char* PutText(char* out, const char* text)
@@ -124,9 +122,6 @@ std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName)
             return info.style;
     return std::nullopt;
 }
-
-CodeStyle GetCodeStyle() { return g_nCodeStyle; }
-void SetGlobalCodeStyle(CodeStyle style) { g_nCodeStyle = style; }
 
 std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
 {

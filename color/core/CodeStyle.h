@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Style of the code-style label; one value for the whole program, RGB at start
+// Style of the code-style label; the colour-code line holds it, RGB at start
 // and never saved.
 enum CodeStyle : std::int32_t {
     CodeStyleRgb = 0,
@@ -47,13 +47,30 @@ struct CodeStyleInfo {
     bool lineBelow;  // the Convert menu draws a separator under the item
 };
 
+// Command ids of the Convert menu's items; the menu is built from the two
+// tables below, so its ids are named here.
+enum CodeStyleCommand : unsigned {
+    ID_STYLE_RGB = 32775,
+    ID_STYLE_C = 32776,
+    ID_STYLE_DELPHI = 32777,
+    ID_STYLE_HSI = 32803,
+    ID_STYLE_CMY = 32804,
+    ID_STYLE_CSS = 32830,
+    ID_STYLE_HSL = 32831,
+    ID_STYLE_HWB = 32832,
+    ID_STYLE_LAB = 32833,
+    ID_STYLE_LCH = 32834,
+    ID_STYLE_OKLAB = 32835,
+    ID_STYLE_OKLCH = 32836,
+};
+
 // In menu order; the first is the fallback for a value outside the enum.
 inline constexpr CodeStyleInfo kCodeStyles[] = {
-    {CodeStyleRgb, "RGB", 32775, "rgb", "RGB ", RgbTriple, false},
-    {CodeStyleC, "C/C++", 32776, "c", " 0x", nullptr, false},
-    {CodeStyleDelphi, "Delphi", 32777, "delphi", " $", nullptr, true},
-    {CodeStyleHsi, "HSI", 32803, "hsi", "HSI ", HsiTriple, false},
-    {CodeStyleCmy, "CMY", 32804, "cmy", "CMY ", CmyTriple, false},
+    {CodeStyleRgb, "RGB", ID_STYLE_RGB, "rgb", "RGB ", RgbTriple, false},
+    {CodeStyleC, "C/C++", ID_STYLE_C, "c", " 0x", nullptr, false},
+    {CodeStyleDelphi, "Delphi", ID_STYLE_DELPHI, "delphi", " $", nullptr, true},
+    {CodeStyleHsi, "HSI", ID_STYLE_HSI, "hsi", "HSI ", HsiTriple, false},
+    {CodeStyleCmy, "CMY", ID_STYLE_CMY, "cmy", "CMY ", CmyTriple, false},
 };
 
 // The CSS styles: items of the "More Styles" submenu, names after --style.
@@ -65,10 +82,10 @@ struct MoreCodeStyleInfo {
 };
 
 inline constexpr MoreCodeStyleInfo kMoreCodeStyles[] = {
-    {CodeStyleCss, "CSS RGB", 32830, "css"},   {CodeStyleHsl, "HSL", 32831, "hsl"},
-    {CodeStyleHwb, "HWB", 32832, "hwb"},       {CodeStyleLab, "Lab", 32833, "lab"},
-    {CodeStyleLch, "LCH", 32834, "lch"},       {CodeStyleOklab, "OKLab", 32835, "oklab"},
-    {CodeStyleOklch, "OKLCH", 32836, "oklch"},
+    {CodeStyleCss, "CSS RGB", ID_STYLE_CSS, "css"},   {CodeStyleHsl, "HSL", ID_STYLE_HSL, "hsl"},
+    {CodeStyleHwb, "HWB", ID_STYLE_HWB, "hwb"},       {CodeStyleLab, "Lab", ID_STYLE_LAB, "lab"},
+    {CodeStyleLch, "LCH", ID_STYLE_LCH, "lch"},       {CodeStyleOklab, "OKLab", ID_STYLE_OKLAB, "oklab"},
+    {CodeStyleOklch, "OKLCH", ID_STYLE_OKLCH, "oklch"},
 };
 
 const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId);
@@ -84,9 +101,6 @@ std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out);
 const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);
 const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style);
-
-CodeStyle GetCodeStyle();
-void SetGlobalCodeStyle(CodeStyle style);
 
 // Longest text any style or the hex code can produce, terminator included.
 inline constexpr std::size_t kCodeTextMax = 32;

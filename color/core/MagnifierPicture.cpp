@@ -11,8 +11,6 @@ constexpr std::array<MarkerKind, kMaxZoom> kZoomMarkers = {
     MarkerKind::Box,   MarkerKind::Box,   MarkerKind::Cross, MarkerKind::Cross,
 };
 
-int g_nZoomFactor = 3;
-
 constexpr QRgb kMarkerColor = 0xFF000000u;
 
 void DrawMarker(QImage& picture, int factor, MarkerKind marker)
@@ -50,12 +48,9 @@ MarkerKind MarkerForFactor(int factor)
     return kZoomMarkers[static_cast<std::size_t>(std::clamp(factor, kMinZoom, kMaxZoom) - 1)];
 }
 
-int MagnifierZoomFactor() { return g_nZoomFactor; }
-
-int StepMagnifierZoom(int delta)
+int StepZoomFactor(int factor, int delta)
 {
-    g_nZoomFactor = std::clamp(g_nZoomFactor + delta, kMinZoom, kMaxZoom);
-    return g_nZoomFactor;
+    return std::clamp(factor + delta, kMinZoom, kMaxZoom);
 }
 
 QRect MagnifierSourceRect(QPoint pickPoint, int factor)

@@ -19,10 +19,10 @@ inline constexpr QPoint kMagnifierCentre(37, 37);
 // Marker drawn after a zoom step to `factor` (1..14).
 MarkerKind MarkerForFactor(int factor);
 
-// The program-wide zoom factor (3 at start) and its steps; each step returns
-// the new factor, clamped to 1..14.
-int MagnifierZoomFactor();
-int StepMagnifierZoom(int delta);
+// The magnifier's factor at start, and a step from `factor`: the new factor,
+// clamped to 1..14.
+inline constexpr int kStartZoom = 3;
+int StepZoomFactor(int factor, int delta);
 
 // Screen rectangle the view magnifies round `pickPoint`; not clamped to the
 // screen, so near an edge part of it lies outside.

@@ -5,8 +5,6 @@
 
 namespace {
 
-unsigned char g_nSlotCounter = 0;
-
 QString& SlotFile()
 {
     static QString path;
@@ -25,10 +23,6 @@ QString& SlotSection()
 }
 
 }  // namespace
-
-UserColorSlot::UserColorSlot() : m_keyNumber(++g_nSlotCounter) {}
-
-UserColorSlot::~UserColorSlot() { --g_nSlotCounter; }
 
 void UserColorSlot::SetSettings(const QString& path, const QString& section)
 {

@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 // Something that shows a slot's colour (the panel's user colour cells).
 class SlotCellView {
 public:
@@ -15,10 +19,9 @@ public:
 // never touched keeps whatever another copy of the program wrote there.
 class UserColorSlot {
 public:
-    // Numbers come from a program-wide counter, so ten slots made in a row get
-    // 1 to 10: the key of each is "Custom%02d" of its number.
-    UserColorSlot();
-    virtual ~UserColorSlot();
+    // The key of slot `keyNumber` is "Custom%02d" of it.
+    explicit UserColorSlot(int keyNumber) : m_keyNumber(static_cast<unsigned char>(keyNumber)) {}
+    virtual ~UserColorSlot() = default;
     UserColorSlot(const UserColorSlot&) = delete;
     UserColorSlot& operator=(const UserColorSlot&) = delete;
 
@@ -46,6 +49,15 @@ private:
     bool m_hasColor = false;
     bool m_dirty = false;
 };
+
+// A panel's slots, numbered 1 to N.
+template <std::size_t N>
+std::array<UserColorSlot, N> MakeUserColorSlots()
+{
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<UserColorSlot, N>{UserColorSlot(static_cast<int>(I) + 1)...};
+    }(std::make_index_sequence<N>{});
+}
 
 // Look of an empty slot's cell.
 inline constexpr Color kEmptySlotLook = MakeColor(230, 230, 230);

@@ -5,8 +5,6 @@
 
 namespace {
 
-ZoomerSettings g_zoomerSettings;
-
 const ZoomerItem* FindItem(std::span<const ZoomerItem> items, int id)
 {
     for (const ZoomerItem& item : items)
@@ -22,8 +20,6 @@ bool PointInRect(QPoint p, const QRect& r)
 }
 
 }  // namespace
-
-ZoomerSettings& ZoomerRunSettings() { return g_zoomerSettings; }
 
 const ZoomerItem* FindZoomItem(int id) { return FindItem(kZoomItems, id); }
 

@@ -61,9 +61,6 @@ struct ZoomerSettings {
     QRect savedRect{QPoint(-500, -500), QSize(0, 0)};
 };
 
-// The run's settings.
-ZoomerSettings& ZoomerRunSettings();
-
 // The item `id` of menu 185, or null.
 const ZoomerItem* FindZoomItem(int id);
 const ZoomerItem* FindSpeedItem(int id);

@@ -15,7 +15,7 @@ CColorDialogEx::CColorDialogEx(Color initial, QWidget* parent) : QColorDialog(pa
     for (int n = 0; n < kCustomColorCount; ++n)
         QColorDialog::setCustomColor(n, ToQColor(CustomColors()[static_cast<std::size_t>(n)]));
     setCurrentColor(ToQColor(initial));
-    setWindowTitle(QStringLiteral("Color Picker by Huelet 2.0 Dialogue"));
+    setWindowTitle(QStringLiteral("Color Picker by Huelet " HUELET_VERSION " Dialogue"));
 }
 
 Color CColorDialogEx::ResultColor() const

@@ -81,7 +81,6 @@ void CColorPickPanel::OnInitDialog()
     // White, published three times (red, then green, then blue set).
     for (CNumericEdit* edit : m_edits)
         edit->SetValue(255);
-    CUserColorCell::SetSelectedCell(nullptr);
 }
 
 CColorPickPanel::~CColorPickPanel()
@@ -136,23 +135,24 @@ void CColorPickPanel::CreateControls()
 void CColorPickPanel::CreateButtons()
 {
     m_pickButton = new CImageButton(this);
-    m_pickButton->LoadImageStrip(145, 100, 33, 24, MakeColor(128, 0, 128));
-    m_pickButton->setGeometry(105, 160, 100, 33);
+    m_pickButton->LoadArtwork(145);
+    m_pickButton->move(105, 160);
     connect(m_pickButton, &QAbstractButton::clicked, this, &CColorPickPanel::OnPick);
     auto* plus = new CImageButton(this);
-    plus->LoadImageStrip(143, 13, 13, 8, MakeColor(0, 255, 255));
+    plus->LoadArtwork(143);
     plus->SetTipText(QStringLiteral(" +  "));
-    plus->setGeometry(13, 177, 13, 13);
+    plus->move(13, 177);
     connect(plus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomIn);
     auto* minus = new CImageButton(this);
-    minus->LoadImageStrip(144, 13, 13, 8, MakeColor(0, 255, 255));
+    minus->LoadArtwork(144);
     minus->SetTipText(QStringLiteral(" -  "));
-    minus->setGeometry(31, 177, 13, 13);
+    minus->move(31, 177);
     connect(minus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomOut);
     for (const SwatchButton& sb : kSwatchButtons) {
         auto* button = new CImageButton(this);
-        button->setGeometry(sb.rect);
-        button->LoadImages({static_cast<std::uint32_t>(sb.bitmap), 25, 20, 20, 20, 20, MakeColor(232, 232, 232)});
+        // Placed by the dialog's layout, sized by its picture.
+        button->move(sb.rect.topLeft());
+        button->LoadArtwork(sb.bitmap);
         button->SetTipText(QString::fromLatin1(sb.tip));
         const SwatchKind kind = sb.kind;
         connect(button, &QAbstractButton::clicked, this, [this, kind] { ToggleSwatch(kind); });
@@ -180,7 +180,7 @@ void CColorPickPanel::OnPickPoint(const QPoint& screenPoint)
     m_coords->setText(CoordinatesText(screenPoint.x(), screenPoint.y()));
     // One read serves both: the pick point always lies inside the magnifier's
     // source rectangle.
-    const QRect source = MagnifierSourceRect(screenPoint, MagnifierZoomFactor());
+    const QRect source = MagnifierSourceRect(screenPoint, m_magnifier->Factor());
     const QImage pixels = Screen().Grab(source);
     const QRgb pixel = pixels.pixel(screenPoint - source.topLeft());
     m_magnifier->SetPickPoint(screenPoint, pixels);
@@ -237,11 +237,10 @@ void CColorPickPanel::OnZoomOut()
 
 void CColorPickPanel::OnSelectSlot(int i)
 {
-    CUserColorCell::SetSelectionColor(m_selection.Click());
+    const Color frame = m_selection.Click();
     m_selectedSlot = i;
-    CUserColorCell::SetSelectedCell(m_cells[static_cast<std::size_t>(i)]);
-    for (CUserColorCell* cell : m_cells)
-        cell->update();
+    for (int k = 0; k < kSlotCount; ++k)
+        m_cells[static_cast<std::size_t>(k)]->SetSelected(k == i, frame);
     const UserColorSlot& slot = m_slots[static_cast<std::size_t>(i)];
     if (slot.HasColor())
         SetEditsFromColor(slot.GetColor());
@@ -251,10 +250,9 @@ void CColorPickPanel::OnClearSlot(int i) { m_slots[static_cast<std::size_t>(i)].
 
 void CColorPickPanel::Deselect()
 {
-    CUserColorCell::SetSelectedCell(nullptr);
     m_selectedSlot = kNoSlot;
     for (CUserColorCell* cell : m_cells)
-        cell->update();
+        cell->SetSelected(false, 0);
 }
 
 void CColorPickPanel::mousePressEvent(QMouseEvent* event)

@@ -38,7 +38,8 @@ public:
     void OnPickPoint(const QPoint& screenPoint);
     void SetEditsFromColor(const Color& color);
     // Writes the ten slots to the settings file.
-    void SaveUserColors() override;
+    void SaveUserColors();
+    QWidget* Widget() override { return this; }
 
     bool IsPicking() const { return m_bPicking != 0; }
     void SetPicking(bool picking);
@@ -88,7 +89,7 @@ private:
     int m_selectedSlot = kNoSlot;
     bool m_slotsLoaded = false;  // nothing is saved over the file before it was read
     SelectionColorCycle m_selection;
-    std::array<UserColorSlot, kSlotCount> m_slots;
+    std::array<UserColorSlot, kSlotCount> m_slots = MakeUserColorSlots<kSlotCount>();
     std::array<CUserColorCell*, kSlotCount> m_cells{};
     std::array<CNumericEdit*, 3> m_edits{};  // red, green, blue
     std::array<QPointer<CSwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac

@@ -21,16 +21,16 @@ CMagnifierView::CMagnifierView(QWidget* parent)
 
 int CMagnifierView::ZoomIn()
 {
-    const int factor = StepMagnifierZoom(+1);
-    m_marker = MarkerForFactor(factor);
-    return factor;
+    m_factor = StepZoomFactor(m_factor, +1);
+    m_marker = MarkerForFactor(m_factor);
+    return m_factor;
 }
 
 int CMagnifierView::ZoomOut()
 {
-    const int factor = StepMagnifierZoom(-1);
-    m_marker = MarkerForFactor(factor);
-    return factor;
+    m_factor = StepZoomFactor(m_factor, -1);
+    m_marker = MarkerForFactor(m_factor);
+    return m_factor;
 }
 
 void CMagnifierView::SetPicking(bool picking)
@@ -42,7 +42,7 @@ void CMagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
 {
     m_pickPoint = point;
     m_grabbed = grabbed;
-    m_grabbedRect = grabbed.isNull() ? QRect() : MagnifierSourceRect(point, MagnifierZoomFactor());
+    m_grabbedRect = grabbed.isNull() ? QRect() : MagnifierSourceRect(point, m_factor);
 }
 
 void CMagnifierView::paintEvent(QPaintEvent*)
@@ -57,7 +57,7 @@ void CMagnifierView::paintEvent(QPaintEvent*)
         p.drawImage((width() - 48) >> 1, (height() - 7) >> 1, m_idle);
         return;
     }
-    const int factor = MagnifierZoomFactor();
+    const int factor = m_factor;
     const QRect source = MagnifierSourceRect(m_pickPoint, factor);
     // Use this move's read once; any other repaint shows the live screen.
     QImage pixels = source == m_grabbedRect ? m_grabbed : Screen().Grab(source);

@@ -11,6 +11,9 @@ class CMagnifierView : public QWidget {
 public:
     explicit CMagnifierView(QWidget* parent);
 
+    // The zoom factor, kept while the panel lives (3 at start); each step
+    // returns the new one.
+    int Factor() const { return m_factor; }
     int ZoomIn();
     int ZoomOut();
     MarkerKind Marker() const { return m_marker; }
@@ -27,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int m_factor = kStartZoom;
     bool m_picking = false;
     MarkerKind m_marker = MarkerKind::Cross;
     QPoint m_pickPoint;

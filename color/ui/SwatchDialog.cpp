@@ -52,13 +52,13 @@ CSwatchDialog::CSwatchDialog(QWidget* parent)
     m_preview->raise();
     connect(m_palette, &CSwatchPalette::mouseMoved, this, &CSwatchDialog::OnPaletteMouseMove);
     connect(m_palette, &CSwatchPalette::leftPressed, this, &CSwatchDialog::OnPalettePress);
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
 }
 
 CSwatchDialog::~CSwatchDialog()
 {
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
 }
 

@@ -5,9 +5,6 @@
 
 namespace {
 
-CUserColorCell* g_pSelectedCell = nullptr;
-Color g_selectionColor = MakeColor(0, 0, 200);
-
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
@@ -18,12 +15,6 @@ CUserColorCell::CUserColorCell(QPoint templatePos, QWidget* parent) : QWidget(pa
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CUserColorCell::~CUserColorCell()
-{
-    if (g_pSelectedCell == this)
-        g_pSelectedCell = nullptr;
-}
-
 void CUserColorCell::SetColor(const Color& color, int redraw)
 {
     m_color = color;
@@ -31,16 +22,19 @@ void CUserColorCell::SetColor(const Color& color, int redraw)
         update();
 }
 
-CUserColorCell* CUserColorCell::SelectedCell() { return g_pSelectedCell; }
-void CUserColorCell::SetSelectedCell(CUserColorCell* cell) { g_pSelectedCell = cell; }
-Color CUserColorCell::SelectionColor() { return g_selectionColor; }
-void CUserColorCell::SetSelectionColor(Color color) { g_selectionColor = color; }
+void CUserColorCell::SetSelected(bool selected, Color frame)
+{
+    m_selected = selected;
+    if (selected)
+        m_selectionColor = frame;
+    update();
+}
 
 void CUserColorCell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setBrush(Qt::white);
-    p.setPen(g_pSelectedCell == this ? ToQColor(g_selectionColor) : QColor(200, 200, 200));
+    p.setPen(m_selected ? ToQColor(m_selectionColor) : QColor(200, 200, 200));
     p.drawRect(0, 0, width() - 1, height() - 1);
     p.fillRect(rect().adjusted(2, 2, -2, -2), ToQColor(m_color));
 }

@@ -11,16 +11,14 @@ public:
     // `templatePos` is the cell's place in the panel before the one-pixel
     // shift up and left that every cell makes.
     CUserColorCell(QPoint templatePos, QWidget* parent);
-    ~CUserColorCell() override;
 
     void SetColor(const Color& color, int redraw) override;
     Color GetColor() const { return m_color; }
 
-    // The selected cell of the program (null for none) and its frame colour.
-    static CUserColorCell* SelectedCell();
-    static void SetSelectedCell(CUserColorCell* cell);
-    static Color SelectionColor();
-    static void SetSelectionColor(Color color);
+    // Whether this is the panel's selected cell, framed in `frame`.
+    void SetSelected(bool selected, Color frame);
+    bool IsSelected() const { return m_selected; }
+    Color SelectionColor() const { return m_selectionColor; }
 
 signals:
     void clicked();
@@ -33,4 +31,6 @@ protected:
 
 private:
     Color m_color = kEmptySlotLook;
+    bool m_selected = false;
+    Color m_selectionColor = MakeColor(0, 0, 200);
 };

@@ -42,12 +42,6 @@ constexpr MenuEntry kZoomerMenu[] = {
 
 constexpr int kOutlineSteps = 20;
 
-bool g_bZoomerOpen = false;
-CZoomerDialog* g_pZoomerDialog = nullptr;
-// The window manager's frame round the last zoomer, so the next one can be
-// placed by its frame before the manager has framed it.
-QMargins g_zoomerFrameMargins;
-
 QMargins FrameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
@@ -58,9 +52,10 @@ QMargins FrameMargins(const QWidget* window)
 
 }  // namespace
 
-CZoomerDialog::CZoomerDialog(QWidget* owner, const QRect& buttonRect)
+CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect)
     : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
+      m_toggle(toggle),
       m_owner(owner),
       m_buttonInOwner(owner ? buttonRect.translated(-owner->mapToGlobal(QPoint(0, 0))) : buttonRect)
 {
@@ -71,17 +66,14 @@ CZoomerDialog::CZoomerDialog(QWidget* owner, const QRect& buttonRect)
     resize(kTemplateClient);
     BuildMenuBar();
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(Screen().PointerPosition()); });
-    g_pZoomerDialog = this;
+    m_toggle.m_window = this;
 }
 
 CZoomerDialog::~CZoomerDialog()
 {
     // Kept for the run: the next zoomer opens here when it still fits.
-    ZoomerRunSettings().savedRect = frameGeometry();
-    if (g_pZoomerDialog == this) {
-        g_pZoomerDialog = nullptr;
-        g_bZoomerOpen = false;
-    }
+    m_toggle.m_settings.savedRect = frameGeometry();
+    m_toggle.Closed(this);
 }
 
 void CZoomerDialog::BuildMenuBar()
@@ -105,8 +97,8 @@ void CZoomerDialog::BuildMenuBar()
 
 QRect CZoomerDialog::InitDialog()
 {
-    ZoomerSettings& settings = ZoomerRunSettings();
-    QMargins margins = g_zoomerFrameMargins;
+    const ZoomerSettings& settings = m_toggle.Settings();
+    QMargins margins = m_toggle.m_frameMargins;
     if (margins.isNull() && m_owner && m_owner->window()->isVisible())
         margins = FrameMargins(m_owner->window());
     const QSize frameSize = kTemplateClient.grownBy(margins);
@@ -132,7 +124,7 @@ void CZoomerDialog::FinishPlacement()
     const QMargins margins = FrameMargins(this);
     if (margins == m_guessedMargins)
         return;
-    move(PlaceZoomer(ZoomerRunSettings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea()).frame.topLeft());
+    move(PlaceZoomer(m_toggle.Settings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea()).frame.topLeft());
 }
 
 QRect CZoomerDialog::ClientRect() const
@@ -145,7 +137,7 @@ void CZoomerDialog::OnTick(QPoint cursor)
 {
     ++m_ticks;
     FinishPlacement();
-    const ZoomerSettings& settings = ZoomerRunSettings();
+    const ZoomerSettings& settings = m_toggle.Settings();
     const QSize screen = Screen().Size();
     const QRect client = ClientRect();
     // The client area in device pixels: at any scale the zoomer shows each
@@ -200,7 +192,7 @@ void CZoomerDialog::SetMenuShown(bool shown)
 
 void CZoomerDialog::CheckMenuItems()
 {
-    const ZoomerSettings& settings = ZoomerRunSettings();
+    const ZoomerSettings& settings = m_toggle.Settings();
     for (QAction* top : m_menuBar->actions())
         if (top->menu())
             for (QAction* item : top->menu()->actions())
@@ -210,7 +202,7 @@ void CZoomerDialog::CheckMenuItems()
 
 void CZoomerDialog::OnCommand(int id)
 {
-    ZoomerSettings& settings = ZoomerRunSettings();
+    ZoomerSettings& settings = m_toggle.Settings();
     if (!ApplyZoomerCommand(settings, id))
         return;
     CheckMenuItems();
@@ -258,15 +250,12 @@ void CZoomerDialog::closeEvent(QCloseEvent* event)
     m_timer.stop();
     // Measured while the window is still framed: hidden, it may have no frame.
     if (isVisible())
-        g_zoomerFrameMargins = FrameMargins(this);
+        m_toggle.m_frameMargins = FrameMargins(this);
     if (m_animateOnClose)
         AnimateZoomerOutline(false);
     event->accept();
     // Closed for everyone from now on, though the object goes a little later.
-    if (g_pZoomerDialog == this) {
-        g_pZoomerDialog = nullptr;
-        g_bZoomerOpen = false;
-    }
+    m_toggle.Closed(this);
 }
 
 void CZoomerDialog::paintEvent(QPaintEvent*)
@@ -284,21 +273,25 @@ void CZoomerDialog::resizeEvent(QResizeEvent* event)
         m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
 }
 
-bool IsZoomerOpen() { return g_bZoomerOpen; }
-
-CZoomerDialog* ZoomerWindow() { return g_pZoomerDialog; }
-
-void ToggleZoomer(QWidget* owner, const QRect& buttonRect)
+void ZoomerToggle::Closed(CZoomerDialog* window)
 {
-    if (g_bZoomerOpen && g_pZoomerDialog) {
-        CZoomerDialog* zoomer = g_pZoomerDialog;
+    if (m_window == window) {
+        m_window = nullptr;
+        m_open = false;
+    }
+}
+
+void ZoomerToggle::Toggle(QWidget* owner, const QRect& buttonRect)
+{
+    if (m_open && m_window) {
+        CZoomerDialog* zoomer = m_window;
         zoomer->AnimateZoomerOutline(false);
         zoomer->DestroyWindow();
         return;
     }
-    auto* zoomer = new CZoomerDialog(owner, buttonRect);
+    auto* zoomer = new CZoomerDialog(*this, owner, buttonRect);
     zoomer->InitDialog();
     zoomer->AnimateZoomerOutline(true);
     zoomer->show();
-    g_bZoomerOpen = true;
+    m_open = true;
 }

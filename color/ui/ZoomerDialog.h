@@ -1,22 +1,26 @@
 #pragma once
+#include "color/core/ZoomerRules.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 
 class QMenuBar;
+class ZoomerToggle;
 
 // The zoomer: a free, resizable, always-on-top window that shows the screen
 // round the pointer enlarged 2 to 16 times, redrawn by a timer whenever the
 // pointer moved (or at every tick in Live speed). Its menu bar (Zoom, Speed)
 // is there only while the pointer is over the window. Factor, speed and the
-// last window's place are kept for the run in ZoomerRunSettings().
+// last window's place are kept for the run by the ZoomerToggle that opened it.
 class CZoomerDialog : public QDialog {
     Q_OBJECT
 public:
     // `owner` holds the Zoomer button, `buttonRect` is the button on screen;
-    // the outline animations run between it and the window.
-    CZoomerDialog(QWidget* owner, const QRect& buttonRect);
+    // the outline animations run between it and the window. `toggle` outlives
+    // the window.
+    CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect);
     ~CZoomerDialog() override;
 
     // Places the window (saved place or the work area's bottom-right corner)
@@ -59,6 +63,7 @@ private:
     void CheckMenuItems();
     bool MenuPopupOpen() const;
 
+    ZoomerToggle& m_toggle;
     QPointer<QWidget> m_owner;
     QRect m_buttonInOwner;
     QMenuBar* m_menuBar = nullptr;
@@ -73,11 +78,28 @@ private:
     int m_ticks = 0;
 };
 
-// Whether a zoomer window exists (the tray shows "Exit Zoomer" then).
-bool IsZoomerOpen();
-// The open zoomer window, or null.
-CZoomerDialog* ZoomerWindow();
-// The Zoomer button: opens a zoomer with the outline from `buttonRect`
-// (screen coordinates) of `owner`, or closes the open one with the outline
-// back to it.
-void ToggleZoomer(QWidget* owner, const QRect& buttonRect);
+// The Zoomer button's side of the zoomer, for the run: the open window and
+// what the next one starts from. Made by the main window and kept while it
+// lives, so it outlives every zoomer window.
+class ZoomerToggle {
+public:
+    // Whether a zoomer window exists (the tray shows "Exit Zoomer" then).
+    bool IsOpen() const { return m_open; }
+    // The open zoomer window, or null.
+    CZoomerDialog* Window() const { return m_window; }
+    ZoomerSettings& Settings() { return m_settings; }
+    // Opens a zoomer with the outline from `buttonRect` (screen coordinates)
+    // of `owner`, or closes the open one with the outline back to it.
+    void Toggle(QWidget* owner, const QRect& buttonRect);
+
+private:
+    friend class CZoomerDialog;
+    void Closed(CZoomerDialog* window);
+
+    ZoomerSettings m_settings;
+    // The window manager's frame round the last zoomer, so the next one can
+    // be placed by its frame before the manager has framed it.
+    QMargins m_frameMargins;
+    CZoomerDialog* m_window = nullptr;
+    bool m_open = false;
+};

@@ -1,6 +1,7 @@
 #include "controls/ui/ImageButton.h"
 
 #include "res/Artwork.h"
+#include "res/ArtworkTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,9 +28,14 @@ CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
 
 bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor)
 {
+    return SetMaskedStrip(strip, imageSize, FromColorRef(maskColor));
+}
+
+bool CImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask)
+{
     if (strip.isNull() || imageSize.isEmpty())
         return false;
-    const QImage masked = ApplyMaskColor(strip, FromColorRef(maskColor));
+    const QImage masked = mask == kNoMask ? strip.convertToFormat(QImage::Format_ARGB32) : ApplyMaskColor(strip, mask);
     const double scale = strip.devicePixelRatio();
     const QSize size(qRound(imageSize.width() * scale), qRound(imageSize.height() * scale));
     for (int i = 0; i < 3; ++i) {
@@ -44,21 +50,16 @@ bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint
     return true;
 }
 
-bool CImageButton::LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t,
-                                  std::uint32_t maskColor)
+bool CImageButton::LoadArtwork(int bitmapId)
 {
-    // The variant drawn for this screen's scale: crisp at 200 % as at 100 %.
-    return SetImageStrip(LoadBitmapResource(bitmapId & 0xFFFF, devicePixelRatioF()), QSize(imageWidth, imageHeight),
-                         maskColor);
-}
-
-bool CImageButton::LoadImages(const ImageSetParams& p)
-{
-    if (!LoadImageStrip(static_cast<int>(p.bitmapId), static_cast<int>(p.imageWidth),
-                        static_cast<int>(p.imageHeight), p.listFlags, p.maskColor))
+    const ArtworkEntry* entry = FindArtwork(bitmapId, ArtKind::Bitmap);
+    if (!entry)
         return false;
-    if (p.buttonWidth != 0 || p.buttonHeight != 0)
-        resize(static_cast<int>(p.buttonWidth), static_cast<int>(p.buttonHeight));
+    const QSize imageSize(entry->imageWidth, entry->height);
+    // The variant drawn for this screen's scale: crisp at 200 % as at 100 %.
+    if (!SetMaskedStrip(LoadBitmapResource(bitmapId, devicePixelRatioF()), imageSize, entry->mask))
+        return false;
+    resize(imageSize);
     return true;
 }
 

@@ -6,19 +6,8 @@
 #include <array>
 #include <cstdint>
 
-// The block every image button gets its images from: one bitmap strip of
-// normal, hover and pressed images side by side.
-struct ImageSetParams {
-    std::uint32_t bitmapId;    // low 16 bits used
-    std::uint32_t listFlags;   // colour depth of the original image list; kept for the tables
-    std::uint32_t imageWidth;
-    std::uint32_t imageHeight;
-    std::uint32_t buttonWidth;   // 0 keeps the button's size
-    std::uint32_t buttonHeight;  // 0 keeps the button's size
-    std::uint32_t maskColor;     // 0x00BBGGRR; pixels of this colour are see-through
-};
-
-// A push button drawn entirely from its three images, with no background of
+// A push button drawn entirely from its three images (one bitmap strip of
+// normal, hover and pressed images side by side), with no background of
 // its own so the dialog's skin shows through. It gives a command (clicked())
 // only when released while the mouse still rests on it; a double click draws
 // it pressed and its release gives one command. Hover and leave are told
@@ -28,11 +17,12 @@ class CImageButton : public QAbstractButton {
 public:
     explicit CImageButton(QWidget* parent = nullptr);
 
-    bool LoadImages(const ImageSetParams& params);
-    bool LoadImageStrip(int bitmapId, int imageWidth, int imageHeight, std::uint32_t listFlags,
-                        std::uint32_t maskColor);
+    // The strip `bitmapId`, drawn for this screen's scale, cut and masked as
+    // the artwork table describes it; the button takes the size of one image.
+    bool LoadArtwork(int bitmapId);
     // Uses the first three images of `strip` (cut `imageSize` wide, in
-    // logical pixels: a strip drawn at 2x is cut at twice the size).
+    // logical pixels: a strip drawn at 2x is cut at twice the size); pixels
+    // of `maskColor` (0x00BBGGRR) are see-through.
     bool SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor);
     void SetTipText(const QString& text);
 
@@ -59,6 +49,8 @@ protected:
 
 private:
     void SetHover(bool hover);
+    // `mask` as a QRgb; kNoMask keeps every pixel.
+    bool SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask);
 
     std::array<QPixmap, 3> m_images;
     bool m_hasImages = false;

@@ -1,20 +1,19 @@
 #pragma once
 
-// What the main window asks of its tool panels, checked by the compiler. Each
-// panel overrides what applies to it; the rest does nothing.
+class QWidget;
+
+// What the main window asks of every tool panel, checked by the compiler.
+// What only one panel offers (the font panel's print quality, the colour
+// panel's slots) its factory wires up, knowing the panel's type.
 class ToolPanel {
 public:
     virtual ~ToolPanel() = default;
+    // The panel itself, to place, show and hide.
+    virtual QWidget* Widget() = 0;
     // A menu or tray command forwarded by its button id; true when taken.
     virtual bool OnCommand(int buttonId)
     {
         (void)buttonId;
         return false;
     }
-    // Font panel: the main window's Print Option, 0 Clear Natural, 1 Clear Type,
-    // 2 Antialiased, 3 Default; then the preview is drawn again.
-    virtual void SetPrintQuality(int index) { (void)index; }
-    virtual void UpdatePreviewFont() {}
-    // Colour pick panel: writes the user colour slots (at session end).
-    virtual void SaveUserColors() {}
 };

@@ -13,11 +13,6 @@ void ToolWindowList::Remove(QWidget* window)
     m_windows.removeAll(window);
 }
 
-void ToolWindowList::RemoveAll()
-{
-    m_windows.clear();
-}
-
 QList<QWidget*> ToolWindowList::Windows() const
 {
     QList<QWidget*> windows;
@@ -39,18 +34,10 @@ void ToolWindowList::HideAll()
         window->hide();
 }
 
-namespace {
-
-ToolWindowList* g_pToolWindowList = nullptr;
-
-}  // namespace
-
-ToolWindowList* GetToolWindowList()
+ToolWindowList* ToolWindowListOf(const QWidget* window)
 {
-    return g_pToolWindowList;
-}
-
-void SetToolWindowList(ToolWindowList* list)
-{
-    g_pToolWindowList = list;
+    for (const QObject* owner = window; owner; owner = owner->parent())
+        if (auto* list = owner->findChild<ToolWindowList*>(QString(), Qt::FindDirectChildrenOnly))
+            return list;
+    return nullptr;
 }

@@ -25,7 +25,7 @@ CAddFontProgressDialog::CAddFontProgressDialog(int* stopFlag, QWidget* parent)
         move(screen->availableGeometry().center() - QPoint(170, 65));
 
     m_stop = new CImageButton(this);
-    m_stop->LoadImages({177, 24, 138, 26, 138, 26, 0x00FFFFFF});
+    m_stop->LoadArtwork(177);
     m_stop->setText(QStringLiteral("Stop"));
     m_stop->setGeometry(100, 20, 138, 26);
     connect(m_stop, &CImageButton::clicked, this, [this] {

@@ -81,7 +81,7 @@ void CFontViewPanel::CreateControls()
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonLook& look = kButtons[i];
         auto* button = new CImageButton(this);
-        button->LoadImages({static_cast<std::uint32_t>(look.bitmap), 8, 21, 21, 21, 21, 0x0000FFFF});
+        button->LoadArtwork(look.bitmap);
         button->setGeometry(look.rect);
         button->SetTipText(QString::fromLatin1(look.tip));
         button->setProperty("controlId", look.id);

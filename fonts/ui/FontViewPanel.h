@@ -35,9 +35,12 @@ public:
     // are connected.
     void OnInitDialog();
 
+    QWidget* Widget() override { return this; }
     Q_INVOKABLE bool OnCommand(int buttonId) override;
-    Q_INVOKABLE void SetPrintQuality(int index) override { m_printQuality = index; }
-    Q_INVOKABLE void UpdatePreviewFont() override;
+    // The main window's Print Option: 0 Clear Natural, 1 Clear Type,
+    // 2 Antialiased, 3 Default; the preview takes it at its next update.
+    Q_INVOKABLE void SetPrintQuality(int index) { m_printQuality = index; }
+    Q_INVOKABLE void UpdatePreviewFont();
 
     void OnFontSelChange();
     void ToggleStyle(int index);  // 0 bold, 1 italic, 2 underline

@@ -106,7 +106,7 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
     m_giveUp.setInterval(kGiveUpAfter);
     connect(&m_giveUp, &QTimer::timeout, this, &CDeskIconDialog::GiveUp);
 
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
     const QIcon icon = LoadIconResource(199);
     if (!icon.isNull())
@@ -125,7 +125,7 @@ CDeskIconDialog::~CDeskIconDialog()
 {
     if (m_giveUp.isActive())
         DeskHookLibrary::UnInstallHook();
-    if (ToolWindowList* list = GetToolWindowList())
+    if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
     if (m_openFlag)
         *m_openFlag = 0;

@@ -2,38 +2,32 @@
 
 #include "controls/ui/AnimateOutline.h"
 
-#include <QPointer>
-
 namespace {
 
 constexpr std::uint8_t kOutlineSteps = 20;
 
-// The open flag of the design's owner, and the window it guards.
-int g_deskIconOpen = 0;
-QPointer<CDeskIconDialog> g_deskIconDialog;
-
 }  // namespace
 
-CDeskIconDialog* OpenDeskIconDialog()
+CDeskIconDialog* DeskIconToggle::OpenDialog() const
 {
-    return g_deskIconOpen ? g_deskIconDialog.data() : nullptr;
+    return m_open ? m_dialog.data() : nullptr;
 }
 
-CDeskIconDialog* ToggleDeskIconDialog(QWidget* owner, const QRect& buttonRect,
-                                      CDeskIconDialog::OutlineAnimation animate)
+CDeskIconDialog* DeskIconToggle::Toggle(QWidget* owner, const QRect& buttonRect,
+                                        CDeskIconDialog::OutlineAnimation animate)
 {
-    if (CDeskIconDialog* open = OpenDeskIconDialog()) {
+    if (CDeskIconDialog* open = OpenDialog()) {
         open->close();  // plays the outline back to the button
         return nullptr;
     }
-    auto* dialog = new CDeskIconDialog(&g_deskIconOpen, owner, buttonRect);
-    g_deskIconDialog = dialog;
+    auto* dialog = new CDeskIconDialog(&m_open, owner, buttonRect);
+    m_dialog = dialog;
     if (animate)
         animate(true, dialog->frameGeometry());
     else if (!buttonRect.isNull())
         AnimateOutline(buttonRect, dialog->frameGeometry(), kOutlineSteps);
     dialog->SetOutlineAnimation(std::move(animate));
     dialog->show();
-    g_deskIconOpen = 1;
+    m_open = 1;
     return dialog;
 }

@@ -2,6 +2,9 @@
 #include "app/MainDialog.h"
 #include "app/MainMenus.h"
 #include "app/MainToolBar.h"
+#include "app/PanelFactory.h"
+#include "capture/ui/CapturePanel.h"
+#include "color/ui/ColorCodeLine.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
@@ -43,7 +46,12 @@ protected:
                 return w;
         return nullptr;
     }
-    ScopedCodeStyle codeStyle;  // the style commands change the process-wide style
+    // Where a control lies in the client area, whatever holds it.
+    QRect ClientRect(int controlId) const
+    {
+        QWidget* w = Child(controlId);
+        return QRect(w->mapTo(dialog.ClientArea(), QPoint(0, 0)), w->size());
+    }
     CMainDialog dialog;
 };
 
@@ -56,7 +64,7 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
     EXPECT_EQ(dialog.Panel(PanelColorPick)->geometry(), QRect(2, 65, 225, 200));
     EXPECT_TRUE(dialog.IsAlwaysOnTop());
     EXPECT_TRUE(dialog.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_TRUE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
     EXPECT_FALSE(Child(1057)->isVisible());
     const struct {
         int id;
@@ -66,7 +74,7 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
                   {1056, {207, 268, 20, 20}}, {0xE800, {2, 3, 225, 55}}};
     for (const auto& c : layout) {
         ASSERT_TRUE(Child(c.id)) << c.id;
-        EXPECT_EQ(Child(c.id)->geometry(), c.rect) << c.id;
+        EXPECT_EQ(ClientRect(c.id), c.rect) << c.id;
     }
 }
 
@@ -75,11 +83,11 @@ TEST_F(MainDialogTest, PanelsSwitchAndTheBottomRowFollows)
     dialog.SendCommand(ID_CAPTURE);
     EXPECT_EQ(dialog.CurrentPanel(), PanelCapture);
     EXPECT_FALSE(dialog.Panel(PanelColorPick)->isVisible());
-    EXPECT_FALSE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_FALSE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
     EXPECT_FALSE(Child(1057)->isVisible());
     EXPECT_FALSE(dialog.Panel(PanelFontView)) << "panels are made on first use";
     dialog.SendCommand(ID_COLORPICK);
-    EXPECT_TRUE(dialog.CodeStyleLabel()->isVisible());
+    EXPECT_TRUE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
 }
 
 TEST_F(MainDialogTest, MenuStatesFollowTheDialog)
@@ -133,19 +141,19 @@ TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 
 TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
 {
-    dialog.CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
+    dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
     dialog.SendCommand(32776);
-    EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral(" 0x123456"));
+    EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral(" 0x123456"));
     EXPECT_EQ(dialog.CodeStyleCommand(), 32776u);
     dialog.SendCommand(ID_STYLE_RGB);
-    EXPECT_EQ(dialog.CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
+    EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
 }
 
 // The CSS styles from the "More Styles" submenu show their codes in the
 // label; the design's items still bring the design's texts back.
 TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
 {
-    dialog.CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
+    dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
     const struct {
         int id;
         const char* text;
@@ -154,7 +162,7 @@ TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
                  {ID_STYLE_RGB, "RGB (18,52,86)"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(dialog.SendCommand(c.id)) << c.id;
-        EXPECT_EQ(dialog.CodeStyleLabel()->CodeText().toStdString(), c.text);
+        EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText().toStdString(), c.text);
         EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(c.id));
     }
 }
@@ -180,7 +188,7 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
         menu->close();
     });
     poll.start(20);
-    dialog.SendCommand(ID_CONVERT);
+    dialog.SendCommand(CColorCodeLine::ID_CONVERT);
     EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
               "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
 }
@@ -194,6 +202,22 @@ TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
         EXPECT_EQ(dialog.PrintQualityCommand(), static_cast<unsigned>(id));
     }
     EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(ID_STYLE_RGB));
+}
+
+// Each row of the panel table: its command and its tray item bring the same
+// panel up, alone.
+TEST_F(MainDialogTest, EachPanelComesUpByItsCommandAndItsTrayItem)
+{
+    for (const PanelRow& row : kPanels)
+        for (int command : {row.command, row.trayCommand}) {
+            EXPECT_TRUE(dialog.SendCommand(command)) << command;
+            EXPECT_EQ(dialog.CurrentPanel(), row.bit) << command;
+            for (const PanelRow& other : kPanels) {
+                if (QWidget* panel = dialog.Panel(other.bit)) {
+                    EXPECT_EQ(panel->isVisible(), other.bit == row.bit) << command << " " << other.command;
+                }
+            }
+        }
 }
 
 // The tray menu's Zoomer item as the menu shows it: text and check.
@@ -224,23 +248,23 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     // The tray item goes through the capture panel's Zoomer button, making the panel first.
     dialog.SendCommand(ID_TRAY_ZOOMER);
     ASSERT_TRUE(dialog.Panel(PanelCapture));
-    ASSERT_TRUE(IsZoomerOpen());
-    ASSERT_TRUE(ZoomerWindow());
-    EXPECT_EQ(ZoomerWindow()->parentWidget(), dialog.Panel(PanelCapture));
-    EXPECT_TRUE(ZoomerWindow()->isVisible());
+    ASSERT_TRUE(dialog.Zoomer().IsOpen());
+    ASSERT_TRUE(dialog.Zoomer().Window());
+    EXPECT_EQ(dialog.Zoomer().Window()->parentWidget(), dialog.Panel(PanelCapture));
+    EXPECT_TRUE(dialog.Zoomer().Window()->isVisible());
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
     dialog.SendCommand(ID_TRAY_ZOOMER);
-    EXPECT_TRUE(WaitUntil([] { return !IsZoomerOpen() && !ZoomerWindow(); }));
+    EXPECT_TRUE(WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 
     // The button itself: a click opens, the next closes.
     dialog.SendCommand(ID_CAPTURE);
-    QWidget* button = Child(ID_CAPTURE_ZOOMER);
+    QWidget* button = Child(CCapturePanel::ID_ZOOMER);
     ASSERT_TRUE(button);
     for (bool open : {true, false}) {
         Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
                  QString::number(button->mapToGlobal(QPoint(26, 26)).y()), "click", "1"});
-        EXPECT_TRUE(WaitUntil([open] { return IsZoomerOpen() == open; })) << open;
+        EXPECT_TRUE(WaitUntil([this, open] { return dialog.Zoomer().IsOpen() == open; })) << open;
     }
 }
 

@@ -88,7 +88,7 @@ TEST(Scaling, PickPanelReadsTheExactPixelAndTheMagnifierIsCentredOnIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
     panel->OnPick();
     ASSERT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() != nullptr; }));
-    const int factor = MagnifierZoomFactor();
+    const int factor = panel->Magnifier()->Factor();
     const int half = kMagnifierCentre.x() / factor;  // source pixels left of the centre one
     for (const QPoint p : kPoints) {
         MoveTo(p);
@@ -133,7 +133,7 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
     for (const QPoint p : {QPoint(1279, 600), QPoint(1280, 600)}) {
         MoveTo(p);
         ASSERT_TRUE(WaitUntil([&] { return panel->CoordinatesLabel()->text() == CoordinatesText(p.x(), p.y()); }));
-        const int factor = MagnifierZoomFactor();
+        const int factor = panel->Magnifier()->Factor();
         const QRect source = MagnifierSourceRect(p, factor);
         ASSERT_LT(source.left(), 1280);
         ASSERT_GE(source.right(), 1280);
@@ -162,14 +162,14 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
 
 TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
 {
-    ZoomerRunSettings() = ZoomerSettings{};
+    ZoomerToggle toggle;  // outlives the windows it opens
     QWidget owner;
-    ToggleZoomer(&owner, QRect(10, 10, 52, 52));
-    QPointer<CZoomerDialog> zoomer = ZoomerWindow();
+    toggle.Toggle(&owner, QRect(10, 10, 52, 52));
+    QPointer<CZoomerDialog> zoomer = toggle.Window();
     ASSERT_TRUE(zoomer);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(zoomer));
     zoomer->move(330, 560);  // clear of the points below
-    const int factor = ZoomerRunSettings().factor;
+    const int factor = toggle.Settings().factor;
     for (const QPoint p : {QPoint(201, 300), QPoint(1501, 301), QPoint(1279, 700)}) {
         MoveTo(p);
         EXPECT_TRUE(WaitUntil([&] { return zoomer->LastSource().contains(p); })) << p.x() << "," << p.y();
@@ -183,7 +183,7 @@ TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
         EXPECT_EQ(got, CodeOf(p)) << "zoomer at " << p.x() << "," << p.y() << " shows " << PlaceOf(got).x() << ","
                                   << PlaceOf(got).y();
     }
-    ToggleZoomer(&owner, QRect(10, 10, 52, 52));
+    toggle.Toggle(&owner, QRect(10, 10, 52, 52));
     EXPECT_TRUE(WaitUntil([&] { return zoomer.isNull(); }));
 }
 

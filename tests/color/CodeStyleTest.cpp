@@ -104,7 +104,7 @@ TEST(CodeStyle, ParsesTheThreeColourForms)
 
 TEST(CodeStyle, MenuTableMapsCommandsToStyles)
 {
-    EXPECT_EQ(FindCodeStyleByCommand(32775)->style, CodeStyleRgb);
+    EXPECT_EQ(FindCodeStyleByCommand(ID_STYLE_RGB)->style, CodeStyleRgb);
     EXPECT_EQ(FindCodeStyleByCommand(32776)->style, CodeStyleC);
     EXPECT_EQ(FindCodeStyleByCommand(32777)->style, CodeStyleDelphi);
     EXPECT_EQ(FindCodeStyleByCommand(32803)->style, CodeStyleHsi);

@@ -103,7 +103,8 @@ TEST_F(PickPanelTest, SelectedSlotFollowsTheColourUntilDeselected)
     panel->OnSelectSlot(2);
     EXPECT_EQ(panel->Well()->GetColor(), 0x00FFFFFFu);  // an empty slot changes nothing
     EXPECT_FALSE(panel->Slot(2).HasColor());
-    EXPECT_EQ(CUserColorCell::SelectionColor(), MakeColor(0, 0, 250));
+    EXPECT_TRUE(panel->Cell(2)->IsSelected());
+    EXPECT_EQ(panel->Cell(2)->SelectionColor(), MakeColor(0, 0, 250));
     panel->SetEditsFromColor(MakeColor(1, 2, 3));
     EXPECT_EQ(panel->Slot(2).GetColor(), MakeColor(1, 2, 3));
     EXPECT_EQ(panel->Cell(2)->GetColor(), MakeColor(1, 2, 3));
@@ -117,14 +118,16 @@ TEST_F(PickPanelTest, SelectedSlotFollowsTheColourUntilDeselected)
 
     panel->SetEditsFromColor(MakeColor(50, 60, 70));
     QTest::mouseClick(panel->Cell(5), Qt::LeftButton);
-    EXPECT_EQ(CUserColorCell::SelectionColor(), MakeColor(0, 128, 0));
-    EXPECT_EQ(CUserColorCell::SelectedCell(), panel->Cell(5));
+    EXPECT_EQ(panel->Cell(5)->SelectionColor(), MakeColor(0, 128, 0));
+    EXPECT_TRUE(panel->Cell(5)->IsSelected());
+    EXPECT_FALSE(panel->Cell(2)->IsSelected());
     QTest::mouseClick(panel->Cell(2), Qt::LeftButton);  // holds 50,60,70 from before
     EXPECT_EQ(panel->Well()->GetColor(), MakeColor(50, 60, 70));
 
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 150));
     EXPECT_EQ(panel->SelectedSlot(), kNoSlot);
-    EXPECT_EQ(CUserColorCell::SelectedCell(), nullptr);
+    for (int i = 0; i < kSlotCount; ++i)
+        EXPECT_FALSE(panel->Cell(i)->IsSelected()) << i;
     panel->SetEditsFromColor(MakeColor(0, 0, 0));
     EXPECT_EQ(panel->Slot(2).GetColor(), MakeColor(50, 60, 70));
 }
@@ -148,14 +151,14 @@ TEST_F(PickPanelTest, SlotsSurviveARestart)
     EXPECT_FALSE(panel->Slot(1).HasColor());
 }
 
-// What the main window calls at session end, through the panel interface: the
-// slots reach the file while the panel lives on.
-TEST_F(PickPanelTest, SaveUserColorsThroughThePanelInterfaceWritesTheSlots)
+// What the session's end calls: the slots reach the file while the panel
+// lives on. Commands of other panels are not taken.
+TEST_F(PickPanelTest, SaveUserColorsWritesTheSlots)
 {
     panel->OnSelectSlot(3);
     panel->SetEditsFromColor(MakeColor(0, 128, 255));
+    panel->SaveUserColors();
     ToolPanel* tool = panel;
-    tool->SaveUserColors();
     QFile f(SettingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
@@ -168,9 +171,9 @@ TEST_F(PickPanelTest, ColourCodeLineFollowsTheShownState)
 {
     host->window.show();
     panel->show();
-    EXPECT_TRUE(host->lineShown);
+    EXPECT_TRUE(host->LineShown());
     panel->hide();
-    EXPECT_FALSE(host->lineShown);
+    EXPECT_FALSE(host->LineShown());
 }
 
 // Answers the colour dialog as soon as it is up: OK with `chosen`, or Cancel.

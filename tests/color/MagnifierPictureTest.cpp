@@ -14,14 +14,12 @@ TEST(MagnifierPicture, ZoomTable)
 
 TEST(MagnifierPicture, ZoomStepsClamp)
 {
-    while (MagnifierZoomFactor() > 1)
-        StepMagnifierZoom(-1);
-    EXPECT_EQ(StepMagnifierZoom(-1), 1);
+    EXPECT_EQ(kStartZoom, 3);
+    EXPECT_EQ(StepZoomFactor(1, -1), 1);
     for (int z = 2; z <= 14; ++z)
-        EXPECT_EQ(StepMagnifierZoom(+1), z);
-    EXPECT_EQ(StepMagnifierZoom(+1), 14);
-    while (MagnifierZoomFactor() > 3)
-        StepMagnifierZoom(-1);
+        EXPECT_EQ(StepZoomFactor(z - 1, +1), z);
+    EXPECT_EQ(StepZoomFactor(14, +1), 14);
+    EXPECT_EQ(StepZoomFactor(3, -1), 2);
 }
 
 TEST(MagnifierPicture, SourceRectangleIsNotClamped)

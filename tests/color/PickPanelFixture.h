@@ -1,5 +1,5 @@
 #pragma once
-#include "color/core/CodeStyle.h"
+#include "color/ui/ColorCodeLine.h"
 #include "color/ui/ColorPickPanel.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "support/GlobalState.h"
@@ -12,35 +12,28 @@
 #include <memory>
 #include <vector>
 
-// The main window as the panel sees it: the colour-code line it formats from
-// the panel's publications, and a window to dock to. Each publication is
-// recorded as the hex label's text just before it, so the text at each entry
-// is the previous publication.
+// The main window as the panel sees it: its colour-code line, following the
+// panel as the main window has it follow, and a window to dock to. Each
+// publication is recorded as the hex label's text just before it, so the
+// text at each entry is the previous publication.
 class FakeHost {
 public:
-    FakeHost() : hex("#FFFFFF", &window), code(" RGB (255,255,255)", &window)
-    {
-        window.resize(235, 290);
-        code.SetFormatter([](Color c) { return QString::fromStdString(FormatCodeText(c, GetCodeStyle())); });
-    }
-    // A panel in the window, connected as the main window connects it.
+    FakeHost() { window.resize(235, 290); }
     CColorPickPanel* MakePanel()
     {
         auto* panel = new CColorPickPanel(&window);
-        QObject::connect(panel, &CColorPickPanel::colorChanged, &window, [this](Color c) {
-            hexRequests.push_back(hex.text());
-            code.FormatColor(c);
-            hex.SetCodeText(QString::fromStdString(FormatHexText(c)));
-        });
-        QObject::connect(panel, &CColorPickPanel::codeLineShown, &window, [this](bool shown) { lineShown = shown; });
+        QObject::connect(panel, &CColorPickPanel::colorChanged, &window,
+                         [this](Color) { hexRequests.push_back(hex.text()); });
+        line.Follow(panel);
         panel->OnInitDialog();
         return panel;
     }
+    bool LineShown() const { return !line.isHidden(); }
 
     QWidget window;
-    CColorCodeLabel hex;
-    CColorCodeLabel code;
-    bool lineShown = false;
+    CColorCodeLine line{&window};
+    CColorCodeLabel& hex = *line.HexLabel();
+    CColorCodeLabel& code = *line.CodeStyleLabel();
     std::vector<QString> hexRequests;
 };
 

@@ -45,20 +45,18 @@ protected:
 
 TEST_F(UserColorSlotTest, TenSlotsAreNumberedOneToTen)
 {
-    {
-        std::array<UserColorSlot, 10> slotArray;
-        EXPECT_EQ(slotArray[0].KeyName(), "Custom01");
-        EXPECT_EQ(slotArray[9].KeyName(), "Custom10");
-    }
-    // Destruction gives the numbers back: the next panel starts at 1 again.
-    UserColorSlot again;
-    EXPECT_EQ(again.KeyNumber(), 1);
+    auto slotArray = MakeUserColorSlots<10>();
+    EXPECT_EQ(slotArray[0].KeyName(), "Custom01");
+    EXPECT_EQ(slotArray[9].KeyName(), "Custom10");
+    // Each panel numbers its own: a second set alongside starts at 1 too.
+    auto again = MakeUserColorSlots<10>();
+    EXPECT_EQ(again[0].KeyNumber(), 1);
 }
 
 TEST_F(UserColorSlotTest, OnlyDirtySlotsAreWrittenAndEmptyReadsBackEmpty)
 {
     {
-        std::array<UserColorSlot, 10> slotArray;
+        auto slotArray = MakeUserColorSlots<10>();
         RecordingCell cell;
         slotArray[1].SetCell(&cell);
         for (auto& s : slotArray)
@@ -77,7 +75,7 @@ TEST_F(UserColorSlotTest, OnlyDirtySlotsAreWrittenAndEmptyReadsBackEmpty)
     EXPECT_TRUE(text.contains("Custom02=4278190080")) << text.toStdString();
     EXPECT_FALSE(text.contains("Custom03")) << text.toStdString();
 
-    std::array<UserColorSlot, 10> next;
+    auto next = MakeUserColorSlots<10>();
     RecordingCell cell0;
     next[0].SetCell(&cell0);
     for (auto& s : next)
@@ -112,7 +110,7 @@ TEST_F(UserColorSlotTest, MissingFileKeepsDefaults)
     FillCustomColors(0x00FFFFFFu);
     LoadCustomColors();
     EXPECT_EQ(CustomColors()[5], 0x00FFFFFFu);
-    UserColorSlot slot;
+    UserColorSlot slot(1);
     slot.LoadFromIni();
     EXPECT_FALSE(slot.HasColor());
     slot.SaveToIni();

@@ -42,28 +42,27 @@ protected:
         screen = fake.get();
         screen->picture() = Pattern(QSize(1280, 1024));
         previous = InstallScreen(std::move(fake));
-        ZoomerRunSettings() = ZoomerSettings{};
     }
     void TearDown() override
     {
         CloseAndWait();
         InstallScreen(std::move(previous));
-        ZoomerRunSettings() = ZoomerSettings{};
     }
     CZoomerDialog* Open()
     {
-        ToggleZoomer(&owner, QRect(10, 10, 52, 52));
-        return ZoomerWindow();
+        toggle.Toggle(&owner, QRect(10, 10, 52, 52));
+        return toggle.Window();
     }
     void CloseAndWait()
     {
-        QPointer<CZoomerDialog> zoomer = ZoomerWindow();
+        QPointer<CZoomerDialog> zoomer = toggle.Window();
         if (zoomer)
-            ToggleZoomer(&owner, QRect(10, 10, 52, 52));
+            toggle.Toggle(&owner, QRect(10, 10, 52, 52));
         EXPECT_TRUE(WaitFor([&] { return zoomer.isNull(); }));
     }
     QRgb ScreenAt(int x, int y) const { return screen->picture().pixel(x, y); }
 
+    ZoomerToggle toggle;  // outlives the windows it opens
     QWidget owner;
     FakeScreen* screen = nullptr;
     std::unique_ptr<ScreenAccess> previous;
@@ -139,7 +138,7 @@ TEST_F(ZoomerDialogTest, TickMagnifiesTheSourceBlockForBlock)
         EXPECT_EQ(zoomer->LastSource(), c.source) << c.command;
         const QImage& picture = zoomer->Picture();
         ASSERT_EQ(picture.size(), c.client);
-        const int factor = ZoomerRunSettings().factor;
+        const int factor = toggle.Settings().factor;
         const bool exact = c.client.width() % factor == 0 && c.client.height() % factor == 0;
         for (int y = 0; y < c.client.height(); ++y)
             for (int x = 0; x < c.client.width(); ++x) {
@@ -156,14 +155,14 @@ TEST_F(ZoomerDialogTest, FactorSpeedAndPlaceOutliveTheWindow)
 {
     CZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
-    EXPECT_TRUE(IsZoomerOpen());
+    EXPECT_TRUE(toggle.IsOpen());
     zoomer->OnCommand(ID_ZOOM_16X);
     zoomer->OnCommand(ID_SPEED_SLOW);
     zoomer->setGeometry(120, 140, 260, 190);
     const QRect frame = zoomer->frameGeometry();
     CloseAndWait();
-    EXPECT_FALSE(IsZoomerOpen());
-    EXPECT_EQ(ZoomerRunSettings().savedRect, frame);
+    EXPECT_FALSE(toggle.IsOpen());
+    EXPECT_EQ(toggle.Settings().savedRect, frame);
 
     zoomer = Open();
     ASSERT_TRUE(zoomer);
@@ -193,7 +192,7 @@ TEST_F(ZoomerDialogTest, EnterAndEscNeverCloseIt)
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(zoomer, key);
         QTest::qWait(10);
-        ASSERT_EQ(ZoomerWindow(), zoomer);
+        ASSERT_EQ(toggle.Window(), zoomer);
         EXPECT_TRUE(zoomer->isVisible());
     }
 }
@@ -203,10 +202,10 @@ TEST_F(ZoomerDialogTest, SystemCloseEndsTheWindowAndClearsTheFlag)
     QPointer<CZoomerDialog> zoomer = Open();
     ASSERT_TRUE(zoomer);
     zoomer->close();
-    EXPECT_FALSE(IsZoomerOpen());
+    EXPECT_FALSE(toggle.IsOpen());
     EXPECT_TRUE(WaitFor([&] { return zoomer.isNull(); }));
     ASSERT_TRUE(Open());
-    EXPECT_TRUE(IsZoomerOpen());
+    EXPECT_TRUE(toggle.IsOpen());
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ class ZoomerDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ZoomerRunSettings() = ZoomerSettings{};
         pattern = std::make_unique<PictureWindow>(TestPattern(kPatternSize), kPatternAt);
         pattern->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pattern.get()));
@@ -36,12 +35,11 @@ protected:
     {
         Close();
         pattern.reset();
-        ZoomerRunSettings() = ZoomerSettings{};
     }
     CZoomerDialog* Open()
     {
-        ToggleZoomer(&owner, QRect(10, 10, 52, 52));
-        CZoomerDialog* zoomer = ZoomerWindow();
+        toggle.Toggle(&owner, QRect(10, 10, 52, 52));
+        CZoomerDialog* zoomer = toggle.Window();
         if (zoomer && !QTest::qWaitForWindowExposed(zoomer))
             return nullptr;
         // Placed and framed by the window manager.
@@ -50,9 +48,9 @@ protected:
     }
     void Close()
     {
-        QPointer<CZoomerDialog> zoomer = ZoomerWindow();
+        QPointer<CZoomerDialog> zoomer = toggle.Window();
         if (zoomer)
-            ToggleZoomer(&owner, QRect(10, 10, 52, 52));
+            toggle.Toggle(&owner, QRect(10, 10, 52, 52));
         EXPECT_TRUE(WaitUntil([&] { return zoomer.isNull(); }));
     }
     // Sets the client size and waits until the window has it.
@@ -63,6 +61,7 @@ protected:
         ASSERT_EQ(zoomer->ClientRect().size(), size);
     }
 
+    ZoomerToggle toggle;  // outlives the windows it opens
     QWidget owner;
     std::unique_ptr<PictureWindow> pattern;
 };
@@ -164,7 +163,7 @@ TEST_F(ZoomerDisplayTest, MenuBarComesWithThePointerAndGoesWithIt)
         ASSERT_TRUE(WaitUntil([&] { return zoomer->MenuBar()->isVisible(); })) << pick.item;
     }
     EXPECT_EQ(CheckedItems(zoomer), QStringList({"12x", "Live"}));
-    EXPECT_EQ(ZoomerRunSettings().factor, 12);
+    EXPECT_EQ(toggle.Settings().factor, 12);
     EXPECT_EQ(zoomer->TimerPeriod(), 10);
 
     MovePointer(frame.topLeft() - QPoint(40, 40));
@@ -194,7 +193,7 @@ TEST_F(ZoomerDisplayTest, ReopensWhereItClosedOnlyInsideTheWorkArea)
     ASSERT_TRUE(zoomer);
     EXPECT_SOON(zoomer->frameGeometry().topLeft() == defaultPlace);
     EXPECT_EQ(zoomer->TimerPeriod(), 15) << "speed kept between windows";
-    EXPECT_EQ(ZoomerRunSettings().factor, 8);
+    EXPECT_EQ(toggle.Settings().factor, 8);
 
     // One pixel further in: it comes back where it was, at its size.
     const QPoint inside = onEdge - QPoint(1, 0);

@@ -2,6 +2,7 @@
 #include "color/core/CodeStyle.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "controls/ui/DialogFont.h"
+#include "controls/ui/ImageButton.h"
 #include "support/GlobalState.h"
 #include "support/TestPattern.h"
 
@@ -98,6 +99,24 @@ TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
         label->SetCodeText(QString::fromLatin1(text));
         EXPECT_TRUE(shownWhole()) << text;
         EXPECT_EQ(label->font().toString().toStdString(), dialogFont.toStdString()) << text;
+    }
+}
+
+// Each strip's image size comes from the artwork table, and the button
+// takes it; anything that is not a bitmap strip is refused.
+TEST(ImageButton, ArtworkGivesTheButtonItsSize)
+{
+    const struct {
+        int id;
+        bool loads;
+        QSize size;
+    } cases[] = {{188, true, {18, 20}}, {145, true, {100, 33}}, {159, true, {73, 21}},
+                 {165, true, {22, 21}}, {128, false, {}},       {999, false, {}}};
+    for (const auto& c : cases) {
+        CImageButton button;
+        button.resize(5, 5);
+        EXPECT_EQ(button.LoadArtwork(c.id), c.loads) << c.id;
+        EXPECT_EQ(button.size(), c.loads ? c.size : QSize(5, 5)) << c.id;
     }
 }
 

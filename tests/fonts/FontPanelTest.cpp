@@ -468,8 +468,8 @@ TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
 
 TEST(FontViewPanel, CommandsFromTheMainWindowByName)
 {
-    // The main window reaches its panels by method name as well as through
-    // the panel interface.
+    // The panel's commands answer by method name as well as through the
+    // panel interface.
     PanelUnderTest t;
     ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "OnCommand", Qt::DirectConnection,
                                           Q_ARG(int, CFontViewPanel::IDC_PREVIEW)));

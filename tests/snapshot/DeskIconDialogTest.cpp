@@ -202,17 +202,18 @@ namespace {
 
 TEST_F(DeskIconDialogTest, TheButtonOpensAndClosesTheWindow)
 {
+    DeskIconToggle toggle;  // outlives the window it opens
     QWidget owner;
-    ASSERT_EQ(OpenDeskIconDialog(), nullptr);
-    CDeskIconDialog* dialog = ToggleDeskIconDialog(&owner, QRect());
+    ASSERT_EQ(toggle.OpenDialog(), nullptr);
+    CDeskIconDialog* dialog = toggle.Toggle(&owner, QRect());
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(OpenDeskIconDialog(), dialog);
+    EXPECT_EQ(toggle.OpenDialog(), dialog);
     EXPECT_TRUE(dialog->isVisible());
     QPointer<CDeskIconDialog> watch(dialog);
-    EXPECT_EQ(ToggleDeskIconDialog(&owner, QRect()), nullptr);
+    EXPECT_EQ(toggle.Toggle(&owner, QRect()), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(OpenDeskIconDialog(), nullptr);
+    EXPECT_EQ(toggle.OpenDialog(), nullptr);
 }
 
 }  // namespace

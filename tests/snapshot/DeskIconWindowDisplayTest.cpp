@@ -138,14 +138,14 @@ TEST(DeskIconWindowDisplay, DesktopIconButtonOpensAndClosesTheWindow)
     main.ShowPanel(PanelCapture);
     auto* panel = qobject_cast<CCapturePanel*>(main.Panel(PanelCapture));
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(OpenDeskIconDialog(), nullptr);
+    ASSERT_EQ(main.DeskIcon().OpenDialog(), nullptr);
     panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
-    CDeskIconDialog* window = OpenDeskIconDialog();
+    CDeskIconDialog* window = main.DeskIcon().OpenDialog();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Desktop Icon Snapshot"));
     panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
-    EXPECT_TRUE(WaitUntil([] { return OpenDeskIconDialog() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return main.DeskIcon().OpenDialog() == nullptr; }));
     OverrideDataDirectory({});
 }
 

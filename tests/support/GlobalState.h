@@ -1,5 +1,4 @@
 #pragma once
-#include "color/core/CodeStyle.h"
 #include "platform/FakeScreen.h"
 #include "platform/ScreenAccess.h"
 #include "settings/DataDirectory.h"
@@ -48,16 +47,4 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-// The process-wide colour-code style as it was, put back when the holder goes.
-class ScopedCodeStyle {
-public:
-    ScopedCodeStyle() : m_previous(GetCodeStyle()) {}
-    ~ScopedCodeStyle() { SetGlobalCodeStyle(m_previous); }
-    ScopedCodeStyle(const ScopedCodeStyle&) = delete;
-    ScopedCodeStyle& operator=(const ScopedCodeStyle&) = delete;
-
-private:
-    CodeStyle m_previous;
 };

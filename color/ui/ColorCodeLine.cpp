@@ -1,0 +1,59 @@
+#include "color/ui/ColorCodeLine.h"
+
+#include "color/ui/ColorPickPanel.h"
+#include "controls/ui/ColorCodeLabel.h"
+#include "controls/ui/ImageButton.h"
+
+namespace {
+
+// Places inside the line (the client area's x minus the line's 2).
+constexpr QRect kConvertRect(0, 0, 18, 20);
+constexpr QRect kHexRect(26, 0, 60, 20);
+constexpr QRect kCodeRect(88, 0, 137, 20);
+
+const QString kCopyTip = QStringLiteral("Click it will copy to clicpboard.");
+
+CColorCodeLabel* MakeLabel(const QString& text, int id, const QRect& rect, QWidget* parent)
+{
+    auto* label = new CColorCodeLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->SetTipText(kCopyTip);
+    label->setProperty("controlId", id);
+    label->setGeometry(rect);
+    return label;
+}
+
+}  // namespace
+
+CColorCodeLine::CColorCodeLine(QWidget* parent) : QWidget(parent)
+{
+    setGeometry(kRect);
+    m_convert = new CImageButton(this);
+    m_convert->LoadArtwork(188);
+    m_convert->SetTipText(QStringLiteral("View Style "));
+    m_convert->setProperty("controlId", ID_CONVERT);
+    m_convert->setGeometry(kConvertRect);
+    connect(m_convert, &CImageButton::clicked, this, &CColorCodeLine::convertClicked);
+    m_hex = MakeLabel(QStringLiteral("#FFFFFF"), ID_HEX, kHexRect, this);
+    m_code = MakeLabel(QStringLiteral(" RGB (255,255,255)"), ID_CODE, kCodeRect, this);
+    m_code->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetCodeStyle(m_style);
+}
+
+void CColorCodeLine::Follow(CColorPickPanel* panel)
+{
+    connect(panel, &CColorPickPanel::colorChanged, this, &CColorCodeLine::ShowColor);
+    connect(panel, &CColorPickPanel::codeLineShown, this, &QWidget::setVisible);
+}
+
+void CColorCodeLine::ShowColor(Color color)
+{
+    m_code->FormatColor(color);
+    m_hex->SetCodeText(QString::fromStdString(FormatHexText(color)));
+}
+
+void CColorCodeLine::SetCodeStyle(CodeStyle style)
+{
+    m_style = style;
+    m_code->SetFormatter([style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); });
+}
