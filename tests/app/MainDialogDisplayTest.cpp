@@ -252,9 +252,14 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     ASSERT_TRUE(dialog.Zoomer().Window());
     EXPECT_EQ(dialog.Zoomer().Window()->parentWidget(), dialog.Panel(PanelCapture));
     EXPECT_TRUE(dialog.Zoomer().Window()->isVisible());
+    // The window manager focuses the new window a moment later, and that
+    // focus closes a popup opened before it: the menu waits for it.
+    QWidget* zoomer = dialog.Zoomer().Window();
+    WaitUntil([zoomer] { return zoomer->isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
     dialog.SendCommand(ID_TRAY_ZOOMER);
     EXPECT_TRUE(WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
+    WaitUntil([this] { return dialog.isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 
     // The button itself: a click opens, the next closes.

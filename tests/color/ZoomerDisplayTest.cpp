@@ -42,8 +42,11 @@ protected:
         CZoomerDialog* zoomer = toggle.Window();
         if (zoomer && !QTest::qWaitForWindowExposed(zoomer))
             return nullptr;
-        // Placed and framed by the window manager.
+        // Placed and framed by the window manager, and given the focus it
+        // gives new windows: a popup opened before that focus arrives is
+        // closed by it.
         WaitUntil([zoomer] { return !zoomer->PlacementPending(); }, 1000);
+        WaitUntil([zoomer] { return zoomer->isActiveWindow(); }, 1000);
         return zoomer;
     }
     void Close()
