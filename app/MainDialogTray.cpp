@@ -12,6 +12,10 @@
 #include "platform/WindowActivation.h"
 
 #include <QCursor>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <utility>
 
 QString CMainDialog::TrayTipText()
 {
@@ -89,6 +93,17 @@ void CMainDialog::OnTrayDoubleClick()
 
 void CMainDialog::MinimizeToTray()
 {
+    // Without a tray to come back from (a Wayland desktop without a
+    // StatusNotifierItem host, an X11 one without a notification area) the
+    // window is kept, minimised where the desktop can do that, and the
+    // terminal hears why once.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            std::fprintf(stderr, "huelet: this desktop shows no tray icons; the window stays\n");
+        showMinimized();
+        return;
+    }
     const QRect work = GetWorkArea();
     const QRect target(QPoint(work.right() + 1 - 160, work.bottom() + 1 - 25),
                        QPoint(work.right(), work.bottom()));

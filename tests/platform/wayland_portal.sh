@@ -5,7 +5,7 @@
 # every pixel's coordinates (red x % 256, green y % 256, blue x / 256 +
 # 16 * (y / 256)); `capture full` equals grim's picture, and `huelet pick`
 # on the frozen picture prints the colour under the click, as does the
-# window's Pick. desktop-icons says that Wayland keeps icon places to itself,
+# window's Pick; without a tray host Mini to Tray keeps the window. desktop-icons says that Wayland keeps icon places to itself,
 # and under XWayland the screen is read through the compositor all the same.
 # At output scale 2 the portal's picture keeps every device pixel. The region
 # area covers the frozen picture full screen.
@@ -155,6 +155,20 @@ else
         n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1
     done
     [ $n -lt 30 ] || fail "window Pick through the portal: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at 1000 100)"
+    # Mini to Tray (the File menu's first item) where no tray host runs: the
+    # window stays, and the terminal hears why.
+    sway_run swaymsg -q seat - cursor set $((wx + 15)) $((wy + 9))
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    sleep 0.5
+    sway_run swaymsg -q seat - cursor set $((wx + 50)) $((wy + 28))
+    sway_run swaymsg -q seat - cursor press button1
+    sway_run swaymsg -q seat - cursor release button1
+    n=0
+    until grep -q "shows no tray icons" "$work/gui.log"; do n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1; done
+    grep -q "shows no tray icons" "$work/gui.log" || fail "Mini to Tray without a tray host said nothing: $(cat "$work/gui.log")"
+    sleep 0.5
+    [ -n "$(window_rect)" ] || fail "Mini to Tray without a tray host took the window away"
     kill "$gui"; wait "$gui" 2>/dev/null
 fi
 
