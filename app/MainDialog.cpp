@@ -29,7 +29,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -188,6 +190,14 @@ void CMainDialog::OnPrintQuality(int id)
 void CMainDialog::ToggleAlwaysOnTop()
 {
     m_alwaysOnTop = m_alwaysOnTop ? 0 : 1;
+    // Wayland leaves the order of windows to the compositor, and no protocol
+    // common to them lets a program ask to stay on top: said once, on the
+    // terminal (the window has no status bar), rather than left to look broken.
+    static bool said = false;
+    if (m_alwaysOnTop && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !std::exchange(said, true))
+        std::fprintf(stderr, "huelet: on Wayland the desktop decides which window is on top; "
+                             "Always on Top cannot be kept\n");
     const Qt::WindowFlags flags =
         m_alwaysOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
                       : windowFlags() & ~Qt::WindowStaysOnTopHint;

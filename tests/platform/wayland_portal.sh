@@ -5,7 +5,8 @@
 # every pixel's coordinates (red x % 256, green y % 256, blue x / 256 +
 # 16 * (y / 256)); `capture full` equals grim's picture, and `huelet pick`
 # on the frozen picture prints the colour under the click, as does the
-# window's Pick; without a tray host Mini to Tray keeps the window. desktop-icons says that Wayland keeps icon places to itself,
+# window's Pick; without a tray host Mini to Tray keeps the window, and
+# Always on Top is said to be out of reach. desktop-icons says that Wayland keeps icon places to itself,
 # and under XWayland the screen is read through the compositor all the same.
 # At output scale 2 the portal's picture keeps every device pixel. The region
 # area covers the frozen picture full screen.
@@ -167,6 +168,7 @@ else
     n=0
     until grep -q "shows no tray icons" "$work/gui.log"; do n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1; done
     grep -q "shows no tray icons" "$work/gui.log" || fail "Mini to Tray without a tray host said nothing: $(cat "$work/gui.log")"
+    grep -q "Always on Top cannot be kept" "$work/gui.log" || fail "Always on Top on Wayland went unmentioned: $(cat "$work/gui.log")"
     sleep 0.5
     [ -n "$(window_rect)" ] || fail "Mini to Tray without a tray host took the window away"
     kill "$gui"; wait "$gui" 2>/dev/null
