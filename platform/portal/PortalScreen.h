@@ -12,7 +12,10 @@
 // COSMIC): a frozen picture of the desktop from the desktop portal. Reads
 // take a new picture when the last is more than a moment old; a pick holds
 // its picture from start to click, so what is picked is what was shown.
-// Nothing can be drawn on such a desktop, so InvertOutline does nothing;
+// Compositors without cursor planes draw the pointer into the picture,
+// where it was when the pick started; nothing hides it, as the portal takes
+// the picture as it is. Nothing can be drawn on such a desktop, so
+// InvertOutline does nothing;
 // the region area covers it full screen.
 class PortalScreen : public ScreenAccess {
 public:
