@@ -15,8 +15,7 @@
 // Compositors without cursor planes draw the pointer into the picture,
 // where it was when the pick started; nothing hides it, as the portal takes
 // the picture as it is. Nothing can be drawn on such a desktop, so
-// InvertOutline does nothing;
-// the region area covers it full screen.
+// InvertOutline does nothing; the region area covers it full screen.
 class PortalScreen : public ScreenAccess {
 public:
     using Shooter = std::function<PortalShot()>;
