@@ -6,8 +6,13 @@
 // The toolkit merges queued motion events into the newest one, so a flood of
 // moves is not a count of moves processed: this counts the moves that reached
 // the panel and the distinct positions among them, from the first to the last,
-// and ends after a second without moves. Prints one line:
+// and ends after a second without moves (three when traced). Prints one line:
 //   processed N distinct D seconds S rate R last X Y
+// With PICK_MOVES_TRACE set it also prints, for every move processed, the
+// wall clock once the panel has taken it (screen read, magnifier, edits):
+//   at X Y NANOSECONDS
+// so that a sender timing its moves on the same clock gets the latency.
+// On Wayland the pick follows the pointer on the overlay instead of a grab.
 #include "BenchHost.h"
 #include "color/ui/ColorPickPanel.h"
 #include "color/ui/PickTarget.h"
@@ -15,9 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -41,12 +48,13 @@ int main(int argc, char** argv)
     host.window.move(20, 20);
     host.window.show();
 
+    const bool trace = qEnvironmentVariableIsSet("PICK_MOVES_TRACE");
     MoveCount count;
     QElapsedTimer clock;
     clock.start();
     QTimer idle;
     idle.setSingleShot(true);
-    idle.setInterval(1000);
+    idle.setInterval(trace ? 3000 : 1000);  // a traced run's sender starts at its own pace
     QObject::connect(&idle, &QTimer::timeout, &app, [] { QCoreApplication::exit(0); });
     // Press Pick once the windows are up, as a user would; say when the grab holds.
     QTimer::singleShot(300, &app, [&] {
@@ -58,11 +66,18 @@ int main(int argc, char** argv)
             count.lastNs = now;
             if (point != count.last)
                 ++count.distinct;
+            if (trace) {
+                const auto wall = std::chrono::system_clock::now().time_since_epoch();
+                std::printf("at %d %d %lld\n", point.x(), point.y(),
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()));
+                std::fflush(stdout);
+            }
             count.last = point;
             idle.start();
         });
         QTimer::singleShot(200, &app, [&] {
-            std::printf("%s\n", QWidget::mouseGrabber() == panel->PickTarget() ? "ready" : "no grab");
+            const bool overlay = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickTarget() ? "ready" : "no grab");
             std::fflush(stdout);
         });
     });
