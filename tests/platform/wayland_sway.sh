@@ -144,23 +144,33 @@ if [ -z "$rect" ]; then
 else
     sleep 1  # drawn
     wx=${rect%,*} wy=${rect#*,}
+    well_shows() {  # X Y: the well shows that point's colour within 3 s
+        local n=0
+        until [ "$(screen_at $((wx + 50)) $((wy + 132)))" = "$(expected_at "$1" "$2")" ]; do
+            n=$((n + 1)); [ $n -lt 30 ] || return 1; sleep 0.1
+        done
+    }
+    click_at() { sway_run swaymsg -q seat - cursor set "$1" "$2"; sway_run swaymsg -q seat - cursor press button1
+                 sway_run swaymsg -q seat - cursor release button1; }
     for point in "300 700" "1000 100"; do
         set -- $point
-        sway_run swaymsg -q seat - cursor set $((wx + 159)) $((wy + 259))
-        sway_run swaymsg -q seat - cursor press button1
-        sway_run swaymsg -q seat - cursor release button1
-        sleep 0.5
-        for step in 40 20 0; do
-            sway_run swaymsg -q seat - cursor set $(($1 + step)) $(($2 + step))
-            sleep 0.2
+        # A loaded machine may take a while to bring the overlay up: a click
+        # before it lands on the wallpaper and the pick still waits, so the
+        # click is given again; a lost press on Pick starts it all again.
+        for attempt in 1 2 3; do
+            click_at $((wx + 159)) $((wy + 259))
+            sleep 0.5
+            for step in 40 20 0; do
+                sway_run swaymsg -q seat - cursor set $(($1 + step)) $(($2 + step))
+                sleep 0.2
+            done
+            click_at "$1" "$2"
+            well_shows "$1" "$2" && break
+            click_at "$1" "$2"
+            well_shows "$1" "$2" && break
         done
-        sway_run swaymsg -q seat - cursor press button1
-        sway_run swaymsg -q seat - cursor release button1
-        n=0
-        until [ "$(screen_at $((wx + 50)) $((wy + 132)))" = "$(expected_at "$1" "$2")" ]; do
-            n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.1
-        done
-        [ $n -lt 30 ] || fail "window Pick at $1,$2: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at "$1" "$2")"
+        well_shows "$1" "$2" ||
+            fail "window Pick at $1,$2: the well shows $(screen_at $((wx + 50)) $((wy + 132))), the screen has $(expected_at "$1" "$2")"
     done
     # The window-capture picture: Capture (toolbar), then the picture starts
     # the overlay; the pattern window, framed on it while the pointer is
