@@ -146,11 +146,11 @@ void FrozenPointerPick::PointerAt(QPoint screenPoint)
 
 void FrozenPointerPick::Finish(bool clicked)
 {
-    // The views are hidden now and go once the event that ended the pick
-    // has been handled; the picture stays held until then, so the slots
-    // read what was shown.
-    for (const auto& view : m_views)
-        view->hide();
+    // The views go once the input event that ended the pick has been
+    // handled: Qt's Wayland platform must not lose the surface under the
+    // pointer in the middle of delivering its button (it aborts on a proxy
+    // freed twice). Until then the picture stays held, so the slots read
+    // what was shown.
     QTimer::singleShot(0, this, [this] { Stop(); });
     if (clicked)
         emit picked(m_point);

@@ -32,11 +32,16 @@ want="Exec=\"$work/new \\\\\"place\\\\\" \\\\\$HOME/huelet\""
 [ "$exec_line" = "$want" ] || fail "autostart entry not rewritten: $exec_line (want $want)"
 
 # Mini to Tray through the File menu's first item, then a double click on the tray icon.
+# active_is ID: the window manager's active window is ID.
+active_is() { [ "$(printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" 2>/dev/null)" = "$1" ]; }
 mini_to_tray() {
-    local win
+    local win n=0
     win=$(visible)
     [ -n "$win" ] || return 0
     wait_for 'placed "$win"' || return 1
+    # The window manager focuses a new window a moment after it shows, and
+    # that focus closes a menu opened before it: the click waits for it.
+    until active_is "$win" || [ $n -ge 20 ]; do sleep 0.1; n=$((n + 1)); done
     xdotool mousemove --window "$win" 15 9 click 1
     wait_for menu_open || return 1
     xdotool mousemove --window "$win" 50 28 click 1

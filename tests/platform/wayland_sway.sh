@@ -156,8 +156,11 @@ else
         set -- $point
         # A loaded machine may take a while to bring the overlay up: a click
         # before it lands on the wallpaper and the pick still waits, so the
-        # click is given again; a lost press on Pick starts it all again.
+        # click is given again; a lost press on Pick starts it all again, from
+        # where the window is then.
         for attempt in 1 2 3; do
+            # Where the window is now: sway may have placed it anew.
+            rect=$(window_rect) && [ -n "$rect" ] && wx=${rect%,*} wy=${rect#*,}
             click_at $((wx + 159)) $((wy + 259))
             sleep 0.5
             for step in 40 20 0; do
