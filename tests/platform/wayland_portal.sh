@@ -142,7 +142,14 @@ until rect=$(window_rect) && [ -n "$rect" ]; do n=$((n + 1)); [ $n -lt 100 ] || 
 if [ -z "$rect" ]; then
     fail "the window never showed: $(cat "$work/gui.log")"
 else
-    sleep 1
+    # sway may place the window anew once it has settled its size: its place
+    # is read until two reads agree.
+    n=0 last=
+    while [ $n -lt 20 ]; do
+        sleep 0.3; rect=$(window_rect); [ -n "$rect" ] && [ "$rect" = "$last" ] && break
+        last=$rect n=$((n + 1))
+    done
+    sleep 0.5  # drawn
     wx=${rect%,*} wy=${rect#*,}
     sway_run swaymsg -q seat - cursor set $((wx + 159)) $((wy + 259))
     sway_run swaymsg -q seat - cursor press button1

@@ -142,7 +142,14 @@ done
 if [ -z "$rect" ]; then
     fail "the window never showed: $(cat "$work/gui.log")"
 else
-    sleep 1  # drawn
+    # sway may place the window anew once it has settled its size: its place
+    # is read until two reads agree.
+    n=0 last=
+    while [ $n -lt 20 ]; do
+        sleep 0.3; rect=$(window_rect); [ -n "$rect" ] && [ "$rect" = "$last" ] && break
+        last=$rect n=$((n + 1))
+    done
+    sleep 0.5  # drawn
     wx=${rect%,*} wy=${rect#*,}
     well_shows() {  # X Y: the well shows that point's colour within 3 s
         local n=0
