@@ -44,25 +44,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The wallpaper, written as a PPM by awk (fast), then as PNG for swaybg.
-LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
-    for (y = 0; y < 1024; y++) { line = ""
-        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
-        printf "%s", line } }' >"$work/wall.ppm"
-convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
-start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
-sway_run test -x "$huelet" -a -r "$top/tests/lsan.supp" ||
-    skip "the session's user cannot run $huelet (the source and build folders must be readable by others)"
-
-# The session's user writes its files in out/.
-mkdir -m 0777 "$work/out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+. "$top/tests/platform/sway_pattern.sh"
+start_pattern_session
 run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
 
 # Until swaybg has drawn, grim sees black at (300, 700).
-expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
-screen_at() { sway_run grim -g "$1,$2 1x1" - 2>/dev/null | convert - -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 n=0
 until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
     n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
@@ -132,9 +118,6 @@ gui=
 sway_prefix
 "${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
 gui=$!
-# The last "rect" before the window's app_id is the window's own.
-window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
-                    grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }
 n=0
 until rect=$(window_rect) && [ -n "$rect" ]; do
     n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
@@ -142,14 +125,7 @@ done
 if [ -z "$rect" ]; then
     fail "the window never showed: $(cat "$work/gui.log")"
 else
-    # sway may place the window anew once it has settled its size: its place
-    # is read until two reads agree.
-    n=0 last=
-    while [ $n -lt 20 ]; do
-        sleep 0.3; rect=$(window_rect); [ -n "$rect" ] && [ "$rect" = "$last" ] && break
-        last=$rect n=$((n + 1))
-    done
-    sleep 0.5  # drawn
+    settled_window_rect
     wx=${rect%,*} wy=${rect#*,}
     well_shows() {  # X Y: the well shows that point's colour within 3 s
         local n=0

@@ -1,0 +1,37 @@
+# What the Wayland tests share, sourced after scripts/lib/swaysession.sh with
+# $work, $huelet, $top and skip() defined: a private headless sway whose
+# wallpaper names every pixel's coordinates (red x % 256, green y % 256,
+# blue x / 256 + 16 * (y / 256)), and ways to read it and the window.
+
+# Starts the session; out/ is where the session's user writes its files.
+start_pattern_session() {
+    # The wallpaper, written as a PPM by awk (fast), then as PNG for swaybg.
+    LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
+        for (y = 0; y < 1024; y++) { line = ""
+            for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
+            printf "%s", line } }' >"$work/wall.ppm"
+    convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
+    start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
+    sway_run test -x "$huelet" -a -r "$top/tests/lsan.supp" ||
+        skip "the session's user cannot run $huelet (the source and build folders must be readable by others)"
+    mkdir -m 0777 "$work/out"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+}
+
+# expected_at X Y: the wallpaper's colour there; screen_at X Y: grim's.
+expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
+screen_at() { sway_run grim -g "$1,$2 1x1" - 2>/dev/null | convert - -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+
+# The program's window's top-left corner "x,y": the last "rect" before its app_id.
+window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
+                    grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }
+# Sets $rect once sway has settled the window (two reads agree), then lets it draw.
+settled_window_rect() {
+    local n=0 last=
+    while [ $n -lt 20 ]; do
+        sleep 0.3; rect=$(window_rect); [ -n "$rect" ] && [ "$rect" = "$last" ] && break
+        last=$rect n=$((n + 1))
+    done
+    sleep 0.5
+}
