@@ -2,6 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "res/Artwork.h"
+#include "res/LazyIcon.h"
 
 #include <QIcon>
 #include <QToolButton>
@@ -26,39 +27,25 @@ constexpr int kButtonHeight = 55;
 constexpr int kImageSize = 32;
 constexpr QRgb kMaskColor = qRgb(212, 208, 200);
 
-// Image `index` of a strip drawn at `scale` (device pixels per logical one).
-QPixmap Cell(const QImage& strip, int index, int scale)
+// Button `index`'s picture, `side` device pixels square, cut from the strip
+// drawn at that scale for the state: hot under the pointer, greyed when
+// disabled. Made when a button is first painted at a scale.
+QPixmap Cell(int index, int side, QIcon::Mode mode)
 {
-    const int side = kImageSize * scale;
-    QPixmap cell = QPixmap::fromImage(strip.copy(index * side, 0, side, side));
-    cell.setDevicePixelRatio(scale);
-    return cell;
+    const int strip = mode == QIcon::Active ? 133 : mode == QIcon::Disabled ? 132 : 134;
+    const int scale = side / kImageSize;
+    const QImage masked = ApplyMaskColor(LoadBitmapResource(strip, scale), kMaskColor);
+    QImage cell = masked.copy(index * side, 0, side, side);
+    cell.setDevicePixelRatio(1);
+    return QPixmap::fromImage(cell);
 }
-
-// The three strips at one scale, masked.
-struct ToolbarStrips {
-    QImage normal, hot, disabled;
-    explicit ToolbarStrips(int scale)
-        : normal(ApplyMaskColor(LoadBitmapResource(134, scale), kMaskColor)),
-          hot(ApplyMaskColor(LoadBitmapResource(133, scale), kMaskColor)),
-          disabled(ApplyMaskColor(LoadBitmapResource(132, scale), kMaskColor))
-    {
-    }
-};
 
 QIcon ButtonIcon(int index)
 {
     // Every scale the pictures are drawn at: the icon paints the one that
     // fits the screen's device pixel ratio.
-    static const ToolbarStrips strips[] = {ToolbarStrips(1), ToolbarStrips(2), ToolbarStrips(3)};
-    QIcon icon;
-    for (int k = 0; k < 3; ++k) {
-        const ToolbarStrips& s = strips[k];
-        icon.addPixmap(Cell(s.normal, index, k + 1), QIcon::Normal);
-        icon.addPixmap(Cell(s.hot, index, k + 1), QIcon::Active);
-        icon.addPixmap(Cell(s.disabled, index, k + 1), QIcon::Disabled);
-    }
-    return icon;
+    return MakeLazyIcon({kImageSize, kImageSize * 2, kImageSize * 3},
+                        [index](int side, QIcon::Mode mode) { return Cell(index, side, mode); });
 }
 
 }  // namespace

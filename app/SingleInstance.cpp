@@ -1,16 +1,17 @@
 #include "app/SingleInstance.h"
 
 #include "app/InstanceRequest.h"
+#include "app/LocalSocket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,54 @@ QString PrivateFolder(QString* problem)
     return problem->isEmpty() ? folder : QString();
 }
 
+// A short, plain descriptor closed when the scope ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 }  // namespace
+
+// One accepted connection: what it sent so far, and how long it may take.
+class SingleInstance::Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent) : QObject(parent), fd(fd), readable(fd, QSocketNotifier::Read, this)
+    {
+        deadline.setSingleShot(true);
+    }
+    ~Connection() override { Drop(); }
+    // The peer hears the end at once; the object goes when the loop next runs.
+    void Close()
+    {
+        Drop();
+        deleteLater();
+    }
+    void Reply(QByteArrayView answer)
+    {
+        SendAll(fd, answer, kConnectTimeoutMs);
+        Close();
+    }
+
+    int fd;
+    QSocketNotifier readable;
+    QTimer deadline{this};
+    QByteArray bytes;
+    qint64 imageBytes = -1;  // once an image request was read
+
+private:
+    void Drop()
+    {
+        readable.setEnabled(false);
+        deadline.stop();
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent)
 {
@@ -68,7 +116,13 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
         m_path = folder + QLatin1Char('/') + name;
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+}
 
 QString SingleInstance::DefaultName()
 {
@@ -82,19 +136,13 @@ SingleInstance::Reach SingleInstance::HandOver()
     // that is no hand-over, so it is tried again for a bounded time.
     QDeadlineTimer deadline(kBusyWaitMs);
     for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(m_path);
-        if (!socket.waitForConnected(kConnectTimeoutMs))
+        const Descriptor socket{ConnectLocal(m_path, kConnectTimeoutMs)};
+        if (socket.fd < 0)
             return Reach::NoListener;
-        socket.write(kShowRequest.data(), kShowRequest.size());
         const int wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectTimeoutMs));
         // The reply says the running instance took the request.
-        if (socket.waitForBytesWritten(kConnectTimeoutMs) && socket.waitForReadyRead(wait) &&
-            socket.readLine() == "ok\n") {
-            socket.disconnectFromServer();
+        if (SendAll(socket.fd, kShowRequest, kConnectTimeoutMs) && ReceiveLine(socket.fd, 16, wait) == "ok\n")
             return Reach::Shown;
-        }
-        socket.abort();
         if (deadline.hasExpired())
             return Reach::Busy;
         QThread::msleep(kBusyRetryMs);
@@ -115,12 +163,12 @@ SingleInstance::Role SingleInstance::Start()
         // Another start may have begun listening while we waited for the lock.
         reach = HandOver();
         if (reach == Reach::NoListener) {
-            QLocalServer::removeServer(m_path);
-            m_server = new QLocalServer(this);
-            m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!m_server->listen(m_path))
+            ::unlink(QFile::encodeName(m_path).constData());  // left by a crash: nobody answers on it
+            m_listener = ListenLocal(m_path, SOMAXCONN);
+            if (m_listener < 0)
                 return Role::Failed;
-            connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+            m_accepting = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+            connect(m_accepting, &QSocketNotifier::activated, this, &SingleInstance::AcceptConnections);
             return Role::First;
         }
     }
@@ -133,80 +181,75 @@ SingleInstance::Role SingleInstance::Start()
 
 SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
+    const Descriptor socket{ConnectLocal(m_path, kConnectTimeoutMs)};
+    if (socket.fd < 0)
         return Delivery::NoInstance;
-    socket.write(kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n');
-    socket.write(png);
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(kImageTimeoutMs))
-            return Delivery::Refused;
-    if (!socket.waitForReadyRead(kImageTimeoutMs))
+    const QByteArray head = kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n';
+    if (!SendAll(socket.fd, head, kImageTimeoutMs) || !SendAll(socket.fd, png, kImageTimeoutMs))
         return Delivery::Refused;
-    return socket.readLine() == "ok\n" ? Delivery::Delivered : Delivery::Refused;
+    return ReceiveLine(socket.fd, 16, kImageTimeoutMs) == "ok\n" ? Delivery::Delivered : Delivery::Refused;
 }
 
 void SingleInstance::AcceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
         if (m_connections >= kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
+            ::close(fd);
             continue;
         }
         ++m_connections;
-        socket->setReadBufferSize(kMaxRequestBytes);
-        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto* deadline = new QTimer(socket);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        deadline->start(kReadTimeoutMs);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Serve(socket); });
+        auto* connection = new Connection(fd, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        connect(&connection->deadline, &QTimer::timeout, connection, &Connection::Close);
+        connection->deadline.start(kReadTimeoutMs);
+        connect(&connection->readable, &QSocketNotifier::activated, this, [this, connection] { Serve(connection); });
     }
 }
 
-void SingleInstance::Serve(QLocalSocket* socket)
+void SingleInstance::Serve(Connection* connection)
 {
-    const char* const kImageBytes = "imageBytes";
-    qint64 imageBytes = socket->property(kImageBytes).isValid() ? socket->property(kImageBytes).toLongLong() : -1;
-    if (imageBytes < 0) {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() >= kMaxRequestBytes) {  // no request line is that long
-                socket->abort();
-                socket->deleteLater();
-            }
+    // Never more than the request line, then never more than its picture.
+    const qint64 room = connection->imageBytes < 0 ? kMaxRequestBytes - connection->bytes.size()
+                                                   : connection->imageBytes - connection->bytes.size();
+    const qsizetype had = connection->bytes.size();
+    connection->bytes.resize(had + qsizetype(std::max<qint64>(room, 1)));
+    const ssize_t got = ::recv(connection->fd, connection->bytes.data() + had, std::size_t(connection->bytes.size() - had), 0);
+    connection->bytes.resize(had + qsizetype(std::max<ssize_t>(got, 0)));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (got <= 0 || room <= 0) {  // closed, failed, or a request line longer than any
+        connection->Close();
+        return;
+    }
+    if (connection->imageBytes < 0) {
+        const qsizetype end = connection->bytes.indexOf('\n');
+        if (end < 0) {
+            if (connection->bytes.size() >= kMaxRequestBytes)  // no request line is that long
+                connection->Close();
             return;
         }
-        const InstanceRequest request = ParseInstanceRequest(socket->readLine(kMaxRequestBytes + 1), kMaxImageBytes);
+        const InstanceRequest request = ParseInstanceRequest(connection->bytes.left(end + 1), kMaxImageBytes);
+        connection->bytes.remove(0, end + 1);
         if (request.kind == InstanceRequest::Kind::Show) {
-            socket->write("ok\n");
-            socket->flush();
+            connection->Reply("ok\n");
             emit activationRequested();
-            socket->disconnectFromServer();
             return;
         }
         if (request.kind != InstanceRequest::Kind::Image) {
-            socket->disconnectFromServer();
+            connection->Close();
             return;
         }
-        imageBytes = request.imageBytes;
-        // The picture follows: room for it, and the time a picture that size takes.
-        socket->setProperty(kImageBytes, imageBytes);
-        socket->setReadBufferSize(imageBytes);
-        if (auto* deadline = socket->findChild<QTimer*>())
-            deadline->start(kImageTimeoutMs);
+        // The picture follows: the time a picture that size takes.
+        connection->imageBytes = request.imageBytes;
+        connection->deadline.start(kImageTimeoutMs);
     }
-    if (socket->bytesAvailable() < imageBytes)
+    if (connection->bytes.size() < connection->imageBytes)
         return;
-    const QImage image = QImage::fromData(socket->read(imageBytes), "PNG");
-    socket->write(image.isNull() ? "bad\n" : "ok\n");
-    socket->flush();
+    const QImage image = QImage::fromData(connection->bytes.left(qsizetype(connection->imageBytes)), "PNG");
+    connection->Reply(image.isNull() ? "bad\n" : "ok\n");
     if (!image.isNull())
         emit imageReceived(image);
-    socket->disconnectFromServer();
 }

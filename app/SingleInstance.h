@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One running program per user and display session. The first start listens
 // on a per-user local socket; a later start connects, asks the running one to
@@ -57,11 +56,13 @@ signals:
 private:
     enum class Reach { NoListener, Shown, Busy };
     Reach HandOver();
+    class Connection;
     void AcceptConnections();
-    void Serve(QLocalSocket* socket);
+    void Serve(Connection* connection);
 
     QString m_path;     // empty when there is no private folder
     QString m_problem;  // why not
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_accepting = nullptr;
     int m_connections = 0;
 };

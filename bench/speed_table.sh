@@ -13,7 +13,8 @@
 # BUILD_DIR is a Release build with the bench targets (huelet, bare_dialog).
 # PICTURES names a folder of pictures made before (else they are made now);
 # CONVERT and CJPEG name the tools. Without DISPLAY the window row runs on a
-# private Xvfb with openbox.
+# private Xvfb with openbox. ROWS picks some of the rows ("png jpeg gif
+# window", the default all of them).
 set -u
 build=$(cd "$1" && pwd)
 runs=${2:-11}
@@ -30,6 +31,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+rows=${ROWS:-png jpeg gif window}
+want() { [[ " $rows " == *" $1 "* ]]; }
 pictures=${PICTURES:-$work/pictures}
 [ -f "$pictures/photo.ppm" ] || CONVERT=$convert bash "$here/capture/make_pictures.sh" "$pictures" "$huelet" || exit 1
 
@@ -77,6 +80,7 @@ bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
 
 echo "runs per side: $runs, alternating; medians with (lowest-highest)"
 for name in desktop text photo; do
+    want png || break
     in=$pictures/$name.ppm
     a=("$huelet" save "$in" "$work/h.png") b=("$convert" "$in" "$work/t.png") aim=0.33
     pair "PNG $name" || continue
@@ -89,6 +93,7 @@ for name in desktop text photo; do
     done
 done
 
+if want jpeg; then
 a=("$huelet" save --quality 90 "$pictures/desktop.ppm" "$work/h.jpg")
 b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop.ppm") aim=1.3
 # huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
@@ -97,10 +102,14 @@ pair "JPEG q90 desktop" &&
     if cmp -s <(tail -c +21 "$work/h.jpg") <(tail -c +21 "$work/t.jpg"); then
         echo "                       same bytes as cjpeg's past the JFIF header's resolution"
     else echo "DIFFERENT BYTES: JPEG differs from cjpeg's"; fi
+fi
 
+want gif && {
 a=("$huelet" save "$pictures/desktop.ppm" "$work/h.gif")
 b=("$convert" "$pictures/desktop.ppm" -dither FloydSteinberg -colors 256 "$work/t.gif") aim=0.25
 pair "GIF desktop"
+}
+want window || exit 0
 
 # The window: from the start until it is mapped, against the bare dialog.
 if [ -z "${DISPLAY:-}" ]; then

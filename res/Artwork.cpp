@@ -1,11 +1,18 @@
 #include "res/Artwork.h"
 
 #include "res/ArtworkTable.h"
+#include "res/LazyIcon.h"
 
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
+#include <spng.h>
+
 #include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // The resources live in a static library: nothing would pull their object
 // file into the program unless something names its initialiser.
@@ -18,10 +25,43 @@ static void InitArtworkResources()
     (void)done;
 }
 
-static QImage LoadEntry(const ArtworkEntry& entry)
+// The artwork is decoded here rather than by QImageReader, whose first use
+// reads the metadata of every image format plugin installed: a cost the
+// program paid on every start for pictures that are all our own 8-bit RGB
+// and RGBA PNGs. The result is what QImageReader gives for them: ARGB32 or
+// RGB32, and the ratio of an "@2x"/"@3x" file set.
+static QImage DecodeArtwork(const QString& path)
 {
     InitArtworkResources();
-    return QImage(QStringLiteral(":/huelet/") + QLatin1String(entry.file));
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    const QByteArray bytes = resource.uncompressedData();
+    const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> png(spng_ctx_new(0), &spng_ctx_free);
+    spng_ihdr header{};
+    std::size_t size = 0;
+    if (!png || spng_set_png_buffer(png.get(), bytes.constData(), std::size_t(bytes.size())) != 0 ||
+        spng_set_image_limits(png.get(), 16384, 16384) != 0 || spng_get_ihdr(png.get(), &header) != 0 ||
+        spng_decoded_image_size(png.get(), SPNG_FMT_RGBA8, &size) != 0)
+        return {};
+    QImage image(int(header.width), int(header.height), QImage::Format_RGBA8888);
+    if (image.isNull() || std::size_t(image.sizeInBytes()) != size ||
+        spng_decode_image(png.get(), image.bits(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
+        return {};
+    spng_trns transparency{};
+    const bool alpha = (header.color_type & SPNG_COLOR_TYPE_GRAYSCALE_ALPHA) == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                       spng_get_trns(png.get(), &transparency) == 0;
+    image = std::move(image).convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const qsizetype at = path.lastIndexOf(QLatin1Char('@'));
+    if (at > 0 && path.mid(at + 2, 1) == QLatin1String("x") && path.at(at + 1) >= QLatin1Char('2') &&
+        path.at(at + 1) <= QLatin1Char('9'))
+        image.setDevicePixelRatio(path.at(at + 1).unicode() - '0');
+    return image;
+}
+
+static QImage LoadEntry(const ArtworkEntry& entry)
+{
+    return DecodeArtwork(QStringLiteral(":/huelet/") + QLatin1String(entry.file));
 }
 
 QString ArtworkResourcePath(int id, ArtKind kind)
@@ -60,8 +100,7 @@ QImage LoadBitmapResource(int id, double devicePixelRatio)
             scale = s;
             break;
         }
-    InitArtworkResources();
-    QImage image(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
+    QImage image = DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
     if (image.isNull())
         return LoadEntry(*entry);
     image.setDevicePixelRatio(scale);
@@ -70,30 +109,37 @@ QImage LoadBitmapResource(int id, double devicePixelRatio)
 
 QIcon LoadIconResource(int id)
 {
-    QIcon icon;
-    QList<int> sizes;
-    for (const ArtworkEntry& entry : ArtworkTable()) {
-        if (entry.id != id || entry.kind != ArtKind::Icon)
-            continue;
-        const QImage image = LoadEntry(entry);
-        if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
-            sizes.append(image.width());
-        }
-    }
-    // The larger variants fill in the sizes a scaled screen asks for.
+    // Each side the icon comes in: the sizes drawn, then the 2x and 3x
+    // variants for sides not drawn otherwise.
+    struct Side {
+        const ArtworkEntry* entry;
+        int scale;
+    };
+    QList<int> sides;
+    std::vector<std::pair<int, Side>> files;
+    const auto add = [&](const ArtworkEntry& entry, int scale) {
+        const int side = entry.width * scale;
+        if (sides.contains(side))
+            return;
+        sides.append(side);
+        files.push_back({side, Side{&entry, scale}});
+    };
+    for (const ArtworkEntry& entry : ArtworkTable())
+        if (entry.id == id && entry.kind == ArtKind::Icon)
+            add(entry, 1);
     for (const int scale : kArtScales)
-        for (const ArtworkEntry& entry : ArtworkTable()) {
-            if (entry.id != id || entry.kind != ArtKind::Icon || sizes.contains(entry.width * scale))
-                continue;
-            InitArtworkResources();
-            const QImage image(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry.file, scale));
-            if (!image.isNull()) {
-                icon.addPixmap(QPixmap::fromImage(image));
-                sizes.append(image.width());
+        for (const ArtworkEntry& entry : ArtworkTable())
+            if (entry.id == id && entry.kind == ArtKind::Icon)
+                add(entry, scale);
+    return MakeLazyIcon(sides, [files](int side, QIcon::Mode) {
+        for (const auto& [size, file] : files)
+            if (size == side) {
+                QImage image = DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(file.entry->file, file.scale));
+                image.setDevicePixelRatio(1);
+                return QPixmap::fromImage(image);
             }
-        }
-    return icon;
+        return QPixmap();
+    });
 }
 
 QCursor LoadCursorResource(int id)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
 # Network at all, `code` loads none of them, `save` and `quantize` load no Qt
-# Widgets or Qt Network; the desktop module is there for the rest. $1 is the
+# Widgets or Qt Network; the desktop module, there for the rest, needs no Qt
+# Network either. $1 is the
 # huelet binary.
 set -u
 huelet=$1
@@ -26,6 +27,10 @@ grep -q 'libhuelet_image' <<<"$libs" || fail "save did not load the image module
 grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
+
+# The desktop module speaks to a running instance over a plain socket.
+module=$(dirname "$huelet")/libhuelet_desktop.so
+readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs Qt Network"
 
 # Usage lists every command and every style name from the one table.
 usage=$("$huelet" --help)
