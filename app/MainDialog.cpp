@@ -109,10 +109,9 @@ void CMainDialog::OnCreate()
     SetToolBar(m_toolBar);
     connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
-    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconShown);
-    m_trayIcon.SetIcon(CTrayIcon::kIconShown);
-    connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
-    connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
+    // The tray icon and the watch for its host come once the window is up:
+    // they talk to the notification area, and the window need not wait.
+    QTimer::singleShot(0, this, &CMainDialog::SetUpTray);
 }
 
 void CMainDialog::OnInitDialog()

@@ -85,6 +85,7 @@ private:
     void OnInitDialog();
     void RegisterCommands();
     void RegisterTrayCommands();
+    void SetUpTray();
     void CreateBottomRow();
     void PlaceWindow();
     void HidePanelsExcept(PanelBit bit);
