@@ -17,7 +17,7 @@ struct SpngDeleter {
 // A 16-bit sample to 8 bits, rounded to the nearest.
 std::uint8_t To8(std::uint16_t v)
 {
-    return std::uint8_t((v + 128 - (v >> 8)) >> 8);
+    return std::uint8_t((std::uint32_t(v) * 255 + 32767) / 65535);
 }
 
 enum class Kind { Mono, Indexed, Grey8, Rgba8, Rgba16 };

@@ -86,12 +86,14 @@ std::optional<Header> ParseHeader(std::span<const std::uint8_t> bytes)
     return header;
 }
 
-// A sample of 0 to maxval as 0 to 255, rounded to the nearest.
-std::uint8_t Scaled(int value, int maxval)
+// A sample of 0 to maxval as 0 to 255: pixmaps' samples rounded to the
+// nearest, greymaps' rounded down (as the program has always read them).
+std::uint8_t Scaled(int value, int maxval, bool nearest)
 {
     if (maxval == 255)
         return std::uint8_t(value);
-    return std::uint8_t((std::min(value, maxval) * 255 + maxval / 2) / maxval);
+    const std::int64_t v = std::min(value, maxval);
+    return std::uint8_t(nearest ? (v * 255 + maxval / 2) / maxval : v * 255 / maxval);
 }
 
 // Greymaps and pixmaps: `channels` samples a pixel into bytes.
@@ -116,7 +118,7 @@ bool ReadSamples(const Header& header, std::span<const std::uint8_t> bytes, int 
                 value = sampleBytes == 2 ? bytes[at] << 8 | bytes[at + 1] : bytes[at];
                 at += sampleBytes;
             }
-            out[i] = Scaled(value, header.maxval);
+            out[i] = Scaled(value, header.maxval, channels == 3);
         }
     }
     return true;
