@@ -7,12 +7,15 @@
 
 namespace {
 
-// Pixel x of a row as 0xAARRGGBB.
+// Pixel x of a row as 0xAARRGGBB. An indexed picture without a table is
+// grey levels; an index past its table is nothing (0: black once opaque).
 Argb PixelAt(const Raster& raster, const std::uint8_t* line, int x)
 {
     const std::vector<Argb>& table = raster.ColorTable();
     const auto fromTable = [&table](unsigned index) {
-        return index < table.size() ? table[index] : MakeArgb(0, 0, 0);
+        if (table.empty())
+            return MakeArgb(int(index * 255), int(index * 255), int(index * 255));
+        return index < table.size() ? table[index] : Argb(0);
     };
     switch (raster.Format()) {
     case PixelFormat::Mono:

@@ -80,9 +80,10 @@ public:
     void SetIccProfile(std::vector<std::uint8_t> icc) { m_icc = std::move(icc); }
 
     // The same picture in another format, resolution and profile kept:
-    // Rgb32 and Argb32 from any format (an index past the table is opaque
-    // black), Grey8 from any whose colours are grey, Indexed8 from Grey8 (a
-    // table of the 256 levels). Null when the memory cannot be had or the
+    // Rgb32 and Argb32 from any format (an index past the table is black,
+    // transparent in Argb32; without a table indexes are grey levels), Grey8
+    // from any whose colours are grey, Indexed8 from Grey8 (a table of the
+    // 256 levels). Null when the memory cannot be had or the
     // conversion is not one of these.
     Raster ConvertTo(PixelFormat format) const;
 
