@@ -17,6 +17,10 @@ void* MapLarge(std::size_t size)
     if (p == MAP_FAILED)
         return nullptr;
     madvise(p, size, MADV_HUGEPAGE);  // only advice: without it the pages are merely smaller
+    // All pages in one call rather than a fault each as they are first
+    // touched (where the kernel has no large pages to give); older kernels
+    // refuse the advice and fault as before.
+    madvise(p, size, MADV_POPULATE_WRITE);
     return p;
 }
 
