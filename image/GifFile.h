@@ -6,6 +6,6 @@
 
 #include <string>
 
-// `indexed` must be Format_Indexed8 with 1 to 256 table entries. Written
+// `indexed` must be Indexed8 with 1 to 256 table entries. Written
 // through a temporary file beside `path`; on failure nothing is left behind.
 WriteResult WriteGifFile(const Raster& indexed, const std::string& path);

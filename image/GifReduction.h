@@ -4,6 +4,6 @@
 // diffusion onto exactly that palette (unused entries stay black).
 #include "image/Raster.h"
 
-// Format_Indexed8 with a 256-entry table; a null image when the picture is
+// Indexed8 with a 256-entry table; a null image when the picture is
 // empty or its DIB would not fit in memory.
 Raster ReduceForGif(const Raster& picture);

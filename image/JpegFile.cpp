@@ -74,7 +74,7 @@ void TermDestination(j_compress_ptr info)
 }
 
 // How the rows are laid out for libjpeg, and the one-byte pictures that are
-// really grey (so they stay one-component files, as Qt's writer made them).
+// really grey (so they stay one-component files, as they always were).
 struct Input {
     Raster image;
     J_COLOR_SPACE space;

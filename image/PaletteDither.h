@@ -1,6 +1,6 @@
 #pragma once
 // Maps an image onto a fixed palette, with or without Floyd-Steinberg error
-// diffusion (Qt's own conversion to a given colour table does not dither).
+// diffusion.
 #include "image/PackedDib.h"
 #include "image/Raster.h"
 
