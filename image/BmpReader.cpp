@@ -4,6 +4,7 @@
 #include "image/PackedDib.h"
 #include "image/PictureReaders.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -150,10 +151,11 @@ bool ReadRuns(const BmpInfo& info, PictureBytes b, Raster& image)
     std::size_t at = info.pixelsAt;
     int x = 0, row = 0;  // row 0 is the bottom one
     const int width = image.Width(), height = image.Height();
+    // Past the right edge runs are dropped (x stops there, so no count can
+    // make it wrap).
     const auto put = [&](std::uint8_t index) {
-        if (x < width && row < height)
-            image.Line(height - 1 - row)[x] = index;
-        ++x;
+        if (x < width)
+            image.Line(height - 1 - row)[x++] = index;
     };
     while (at + 2 <= b.size()) {
         const std::uint8_t count = b[at], value = b[at + 1];
@@ -169,7 +171,7 @@ bool ReadRuns(const BmpInfo& info, PictureBytes b, Raster& image)
         } else if (value == 2) {  // move right and up
             if (at + 2 > b.size())
                 return false;
-            x += b[at];
+            x = std::min(x + b[at], width);
             row += b[at + 1];
             at += 2;
         } else {  // `value` indexes as they are, padded to 16 bits

@@ -121,8 +121,11 @@ Raster DecodeGif(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         *reason = "the GIF has a bad width or height";
         return {};
     }
-    if (width > maxPixels / height) {
-        *reason = TooLargeText(width, height);
+    // The image is decoded whole even where it lies off the screen: its size counts too.
+    const std::int64_t frameWidth = std::max<std::int64_t>(width, std::int64_t(frame.Left) + frame.Width);
+    const std::int64_t frameHeight = std::max<std::int64_t>(height, std::int64_t(frame.Top) + frame.Height);
+    if (frameWidth > maxPixels / frameHeight) {
+        *reason = TooLargeText(frameWidth, frameHeight);
         return {};
     }
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;

@@ -66,7 +66,11 @@ bool Decompress(jpeg_decompress_struct& info, ErrorManager& errors, PictureBytes
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     const std::int64_t width = info.image_width, height = info.image_height;
-    if (height == 0 || width > maxPixels / height) {
+    if (width == 0 || height == 0) {
+        *reason = "damaged JPEG (no picture in it)";
+        return false;
+    }
+    if (width > maxPixels / height) {
         *reason = TooLargeText(width, height);
         return false;
     }
