@@ -89,6 +89,9 @@ const Case kCases[] = {
     {"bmp rle8", [] { return QByteArray::fromHex("424d5200000000000000420000002800000004000000020000000100080001000000100000000000000000000000030000000000000010203000a0b0c0000000ff0003010100000001020003000102000001"); }, "bmp", PixelFormat::Indexed8},
     {"bmp 565 top-down", [] { return QByteArray::fromHex("424d5200000000000000420000002800000002000000feffffff0100100003000000100000000000000000000000000000000000000000f80000e00700001f00000000f8e0071f00ffff00001f00e00700f8"); }, "bmp", PixelFormat::Rgb32},
     {"gif", [] { return OursEncoded(Pattern(33, 17, QImage::Format_RGB32), "gif"); }, "gif", PixelFormat::Rgb32},
+    // 4 x 3 screen, background index 1; a 2 x 1 image at 1,1 (indexes 0, 2)
+    {"gif image inside its screen", [] { return QByteArray::fromHex("47494638396104000300810100000000c864320adc1effffff2c0100010002000100000202840a003b"); }, "gif", PixelFormat::Rgb32},
+    {"gif transparent", [] { return QByteArray::fromHex("47494638396104000300810100000000c864320adc1effffff21f90401000000002c0100010002000100000202840a003b"); }, "gif", PixelFormat::Argb32},
     {"ppm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "ppm"); }, "ppm", PixelFormat::Rgb24},
     {"pgm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "pgm"); }, "ppm", PixelFormat::Grey8},
     {"pbm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "pbm"); }, "ppm", PixelFormat::Mono},
@@ -114,7 +117,12 @@ TEST(PictureReaders, GiveTheSamePixelsAsQtsReaders)
         ASSERT_FALSE(qt.isNull());
         const QImage mine = ImageOfRaster(ours);
         ASSERT_EQ(mine.size(), qt.size());
-        EXPECT_EQ(mine.convertToFormat(QImage::Format_ARGB32), qt.convertToFormat(QImage::Format_ARGB32));
+        const QImage a = mine.convertToFormat(QImage::Format_ARGB32), b = qt.convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(a, b);
+        for (int y = 0; y < a.height() && a != b; ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a.pixel(x, y) << " vs " << b.pixel(x, y);
         EXPECT_EQ(mine.dotsPerMeterX(), qt.dotsPerMeterX());
     }
 }
