@@ -1,5 +1,5 @@
-// `huelet save` and `huelet quantize`: image readers and writers (QtGui,
-// libjpeg, giflib), loaded by the `huelet` front only for them.
+// `huelet save` and `huelet quantize`: image readers and writers (libjpeg,
+// libspng, giflib; no Qt), loaded by the `huelet` front only for them.
 #include "app/CommandModules.h"
 #include "image/QuantizeCommand.h"
 #include "image/SaveCommand.h"

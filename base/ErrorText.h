@@ -1,14 +1,14 @@
 #pragma once
 // The C library's text for an errno value in the lower case of the
 // program's messages ("no space left on device").
-#include <QString>
-
+#include <cctype>
 #include <cstring>
+#include <string>
 
-inline QString ErrorText(int error)
+inline std::string ErrorText(int error)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
-    if (!text.isEmpty() && text.size() > 1 && text[1].isLower())
-        text[0] = text[0].toLower();
+    std::string text = std::strerror(error);
+    if (text.size() > 1 && std::islower(static_cast<unsigned char>(text[1])))
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }

@@ -1,8 +1,7 @@
 #include "image/ColorQuantizer.h"
 
-#include <QtEndian>
-
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -102,7 +101,9 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
     auto rgbAt = [](const std::uint8_t* q) {
         std::uint32_t word;
         std::memcpy(&word, q, 4);
-        return qFromLittleEndian(word) & 0xFFFFFF;
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap32(word);
+        return word & 0xFFFFFF;
     };
     CellSums* const sums = m_cellSums.data();
     std::size_t held = 0;  // pixels in the cell sums since they were last emptied

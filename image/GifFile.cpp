@@ -12,7 +12,7 @@ namespace {
 int WriteToSaveFile(GifFileType* gif, const GifByteType* data, int length)
 {
     auto* file = static_cast<OutputFile*>(gif->UserData);
-    return file->write(reinterpret_cast<const char*>(data), length) == length ? length : 0;
+    return file->Write(data, std::size_t(length)) ? length : 0;
 }
 
 // GIF colour tables hold 2^n entries; the tail past the palette stays black.
@@ -25,29 +25,29 @@ int TableSizeFor(int colors)
 }
 
 // A failed write says what the system said; giflib's own text otherwise.
-WriteResult GifFailure(const QString& path, int error, const OutputFile& file)
+WriteResult GifFailure(const std::string& path, int error, const OutputFile& file)
 {
-    if (file.failed())
-        return WriteResult::CannotWrite(path, file.errorString());
+    if (file.Failed())
+        return WriteResult::CannotWrite(path, file.ErrorString());
     const char* text = GifErrorString(error);
-    return WriteResult::CannotWrite(path, QString::fromUtf8(text ? text : "GIF error"));
+    return WriteResult::CannotWrite(path, std::string(text ? text : "GIF error"));
 }
 
 // Screen, image and rows; the giflib error code of the first failure, or 0.
-int PutImage(GifFileType* gif, const QImage& image)
+int PutImage(GifFileType* gif, const Raster& image)
 {
-    const QList<QRgb> table = image.colorTable();
+    const std::vector<Argb> table = image.ColorTable();
     std::vector<GifColorType> colors(static_cast<std::size_t>(TableSizeFor(int(table.size()))));
-    for (qsizetype i = 0; i < table.size(); ++i)
-        colors[std::size_t(i)] = {static_cast<GifByteType>(qRed(table[i])),
-                                  static_cast<GifByteType>(qGreen(table[i])),
-                                  static_cast<GifByteType>(qBlue(table[i]))};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        colors[i] = {static_cast<GifByteType>(ArgbRed(table[i])),
+                                  static_cast<GifByteType>(ArgbGreen(table[i])),
+                                  static_cast<GifByteType>(ArgbBlue(table[i]))};
     ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
     if (!map)
         return E_GIF_ERR_NOT_ENOUGH_MEM;
     const int bitsPerPixel = map->BitsPerPixel;
-    const bool ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
-                    EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
+    const bool ok = EGifPutScreenDesc(gif, image.Width(), image.Height(), 8, 0, map) == GIF_OK &&
+                    EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, nullptr) == GIF_OK;
     GifFreeMapObject(map);  // giflib keeps its own copy
     if (!ok)
         return gif->Error;
@@ -65,8 +65,8 @@ int PutImage(GifFileType* gif, const QImage& image)
         }
         return true;
     };
-    for (int y = 0; y < image.height(); ++y) {
-        lzw.Add(image.constScanLine(y), std::size_t(image.width()));
+    for (int y = 0; y < image.Height(); ++y) {
+        lzw.Add(image.ConstLine(y), std::size_t(image.Width()));
         if (!put(lzw.TakeBlocks()))
             return gif->Error;
     }
@@ -78,15 +78,15 @@ int PutImage(GifFileType* gif, const QImage& image)
 
 }  // namespace
 
-WriteResult WriteGifFile(const QImage& image, const QString& path)
+WriteResult WriteGifFile(const Raster& image, const std::string& path)
 {
-    if (image.format() != QImage::Format_Indexed8 || image.colorCount() < 1 || image.colorCount() > 256)
-        return WriteResult::Failure(QStringLiteral("a GIF needs an image of at most 256 colours"));
-    if (image.width() > 0xFFFF || image.height() > 0xFFFF)
-        return WriteResult::Failure(QStringLiteral("the image is too large for a GIF file"));
+    if (image.Format() != PixelFormat::Indexed8 || image.ColorCount() < 1 || image.ColorCount() > 256)
+        return WriteResult::Failure("a GIF needs an image of at most 256 colours");
+    if (image.Width() > 0xFFFF || image.Height() > 0xFFFF)
+        return WriteResult::Failure("the image is too large for a GIF file");
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::CannotWrite(path, file.errorString());
+    if (!file.Open())
+        return WriteResult::CannotWrite(path, file.ErrorString());
     int error = 0;
     GifFileType* gif = EGifOpen(&file, WriteToSaveFile, &error);
     if (!gif)
@@ -97,7 +97,7 @@ WriteResult WriteGifFile(const QImage& image, const QString& path)
         error = closeError;
     if (error != 0)
         return GifFailure(path, error, file);
-    if (!file.commit())
-        return WriteResult::CannotWrite(path, file.errorString());
+    if (!file.Commit())
+        return WriteResult::CannotWrite(path, file.ErrorString());
     return WriteResult::Success();
 }

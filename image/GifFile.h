@@ -1,11 +1,11 @@
 #pragma once
 // GIF files through giflib: one image, the palette as the global colour
 // table in its own order, no local table.
+#include "image/Raster.h"
 #include "image/WriteResult.h"
 
-#include <QImage>
-#include <QString>
+#include <string>
 
-// `indexed` must be Format_Indexed8 with 1 to 256 table entries. Written
+// `indexed` must be Indexed8 with 1 to 256 table entries. Written
 // through a temporary file beside `path`; on failure nothing is left behind.
-WriteResult WriteGifFile(const QImage& indexed, const QString& path);
+WriteResult WriteGifFile(const Raster& indexed, const std::string& path);

@@ -7,10 +7,10 @@
 
 #include <array>
 
-QImage ReduceForGif(const QImage& picture)
+Raster ReduceForGif(const Raster& picture)
 {
-    const QImage image = NormalizeForDib(picture);
-    if (image.isNull())
+    const Raster image = NormalizeForDib(picture);
+    if (image.IsNull())
         return {};
     std::array<RgbQuad, 256> palette{};
     {  // the DIB copy is gone before the reduction needs its own memory

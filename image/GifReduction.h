@@ -2,8 +2,8 @@
 // How a picture becomes what a GIF holds: the octree quantizer's 256-colour
 // palette (CColorQuantizer(256, 7) on the picture's DIB), then error
 // diffusion onto exactly that palette (unused entries stay black).
-#include <QImage>
+#include "image/Raster.h"
 
-// Format_Indexed8 with a 256-entry table; a null image when the picture is
+// Indexed8 with a 256-entry table; a null image when the picture is
 // empty or its DIB would not fit in memory.
-QImage ReduceForGif(const QImage& picture);
+Raster ReduceForGif(const Raster& picture);

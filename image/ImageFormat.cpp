@@ -10,26 +10,26 @@
 #include <algorithm>
 #include <cstring>
 
-QString FileExtension(const QString& path)
+std::string FileExtension(const std::string& path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    return path.mid(dot + 1);
+    return path.substr(dot + 1);
 }
 
-const ImageFormatEntry* FindImageFormat(const QString& extension)
+const ImageFormatEntry* FindImageFormat(const std::string& extension)
 {
     for (const auto& entry : kImageFormats) {
-        const qsizetype n = static_cast<qsizetype>(std::strlen(entry.extension));
+        const std::size_t n = std::strlen(entry.extension);
         if (extension.size() != n)
             continue;
         bool same = true;
-        for (qsizetype i = 0; i < n && same; ++i) {
-            const char16_t c = extension[i].unicode();
-            const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
-            same = lower == char16_t(entry.extension[i]);
+        for (std::size_t i = 0; i < n && same; ++i) {
+            const char c = extension[i];
+            const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+            same = lower == entry.extension[i];
         }
         if (same)
             return &entry;
@@ -37,12 +37,12 @@ const ImageFormatEntry* FindImageFormat(const QString& extension)
     return nullptr;
 }
 
-WriteResult WriteBmpImage(const QImage& image, const QString& path, const SaveOptions&)
+WriteResult WriteBmpImage(const Raster& image, const std::string& path, const SaveOptions&)
 {
     return WriteBitmapFile(image, path);
 }
 
-WriteResult WriteJpegImage(const QImage& image, const QString& path, const SaveOptions& options)
+WriteResult WriteJpegImage(const Raster& image, const std::string& path, const SaveOptions& options)
 {
     // Straight from the picture's rows: widening 24-bit rows to 32 first would
     // code the same file.
@@ -51,27 +51,27 @@ WriteResult WriteJpegImage(const QImage& image, const QString& path, const SaveO
     return WriteJpegFile(image, path, jpeg);
 }
 
-WriteResult WriteGifImage(const QImage& image, const QString& path, const SaveOptions&)
+WriteResult WriteGifImage(const Raster& image, const std::string& path, const SaveOptions&)
 {
-    if (image.format() == QImage::Format_Indexed8 && image.colorCount() >= 1 && image.colorCount() <= 256)
+    if (image.Format() == PixelFormat::Indexed8 && image.ColorCount() >= 1 && image.ColorCount() <= 256)
         return WriteGifFile(image, path);
-    const QImage reduced = ReduceForGif(image);
-    if (reduced.isNull())
-        return WriteResult::Failure(QStringLiteral("cannot reduce the image to 256 colours"));
+    const Raster reduced = ReduceForGif(image);
+    if (reduced.IsNull())
+        return WriteResult::Failure("cannot reduce the image to 256 colours");
     return WriteGifFile(reduced, path);
 }
 
-WriteResult WritePngImage(const QImage& image, const QString& path, const SaveOptions&)
+WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions&)
 {
     return WritePngFile(NormalizeForDib(image), path);
 }
 
-WriteResult SaveImage(const QImage& image, const QString& path, const SaveOptions& options)
+WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOptions& options)
 {
-    if (image.isNull())
-        return WriteResult::Failure(QStringLiteral("there is no image to save"));
+    if (image.IsNull())
+        return WriteResult::Failure("there is no image to save");
     const ImageFormatEntry* entry = FindImageFormat(FileExtension(path));
     if (!entry)
-        return WriteResult::Failure(QLatin1String(kUnknownImageFormat));
+        return WriteResult::Failure(kUnknownImageFormat);
     return entry->write(image, path, options);
 }

@@ -2,27 +2,27 @@
 // Saving a picture: the table of formats a file name's extension picks, the
 // writer of each, and SaveImage, the one entry the save command, the Save
 // button and `huelet capture -o` all go through.
+#include "image/Raster.h"
 #include "image/SaveOptions.h"
 #include "image/WriteResult.h"
 
-#include <QImage>
-#include <QString>
+#include <string>
 
 enum class ImageFormat { Bmp, Jpeg, Gif, Png };
 
 // A writer takes any picture and brings it to what its format holds itself
 // (GIF reduces to 256 colours); on failure nothing is left at `path`.
-using ImageWriter = WriteResult (*)(const QImage& image, const QString& path, const SaveOptions& options);
+using ImageWriter = WriteResult (*)(const Raster& image, const std::string& path, const SaveOptions& options);
 
 // BMP: the program's own writer, 1, 8 or 24 bits as the picture needs.
-WriteResult WriteBmpImage(const QImage& image, const QString& path, const SaveOptions& options);
+WriteResult WriteBmpImage(const Raster& image, const std::string& path, const SaveOptions& options);
 // JPEG: straight from the picture's rows, with the chosen quality and coding.
-WriteResult WriteJpegImage(const QImage& image, const QString& path, const SaveOptions& options);
+WriteResult WriteJpegImage(const Raster& image, const std::string& path, const SaveOptions& options);
 // GIF: a picture of at most 256 table colours as it is, any other reduced by
 // ReduceForGif.
-WriteResult WriteGifImage(const QImage& image, const QString& path, const SaveOptions& options);
+WriteResult WriteGifImage(const Raster& image, const std::string& path, const SaveOptions& options);
 // PNG: the picture as a screen bitmap holds it (no alpha).
-WriteResult WritePngImage(const QImage& image, const QString& path, const SaveOptions& options);
+WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions& options);
 
 struct ImageFormatEntry {
     const char* extension;
@@ -39,11 +39,11 @@ inline constexpr ImageFormatEntry kImageFormats[] = {
 
 // The text after the last '.' of the file name (not of a folder); empty
 // when the name has none.
-QString FileExtension(const QString& path);
+std::string FileExtension(const std::string& path);
 
 // The table row for an extension, compared without regard to (ASCII) case;
 // null when the extension is not in the table.
-const ImageFormatEntry* FindImageFormat(const QString& extension);
+const ImageFormatEntry* FindImageFormat(const std::string& extension);
 
 // What the save command and the Save button say for a name outside the table.
 inline constexpr char kUnknownImageFormat[] = "Unknown Image Format.";
@@ -52,4 +52,4 @@ inline constexpr char kUnknownImageFormat[] = "Unknown Image Format.";
 // not: "there is no image to save" for an empty picture, kUnknownImageFormat
 // for a name outside the table, else the writer's reason. On failure
 // nothing is left at `path`.
-WriteResult SaveImage(const QImage& image, const QString& path, const SaveOptions& options = {});
+WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOptions& options = {});

@@ -1,71 +1,86 @@
 #include "image/InputImage.h"
 
-#include "image/LargeImage.h"
+#include "base/ErrorText.h"
 #include "image/PictureHeader.h"
+#include "image/PictureReaders.h"
 #include "image/PpmFile.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
-
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
 
 // Enough for a PPM header with its comments, and for every kind's magic.
-constexpr qint64 kHeadBytes = 256;
-constexpr qint64 kChunkBytes = qint64(1) << 20;
+constexpr std::size_t kHeadBytes = 256;
+constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
 
-QString CannotRead(const QString& path, const QString& why)
+std::string CannotRead(const std::string& path, const std::string& why)
 {
-    return QStringLiteral("cannot read '%1': %2").arg(path, why);
+    return "cannot read '" + path + "': " + why;
 }
 
-QString TooLarge(std::int64_t width, std::int64_t height)
-{
-    return QStringLiteral("picture too large: %1 x %2").arg(width).arg(height);
-}
-
-// Readers that fill every pixel of an image handed to them at the right size
-// and format, so it can come from NewLargeImage. (The GIF reader is left out:
-// it draws frames over what the image already holds.)
-bool FillsGivenImage(const char* format)
-{
-    return std::strcmp(format, "gif") != 0;
-}
-
-bool OpenInput(QFile& file, const QString& path, QString* reason)
-{
-    struct stat info {};
-    if (path != QLatin1String("-") && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
-        S_ISDIR(info.st_mode)) {
-        *reason = CannotRead(path, QStringLiteral("it is a folder"));
-        return false;
+// The input's descriptor, closed with the object unless it is standard input.
+class Input {
+public:
+    ~Input()
+    {
+        if (m_fd > STDIN_FILENO)
+            ::close(m_fd);
     }
-    const bool opened = path == QLatin1String("-")
-                            ? file.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *reason = CannotRead(path, file.errorString());
-        return false;
+    bool Open(const std::string& path, std::string* reason)
+    {
+        if (path == "-") {
+            m_fd = STDIN_FILENO;
+        } else {
+            struct stat info {};
+            if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                *reason = CannotRead(path, "it is a folder");
+                return false;
+            }
+            m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        }
+        if (m_fd < 0) {
+            *reason = CannotRead(path, ErrorText(errno));
+            return false;
+        }
+        struct stat info {};
+        m_regular = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
+        m_size = m_regular ? std::int64_t(info.st_size) : -1;
+        return true;
     }
-    return true;
-}
+    // Up to `size` bytes; 0 at the end, -1 (errno set) when reading failed.
+    std::ptrdiff_t Read(std::uint8_t* out, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, out, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+    // The file's size when it is a regular file, else -1.
+    std::int64_t Size() const { return m_size; }
+
+private:
+    int m_fd = -1;
+    bool m_regular = false;
+    std::int64_t m_size = -1;
+};
 
 // Appends up to `limit` bytes in all to `bytes`, stopping at the end of the
-// input; false when reading fails.
-bool ReadUpTo(QIODevice& file, QByteArray& bytes, qint64 limit)
+// input; false (errno set) when reading fails.
+bool ReadUpTo(Input& input, std::vector<std::uint8_t>& bytes, std::size_t limit)
 {
     while (bytes.size() < limit) {
-        const qsizetype at = bytes.size();
-        const qint64 want = std::min(limit - at, kChunkBytes);
-        bytes.resize(at + qsizetype(want));
-        const qint64 got = file.read(bytes.data() + at, want);
-        bytes.resize(at + qsizetype(std::max<qint64>(got, 0)));
+        const std::size_t at = bytes.size();
+        const std::size_t want = std::min(limit - at, kChunkBytes);
+        bytes.resize(at + want);
+        const std::ptrdiff_t got = input.Read(bytes.data() + at, want);
+        bytes.resize(at + std::size_t(std::max<std::ptrdiff_t>(got, 0)));
         if (got < 0)
             return false;
         if (got == 0)
@@ -74,32 +89,29 @@ bool ReadUpTo(QIODevice& file, QByteArray& bytes, qint64 limit)
     return true;
 }
 
-bool LooksLikePicture(const QByteArray& head)
+std::string NotAPicture(const std::string& path)
 {
-    return ReadPictureHeader(head.left(16)).has_value();
-}
-
-QString NotAPicture(const QString& path)
-{
-    return CannotRead(path, QStringLiteral("not a BMP, PNG, JPEG, GIF or PPM picture"));
+    return CannotRead(path, "not a BMP, PNG, JPEG, GIF or PPM picture");
 }
 
 // The rest of the input after `head`, at most `maxBytes` in all.
-std::optional<QByteArray> ReadRest(QFile& file, QByteArray bytes, std::int64_t maxBytes, const QString& path,
-                                   QString* reason)
+std::optional<std::vector<std::uint8_t>> ReadRest(Input& input, std::vector<std::uint8_t> bytes,
+                                                  std::int64_t maxBytes, const std::string& path,
+                                                  std::string* reason)
 {
-    if (!file.isSequential() && file.size() > maxBytes) {
-        *reason = CannotRead(path, QStringLiteral("the file is larger than any picture allowed"));
+    const char* const tooLarge = "the file is larger than any picture allowed";
+    if (input.Size() > maxBytes) {
+        *reason = CannotRead(path, tooLarge);
         return std::nullopt;
     }
-    if (!file.isSequential())
-        bytes.reserve(qsizetype(file.size()));
-    if (!ReadUpTo(file, bytes, maxBytes + 1)) {
-        *reason = CannotRead(path, file.errorString());
+    if (input.Size() > 0)
+        bytes.reserve(std::size_t(input.Size()));
+    if (!ReadUpTo(input, bytes, std::size_t(maxBytes) + 1)) {
+        *reason = CannotRead(path, ErrorText(errno));
         return std::nullopt;
     }
-    if (bytes.size() > maxBytes) {
-        *reason = CannotRead(path, QStringLiteral("the file is larger than any picture allowed"));
+    if (std::int64_t(bytes.size()) > maxBytes) {
+        *reason = CannotRead(path, tooLarge);
         return std::nullopt;
     }
     return bytes;
@@ -107,14 +119,14 @@ std::optional<QByteArray> ReadRest(QFile& file, QByteArray bytes, std::int64_t m
 
 // The first bytes, enough to tell the kind; nullopt with the reason when
 // they are not a picture's.
-std::optional<QByteArray> ReadHead(QFile& file, const QString& path, QString* reason)
+std::optional<std::vector<std::uint8_t>> ReadHead(Input& input, const std::string& path, std::string* reason)
 {
-    QByteArray head;
-    if (!ReadUpTo(file, head, kHeadBytes)) {
-        *reason = CannotRead(path, file.errorString());
+    std::vector<std::uint8_t> head;
+    if (!ReadUpTo(input, head, kHeadBytes)) {
+        *reason = CannotRead(path, ErrorText(errno));
         return std::nullopt;
     }
-    if (!LooksLikePicture(head)) {
+    if (!ReadPictureHeader(std::span(head).first(std::min<std::size_t>(head.size(), 16)))) {
         *reason = NotAPicture(path);
         return std::nullopt;
     }
@@ -128,41 +140,44 @@ std::int64_t MaxInputBytes(std::int64_t maxPixels)
     return maxPixels * 6 + (std::int64_t(1) << 20);
 }
 
-std::optional<QByteArray> ReadInputBytes(const QString& path, std::int64_t maxBytes, QString* reason)
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path, std::int64_t maxBytes,
+                                                        std::string* reason)
 {
-    QFile file;
-    if (!OpenInput(file, path, reason))
+    Input input;
+    if (!input.Open(path, reason))
         return std::nullopt;
-    const std::optional<QByteArray> head = ReadHead(file, path, reason);
+    std::optional<std::vector<std::uint8_t>> head = ReadHead(input, path, reason);
     if (!head)
         return std::nullopt;
-    return ReadRest(file, *head, maxBytes, path, reason);
+    return ReadRest(input, std::move(*head), maxBytes, path, reason);
 }
 
-QImage ReadInputImage(const QString& path, QString* reason, std::int64_t maxPixels)
+Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t maxPixels)
 {
-    QFile file;
-    if (!OpenInput(file, path, reason))
+    Input input;
+    if (!input.Open(path, reason))
         return {};
-    const std::optional<QByteArray> head = ReadHead(file, path, reason);
+    std::optional<std::vector<std::uint8_t>> head = ReadHead(input, path, reason);
     if (!head)
         return {};
-    // Qt's PPM reader widens every pixel to 32 bits; a raw 8-bit one needs no
-    // conversion at all, and its pixels go straight from the input into the picture.
+    // A raw 8-bit PPM's pixels go straight from the input into the picture.
     if (IsRawPpm(*head)) {
-        std::optional<QImage> ppm = ReadRawPpm(*head, file, reason, maxPixels);
-        if (ppm && ppm->isNull())
+        const ReadMore rest = [&input](std::uint8_t* out, std::size_t size) { return input.Read(out, size); };
+        std::optional<Raster> ppm = ReadRawPpm(*head, rest, reason, maxPixels);
+        if (ppm && ppm->IsNull())
             *reason = CannotRead(path, *reason);
         if (ppm)
             return *ppm;
     }
-    const std::optional<QByteArray> bytes = ReadRest(file, *head, MaxInputBytes(maxPixels), path, reason);
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        ReadRest(input, std::move(*head), MaxInputBytes(maxPixels), path, reason);
     if (!bytes)
         return {};
     return DecodeInputImage(*bytes, path, reason, maxPixels);
 }
 
-QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QString* reason, std::int64_t maxPixels)
+Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path, std::string* reason,
+                        std::int64_t maxPixels)
 {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) {
@@ -170,29 +185,23 @@ QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QString* r
         return {};
     }
     if (!header->complete) {
-        *reason = CannotRead(path, QStringLiteral("the picture is cut short"));
+        *reason = CannotRead(path, "the picture is cut short");
         return {};
     }
     if (header->height > 0 && header->width > maxPixels / header->height) {
-        *reason = CannotRead(path, TooLarge(header->width, header->height));
+        *reason = CannotRead(path, TooLargeText(header->width, header->height));
         return {};
     }
-    // Qt's own limit, in case its reader takes more than the header said.
-    QImageReader::setAllocationLimit(int(std::min<std::int64_t>(maxPixels * 8 >> 20, 1 << 30) + 1));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, header->format);
-    QImage image;
-    const QSize size = reader.size();
-    if (size.isValid() && size.height() > 0 && size.width() > maxPixels / size.height()) {
-        *reason = CannotRead(path, TooLarge(size.width(), size.height()));
-        return {};
-    }
-    if (FillsGivenImage(header->format) && size.isValid())
-        image = NewLargeImage(size.width(), size.height(), reader.imageFormat());
-    if (!reader.read(&image)) {
-        *reason = CannotRead(path, reader.errorString());
+    using Decoder = Raster (*)(PictureBytes, std::int64_t, std::string*);
+    const Decoder decode = std::strcmp(header->format, "bmp") == 0    ? DecodeBmp
+                           : std::strcmp(header->format, "png") == 0  ? DecodePng
+                           : std::strcmp(header->format, "jpeg") == 0 ? DecodeJpeg
+                           : std::strcmp(header->format, "gif") == 0  ? DecodeGif
+                                                                      : DecodePnm;
+    std::string why;
+    Raster image = decode(bytes, maxPixels, &why);
+    if (image.IsNull()) {
+        *reason = CannotRead(path, why.empty() ? "the picture cannot be decoded" : why);
         return {};
     }
     return image;

@@ -3,13 +3,14 @@
 // input is read once ('-' is standard input, so pipes work), never more
 // bytes than the largest allowed picture can take, and checked before any
 // pixel memory is taken: not cut short, and no larger than the limit. Raw
-// 8-bit PPM comes as Format_RGB888, straight from the file's bytes.
-#include <QByteArray>
-#include <QImage>
-#include <QString>
+// 8-bit PPM comes as Rgb24, straight from the file's bytes.
+#include "image/Raster.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 // 512 MiB of 32-bit pixels: four 8K screens.
 inline constexpr std::int64_t kDefaultMaxPixels = std::int64_t(128) << 20;
@@ -20,9 +21,10 @@ std::int64_t MaxInputBytes(std::int64_t maxPixels);
 
 // The whole input, at most `maxBytes`; nullopt with a reason naming it when
 // it cannot be read, is a folder or holds more.
-std::optional<QByteArray> ReadInputBytes(const QString& path, std::int64_t maxBytes, QString* reason);
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path, std::int64_t maxBytes,
+                                                        std::string* reason);
 
 // Null with a reason that names the file when it can't be read or decoded.
-QImage ReadInputImage(const QString& path, QString* reason, std::int64_t maxPixels = kDefaultMaxPixels);
-QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QString* reason,
+Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t maxPixels = kDefaultMaxPixels);
+Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path, std::string* reason,
                         std::int64_t maxPixels = kDefaultMaxPixels);

@@ -2,8 +2,8 @@
 
 #include "image/OutputFile.h"
 
-#include <QColorSpace>
-
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -54,7 +54,7 @@ void InitDestination(j_compress_ptr info)
 void Flush(Destination* dest, std::size_t bytes)
 {
     const auto* data = reinterpret_cast<const char*>(dest->buffer.data());
-    if (!dest->failed && dest->file->write(data, qint64(bytes)) != qint64(bytes))
+    if (!dest->failed && !dest->file->Write(data, bytes))
         dest->failed = true;
     dest->base.next_output_byte = dest->buffer.data();
     dest->base.free_in_buffer = dest->buffer.size();
@@ -74,45 +74,50 @@ void TermDestination(j_compress_ptr info)
 }
 
 // How the rows are laid out for libjpeg, and the one-byte pictures that are
-// really grey (so they stay one-component files, as Qt's writer made them).
+// really grey (so they stay one-component files, as they always were).
 struct Input {
-    QImage image;
+    Raster image;
     J_COLOR_SPACE space;
     int components;
 };
 
-bool HasGreyTable(const QImage& image)
+bool HasGreyTable(const Raster& image)
 {
-    for (const QRgb c : image.colorTable())
-        if (!qIsGray(c))
+    for (const Argb c : image.ColorTable())
+        if (!ArgbIsGrey(c))
             return false;
     return true;
 }
 
-Input PrepareInput(const QImage& image)
+Input PrepareInput(const Raster& image)
 {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
+    switch (image.Format()) {
+    case PixelFormat::Rgb32:
         return {image, JCS_EXT_BGRX, 4};
-    case QImage::Format_RGB888:
+    case PixelFormat::Rgb24:
         return {image, JCS_EXT_RGB, 3};
-    case QImage::Format_Grayscale8:
+    case PixelFormat::Grey8:
         return {image, JCS_GRAYSCALE, 1};
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
+    case PixelFormat::Mono:
+    case PixelFormat::Indexed8:
         if (HasGreyTable(image))
-            return {image.convertToFormat(QImage::Format_Grayscale8), JCS_GRAYSCALE, 1};
-        return {image.convertToFormat(QImage::Format_RGB32), JCS_EXT_BGRX, 4};
+            return {image.ConvertTo(PixelFormat::Grey8), JCS_GRAYSCALE, 1};
+        return {image.ConvertTo(PixelFormat::Rgb32), JCS_EXT_BGRX, 4};
     default:
-        return {image.convertToFormat(QImage::Format_RGB32), JCS_EXT_BGRX, 4};
+        return {image.ConvertTo(PixelFormat::Rgb32), JCS_EXT_BGRX, 4};
     }
+}
+
+// Halves away from zero, as the density was always rounded.
+int RoundedInt(double value)
+{
+    return int(std::lround(value));
 }
 
 void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions& options)
 {
-    info.image_width = JDIMENSION(input.image.width());
-    info.image_height = JDIMENSION(input.image.height());
+    info.image_width = JDIMENSION(input.image.Width());
+    info.image_height = JDIMENSION(input.image.Height());
     info.input_components = input.components;
     info.in_color_space = input.space;
     jpeg_set_defaults(&info);  // 4:2:0 chroma, the slow exact integer DCT: as cjpeg codes
@@ -120,14 +125,14 @@ void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions
     if (options.progressive)
         jpeg_simple_progression(&info);
     info.density_unit = 1;  // dots per inch, from the picture's own resolution
-    info.X_density = UINT16(qBound(1, qRound(input.image.dotsPerMeterX() * 0.0254), 65535));
-    info.Y_density = UINT16(qBound(1, qRound(input.image.dotsPerMeterY() * 0.0254), 65535));
+    info.X_density = UINT16(std::clamp(RoundedInt(input.image.DotsPerMeterX() * 0.0254), 1, 65535));
+    info.Y_density = UINT16(std::clamp(RoundedInt(input.image.DotsPerMeterY() * 0.0254), 1, 65535));
 }
 
 // Everything between setjmp and the last libjpeg call lives in the caller
 // or in libjpeg's pools, so the jump back skips no destructor.
 bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& dest, const Input& input,
-              const SaveOptions& options, const QByteArray& icc, JSAMPROW* rows)
+              const SaveOptions& options, const std::vector<std::uint8_t>& icc, JSAMPROW* rows)
 {
     if (setjmp(errors.jump))
         return false;
@@ -135,8 +140,8 @@ bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& des
     info.dest = &dest.base;
     Configure(info, input, options);
     jpeg_start_compress(&info, TRUE);
-    if (!icc.isEmpty())
-        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    if (!icc.empty())
+        jpeg_write_icc_profile(&info, icc.data(), unsigned(icc.size()));
     while (info.next_scanline < info.image_height)
         jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
@@ -145,18 +150,18 @@ bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& des
 
 }  // namespace
 
-WriteResult WriteJpegFile(const QImage& image, const QString& path, const SaveOptions& options)
+WriteResult WriteJpegFile(const Raster& image, const std::string& path, const SaveOptions& options)
 {
-    const auto fail = [&](const QString& why) { return WriteResult::CannotWrite(path, why); };
+    const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
     const Input input = PrepareInput(image);
-    if (input.image.isNull() || input.image.width() > JPEG_MAX_DIMENSION || input.image.height() > JPEG_MAX_DIMENSION)
-        return fail(QStringLiteral("the picture is empty or too large for JPEG"));
-    std::vector<JSAMPROW> rows(std::size_t(input.image.height()));
-    for (int y = 0; y < input.image.height(); ++y)  // libjpeg only reads through these
-        rows[std::size_t(y)] = const_cast<JSAMPROW>(input.image.constScanLine(y));
+    if (input.image.IsNull() || input.image.Width() > JPEG_MAX_DIMENSION || input.image.Height() > JPEG_MAX_DIMENSION)
+        return fail("the picture is empty or too large for JPEG");
+    std::vector<JSAMPROW> rows(std::size_t(input.image.Height()));
+    for (int y = 0; y < input.image.Height(); ++y)  // libjpeg only reads through these
+        rows[std::size_t(y)] = const_cast<JSAMPROW>(input.image.ConstLine(y));
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    if (!file.Open())
+        return fail(file.ErrorString());
 
     Destination dest{{}, &file, false, std::vector<JOCTET>(kBufferBytes)};
     dest.base.init_destination = InitDestination;
@@ -167,15 +172,14 @@ WriteResult WriteJpegFile(const QImage& image, const QString& path, const SaveOp
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     errors.base.output_message = OnMessage;
-    const QByteArray icc = input.image.colorSpace().isValid() ? input.image.colorSpace().iccProfile() : QByteArray();
-    const bool coded = Compress(info, errors, dest, input, options, icc, rows.data());
+    const bool coded = Compress(info, errors, dest, input, options, input.image.IccProfile(), rows.data());
     jpeg_destroy_compress(&info);
     // An uncommitted OutputFile removes its temporary file when it goes.
     if (!coded)
-        return fail(QString::fromLocal8Bit(errors.message));
+        return fail(errors.message);
     if (dest.failed)
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+        return fail(file.ErrorString());
+    if (!file.Commit())
+        return fail(file.ErrorString());
     return WriteResult::Success();
 }

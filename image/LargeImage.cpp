@@ -17,47 +17,14 @@ void* MapLarge(std::size_t size)
     if (p == MAP_FAILED)
         return nullptr;
     madvise(p, size, MADV_HUGEPAGE);  // only advice: without it the pages are merely smaller
+    // All pages in one call rather than a fault each as they are first
+    // touched (where the kernel has no large pages to give); older kernels
+    // refuse the advice and fault as before.
+    madvise(p, size, MADV_POPULATE_WRITE);
     return p;
 }
 
-struct Mapping {
-    void* address;
-    std::size_t size;
-};
-
-void Unmap(void* info)
-{
-    auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->address, mapping->size);
-    delete mapping;
-}
-
 }  // namespace
-
-QImage NewLargeImage(int width, int height, QImage::Format format)
-{
-    if (width <= 0 || height <= 0 || format == QImage::Format_Invalid)
-        return {};
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const std::size_t bytesPerLine = ((std::size_t(width) * std::size_t(depth) + 31) / 32) * 4;
-    if (bytesPerLine > std::size_t(std::numeric_limits<int>::max()) ||
-        bytesPerLine > std::numeric_limits<std::size_t>::max() / std::size_t(height))
-        return {};
-    const std::size_t size = bytesPerLine * std::size_t(height);
-    if (size < kLargeBytes)
-        return QImage(width, height, format);
-    void* memory = MapLarge(size);
-    auto* mapping = memory ? new (std::nothrow) Mapping{memory, size} : nullptr;
-    if (!mapping) {
-        if (memory)
-            munmap(memory, size);
-        return QImage(width, height, format);
-    }
-    QImage image(static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine), format, Unmap, mapping);
-    if (image.isNull())  // refused: QImage does not call the cleanup then
-        Unmap(mapping);
-    return image;
-}
 
 LargeBuffer::LargeBuffer(std::size_t size) : m_size(size)
 {

@@ -2,16 +2,9 @@
 // Memory for pictures of several megabytes, which the kernel may back with
 // 2 MB pages. Touching fresh memory otherwise costs one page fault per 4 KB,
 // and on a virtual machine that outweighs reading or writing the pixels.
-#include <QImage>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-// A writable image of that size and format (no colour table yet); an
-// ordinary QImage when small or when the memory cannot be had; null when
-// the size is not valid.
-QImage NewLargeImage(int width, int height, QImage::Format format);
 
 // A block of bytes, zeroed, freed with the object.
 class LargeBuffer {

@@ -3,8 +3,6 @@
 #include "base/ErrorText.h"
 #include "base/SafeFileWriter.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
 }  // namespace
 
-OutputFile::OutputFile(const QString& path) : m_path(path) {}
+OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {}
 
 OutputFile::~OutputFile()
 {
@@ -31,51 +30,52 @@ bool OutputFile::Fail(int error)
 {
     if (m_error == 0) {
         m_error = error;
-        setErrorString(ErrorText(error));
+        m_errorString = ErrorText(error);
     }
     return false;
 }
 
-bool OutputFile::open(OpenMode mode)
+bool OutputFile::Open()
 {
-    if (isOpen() || (mode & ~QIODevice::Unbuffered) != QIODevice::WriteOnly)
+    if (m_open)
         return Fail(EINVAL);
-    const QByteArray native = QFile::encodeName(m_path);
+    const char* native = m_path.c_str();
     struct stat existing {};
     bool opened = false;
-    if (::stat(native.constData(), &existing) == 0) {  // through any links
+    if (::stat(native, &existing) == 0) {  // through any links
         if (S_ISDIR(existing.st_mode)) {
-            setErrorString(QStringLiteral("it is a folder"));
+            m_errorString = "it is a folder";
             m_error = EISDIR;
             return false;
         }
         if (S_ISREG(existing.st_mode)) {
-            opened = OpenSafely(native);
+            opened = OpenSafely();
         } else {
-            opened = OpenSpecial(native);
+            opened = OpenSpecial();
         }
     } else if (errno != ENOENT) {
         return Fail(errno);
     } else {
         struct stat link {};
         // A link to nothing yet: the file is made where it points, as cp does.
-        opened = ::lstat(native.constData(), &link) == 0 ? OpenSpecial(native) : OpenSafely(native);
+        opened = ::lstat(native, &link) == 0 ? OpenSpecial() : OpenSafely();
     }
     if (!opened)
         return false;
     m_buffer.resize(kBufferBytes);
-    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_open = true;
+    return true;
 }
 
-bool OutputFile::OpenSpecial(const QByteArray& native)
+bool OutputFile::OpenSpecial()
 {
-    m_fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     return m_fd >= 0 || Fail(errno);
 }
 
-bool OutputFile::OpenSafely(const QByteArray& target)
+bool OutputFile::OpenSafely()
 {
-    m_writer = std::make_unique<SafeFileWriter>(target.toStdString(), SafeFileWriter::Links::Follow);
+    m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow);
     return m_writer->Open() || Fail(m_writer->Error());
 }
 
@@ -102,25 +102,25 @@ bool OutputFile::Flush()
     return m_error == 0 && WriteAll(m_buffer.data(), used);
 }
 
-qint64 OutputFile::writeData(const char* data, qint64 size)
+bool OutputFile::Write(const void* data, std::size_t size)
 {
     if (m_error != 0 || (m_fd < 0 && !m_writer))
-        return -1;
-    const auto n = std::size_t(size);
-    if (m_used + n > m_buffer.size() && !Flush())
-        return -1;
-    if (n >= m_buffer.size())
-        return WriteAll(data, n) ? size : -1;
-    std::memcpy(m_buffer.data() + m_used, data, n);
-    m_used += n;
-    return size;
+        return false;
+    if (m_used + size > m_buffer.size() && !Flush())
+        return false;
+    if (size >= m_buffer.size())
+        return WriteAll(static_cast<const char*>(data), size);
+    if (size > 0)
+        std::memcpy(m_buffer.data() + m_used, data, size);
+    m_used += size;
+    return true;
 }
 
-bool OutputFile::commit()
+bool OutputFile::Commit()
 {
     if ((m_fd < 0 && !m_writer) || !Flush())
         return false;
-    QIODevice::close();
+    m_open = false;
     if (m_writer) {
         const bool done = m_writer->Commit();
         const int error = m_writer->Error();

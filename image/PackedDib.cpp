@@ -73,101 +73,99 @@ std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size
     return d;
 }
 
-QImage NormalizeForDib(const QImage& image)
+Raster NormalizeForDib(const Raster& image)
 {
-    switch (image.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_Indexed8:
-    case QImage::Format_RGB32:
+    switch (image.Format()) {
+    case PixelFormat::Mono:
+    case PixelFormat::Indexed8:
+    case PixelFormat::Rgb32:
         return image;
-    case QImage::Format_MonoLSB:
-        return image.convertToFormat(QImage::Format_Mono);
-    case QImage::Format_Grayscale8:
-        return image.convertToFormat(QImage::Format_Indexed8);
+    case PixelFormat::Grey8:
+        return image.ConvertTo(PixelFormat::Indexed8);
     default:
-        return image.convertToFormat(QImage::Format_RGB32);
+        return image.ConvertTo(PixelFormat::Rgb32);
     }
 }
 
-int DibBitCountFor(const QImage& image)
+int DibBitCountFor(const Raster& image)
 {
-    const int depth = image.depth();
+    const int depth = image.Depth();
     return depth > 8 ? 24 : depth;
 }
 
-std::size_t WriteDibColorTable(const QImage& image, int bitCount, std::uint8_t* out)
+std::size_t WriteDibColorTable(const Raster& image, int bitCount, std::uint8_t* out)
 {
     if (bitCount > 8)
         return 0;
     const std::size_t entries = std::size_t(1) << bitCount;
     std::memset(out, 0, entries * 4);
-    const QList<QRgb> table = image.colorTable();
-    for (std::size_t i = 0; i < entries && i < std::size_t(table.size()); ++i) {
-        const QRgb c = table[qsizetype(i)];
-        out[4 * i] = static_cast<std::uint8_t>(qBlue(c));
-        out[4 * i + 1] = static_cast<std::uint8_t>(qGreen(c));
-        out[4 * i + 2] = static_cast<std::uint8_t>(qRed(c));
+    const std::vector<Argb>& table = image.ColorTable();
+    for (std::size_t i = 0; i < entries && i < table.size(); ++i) {
+        const Argb c = table[i];
+        out[4 * i] = static_cast<std::uint8_t>(ArgbBlue(c));
+        out[4 * i + 1] = static_cast<std::uint8_t>(ArgbGreen(c));
+        out[4 * i + 2] = static_cast<std::uint8_t>(ArgbRed(c));
     }
     return entries;
 }
 
-void WriteDibRow(const QImage& image, int bitCount, int y, std::uint8_t* out, std::size_t stride)
+void WriteDibRow(const Raster& image, int bitCount, int y, std::uint8_t* out, std::size_t stride)
 {
     std::memset(out, 0, stride);
-    const int width = image.width();
+    const int width = image.Width();
     if (bitCount == 24) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
         for (int x = 0; x < width; ++x, out += 3) {
-            out[0] = static_cast<std::uint8_t>(qBlue(in[x]));
-            out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
-            out[2] = static_cast<std::uint8_t>(qRed(in[x]));
+            out[0] = static_cast<std::uint8_t>(ArgbBlue(in[x]));
+            out[1] = static_cast<std::uint8_t>(ArgbGreen(in[x]));
+            out[2] = static_cast<std::uint8_t>(ArgbRed(in[x]));
         }
         return;
     }
     const std::size_t bits = std::size_t(width) * std::size_t(bitCount);
-    std::memcpy(out, image.constScanLine(y), (bits + 7) / 8);
+    std::memcpy(out, image.ConstLine(y), (bits + 7) / 8);
     if (bits % 8 != 0)  // bits of the last byte past the right edge
         out[bits / 8] &= static_cast<std::uint8_t>(0xFF << (8 - bits % 8));
 }
 
-std::size_t PackedDibSize(const QImage& image)
+std::size_t PackedDibSize(const Raster& image)
 {
     const int bitCount = DibBitCountFor(image);
-    const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.width()));
+    const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.Width()));
     const std::uint64_t tableSize = bitCount > 8 ? 0 : (std::uint64_t(4) << bitCount);
-    const std::uint64_t total = kInfoHeaderSize + tableSize + stride * std::uint64_t(image.height());
-    if (image.isNull() || total + kFileHeaderSize > std::numeric_limits<std::uint32_t>::max())
+    const std::uint64_t total = kInfoHeaderSize + tableSize + stride * std::uint64_t(image.Height());
+    if (image.IsNull() || total + kFileHeaderSize > std::numeric_limits<std::uint32_t>::max())
         return 0;
     return static_cast<std::size_t>(total);
 }
 
-void WritePackedDib(const QImage& image, std::uint8_t* p)
+void WritePackedDib(const Raster& image, std::uint8_t* p)
 {
     const int bitCount = DibBitCountFor(image);
-    const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.width()));
-    const std::uint64_t imageSize = stride * std::uint64_t(image.height());
+    const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.Width()));
+    const std::uint64_t imageSize = stride * std::uint64_t(image.Height());
     const std::uint64_t tableSize = bitCount > 8 ? 0 : (std::uint64_t(4) << bitCount);
     std::memset(p, 0, kInfoHeaderSize);
     WriteLe32(p, kInfoHeaderSize);
-    WriteLe32(p + 4, static_cast<std::uint32_t>(image.width()));
-    WriteLe32(p + 8, static_cast<std::uint32_t>(image.height()));
+    WriteLe32(p + 4, static_cast<std::uint32_t>(image.Width()));
+    WriteLe32(p + 8, static_cast<std::uint32_t>(image.Height()));
     WriteLe16(p + 12, 1);
     WriteLe16(p + 14, static_cast<std::uint16_t>(bitCount));
     WriteLe32(p + 20, static_cast<std::uint32_t>(imageSize));
     WriteDibColorTable(image, bitCount, p + kInfoHeaderSize);
     std::uint8_t* pixels = p + kInfoHeaderSize + tableSize;
-    for (int row = 0; row < image.height(); ++row)  // bottom row first
-        WriteDibRow(image, bitCount, image.height() - 1 - row, pixels + std::size_t(row) * stride,
+    for (int row = 0; row < image.Height(); ++row)  // bottom row first
+        WriteDibRow(image, bitCount, image.Height() - 1 - row, pixels + std::size_t(row) * stride,
                     static_cast<std::size_t>(stride));
 }
 
-QByteArray MakePackedDib(const QImage& source)
+std::vector<std::uint8_t> MakePackedDib(const Raster& source)
 {
-    const QImage image = NormalizeForDib(source);
+    const Raster image = NormalizeForDib(source);
     const std::size_t size = PackedDibSize(image);
     if (size == 0)
         return {};
-    QByteArray dib(static_cast<qsizetype>(size), Qt::Uninitialized);
-    WritePackedDib(image, reinterpret_cast<std::uint8_t*>(dib.data()));
+    std::vector<std::uint8_t> dib(size);
+    WritePackedDib(image, dib.data());
     return dib;
 }

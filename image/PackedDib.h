@@ -1,13 +1,13 @@
 #pragma once
 // Packed device-independent bitmaps: a 40-byte info header, a colour table
 // and bottom-up pixel rows padded to 4 bytes, little-endian throughout.
-#include <QByteArray>
-#include <QImage>
+#include "image/Raster.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct RgbQuad {
     std::uint8_t blue = 0;
@@ -43,29 +43,29 @@ constexpr std::uint64_t DibStride(std::uint64_t bitCount, std::uint64_t width)
 
 // The depth a BMP keeps for an image: 1 and 8 bits with their table, any
 // deeper image as 24 bits.
-int DibBitCountFor(const QImage& image);
+int DibBitCountFor(const Raster& image);
 
 // The image as a packed DIB at DibBitCountFor's depth, colours used 0 and
 // the full 2^bits table (none for 24 bits); empty when it would not fit the
 // format's 32-bit sizes.
-QByteArray MakePackedDib(const QImage& image);
+std::vector<std::uint8_t> MakePackedDib(const Raster& image);
 // The same in two steps, for callers that hold the bytes elsewhere: the
 // size (0 when it would not fit) of an image already through
 // NormalizeForDib, and the DIB written to that many bytes.
-std::size_t PackedDibSize(const QImage& image);
-void WritePackedDib(const QImage& image, std::uint8_t* out);
+std::size_t PackedDibSize(const Raster& image);
+void WritePackedDib(const Raster& image, std::uint8_t* out);
 
 // The colour table entries a DIB of this depth carries for the image
 // (2^bits entries, unused ones zero); empty for 24 bits.
-std::size_t WriteDibColorTable(const QImage& image, int bitCount, std::uint8_t* out);
+std::size_t WriteDibColorTable(const Raster& image, int bitCount, std::uint8_t* out);
 
 // Picture row y (0 = top) as a DIB row of the given depth, padding zeroed.
-void WriteDibRow(const QImage& image, int bitCount, int y, std::uint8_t* out, std::size_t stride);
+void WriteDibRow(const Raster& image, int bitCount, int y, std::uint8_t* out, std::size_t stride);
 
-// Brings any image to one of the forms the DIB code handles: Format_Mono,
-// Format_Indexed8 (with a colour table) or Format_RGB32 (alpha dropped, as a
+// Brings any image to one of the forms the DIB code handles: Mono,
+// Indexed8 (with a colour table) or Rgb32 (alpha dropped, as a
 // screen bitmap has none).
-QImage NormalizeForDib(const QImage& image);
+Raster NormalizeForDib(const Raster& image);
 
 std::uint32_t ReadLe32(const std::uint8_t* p);
 std::uint16_t ReadLe16(const std::uint8_t* p);

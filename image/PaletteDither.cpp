@@ -1,6 +1,5 @@
 #include "image/PaletteDither.h"
 
-#include "image/LargeImage.h"
 
 #include <algorithm>
 #include <climits>
@@ -113,7 +112,7 @@ std::uint32_t ColorOf(Lanes lanes)
 // this row leaves for the next. Along the row the errors are kept in
 // registers: what goes right (7/16 of the previous pixel's error), and the
 // two columns below that still wait for more.
-void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const Lanes* above, Lanes* below,
+void DiffuseRow(const Argb* in, std::uint8_t* dst, int width, const Lanes* above, Lanes* below,
                 NearestPaletteIndex& nearest, const Lanes* palette)
 {
     const Lanes zero{}, top = zero + 255, half = zero + 8;
@@ -138,19 +137,19 @@ void DiffuseRow(const QRgb* in, std::uint8_t* dst, int width, const Lanes* above
 
 }  // namespace
 
-QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned count, bool errorDiffusion)
+Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned count, bool errorDiffusion)
 {
-    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+    const Raster image = source.Format() == PixelFormat::Rgb32 || source.Format() == PixelFormat::Argb32
                              ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width(), height = image.height();
-    QImage out = NewLargeImage(width, height, QImage::Format_Indexed8);
-    if (out.isNull() || count == 0 || count > 256)
+                             : source.ConvertTo(PixelFormat::Rgb32);
+    const int width = image.Width(), height = image.Height();
+    Raster out(width, height, PixelFormat::Indexed8);
+    if (out.IsNull() || count == 0 || count > 256)
         return {};
-    QList<QRgb> table;
+    std::vector<Argb> table;
     for (unsigned i = 0; i < count; ++i)
-        table.push_back(qRgb(palette[i].red, palette[i].green, palette[i].blue));
-    out.setColorTable(table);
+        table.push_back(MakeArgb(palette[i].red, palette[i].green, palette[i].blue));
+    out.SetColorTable(table);
     NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
@@ -159,14 +158,14 @@ QImage ReduceToPalette(const QImage& source, const RgbQuad* palette, unsigned co
     // Errors for this row and the next, from column -1.
     std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::uint8_t* dst = out.scanLine(y);
+        const auto* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
+        std::uint8_t* dst = out.Line(y);
         if (errorDiffusion) {
             DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, entries.data());
             thisRow.swap(nextRow);
         } else {
             for (int x = 0; x < width; ++x)
-                dst[x] = nearest.Find(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+                dst[x] = nearest.Find(ArgbRed(in[x]), ArgbGreen(in[x]), ArgbBlue(in[x]));
         }
     }
     return out;

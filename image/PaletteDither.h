@@ -1,9 +1,8 @@
 #pragma once
 // Maps an image onto a fixed palette, with or without Floyd-Steinberg error
-// diffusion (Qt's own conversion to a given colour table does not dither).
+// diffusion.
 #include "image/PackedDib.h"
-
-#include <QImage>
+#include "image/Raster.h"
 
 #include <array>
 #include <cstdint>
@@ -58,4 +57,4 @@ private:
 // diffusion, each pixel's error against its chosen entry goes 7/16 right,
 // 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
 // bottom; carried errors are added rounded to the nearest whole value).
-QImage ReduceToPalette(const QImage& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);
+Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);

@@ -10,10 +10,7 @@ namespace {
 // the reader "short" and yields zeros from then on.
 class ByteReader {
 public:
-    explicit ByteReader(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const std::uint8_t*>(bytes.constData())), m_size(std::size_t(bytes.size()))
-    {
-    }
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
     bool Has(std::size_t n) const { return !m_short && n <= m_size - m_at; }
     bool Skip(std::uint64_t n)
     {
@@ -66,16 +63,17 @@ PictureHeader Whole(PictureHeader h)
     return h;
 }
 
-bool StartsWith(const QByteArray& bytes, const char* magic)
+bool StartsWith(std::span<const std::uint8_t> bytes, const char* magic)
 {
-    return bytes.startsWith(QByteArray::fromRawData(magic, qsizetype(std::strlen(magic))));
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
-PictureHeader Bmp(const QByteArray& bytes)
+PictureHeader Bmp(std::span<const std::uint8_t> bytes)
 {
     PictureHeader h{"bmp"};
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const std::size_t size = std::size_t(bytes.size());
+    const std::uint8_t* p = bytes.data();
+    const std::size_t size = bytes.size();
     if (size < kFileHeaderSize + 4)
         return h;
     const std::uint32_t pixelOffset = ReadLe32(p + 10);
@@ -107,7 +105,7 @@ PictureHeader Bmp(const QByteArray& bytes)
     return h;
 }
 
-PictureHeader Png(const QByteArray& bytes)
+PictureHeader Png(std::span<const std::uint8_t> bytes)
 {
     PictureHeader h{"png"};
     ByteReader r(bytes);
@@ -155,7 +153,7 @@ bool SkipScan(ByteReader& r)
     return false;
 }
 
-PictureHeader Jpeg(const QByteArray& bytes)
+PictureHeader Jpeg(std::span<const std::uint8_t> bytes)
 {
     PictureHeader h{"jpeg"};
     ByteReader r(bytes);
@@ -205,7 +203,7 @@ bool SkipSubBlocks(ByteReader& r)
     }
 }
 
-PictureHeader Gif(const QByteArray& bytes)
+PictureHeader Gif(std::span<const std::uint8_t> bytes)
 {
     PictureHeader h{"gif"};
     ByteReader r(bytes);
@@ -245,11 +243,11 @@ PictureHeader Gif(const QByteArray& bytes)
 
 // "P1" to "P6": width, height and (but for bitmaps) the largest sample,
 // each after white space and comments, then one white space byte.
-PictureHeader Pnm(const QByteArray& bytes)
+PictureHeader Pnm(std::span<const std::uint8_t> bytes)
 {
     PictureHeader h{"ppm"};
-    const char kind = bytes[1];
-    qsizetype at = 2;
+    const char kind = char(bytes[1]);
+    std::size_t at = 2;
     auto number = [&]() -> std::int64_t {
         while (at < bytes.size()) {
             if (bytes[at] == '#') {
@@ -283,13 +281,13 @@ PictureHeader Pnm(const QByteArray& bytes)
         return Whole(h);
     const std::int64_t sampleBytes = maxval > 255 ? 2 : 1;
     const std::int64_t rowBytes = kind == '4' ? (h.width + 7) / 8 : h.width * sampleBytes * (kind == '6' ? 3 : 1);
-    h.complete = h.height == 0 || rowBytes <= (bytes.size() - at) / h.height;
+    h.complete = h.height == 0 || rowBytes <= std::int64_t(bytes.size() - at) / h.height;
     return h;
 }
 
 }  // namespace
 
-std::optional<PictureHeader> ReadPictureHeader(const QByteArray& bytes)
+std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> bytes)
 {
     if (StartsWith(bytes, "BM"))
         return Bmp(bytes);

@@ -187,35 +187,35 @@ void PngBytes::Reserve(std::size_t capacity)
 std::size_t PngRows::RowBytes() const
 {
     const std::size_t channels = colorType == 2 ? 3 : colorType == 6 ? 4 : colorType == 4 ? 2 : 1;
-    return (std::size_t(image.width()) * channels * bitDepth + 7) / 8;
+    return (std::size_t(image.Width()) * channels * bitDepth + 7) / 8;
 }
 
 unsigned PngRows::BytesPerPixel() const
 {
-    return unsigned(std::max<std::size_t>(1, RowBytes() / std::size_t(image.width())));
+    return unsigned(std::max<std::size_t>(1, RowBytes() / std::size_t(image.Width())));
 }
 
 bool PngRows::Filtered() const { return colorType != 3 && bitDepth == 8; }
 
 void PngRows::Pack(int y, std::uint8_t* out) const
 {
-    const uchar* line = image.constScanLine(y);
-    const auto* pixels = reinterpret_cast<const QRgb*>(line);
-    const int width = image.width();
+    const std::uint8_t* line = image.ConstLine(y);
+    const auto* pixels = reinterpret_cast<const Argb*>(line);
+    const int width = image.Width();
     switch (packing) {
     case PngPacking::Bgrx:
         for (int x = 0; x < width; ++x, out += 3) {
-            out[0] = std::uint8_t(qRed(pixels[x]));
-            out[1] = std::uint8_t(qGreen(pixels[x]));
-            out[2] = std::uint8_t(qBlue(pixels[x]));
+            out[0] = std::uint8_t(ArgbRed(pixels[x]));
+            out[1] = std::uint8_t(ArgbGreen(pixels[x]));
+            out[2] = std::uint8_t(ArgbBlue(pixels[x]));
         }
         break;
     case PngPacking::Bgra:
         for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = std::uint8_t(qRed(pixels[x]));
-            out[1] = std::uint8_t(qGreen(pixels[x]));
-            out[2] = std::uint8_t(qBlue(pixels[x]));
-            out[3] = std::uint8_t(qAlpha(pixels[x]));
+            out[0] = std::uint8_t(ArgbRed(pixels[x]));
+            out[1] = std::uint8_t(ArgbGreen(pixels[x]));
+            out[2] = std::uint8_t(ArgbBlue(pixels[x]));
+            out[3] = std::uint8_t(ArgbAlpha(pixels[x]));
         }
         break;
     case PngPacking::Copy:
@@ -229,9 +229,9 @@ void PngRows::Pack(int y, std::uint8_t* out) const
 
 void PngRows::PackSampleRow(int y, std::uint8_t* out) const
 {
-    const uchar* line = image.constScanLine(y);
-    const auto* pixels = reinterpret_cast<const QRgb*>(line);
-    const int width = image.width();
+    const std::uint8_t* line = image.ConstLine(y);
+    const auto* pixels = reinterpret_cast<const Argb*>(line);
+    const int width = image.Width();
     const int step = GreyStep(bitDepth);
     // Threads pack rows at once, each into its own samples (reached once:
     // a thread-local object costs a call each time it is named).
@@ -240,7 +240,7 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     std::uint8_t* const samples = buffer.data();
     switch (packing) {
     case PngPacking::Indexes: {
-        QRgb last = pixels[0];
+        Argb last = pixels[0];
         std::uint8_t index = colors->IndexOf(last);
         for (int x = 0; x < width; ++x) {
             if (pixels[x] != last)  // runs of one colour need no lookup
@@ -251,12 +251,12 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     }
     case PngPacking::Greys:
         for (int x = 0; x < width; ++x)
-            samples[x] = std::uint8_t(qBlue(pixels[x]) / step);
+            samples[x] = std::uint8_t(ArgbBlue(pixels[x]) / step);
         break;
     case PngPacking::GreyBytes: {
-        const QList<QRgb> table = image.colorTable();
+        const std::vector<Argb>& table = image.ColorTable();
         for (int x = 0; x < width; ++x)  // past the table's end is black
-            samples[x] = std::uint8_t(line[x] < table.size() ? qBlue(table[line[x]]) / step : 0);
+            samples[x] = std::uint8_t(line[x] < table.size() ? ArgbBlue(table[line[x]]) / step : 0);
         break;
     }
     default:
@@ -270,7 +270,7 @@ void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngB
 {
     try {
         if (!CodeBand(rows, firstRow, endRow, last, band)) {
-            band.error = QStringLiteral("zlib failed (out of memory?)");
+            band.error = "zlib failed (out of memory?)";
             return;
         }
         const uLong idat = crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
@@ -278,6 +278,6 @@ void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngB
             band.crcs.push_back(std::uint32_t(
                 crc32_z(idat, band.data.data() + begin, std::min(kPngIdatBytes, band.data.size() - begin))));
     } catch (const std::bad_alloc&) {
-        band.error = QStringLiteral("out of memory");
+        band.error = "out of memory";
     }
 }

@@ -7,13 +7,12 @@
 // put one after another are the stream; their Adler-32 sums combine into
 // the stream's check value.
 #include "image/PngColors.h"
-
-#include <QImage>
-#include <QString>
+#include "image/Raster.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // How a row of the picture becomes a row of the PNG.
@@ -29,7 +28,7 @@ enum class PngPacking : std::uint8_t {
 };
 
 struct PngRows {
-    QImage image;
+    Raster image;
     std::uint8_t colorType;  // as in IHDR
     std::uint8_t bitDepth;
     PngPacking packing;
@@ -73,7 +72,7 @@ struct PngBand {
     std::vector<std::uint32_t> crcs;  // of each IDAT chunk the data is cut into
     unsigned long adler = 1;          // Adler-32 of this band's filtered rows
     std::size_t filteredBytes = 0;
-    QString error;  // set when the band could not be coded
+    std::string error;  // set when the band could not be coded
 };
 
 // Codes rows [firstRow, endRow); `last` ends the deflate stream.

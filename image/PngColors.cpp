@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const QImage& image, bool alpha)
+std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const Raster& image, bool alpha)
 {
     auto index = std::make_shared<PngColorIndex>();
-    const QRgb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
-    const int width = image.width(), height = image.height();
+    const Argb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
+    const int width = image.Width(), height = image.Height();
     for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        QRgb last = ~(pixels[0] | opaque);  // differs from the first pixel
+        const auto* pixels = reinterpret_cast<const Argb*>(image.ConstLine(y));
+        Argb last = ~(pixels[0] | opaque);  // differs from the first pixel
         for (int x = 0; x < width; ++x) {
-            const QRgb color = pixels[x] | opaque;
+            const Argb color = pixels[x] | opaque;
             if (color == last)  // runs are the rule on screens: one lookup each
                 continue;
             last = color;
@@ -24,24 +24,24 @@ std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const QImage& image,
                 return nullptr;
             index->m_keys[slot] = color;
             index->m_indexes[slot] = std::int16_t(index->m_colors.size());
-            index->m_colors.append(color);
+            index->m_colors.push_back(color);
         }
     }
     return index;
 }
 
-bool AllGrey(const QList<QRgb>& colors)
+bool AllGrey(const std::vector<Argb>& colors)
 {
-    return std::all_of(colors.begin(), colors.end(), [](QRgb c) {
-        return qAlpha(c) == 255 && qRed(c) == qBlue(c) && qGreen(c) == qBlue(c);
+    return std::all_of(colors.begin(), colors.end(), [](Argb c) {
+        return ArgbAlpha(c) == 255 && ArgbRed(c) == ArgbBlue(c) && ArgbGreen(c) == ArgbBlue(c);
     });
 }
 
-std::uint8_t GreyDepth(const QList<QRgb>& greys)
+std::uint8_t GreyDepth(const std::vector<Argb>& greys)
 {
     for (const std::uint8_t depth : {1, 2, 4}) {
         const int step = GreyStep(depth);
-        if (std::all_of(greys.begin(), greys.end(), [step](QRgb c) { return qBlue(c) % step == 0; }))
+        if (std::all_of(greys.begin(), greys.end(), [step](Argb c) { return ArgbBlue(c) % step == 0; }))
             return depth;
     }
     return 8;

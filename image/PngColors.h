@@ -5,9 +5,7 @@
 // pixel that still hold every value exactly; otherwise full colour. Screen
 // text on a flat ground is the common case: a few hundred anti-aliasing
 // shades, a third of the bytes as a palette.
-#include <QImage>
-#include <QList>
-#include <QRgb>
+#include "image/Raster.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,13 +17,13 @@ class PngColorIndex {
 public:
     // The colours of a 32-bit picture's pixels (alpha kept when `alpha`,
     // else taken as opaque); null when there are more than 256.
-    static std::shared_ptr<const PngColorIndex> Collect(const QImage& image, bool alpha);
+    static std::shared_ptr<const PngColorIndex> Collect(const Raster& image, bool alpha);
 
-    const QList<QRgb>& Colors() const { return m_colors; }  // in index order
+    const std::vector<Argb>& Colors() const { return m_colors; }  // in index order
     // Of a pixel that is there; inline, as packing asks for every change of colour.
-    std::uint8_t IndexOf(QRgb pixel) const
+    std::uint8_t IndexOf(Argb pixel) const
     {
-        const QRgb color = pixel | m_opaque;
+        const Argb color = pixel | m_opaque;
         std::size_t slot = Slot(color);
         while (m_indexes[slot] >= 0 && m_keys[slot] != color)
             slot = (slot + 1) & (kSlots - 1);
@@ -34,19 +32,19 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 1024;  // a power of two, four times the most colours
-    static std::size_t Slot(QRgb color) { return (color * 0x9E3779B1u) >> 22; }
+    static std::size_t Slot(Argb color) { return (color * 0x9E3779B1u) >> 22; }
 
-    QRgb m_opaque = 0;  // or'ed into each pixel when alpha is not kept
-    QList<QRgb> m_colors;
-    std::vector<QRgb> m_keys = std::vector<QRgb>(kSlots);
+    Argb m_opaque = 0;  // or'ed into each pixel when alpha is not kept
+    std::vector<Argb> m_colors;
+    std::vector<Argb> m_keys = std::vector<Argb>(kSlots);
     std::vector<std::int16_t> m_indexes = std::vector<std::int16_t>(kSlots, -1);
 };
 
 // Every colour opaque and grey: the picture can be written as greyscale.
-bool AllGrey(const QList<QRgb>& colors);
+bool AllGrey(const std::vector<Argb>& colors);
 // The fewest bits per grey sample that hold every one of `greys` exactly (1,
 // 2, 4 or 8): a 1-bit sample is 0 or 255, a 2-bit one a multiple of 85, ...
-std::uint8_t GreyDepth(const QList<QRgb>& greys);
+std::uint8_t GreyDepth(const std::vector<Argb>& greys);
 // What one step of a `depth`-bit grey sample is in 8 bits.
 inline int GreyStep(std::uint8_t depth) { return 255 / ((1 << depth) - 1); }
 

@@ -4,8 +4,6 @@
 #include "image/PngBands.h"
 #include "image/PngColors.h"
 
-#include <QColorSpace>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -24,28 +22,28 @@ namespace {
 constexpr std::size_t kMinBandBytes = std::size_t(512) << 10;
 constexpr unsigned kMaxBands = 8;
 
-PngRows FullColor(const QImage& source)
+PngRows FullColor(const Raster& source)
 {
-    switch (source.format()) {
-    case QImage::Format_RGB32:
+    switch (source.Format()) {
+    case PixelFormat::Rgb32:
         return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
-    case QImage::Format_ARGB32:
+    case PixelFormat::Argb32:
         return {source, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, PngPacking::Bgra};
     default:
-        if (source.hasAlphaChannel())  // premultiplied pictures are stored straight, as PNG wants
-            return {source.convertToFormat(QImage::Format_ARGB32), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8,
+        if (source.HasAlphaChannel())  // premultiplied pictures are stored straight, as PNG wants
+            return {source.ConvertTo(PixelFormat::Argb32), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8,
                     PngPacking::Bgra};
-        return {source.convertToFormat(QImage::Format_RGB32), SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
+        return {source.ConvertTo(PixelFormat::Rgb32), SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
     }
 }
 
 // One more than the highest index the pixels use.
-int UsedIndexes(const QImage& image)
+int UsedIndexes(const Raster& image)
 {
     int used = 0;
-    for (int y = 0; y < image.height() && used < 256; ++y) {
-        const uchar* line = image.constScanLine(y);
-        used = std::max(used, int(*std::max_element(line, line + image.width())) + 1);
+    for (int y = 0; y < image.Height() && used < 256; ++y) {
+        const std::uint8_t* line = image.ConstLine(y);
+        used = std::max(used, int(*std::max_element(line, line + image.Width())) + 1);
     }
     return used;
 }
@@ -53,32 +51,31 @@ int UsedIndexes(const QImage& image)
 // Palette pictures keep their indexes in as few bits as hold them, or
 // become greyscale when every colour they use is an opaque grey (an index
 // past the table's end is black).
-PngRows FromPalette(const QImage& source)
+PngRows FromPalette(const Raster& source)
 {
     const int used = UsedIndexes(source);
-    QList<QRgb> colors = source.colorTable().mid(0, used);
-    colors.resize(used, qRgb(0, 0, 0));
+    const std::vector<Argb>& table = source.ColorTable();
+    std::vector<Argb> colors(table.begin(), table.begin() + std::min<std::ptrdiff_t>(used, std::ptrdiff_t(table.size())));
+    colors.resize(std::size_t(used), MakeArgb(0, 0, 0));
     if (!AllGrey(colors))
         return {source, SPNG_COLOR_TYPE_INDEXED, IndexDepth(used), PngPacking::IndexBytes};
     return {source, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors), PngPacking::GreyBytes};
 }
 
-PngRows ChooseRows(const QImage& source)
+PngRows ChooseRows(const Raster& source)
 {
-    switch (source.format()) {
-    case QImage::Format_Grayscale8:
+    switch (source.Format()) {
+    case PixelFormat::Grey8:
         return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
-    case QImage::Format_Indexed8:
+    case PixelFormat::Indexed8:
         return FromPalette(source);
-    case QImage::Format_Mono:  // most significant bit first, as PNG packs pixels
+    case PixelFormat::Mono:  // most significant bit first, as PNG packs pixels
         return {source, SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
-    case QImage::Format_MonoLSB:
-        return {source.convertToFormat(QImage::Format_Mono), SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
     default:
         break;
     }
     PngRows rows = FullColor(source);
-    if (rows.image.isNull())
+    if (rows.image.IsNull())
         return rows;
     std::shared_ptr<const PngColorIndex> colors =
         PngColorIndex::Collect(rows.image, rows.packing == PngPacking::Bgra);
@@ -93,13 +90,13 @@ PngRows ChooseRows(const QImage& source)
 // The palette covers every index the pixels use, so that no reader meets
 // an index past its end (a picture's table may be shorter than its pixels
 // assume; missing entries are black), and no more than the bit depth holds.
-QList<QRgb> PaletteOf(const PngRows& rows)
+std::vector<Argb> PaletteOf(const PngRows& rows)
 {
     if (rows.colors)
         return rows.colors->Colors();
     const int used = rows.bitDepth == 1 ? 2 : UsedIndexes(rows.image);
-    QList<QRgb> table = rows.image.colorTable();
-    table.resize(std::clamp(int(table.size()), used, 1 << rows.bitDepth), qRgb(0, 0, 0));
+    std::vector<Argb> table = rows.image.ColorTable();
+    table.resize(std::size_t(std::clamp(int(table.size()), used, 1 << rows.bitDepth)), MakeArgb(0, 0, 0));
     return table;
 }
 
@@ -115,15 +112,15 @@ struct SpngDeleter {
 
 int SetPalette(spng_ctx* ctx, const PngRows& rows)
 {
-    const QList<QRgb> table = PaletteOf(rows);
+    const std::vector<Argb> table = PaletteOf(rows);
     spng_plte plte{};
     spng_trns trns{};
     plte.n_entries = std::uint32_t(table.size());
     for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
-        const QRgb c = table[qsizetype(i)];
-        plte.entries[i] = {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)), 255};
-        trns.type3_alpha[i] = std::uint8_t(qAlpha(c));
-        if (qAlpha(c) != 255)
+        const Argb c = table[i];
+        plte.entries[i] = {std::uint8_t(ArgbRed(c)), std::uint8_t(ArgbGreen(c)), std::uint8_t(ArgbBlue(c)), 255};
+        trns.type3_alpha[i] = std::uint8_t(ArgbAlpha(c));
+        if (ArgbAlpha(c) != 255)
             trns.n_type3_entries = i + 1;
     }
     int error = spng_set_plte(ctx, &plte);
@@ -134,35 +131,35 @@ int SetPalette(spng_ctx* ctx, const PngRows& rows)
 
 // Signature, IHDR and the chunks before the image data, through libspng;
 // `failure` gets libspng's reason when it refuses.
-std::string EncodeHeader(const PngRows& rows, QString& failure)
+std::string EncodeHeader(const PngRows& rows, std::string& failure)
 {
     std::string bytes;
     const std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
-        failure = QStringLiteral("out of memory");
+        failure = "out of memory";
         return {};
     }
-    const QImage& image = rows.image;
-    spng_ihdr ihdr{std::uint32_t(image.width()), std::uint32_t(image.height()), rows.bitDepth, rows.colorType, 0, 0, 0};
+    const Raster& image = rows.image;
+    spng_ihdr ihdr{std::uint32_t(image.Width()), std::uint32_t(image.Height()), rows.bitDepth, rows.colorType, 0, 0, 0};
     int error = spng_set_png_stream(ctx.get(), AppendBytes, &bytes);
     if (!error)
         error = spng_set_ihdr(ctx.get(), &ihdr);
     if (!error && rows.colorType == SPNG_COLOR_TYPE_INDEXED)
         error = SetPalette(ctx.get(), rows);
-    if (!error && (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0)) {
-        spng_phys phys{std::uint32_t(std::max(image.dotsPerMeterX(), 0)),
-                       std::uint32_t(std::max(image.dotsPerMeterY(), 0)), 1};
+    if (!error && (image.DotsPerMeterX() > 0 || image.DotsPerMeterY() > 0)) {
+        spng_phys phys{std::uint32_t(std::max(image.DotsPerMeterX(), 0)),
+                       std::uint32_t(std::max(image.DotsPerMeterY(), 0)), 1};
         error = spng_set_phys(ctx.get(), &phys);
     }
-    QByteArray profile = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    if (!error && !profile.isEmpty()) {
-        spng_iccp iccp{"ICC profile", std::size_t(profile.size()), profile.data()};
+    std::vector<std::uint8_t> profile = image.IccProfile();  // libspng takes it writable
+    if (!error && !profile.empty()) {
+        spng_iccp iccp{"ICC profile", profile.size(), reinterpret_cast<char*>(profile.data())};
         error = spng_set_iccp(ctx.get(), &iccp);
     }
     if (!error)
         error = spng_encode_chunks(ctx.get());
     if (error) {
-        failure = QString::fromLatin1(spng_strerror(error));
+        failure = spng_strerror(error);
         return {};
     }
     return bytes;
@@ -176,7 +173,7 @@ void PutU32(std::uint8_t* out, std::uint32_t value)
     out[3] = std::uint8_t(value);
 }
 
-bool WriteChunk(QIODevice& file, const char (&type)[5], const std::uint8_t* data, std::size_t length,
+bool WriteChunk(OutputFile& file, const char (&type)[5], const std::uint8_t* data, std::size_t length,
                 std::uint32_t crc)
 {
     std::array<std::uint8_t, 8> head{};
@@ -184,14 +181,12 @@ bool WriteChunk(QIODevice& file, const char (&type)[5], const std::uint8_t* data
     std::copy(type, type + 4, head.begin() + 4);
     std::array<std::uint8_t, 4> tail{};
     PutU32(tail.data(), crc);
-    return file.write(reinterpret_cast<const char*>(head.data()), 8) == 8 &&
-           (length == 0 || file.write(reinterpret_cast<const char*>(data), qint64(length)) == qint64(length)) &&
-           file.write(reinterpret_cast<const char*>(tail.data()), 4) == 4;
+    return file.Write(head.data(), 8) && (length == 0 || file.Write(data, length)) && file.Write(tail.data(), 4);
 }
 
 unsigned BandCount(const PngRows& rows)
 {
-    const std::size_t bytes = (rows.RowBytes() + 1) * std::size_t(rows.image.height());
+    const std::size_t bytes = (rows.RowBytes() + 1) * std::size_t(rows.image.Height());
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBands);
     return unsigned(std::clamp<std::size_t>(bytes / kMinBandBytes, 1, cores));
 }
@@ -201,7 +196,7 @@ unsigned BandCount(const PngRows& rows)
 std::vector<PngBand> CompressBands(const PngRows& rows)
 {
     const unsigned count = BandCount(rows);
-    const int height = rows.image.height();
+    const int height = rows.image.Height();
     std::vector<PngBand> bands(count);
     std::vector<std::thread> threads;
     std::vector<unsigned> inlineBands;
@@ -224,7 +219,7 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     return bands;
 }
 
-bool WriteImageData(QIODevice& file, const std::vector<PngBand>& bands)
+bool WriteImageData(OutputFile& file, const std::vector<PngBand>& bands)
 {
     uLong adler = adler32(0, nullptr, 0);
     for (const PngBand& band : bands) {
@@ -245,26 +240,25 @@ bool WriteImageData(QIODevice& file, const std::vector<PngBand>& bands)
 
 }  // namespace
 
-WriteResult WritePngFile(const QImage& image, const QString& path)
+WriteResult WritePngFile(const Raster& image, const std::string& path)
 {
-    const auto fail = [&](const QString& why) { return WriteResult::CannotWrite(path, why); };
+    const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
     const PngRows rows = ChooseRows(image);
-    if (rows.image.isNull())
-        return fail(QStringLiteral("the picture is empty or too large for memory"));
-    QString failure;
+    if (rows.image.IsNull())
+        return fail("the picture is empty or too large for memory");
+    std::string failure;
     const std::string header = EncodeHeader(rows, failure);
     if (header.empty())
         return fail(failure);
     // An uncommitted OutputFile removes its temporary file when it goes.
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    if (!file.Open())
+        return fail(file.ErrorString());
     const std::vector<PngBand> bands = CompressBands(rows);
     for (const PngBand& band : bands)
-        if (!band.error.isEmpty())
+        if (!band.error.empty())
             return fail(band.error);
-    if (file.write(header.data(), qint64(header.size())) != qint64(header.size()) || !WriteImageData(file, bands) ||
-        !file.commit())
-        return fail(file.errorString());
+    if (!file.Write(header.data(), header.size()) || !WriteImageData(file, bands) || !file.Commit())
+        return fail(file.ErrorString());
     return WriteResult::Success();
 }

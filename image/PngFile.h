@@ -10,12 +10,12 @@
 // rows is coded for matches, or, where the filtered rows look like noise
 // (photographs), only for its byte frequencies, which there is as small and
 // several times quicker.
+#include "image/Raster.h"
 #include "image/WriteResult.h"
 
-#include <QImage>
-#include <QString>
+#include <string>
 
 // Writes through a temporary file beside `path` that becomes `path` only
 // when everything went well; otherwise nothing is left and the reason says
 // why (a rejected header, no memory, a short write, a failed rename).
-WriteResult WritePngFile(const QImage& image, const QString& path);
+WriteResult WritePngFile(const Raster& image, const std::string& path);

@@ -4,28 +4,32 @@
 #include "image/InputImage.h"
 #include "image/PackedDib.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 // A BMP file's DIB as stored (after its file header); any other picture as
 // the 24-bit DIB of its pixels. nullopt with a reason when unreadable.
-std::optional<QByteArray> LoadPackedDib(const QString& path, QString* reason)
+std::optional<std::vector<std::uint8_t>> LoadPackedDib(const std::string& path, std::string* reason)
 {
-    const std::optional<QByteArray> bytes = ReadInputBytes(path, MaxInputBytes(kDefaultMaxPixels), reason);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadInputBytes(path, MaxInputBytes(kDefaultMaxPixels), reason);
     if (!bytes)
         return std::nullopt;
-    if (bytes->startsWith("BM"))
-        return bytes->mid(kFileHeaderSize);
-    const QImage image = DecodeInputImage(*bytes, path, reason);
-    if (image.isNull())
+    if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
+        bytes->erase(bytes->begin(), bytes->begin() + std::ptrdiff_t(std::min<std::size_t>(kFileHeaderSize, bytes->size())));
+        return bytes;
+    }
+    const Raster image = DecodeInputImage(*bytes, path, reason);
+    if (image.IsNull())
         return std::nullopt;
-    QByteArray dib = MakePackedDib(image.convertToFormat(QImage::Format_RGB32));
-    if (dib.isEmpty()) {
-        *reason = QStringLiteral("'%1' is too large").arg(path);
+    std::vector<std::uint8_t> dib = MakePackedDib(image.ConvertTo(PixelFormat::Rgb32));
+    if (dib.empty()) {
+        *reason = "'" + path + "' is too large";
         return std::nullopt;
     }
     return dib;
@@ -47,14 +51,14 @@ int RunQuantizeCommand(int argc, char** argv)
         std::fprintf(stderr, "usage: huelet %s\n", kQuantizeCommandUsage);
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[0]);
-    QString reason;
-    const std::optional<QByteArray> dib = LoadPackedDib(path, &reason);
+    const std::string path = argv[0];
+    std::string reason;
+    const std::optional<std::vector<std::uint8_t>> dib = LoadPackedDib(path, &reason);
     if (!dib) {
-        std::fprintf(stderr, "huelet quantize: %s\n", qPrintable(reason));
+        std::fprintf(stderr, "huelet quantize: %s\n", reason.c_str());
         return 1;
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(dib->constData());
+    const std::uint8_t* data = dib->data();
     std::string why;
     const std::optional<DibLayout> layout = ReadDibLayout(data, std::size_t(dib->size()), &why);
     if (!layout) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -71,21 +72,21 @@ int RunSaveCommand(int argc, char** argv)
     CommandOptions options;
     if (!ParseArguments(argc, argv, options))
         return Usage();
-    const QString output = QString::fromLocal8Bit(options.output);
+    const std::string output = options.output;
     const ImageFormatEntry* format = FindImageFormat(FileExtension(output));
     if (!format) {
         std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
-    QString reason;
-    const QImage image = ReadInputImage(QString::fromLocal8Bit(options.input), &reason, options.maxPixels);
-    if (image.isNull()) {
-        std::fprintf(stderr, "huelet save: %s\n", qPrintable(reason));
+    std::string reason;
+    const Raster image = ReadInputImage(options.input, &reason, options.maxPixels);
+    if (image.IsNull()) {
+        std::fprintf(stderr, "huelet save: %s\n", reason.c_str());
         return 1;
     }
     const WriteResult result = SaveImage(image, output, options.save);
     if (!result) {
-        std::fprintf(stderr, "huelet save: %s\n", qPrintable(result.reason));
+        std::fprintf(stderr, "huelet save: %s\n", result.reason.c_str());
         return 1;
     }
     return 0;

@@ -1,17 +1,17 @@
 #pragma once
 // What a file writer reports: success, or why nothing was written.
-#include <QString>
+#include <string>
 
 struct WriteResult {
     bool ok = true;
-    QString reason;
+    std::string reason;
 
     static WriteResult Success() { return {}; }
-    static WriteResult Failure(const QString& why) { return {false, why}; }
+    static WriteResult Failure(std::string why) { return {false, std::move(why)}; }
     // The one wording of a file that could not be written, with what went wrong.
-    static WriteResult CannotWrite(const QString& path, const QString& why)
+    static WriteResult CannotWrite(const std::string& path, const std::string& why)
     {
-        return Failure(QStringLiteral("cannot write '%1': %2").arg(path, why));
+        return Failure("cannot write '" + path + "': " + why);
     }
     explicit operator bool() const { return ok; }
 };

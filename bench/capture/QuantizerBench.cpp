@@ -4,6 +4,7 @@
 #include "SyntheticImages.h"
 #include "image/ColorQuantizer.h"
 #include "image/PaletteDither.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <benchmark/benchmark.h>
 

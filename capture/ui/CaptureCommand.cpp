@@ -2,6 +2,7 @@
 #include "capture/ui/CaptureCommand.h"
 
 #include "base/CommandNumber.h"
+#include "capture/core/ImageRaster.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
 #include "image/ImageFormat.h"
@@ -122,12 +123,12 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
         return 0;
     }
     const QString path = QString::fromLocal8Bit(options.output);
-    const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
+    const ImageFormatEntry* format = FindImageFormat(FileExtension(options.output));
     if (!format) {
         std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
-    const WriteResult result = SaveImage(image, path, options.save);
+    const ImageSaveResult result = SaveQImage(image, path, options.save);
     if (!result) {
         std::fprintf(stderr, "huelet capture: %s\n", qPrintable(result.reason));
         return 1;
@@ -143,7 +144,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
     if (!ParseArguments(argc, argv, options))
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
-        !FindImageFormat(FileExtension(QString::fromLocal8Bit(options.output)))) {
+        !FindImageFormat(FileExtension(options.output))) {
         std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }

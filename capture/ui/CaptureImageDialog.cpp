@@ -1,6 +1,7 @@
 #include "capture/ui/CaptureImageDialog.h"
 
 #include "capture/core/CaptureCounters.h"
+#include "capture/core/ImageRaster.h"
 #include "capture/ui/CaptureImageView.h"
 #include "capture/ui/CaptureMessage.h"
 #include "capture/ui/JpegOptionDialog.h"
@@ -223,7 +224,7 @@ std::optional<SaveOptions> CCaptureImageDialog::AskJpegOptions()
 
 bool CCaptureImageDialog::SaveToFile(const QString& path)
 {
-    const ImageFormatEntry* format = FindImageFormat(FileExtension(path));
+    const ImageFormatEntry* format = FindImageFormat(FileExtension(LocalPath(path)));
     if (!format) {
         m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
         ShowCaptureMessage(this, QString::fromLatin1(kUnknownImageFormat), QStringLiteral("Error for Image"),
@@ -238,7 +239,7 @@ bool CCaptureImageDialog::SaveToFile(const QString& path)
         save = *chosen;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const WriteResult result = SaveImage(m_view->Image(), path, save);
+    const ImageSaveResult result = SaveQImage(m_view->Image(), path, save);
     QGuiApplication::restoreOverrideCursor();
     if (!result) {
         // Said plainly, here and in the status bar, where an earlier save's

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
 # Network at all, `code` loads none of them, `save` and `quantize` load no Qt
-# Widgets or Qt Network; the desktop module, there for the rest, needs no Qt
-# Network either. $1 is the
+# library at all (their readers and writers stand on the codec libraries
+# alone); the desktop module, there for the rest, needs no Qt Network. $1 is the
 # huelet binary.
 set -u
 huelet=$1
@@ -24,9 +24,9 @@ printf 'P6\n2 2\n255\n\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0' >"$work/
 libs=$(loaded "$huelet" save --quality 90 "$work/in.ppm" "$work/out.jpg")
 [ -s "$work/out.jpg" ] || fail "save wrote nothing"
 grep -q 'libhuelet_image' <<<"$libs" || fail "save did not load the image module"
-grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
+grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
-grep -E 'libQt6Widgets|libQt6Network|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
+grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
 
 # The desktop module speaks to a running instance over a plain socket.
 module=$(dirname "$huelet")/libhuelet_desktop.so

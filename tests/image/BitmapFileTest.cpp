@@ -1,5 +1,6 @@
 #include "image/BitmapFile.h"
 #include "image/PackedDib.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,7 +132,7 @@ TEST(WriteBitmapFile, FailuresLeaveNoFileAndSayWhy)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.bmp")));
     for (const QString& path : {missingFolder, folder}) {
         SCOPED_TRACE(path.toStdString());
-        const WriteResult result = WriteBitmapFile(TrueColor(4, 4), path);
+        const auto result = WriteBitmapFile(TrueColor(4, 4), path);
         EXPECT_FALSE(result);
         EXPECT_FALSE(result.reason.isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "image/ImageFormat.h"
 #include "image/PackedDib.h"
 #include "image/PaletteDither.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,7 @@ TEST(SaveImage, RoundTripsThroughEachFormat)
     for (const auto& [name, exact] : cases) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QLatin1String(name));
-        const WriteResult result = SaveImage(image, path, {90, true});
+        const auto result = SaveImage(image, path, {90, true});
         ASSERT_TRUE(result.ok) << qPrintable(result.reason);
         const bool bmp = FindImageFormat(FileExtension(path))->format == ImageFormat::Bmp;
         const QImage back = QImage(path, bmp ? "BMP" : nullptr).convertToFormat(QImage::Format_RGB32);
@@ -235,7 +236,7 @@ TEST(SaveImage, ExtensionPicksTheTableWriter)
             EXPECT_EQ(ReadAll(again), bytes) << held;
         }
     }
-    const WriteResult unknown = SaveImage(picture, dir.filePath(QStringLiteral("a.tif")), {});
+    const auto unknown = SaveImage(picture, dir.filePath(QStringLiteral("a.tif")), {});
     EXPECT_FALSE(unknown);
     EXPECT_EQ(unknown.reason, QStringLiteral("Unknown Image Format."));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.tif"))));
@@ -247,7 +248,7 @@ TEST(SaveImage, FailuresNameThePathOnceWhateverTheWriter)
     for (const char* name : {"none/x.bmp", "none/x.jpg", "none/x.gif", "none/x.png"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QString::fromUtf8(name));
-        const WriteResult result = SaveImage(Picture(4, 4), path, {});
+        const auto result = SaveImage(Picture(4, 4), path, {});
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.reason.startsWith(QStringLiteral("cannot write '%1': ").arg(path))) << qPrintable(result.reason);
     }
@@ -271,7 +272,7 @@ TEST(SaveImage, FailedSavesLeaveNothingBehind)
     };
     for (const auto& [name, picture] : cases) {
         SCOPED_TRACE(name);
-        const WriteResult result = SaveImage(picture, dir.filePath(QString::fromUtf8(name)));
+        const auto result = SaveImage(picture, dir.filePath(QString::fromUtf8(name)));
         EXPECT_FALSE(result);
         EXPECT_FALSE(result.reason.isEmpty());
     }

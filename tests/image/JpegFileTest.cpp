@@ -1,4 +1,5 @@
 #include "image/JpegFile.h"
+#include "tests/image/QtImageCalls.h"
 #include "support/FileSizeLimit.h"
 
 #include <QBuffer>
@@ -130,7 +131,7 @@ TEST(JpegFile, SameBytesAsQtsWriter)
 TEST(JpegFile, ShortWriteLeavesNothing)
 {
     QTemporaryDir dir;
-    WriteResult result;
+    QtWriteResult result;
     {
         const FileSizeLimit full(4096);
         ASSERT_TRUE(full.Holds());
@@ -146,7 +147,7 @@ TEST(JpegFile, PicturesJpegCannotHoldAreRefused)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.jpg"));
     for (const QImage& image : {QImage(), QImage(70000, 1, QImage::Format_RGB32)}) {
-        const WriteResult result = WriteJpegFile(image, path, {90, false});
+        const auto result = WriteJpegFile(image, path, {90, false});
         EXPECT_FALSE(result);
         EXPECT_FALSE(result.reason.isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "image/InputImage.h"
 #include "image/LargeImage.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -20,14 +21,16 @@ QImage Pattern()
 
 TEST(LargeImage, IsWritableAndSized)
 {
-    QImage image = NewLargeImage(1500, 1000, QImage::Format_Indexed8);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(1500, 1000));
-    EXPECT_EQ(image.format(), QImage::Format_Indexed8);
-    image.scanLine(999)[1499] = 7;
-    EXPECT_EQ(image.constScanLine(999)[1499], 7);
-    EXPECT_TRUE(NewLargeImage(0, 10, QImage::Format_RGB32).isNull());
-    EXPECT_TRUE(NewLargeImage(1 << 30, 1 << 30, QImage::Format_RGB32).isNull());
+    Raster image(1500, 1000, PixelFormat::Indexed8);
+    ASSERT_FALSE(image.IsNull());
+    EXPECT_EQ(image.Width(), 1500);
+    EXPECT_EQ(image.Height(), 1000);
+    EXPECT_EQ(image.Format(), PixelFormat::Indexed8);
+    EXPECT_EQ(image.BytesPerLine(), 1500u);
+    image.Line(999)[1499] = 7;
+    EXPECT_EQ(image.ConstLine(999)[1499], 7);
+    EXPECT_TRUE(Raster(0, 10, PixelFormat::Rgb32).IsNull());
+    EXPECT_TRUE(Raster(1 << 30, 1 << 30, PixelFormat::Rgb32).IsNull());
 }
 
 TEST(LargeImage, ReadingIntoItGivesWhatQtReads)

@@ -22,10 +22,10 @@ QByteArray ReadAll(const QString& path)
 
 bool Write(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
-    OutputFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    OutputFile file(QFile::encodeName(path).toStdString());
+    const bool ok = file.Open() && file.Write(bytes.constData(), std::size_t(bytes.size())) && file.Commit();
     if (why)
-        *why = file.errorString();
+        *why = QString::fromStdString(file.ErrorString());
     return ok;
 }
 
@@ -94,9 +94,9 @@ TEST(OutputFile, FailuresSayWhyAndLeaveTheOldFile)
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
     ASSERT_TRUE(Write(path, "old"));
     {
-        OutputFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("half");
+        OutputFile file(QFile::encodeName(path).toStdString());
+        ASSERT_TRUE(file.Open());
+        file.Write("half", 4);
     }  // never committed
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);

@@ -1,4 +1,5 @@
 #include "image/PaletteDither.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <gtest/gtest.h>
 

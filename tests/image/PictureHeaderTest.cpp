@@ -1,6 +1,7 @@
 #include "image/InputImage.h"
 #include "image/PackedDib.h"
 #include "image/PictureHeader.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace {
+
+std::optional<PictureHeader> ReadPictureHeader(const QByteArray& bytes)
+{
+    return ::ReadPictureHeader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+}
 
 QByteArray Encoded(const QImage& image, const char* format)
 {
@@ -81,7 +87,7 @@ TEST(PictureHeader, WholeFilesAndEveryCut)
             EXPECT_FALSE(part->complete) << "cut at " << cut << " of " << whole.size();
         }
     }
-    EXPECT_FALSE(ReadPictureHeader("not a picture"));
+    EXPECT_FALSE(ReadPictureHeader(QByteArray("not a picture")));
     EXPECT_FALSE(ReadPictureHeader(QByteArray(64, '\0')));
 }
 

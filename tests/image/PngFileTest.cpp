@@ -1,6 +1,7 @@
 #include "image/PngBands.h"
 #include "image/PngFile.h"
 #include "image/PngFilter.h"
+#include "tests/image/QtImageCalls.h"
 #include "support/FileSizeLimit.h"
 
 #include <QColorSpace>
@@ -227,7 +228,8 @@ TEST(PngFile, KeepsResolutionAndColourSpace)
 // inflates to the same filtered rows as a single band, whatever the cut.
 TEST(PngBands, BandsJoinIntoOneStream)
 {
-    const PngRows rows{Mixed(611, 300, QImage::Format_RGB32), 2, 8, PngPacking::Bgrx};
+    const QImage mixed = Mixed(611, 300, QImage::Format_RGB32);
+    const PngRows rows{RasterOfImage(mixed), 2, 8, PngPacking::Bgrx};
     const std::size_t filteredBytes = (rows.RowBytes() + 1) * 300;
     const auto inflateBands = [&](const std::vector<int>& cuts) {
         std::string stream;
@@ -235,7 +237,7 @@ TEST(PngBands, BandsJoinIntoOneStream)
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
             PngBand band;
             CompressBand(rows, cuts[i], cuts[i + 1], i + 2 == cuts.size(), band);
-            EXPECT_TRUE(band.error.isEmpty());
+            EXPECT_TRUE(band.error.empty());
             stream.append(reinterpret_cast<const char*>(band.data.data()), band.data.size());
             adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));
         }
@@ -329,7 +331,7 @@ TEST(PngFile, ShortWriteLeavesNothing)
 {
     QTemporaryDir dir;
     const QImage image = Mixed(300, 300, QImage::Format_RGB32);
-    WriteResult result;
+    QtWriteResult result;
     {
         const FileSizeLimit full(4096);
         ASSERT_TRUE(full.Holds());
@@ -343,7 +345,7 @@ TEST(PngFile, ShortWriteLeavesNothing)
 TEST(PngFile, NothingToWriteIsRefused)
 {
     QTemporaryDir dir;
-    const WriteResult result = WritePngFile(QImage(), dir.filePath(QStringLiteral("x.png")));
+    const auto result = WritePngFile(QImage(), dir.filePath(QStringLiteral("x.png")));
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(kEverything).isEmpty());

@@ -1,5 +1,6 @@
 #include "image/InputImage.h"
 #include "image/PpmFile.h"
+#include "tests/image/QtImageCalls.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,11 +28,21 @@ QImage QtReads(const QByteArray& bytes)
 
 std::optional<QImage> OursReads(const QByteArray& bytes, QString* reason)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray head = buffer.read(256);
-    return ReadRawPpm(head, buffer, reason, kDefaultMaxPixels);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const std::size_t head = std::min<std::size_t>(256, std::size_t(bytes.size()));
+    std::size_t at = head;
+    const ReadMore rest = [&](std::uint8_t* out, std::size_t size) {
+        const std::size_t n = std::min(size, std::size_t(bytes.size()) - at);
+        std::memcpy(out, data + at, n);
+        at += n;
+        return std::ptrdiff_t(n);
+    };
+    std::string why;
+    const std::optional<Raster> raster = ReadRawPpm(std::span(data, head), rest, &why, kDefaultMaxPixels);
+    *reason = QString::fromStdString(why);
+    if (!raster)
+        return std::nullopt;
+    return ImageOfRaster(*raster);
 }
 
 TEST(PpmFile, RawEightBitFilesGiveQtsPixelsIn24Bits)
