@@ -34,7 +34,7 @@ WriteResult GifFailure(const std::string& path, int error, const OutputFile& fil
 }
 
 // Screen, image and rows; the giflib error code of the first failure, or 0.
-int PutImage(GifFileType* gif, const Raster& image)
+int PutImage(GifFileType* gif, const Raster& image, const RowGate* rows)
 {
     const std::vector<Argb> table = image.ColorTable();
     std::vector<GifColorType> colors(static_cast<std::size_t>(TableSizeFor(int(table.size()))));
@@ -66,6 +66,8 @@ int PutImage(GifFileType* gif, const Raster& image)
         return true;
     };
     for (int y = 0; y < image.Height(); ++y) {
+        if (rows && !rows->WaitFor(y + 1))
+            return E_GIF_ERR_DATA_TOO_BIG;
         lzw.Add(image.ConstLine(y), std::size_t(image.Width()));
         if (!put(lzw.TakeBlocks()))
             return gif->Error;
@@ -78,7 +80,7 @@ int PutImage(GifFileType* gif, const Raster& image)
 
 }  // namespace
 
-WriteResult WriteGifFile(const Raster& image, const std::string& path)
+WriteResult WriteGifFile(const Raster& image, const std::string& path, const RowGate* rows)
 {
     if (image.Format() != PixelFormat::Indexed8 || image.ColorCount() < 1 || image.ColorCount() > 256)
         return WriteResult::Failure("a GIF needs an image of at most 256 colours");
@@ -91,7 +93,7 @@ WriteResult WriteGifFile(const Raster& image, const std::string& path)
     GifFileType* gif = EGifOpen(&file, WriteToSaveFile, &error);
     if (!gif)
         return GifFailure(path, error, file);
-    error = PutImage(gif, image);
+    error = PutImage(gif, image, rows);
     int closeError = 0;
     if (EGifCloseFile(gif, &closeError) != GIF_OK && error == 0)
         error = closeError;

@@ -1,27 +1,63 @@
 #include "image/GifReduction.h"
 
 #include "image/ColorQuantizer.h"
+#include "image/GifFile.h"
 #include "image/LargeImage.h"
 #include "image/PackedDib.h"
 #include "image/PaletteDither.h"
+#include "image/RowGate.h"
 
 #include <array>
+#include <thread>
+
+namespace {
+
+using Palette = std::array<RgbQuad, 256>;
+
+// The octree's palette of `image` (as NormalizeForDib made it); false when
+// its DIB does not fit in memory.
+bool OctreePalette(const Raster& image, Palette& palette)
+{
+    // The DIB copy is gone before the reduction needs its own memory.
+    CColorQuantizer quantizer(256, 7);
+    const LargeBuffer dib(PackedDibSize(image));
+    if (dib.empty())
+        return false;
+    WritePackedDib(image, dib.data());
+    if (!quantizer.ProcessImage(dib.data(), dib.size()))
+        return false;
+    quantizer.SetColorTable(palette.data());
+    return true;
+}
+
+}  // namespace
 
 Raster ReduceForGif(const Raster& picture)
 {
     const Raster image = NormalizeForDib(picture);
-    if (image.IsNull())
+    Palette palette{};
+    if (image.IsNull() || !OctreePalette(image, palette))
         return {};
-    std::array<RgbQuad, 256> palette{};
-    {  // the DIB copy is gone before the reduction needs its own memory
-        CColorQuantizer quantizer(256, 7);
-        const LargeBuffer dib(PackedDibSize(image));
-        if (dib.empty())
-            return {};
-        WritePackedDib(image, dib.data());
-        if (!quantizer.ProcessImage(dib.data(), dib.size()))
-            return {};
-        quantizer.SetColorTable(palette.data());
-    }
     return ReduceToPalette(image, palette.data(), unsigned(palette.size()), true);
+}
+
+WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
+{
+    const Raster normal = NormalizeForDib(picture);
+    Palette palette{};
+    if (normal.IsNull() || !OctreePalette(normal, palette))
+        return WriteResult::Failure("cannot reduce the image to 256 colours");
+    const Raster image = normal.Format() == PixelFormat::Rgb32 || normal.Format() == PixelFormat::Argb32
+                             ? normal
+                             : normal.ConvertTo(PixelFormat::Rgb32);
+    Raster reduced(image.Width(), image.Height(), PixelFormat::Indexed8);
+    if (image.IsNull() || reduced.IsNull())
+        return WriteResult::Failure("cannot reduce the image to 256 colours");
+    reduced.SetColorTable(PaletteTable(palette.data(), unsigned(palette.size())));
+    RowGate rows;
+    WriteResult written;
+    std::thread coder([&] { written = WriteGifFile(reduced, path, &rows); });
+    MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows);
+    coder.join();
+    return written;
 }

@@ -55,10 +55,7 @@ WriteResult WriteGifImage(const Raster& image, const std::string& path, const Sa
 {
     if (image.Format() == PixelFormat::Indexed8 && image.ColorCount() >= 1 && image.ColorCount() <= 256)
         return WriteGifFile(image, path);
-    const Raster reduced = ReduceForGif(image);
-    if (reduced.IsNull())
-        return WriteResult::Failure("cannot reduce the image to 256 colours");
-    return WriteGifFile(reduced, path);
+    return WriteReducedGif(image, path);
 }
 
 WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions&)

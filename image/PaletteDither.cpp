@@ -137,19 +137,18 @@ void DiffuseRow(const Argb* in, std::uint8_t* dst, int width, const Lanes* above
 
 }  // namespace
 
-Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned count, bool errorDiffusion)
+std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count)
 {
-    const Raster image = source.Format() == PixelFormat::Rgb32 || source.Format() == PixelFormat::Argb32
-                             ? source
-                             : source.ConvertTo(PixelFormat::Rgb32);
-    const int width = image.Width(), height = image.Height();
-    Raster out(width, height, PixelFormat::Indexed8);
-    if (out.IsNull() || count == 0 || count > 256)
-        return {};
     std::vector<Argb> table;
     for (unsigned i = 0; i < count; ++i)
         table.push_back(MakeArgb(palette[i].red, palette[i].green, palette[i].blue));
-    out.SetColorTable(table);
+    return table;
+}
+
+void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion, Raster& out,
+                  RowGate* rows)
+{
+    const int width = image.Width(), height = image.Height();
     NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
@@ -167,6 +166,20 @@ Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned co
             for (int x = 0; x < width; ++x)
                 dst[x] = nearest.Find(ArgbRed(in[x]), ArgbGreen(in[x]), ArgbBlue(in[x]));
         }
+        if (rows)
+            rows->Publish(y + 1);
     }
+}
+
+Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned count, bool errorDiffusion)
+{
+    const Raster image = source.Format() == PixelFormat::Rgb32 || source.Format() == PixelFormat::Argb32
+                             ? source
+                             : source.ConvertTo(PixelFormat::Rgb32);
+    Raster out(image.Width(), image.Height(), PixelFormat::Indexed8);
+    if (out.IsNull() || count == 0 || count > 256)
+        return {};
+    out.SetColorTable(PaletteTable(palette, count));
+    MapToPalette(image, palette, count, errorDiffusion, out);
     return out;
 }

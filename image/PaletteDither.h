@@ -3,6 +3,7 @@
 // diffusion.
 #include "image/PackedDib.h"
 #include "image/Raster.h"
+#include "image/RowGate.h"
 
 #include <array>
 #include <cstdint>
@@ -58,3 +59,10 @@ private:
 // 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
 // bottom; carried errors are added rounded to the nearest whole value).
 Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);
+// The same into `out` (Indexed8, the image's size, its table the palette),
+// publishing each row to `rows` once it is done, so that another thread can
+// code it meanwhile. `image` is Rgb32 or Argb32.
+void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion, Raster& out,
+                  RowGate* rows = nullptr);
+// The colour table of a palette, as MapToPalette's `out` holds it.
+std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count);
