@@ -183,7 +183,7 @@ QRect Connection::Bounds() const
 {
     QRect bounds;
     for (const auto& output : outputs)
-        bounds |= output->Rect();
+        bounds |= output->DeviceRect();
     return bounds;
 }
 

@@ -12,11 +12,13 @@ class WaylandPointerPick;
 
 namespace wayland {
 class Connection;
-}
+struct Output;
+}  // namespace wayland
 
 // The live screen on a wlroots compositor: every read is a screen copy
-// (zwlr_screencopy_manager_v1) of the outputs it touches, in layout
-// coordinates. Without the protocol it is a screen of size 0 and Problem()
+// (zwlr_screencopy_manager_v1) of the outputs it touches, in device pixels
+// (an output keeps its corner from the layout and all its pixels from
+// there, as Qt maps it). Without the protocol it is a screen of size 0 and Problem()
 // says why. The inverting outline has no root window to draw on here: while
 // an overlay made by MakePointerPick shows, it carries the outline (the
 // screen under it, inverted); otherwise InvertOutline does nothing.
@@ -49,6 +51,7 @@ public:
 
 private:
     struct Copy;
+    QImage CopyOutput(const wayland::Output& output, const std::optional<QRect>& box);
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
     std::string m_problem;

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Outputs at scale 2 on the wlroots route, read in device pixels: on a
+# private headless sway whose wallpaper names every pixel's coordinates
+# (tests/platform/sway_pattern.sh), `capture full` keeps every device pixel
+# of an output at scale 2 (grim's picture of it), and `huelet pick` reads
+# the device pixel under the pointer, odd ones too (a virtual pointer puts
+# it on half layout pixels). Then a second output at scale 2 right of the
+# first: `capture full --monitor` of it equals grim's, and a pick on it
+# reads its device pixel.
+# Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is missing.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+set -u
+huelet=$1
+pointer_device=$2
+top=$3
+. "$top/scripts/lib/swaysession.sh"
+
+skip() { echo "SKIP: $*"; exit 77; }
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+for tool in sway swaymsg swaybg grim convert compare; do
+    command -v $tool >/dev/null || skip "$tool is not installed"
+done
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    skip "Qt's Wayland platform (qt6-wayland) is not installed"
+
+work=$(mktemp -d /tmp/huelet-scale.XXXXXX)
+holder=
+cleanup() {
+    set +e
+    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
+    stop_swaysession
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$top/tests/platform/sway_pattern.sh"
+start_pattern_session
+run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
+n=0
+until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
+done
+
+coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
+holder=$HOLDER_PID
+read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
+
+# A pick through the virtual pointer at device pixel X Y of a layout of
+# W x H device pixels (a layout pixel is 2 device pixels at scale 2, so
+# the pointer lands on half layout pixels): what it prints.
+pick_device() {
+    local x=$1 y=$2 w=$3 h=$4 n=0
+    run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
+    local pid=$!
+    # The overlay shows a moment after start: clicks before it land on the wallpaper.
+    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do
+        sleep 0.2
+        pointer "move $((x + 1)) $((y + 1)) $w $h"
+        pointer "move $x $y $w $h"
+        pointer press
+        pointer release
+        n=$((n + 1))
+    done
+    kill $pid 2>/dev/null
+    wait $pid || { fail "pick at $x,$y: status $? $(cat "$work/pick.err")"; return; }
+    cat "$work/pick.out"
+}
+# grim's device pixel X Y of the picture $3.
+device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+
+# The one output at scale 2: 640x512 layout pixels, 1280x1024 device pixels.
+sway_run swaymsg -q output HEADLESS-1 scale 2
+n=0
+until [ "$(sway_run grim - | identify -format '%w' -)" = 1280 ] && [ "$(screen_at 300 200)" = "$(expected_at 600 400)" ]; do
+    n=$((n + 1)); [ $n -lt 50 ] || { fail "the output never showed at scale 2"; break; }; sleep 0.1
+done
+pointer "move 900 900 1280 1024"  # the pointer away from the points read
+sway_run grim "$work/out/grim-scale2.png"
+run "$huelet" capture full -o "$work/out/full-scale2.png" 2>"$work/capture.err" ||
+    fail "capture full at scale 2: $(cat "$work/capture.err")"
+size=$(identify -format '%wx%h' "$work/out/full-scale2.png" 2>/dev/null)
+[ "$size" = 1280x1024 ] || fail "capture full at scale 2 is $size, the output has 1280x1024 device pixels"
+differ=$(compare -metric AE "$work/out/grim-scale2.png" "$work/out/full-scale2.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "capture full at scale 2 differs from grim's picture in $differ pixels"
+# swaybg draws the wallpaper centred in device pixels: each names its own coordinates.
+for point in "601 401" "0 0" "1279 1023" "1001 3" "2 777"; do
+    set -- $point
+    want=$(expected_at "$1" "$2")
+    [ "$(device_at "$1" "$2" "$work/out/grim-scale2.png")" = "$want" ] ||
+        fail "grim reads $(device_at "$1" "$2" "$work/out/grim-scale2.png") at device $1,$2, the wallpaper names $want"
+    got=$(pick_device "$1" "$2" 1280 1024)
+    [ "$got" = "$want" ] || fail "pick at device $1,$2 (scale 2): '$got', the screen has $want"
+done
+
+# Back to scale 1, and a second output at scale 2 right of the first, the
+# wallpaper centred on it too: 320x240 layout pixels, 640x480 device pixels
+# from (1280, 0).
+sway_run swaymsg -q output HEADLESS-1 scale 1
+sway_run swaymsg -q create_output
+sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution 640x480 scale 2 bg "$work/wall.png" center '#000000'
+n=0
+until [ "$(sway_run grim -o HEADLESS-2 - | identify -format '%wx%h' -)" = 640x480 ] &&
+    [ "$(sway_run grim -o HEADLESS-2 - | convert - -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "$(expected_at 320 272)" ]; do
+    n=$((n + 1)); [ $n -lt 50 ] || { fail "the second output never showed at scale 2"; break; }; sleep 0.1
+done
+pointer "move 5 5 1600 1024"
+sway_run grim -o HEADLESS-2 "$work/out/grim-second.png"
+run "$huelet" capture full --monitor HEADLESS-2 -o "$work/out/full-second.png" 2>"$work/capture.err" ||
+    fail "capture full --monitor HEADLESS-2: $(cat "$work/capture.err")"
+differ=$(compare -metric AE "$work/out/grim-second.png" "$work/out/full-second.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "capture full --monitor HEADLESS-2 differs from grim's picture of it in $differ pixels"
+# The layout is 1600 x 1024 layout pixels; device pixel 1280 + 2 x + 1 is at 1280 + x + 0.5.
+# The virtual pointer's unit is then half a layout pixel: a layout of 3200 x 2048.
+for point in "101 51" "0 0" "639 479"; do
+    set -- $point
+    got=$(pick_device $((2560 + $1)) $(($2)) 3200 2048)
+    want=$(device_at "$1" "$2" "$work/out/grim-second.png")
+    [ "$got" = "$want" ] || fail "pick at device $((1280 + $1)),$2 (second output, scale 2): '$got', the screen has $want"
+done
+
+[ $status = 0 ] && echo ok
+exit $status
