@@ -233,14 +233,28 @@ std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
     return pick;
 }
 
-// The compositor tells window places in its layout's pixels; the program
-// works in device pixels.
-std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
+ScreenLayout WaylandScreen::Layout() const
 {
     std::vector<MonitorInfo> outputs;
     for (const auto& output : m_connection.outputs)
         outputs.push_back({output->label, output->DeviceRect(), output->Ratio(), false});
-    const ScreenLayout layout(std::move(outputs), m_connection.Bounds());
+    return ScreenLayout(std::move(outputs), m_connection.Bounds());
+}
+
+bool WaylandScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
+
+QPoint WaylandScreen::PointerPosition()
+{
+    if (const auto layout = compositor::PointerPosition())
+        return Layout().ToDevice(QPointF(*layout));
+    return ScreenAccess::PointerPosition();
+}
+
+// The compositor tells window places in its layout's pixels; the program
+// works in device pixels.
+std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
+{
+    const ScreenLayout layout = Layout();
     const QPointF logical = layout.ToLogical(point);
     auto window = compositor::WindowAt(QPoint(static_cast<int>(std::floor(logical.x())), static_cast<int>(std::floor(logical.y()))));
     if (window)

@@ -40,6 +40,10 @@ public:
     // compositors leave it on one.
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
+    // Where the compositor tells it (Hyprland); elsewhere no program may know.
+    bool TellsPointer() override;
+    QPoint PointerPosition() override;
+
     QSize Size() override;
     // The outputs by the names the compositor gives them; the one at the
     // layout's origin is the primary (Wayland has none).
@@ -51,6 +55,8 @@ public:
 
 private:
     struct Copy;
+    // The outputs with their device pixels per layout pixel.
+    ScreenLayout Layout() const;
     QImage CopyOutput(const wayland::Output& output, const std::optional<QRect>& box);
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
