@@ -270,7 +270,8 @@ void WaylandPointerPick::PointerAt(double x, double y)
 void WaylandPointerPick::Button(std::uint32_t button, bool pressed)
 {
     if (pressed && button == kLeftButton)
-        QMetaObject::invokeMethod(this, [this] { Finish(true); }, Qt::QueuedConnection);
+        // The point of the press: moves after it may be read before the click is served.
+        QMetaObject::invokeMethod(this, [this, point = m_point] { Finish(true, point); }, Qt::QueuedConnection);
     else if (pressed && button == kRightButton)
         QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
@@ -286,7 +287,7 @@ void WaylandPointerPick::Closed()
     QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
 
-void WaylandPointerPick::Finish(bool clicked)
+void WaylandPointerPick::Finish(bool clicked, QPoint point)
 {
     if (!m_active)
         return;
@@ -300,6 +301,6 @@ void WaylandPointerPick::Finish(bool clicked)
     m_connection.Flush();
     if (m_connection.IsOpen())
         wl_display_roundtrip(m_connection.display);
-    emit picked(m_point);
+    emit picked(point);
     Stop();
 }
