@@ -147,7 +147,6 @@ void CZoomerDialog::OnTick(QPoint cursor)
     ++m_ticks;
     FinishPlacement();
     const ZoomerSettings& settings = m_toggle.Settings();
-    const QSize screen = Screen().Size();
     const QRect client = ClientRect();
     // The client area in device pixels: at any scale the zoomer shows each
     // screen pixel `factor` screen pixels wide.
@@ -174,7 +173,13 @@ void CZoomerDialog::OnTick(QPoint cursor)
     }
     // The client size from before the bar came or went: the source follows
     // the new client area from the next tick on.
-    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, screen);
+    // Until it is aimed, an aimed zoomer's view only says how to aim it (and
+    // a desktop of still pictures is not asked for one yet).
+    if (m_aim.ShowsHint() && !m_aim.IsAiming()) {
+        update(ClientRect());
+        return;
+    }
+    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, Screen().Size());
     const QImage grabbed = Screen().Grab(m_source);
     if (m_picture.size() != deviceClient)
         m_picture = QImage(deviceClient, QImage::Format_RGB32);

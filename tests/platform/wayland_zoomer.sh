@@ -5,14 +5,18 @@
 # panel says on its view how to aim it; a click on the view, moves over the
 # desktop and a click aim it; then, with the pointer gone elsewhere, its
 # view at 4x is exactly the wallpaper round the aimed point, stretched as
-# the zoomer stretches, read back with grim. Esc during a second aim keeps
-# the point.
-# Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is missing.
-# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+# the zoomer stretches, read back with grim. The right button during a
+# second aim keeps the point. With "portal", the same through the desktop
+# portal's still pictures (aimed on the frozen picture, renewed while shown).
+# Skipped (exit 77) when sway, grim, swaybg, the portal (with "portal") or
+# Qt's Wayland platform is missing.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
+# $4 "portal" for the portal route.
 set -u
 huelet=$1
 pointer_device=$2
 top=$3
+route=${4:-wlroots}
 . "$top/scripts/lib/swaysession.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -28,8 +32,11 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
 work=$(mktemp -d /tmp/huelet-zoomer.XXXXXX)
 holder=
 gui=
+pids=()
 cleanup() {
     set +e
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
     [ -z "$gui" ] || { kill "$gui"; wait "$gui"; } 2>/dev/null; [ $status = 0 ] || cat "$work/gui.log" >&2
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
     stop_swaysession
@@ -40,6 +47,11 @@ trap cleanup EXIT
 
 . "$top/tests/platform/sway_pattern.sh"
 start_pattern_session
+screen_env=()
+if [ "$route" = portal ]; then
+    start_portal
+    screen_env=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway HUELET_SCREEN=portal)
+fi
 n=0
 until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
     n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
@@ -56,7 +68,7 @@ titled_rect() { sway_run swaymsg -t get_tree | tr -d '\n' | sed 's/"name": *"'"$
                     grep -o '"rect": *{[^}]*}' | tail -n1 | grep -o '[0-9]\+' | tr '\n' ' '; }
 
 sway_prefix
-"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
+"${SWAY_PREFIX[@]}" "${screen_env[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
 gui=$!
 n=0
 until rect=$(window_rect) && [ -n "$rect" ]; do
@@ -82,7 +94,7 @@ zx=$(($1 + border)) zy=$(($2 + $4 - 150 - border))
 echo "zoomer at $zoomer, main window at $rect"
 pointer "move 5 1000 1280 1024"
 sleep 0.5
-sway_run grim "$work/out/zoomer-hint.png"
+sway_run grim "$work/out/zoomer-hint-$route.png"
 
 # The view the zoomer shows round device point X Y at 4x, as the wallpaper
 # gives it: the source is the view's size / 4 round the point, kept on the
@@ -108,7 +120,7 @@ view_shows() {
         sway_run grim -g "$zx,$zy ${zw}x$zh" "$work/out/$3.png"
         differ=$(compare -metric AE "$work/out/$3-expected.png" "$work/out/$3.png" null: 2>&1)
         [ "$differ" = 0 ] && return 0
-        n=$((n + 1)); [ $n -lt 30 ] || { echo "$differ"; return 1; }; sleep 0.1
+        n=$((n + 1)); [ $n -lt 60 ] || { echo "$differ"; return 1; }; sleep 0.1
     done
 }
 
@@ -117,27 +129,29 @@ for target in "201 803" "1100 130"; do
     set -- $target
     click_at $((zx + zw / 2)) $((zy + zh / 2))
     sleep 0.5
+    [ "$route" = wlroots ] || sleep 1.5  # the screenshot, then the frozen picture on the output
     pointer "move $(($1 + 30)) $(($2 - 20)) 1280 1024"
     sleep 0.3
     pointer "move $1 $2 1280 1024"
     sleep 0.3
-    sway_run grim "$work/out/zoomer-aiming-$1.png"
+    sway_run grim "$work/out/zoomer-aiming-$route-$1.png"
     pointer press; pointer release
     # The pointer elsewhere: headless sway draws it into every screen copy.
     pointer "move 5 1000 1280 1024"
-    differ=$(view_shows "$1" "$2" "zoomer-$1") || fail "the zoomer aimed at $1,$2 differs from the wallpaper round it in $differ pixels"
+    differ=$(view_shows "$1" "$2" "zoomer-$route-$1") || fail "the zoomer aimed at $1,$2 differs from the wallpaper round it in $differ pixels"
 done
-sway_run grim "$work/out/zoomer-desktop.png"
+sway_run grim "$work/out/zoomer-desktop-$route.png"
 
-# Esc while aiming keeps the point from before.
+# The right button while aiming keeps the point from before.
 click_at $((zx + zw / 2)) $((zy + zh / 2))
 sleep 0.5
+[ "$route" = wlroots ] || sleep 1.5
 pointer "move 600 900 1280 1024"
 sleep 0.3
 sway_run swaymsg -q seat - cursor press button3
 sway_run swaymsg -q seat - cursor release button3
 pointer "move 5 1000 1280 1024"
-differ=$(view_shows 1100 130 zoomer-kept) || fail "the zoomer moved off its point after a cancelled aim: $differ pixels"
+differ=$(view_shows 1100 130 zoomer-kept-$route) || fail "the zoomer moved off its point after a cancelled aim: $differ pixels"
 
 [ $status = 0 ] && echo ok
 exit $status
