@@ -27,8 +27,10 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
 
 work=$(mktemp -d /tmp/huelet-scale.XXXXXX)
 holder=
+gui=
 cleanup() {
     set +e
+    [ -z "$gui" ] || { kill "$gui"; wait "$gui"; } 2>/dev/null
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
     stop_swaysession
     [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/
@@ -95,6 +97,71 @@ for point in "601 401" "0 0" "1279 1023" "1001 3" "2 777"; do
     got=$(pick_device "$1" "$2" 1280 1024)
     [ "$got" = "$want" ] || fail "pick at device $1,$2 (scale 2): '$got', the screen has $want"
 done
+
+# The window's Pick at scale 2: its magnifier while the pointer is on an
+# odd device pixel, then the click sets the colour well to it. Window places
+# from sway's tree are layout pixels; the virtual pointer takes device pixels.
+sway_prefix
+"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
+gui=$!
+n=0
+until rect=$(window_rect) && [ -n "$rect" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
+done
+if [ -z "$rect" ]; then
+    fail "the window never showed at scale 2: $(cat "$work/gui.log")"
+else
+    settled_window_rect
+    wx=${rect%,*} wy=${rect#*,}
+    well() { screen_at $((wx + 50)) $((wy + 132)); }
+    for attempt in 1 2 3; do
+        rect=$(window_rect) && [ -n "$rect" ] && wx=${rect%,*} wy=${rect#*,}
+        pointer "move $((2 * (wx + 159))) $((2 * (wy + 259))) 1280 1024"; pointer press; pointer release
+        sleep 0.5
+        pointer "move 131 881 1280 1024"; sleep 0.2
+        pointer "move 101 901 1280 1024"; sleep 0.5
+        sway_run grim "$work/out/pick-scale2.png"
+        pointer press; pointer release
+        n=0
+        until [ "$(well)" = "$(expected_at 101 901)" ]; do n=$((n + 1)); [ $n -lt 20 ] || break; sleep 0.1; done
+        [ "$(well)" = "$(expected_at 101 901)" ] && break
+    done
+    [ "$(well)" = "$(expected_at 101 901)" ] ||
+        fail "window Pick at device 101,901 (scale 2): the well shows $(well), the screen has $(expected_at 101 901)"
+fi
+[ -z "$gui" ] || { kill "$gui"; wait "$gui" 2>/dev/null; }
+gui=
+
+# The region area at scale 2 covers the output with the frozen desktop in
+# device pixels; a double-click inside takes the region unscaled, every
+# device pixel of it. Where it
+# lies is read from its first pixel, which names its coordinates.
+pointer "move 900 900 1280 1024"
+sleep 0.3
+sway_run grim "$work/out/grim-scale2.png"
+run "$huelet" capture region -o "$work/out/region-scale2.png" 2>"$work/region.err" &
+pid=$!
+sleep 3
+pointer "move 640 512 1280 1024"
+sleep 0.3
+sway_run grim "$work/out/region-area-scale2.png"
+pointer press; pointer release; pointer press; pointer release
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+kill $pid 2>/dev/null
+if ! wait $pid; then
+    fail "capture region at scale 2: $(cat "$work/region.err")"
+else
+    set -- $(convert "$work/out/region-scale2.png" -crop 1x1+0+0 -depth 8 txt:- | tail -n1 |
+                 sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/')
+    rx=$(($1 + 256 * ($3 % 16))) ry=$(($2 + 256 * ($3 / 16)))
+    size=$(identify -format '%wx%h' "$work/out/region-scale2.png")
+    convert "$work/out/grim-scale2.png" -crop "$size+$rx+$ry" +repage "$work/out/region-scale2-grim.png"
+    differ=$(compare -metric AE "$work/out/region-scale2-grim.png" "$work/out/region-scale2.png" null: 2>&1)
+    # The area starts 300x300 layout pixels large: 600x600 device pixels.
+    [ "$size" = 600x600 ] && [ "$differ" = 0 ] ||
+        fail "capture region at scale 2: $size from device $rx,$ry, $differ pixels differ from grim's"
+fi
 
 # Back to scale 1, and a second output at scale 2 right of the first, the
 # wallpaper centred on it too: 320x240 layout pixels, 640x480 device pixels
