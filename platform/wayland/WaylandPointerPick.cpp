@@ -208,7 +208,7 @@ void WaylandPointerPick::Draw(Layer& layer)
     if (!buffer)
         return;
     QImage target(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_ARGB32_Premultiplied);
-    const QRect area(layer.output->position, QSize(width, height));
+    const QRect area(m_connection.DeviceRect(*layer.output).topLeft(), QSize(width, height));
     for (const Piece& piece : m_pieces) {
         const QRect place = QRect(piece.at, piece.picture.size()) & area;
         for (int y = place.top(); y <= place.bottom(); ++y) {
@@ -259,7 +259,7 @@ void WaylandPointerPick::PointerAt(double x, double y)
             continue;
         // Surface pixels are the layout's; the point is the device pixel under the pointer.
         const double ratio = layer->output->Ratio();
-        m_point = layer->output->position +
+        m_point = m_connection.DeviceRect(*layer->output).topLeft() +
                   QPoint(static_cast<int>(std::floor(x * ratio + 1e-9)), static_cast<int>(std::floor(y * ratio + 1e-9)));
         // Signals leave the protocol dispatch first: a slot may read the screen.
         QMetaObject::invokeMethod(this, [this, point = m_point] { emit moved(point); }, Qt::QueuedConnection);

@@ -94,7 +94,7 @@ std::vector<MonitorInfo> WaylandScreen::Monitors()
         return ScreenAccess::Monitors();
     for (const auto& output : m_connection.outputs) {
         const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
-        monitors.push_back({name, output->DeviceRect(), 1.0, output->position == QPoint(0, 0)});
+        monitors.push_back({name, m_connection.DeviceRect(*output), 1.0, output->position == QPoint(0, 0), output->position});
     }
     if (monitors.empty())
         return ScreenAccess::Monitors();
@@ -161,7 +161,7 @@ QImage WaylandScreen::Grab(const QRect& rect)
     if (!m_problem.empty())
         return out;
     for (const auto& output : m_connection.outputs) {
-        const QRect device = output->DeviceRect();
+        const QRect device = m_connection.DeviceRect(*output);
         const QRect part = rect & device;
         if (part.isEmpty())
             continue;
@@ -237,7 +237,7 @@ ScreenLayout WaylandScreen::Layout() const
 {
     std::vector<MonitorInfo> outputs;
     for (const auto& output : m_connection.outputs)
-        outputs.push_back({output->label, output->DeviceRect(), output->Ratio(), false});
+        outputs.push_back({output->label, m_connection.DeviceRect(*output), output->Ratio(), false, output->position});
     return ScreenLayout(std::move(outputs), m_connection.Bounds());
 }
 

@@ -6,7 +6,8 @@
 # the device pixel under the pointer, odd ones too (a virtual pointer puts
 # it on half layout pixels). Then a second output at scale 2 right of the
 # first: `capture full --monitor` of it equals grim's, and a pick on it
-# reads its device pixel.
+# reads its device pixel; then the first at scale 2 left of the second at
+# scale 1, both read whole and picked on.
 # Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
 set -u
@@ -188,6 +189,32 @@ for point in "101 51" "0 0" "639 479"; do
     want=$(device_at "$1" "$2" "$work/out/grim-second.png")
     [ "$got" = "$want" ] || fail "pick at device $((1280 + $1)),$2 (second output, scale 2): '$got', the screen has $want"
 done
+
+# The output at scale 2 left of one at scale 1 (a laptop beside a monitor):
+# in the layout the second starts at 640, in device pixels at 1280, where
+# the first one's pixels end; each is read whole and picked on.
+sway_run swaymsg -q output HEADLESS-1 scale 2
+sway_run swaymsg -q output HEADLESS-2 position 640 0 scale 1
+n=0
+until [ "$(sway_run grim -o HEADLESS-2 - | identify -format '%wx%h' -)" = 640x480 ] &&
+    [ "$(sway_run grim -o HEADLESS-1 - | identify -format '%wx%h' -)" = 1280x1024 ] &&
+    [ "$(screen_at 640 0)" = "$(expected_at 320 272)" ]; do
+    n=$((n + 1)); [ $n -lt 50 ] || { fail "the outputs never showed at scales 2 and 1"; break; }; sleep 0.1
+done
+pointer "move 900 1000 1280 512"
+for monitor in HEADLESS-1 HEADLESS-2; do
+    sway_run grim -o $monitor "$work/out/grim-mixed-$monitor.png"
+    run "$huelet" capture full --monitor $monitor -o "$work/out/full-mixed-$monitor.png" 2>"$work/capture.err" ||
+        fail "capture full --monitor $monitor (scales 2 and 1): $(cat "$work/capture.err")"
+    differ=$(compare -metric AE "$work/out/grim-mixed-$monitor.png" "$work/out/full-mixed-$monitor.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "capture full --monitor $monitor (scales 2 and 1) differs from grim's picture of it in $differ pixels"
+done
+# The virtual pointer over the 1280 x 512 layout in half layout pixels.
+got=$(pick_device 601 401 2560 1024)
+[ "$got" = "$(expected_at 601 401)" ] || fail "pick at device 601,401 (scale 2 beside scale 1): '$got', the screen has $(expected_at 601 401)"
+got=$(pick_device $((2 * (640 + 101))) $((2 * 51)) 2560 1024)
+want=$(device_at 101 51 "$work/out/grim-mixed-HEADLESS-2.png")
+[ "$got" = "$want" ] || fail "pick at device 1381,51 (scale 1 beside scale 2): '$got', the screen has $want"
 
 [ $status = 0 ] && echo ok
 exit $status
