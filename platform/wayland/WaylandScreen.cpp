@@ -149,7 +149,9 @@ QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optio
         piece = piece.mirrored(false, true);
     if (swap)
         piece = piece.rgbSwapped();
-    return piece.copy();  // the buffer is used again by the next read
+    if (piece.constBits() == buffer->data)
+        piece = piece.copy();  // the buffer is used again by the next read
+    return piece;
 }
 
 QImage WaylandScreen::Grab(const QRect& rect)
