@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Outputs at scale 2 on the wlroots route, read in device pixels: on a
 # private headless sway whose wallpaper names every pixel's coordinates
-# (tests/platform/sway_pattern.sh), `capture full` keeps every device pixel
-# of an output at scale 2 (grim's picture of it), and `huelet pick` reads
-# the device pixel under the pointer, odd ones too (a virtual pointer puts
-# it on half layout pixels). Then a second output at scale 2 right of the
-# first: `capture full --monitor` of it equals grim's, and a pick on it
-# reads its device pixel; then the first at scale 2 left of the second at
-# scale 1, both read whole and picked on.
+# (tests/platform/sway_pattern.sh), with its output at scale 2, `capture
+# full` keeps every device pixel (grim's picture), `huelet pick` and the
+# window's Pick read the device pixel under the pointer, odd ones too (a
+# virtual pointer puts it on half layout pixels), `capture window` and the
+# region area hold every device pixel of what they take. Then a second
+# output at scale 2 right of one at scale 1, and one at scale 2 left of one
+# at scale 1: `capture full --monitor` of each equals grim's, picks read
+# their device pixels.
 # Skipped (exit 77) when sway, grim, swaybg or Qt's Wayland platform is missing.
-# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
+# $4 the wayland_test_window helper (a window of known content).
 set -u
 huelet=$1
 pointer_device=$2
 top=$3
+test_window=${4:-}
 . "$top/scripts/lib/swaysession.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -132,6 +135,47 @@ else
 fi
 [ -z "$gui" ] || { kill "$gui"; wait "$gui" 2>/dev/null; }
 gui=
+
+# capture window at scale 2: sway tells the window's frame in layout pixels;
+# the capture holds its device pixels, as grim copies that rectangle.
+app_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep "\"app_id\":\"$1\"" | sed "s/\"app_id\":\"$1\".*//" |
+                 grep -o '"rect":{"x":[0-9]*,"y":[0-9]*,"width":[0-9]*,"height":[0-9]*},"deco_rect":{[^}]*"height":[0-9]*' |
+                 tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\),"width":\([0-9]*\),"height":\([0-9]*\)},.*"height":\([0-9]*\)/\1 \2 \3 \4 \5/' |
+                 { read -r x y w h t && echo "$x $((y - t)) $w $((h + t))"; }; }
+if [ -n "$test_window" ]; then
+    sway_run swaymsg -q 'for_window [app_id="huelet-test-window"] floating enable'
+    sway_prefix
+    "${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$test_window" >"$work/pattern.out" 2>&1 &
+    gui=$!
+    n=0
+    until grep -q ready "$work/pattern.out" && prect=$(app_rect huelet-test-window) && [ -n "$prect" ]; do
+        n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
+    done
+    sleep 0.5
+    set -- $(app_rect huelet-test-window)
+    if [ $# != 4 ]; then
+        fail "the pattern window never showed at scale 2: $(cat "$work/pattern.out")"
+    else
+        run "$huelet" capture window -o "$work/out/window-scale2.png" 2>"$work/window.err" &
+        pid=$! n=0
+        while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do
+            sleep 0.2
+            pointer "move $((2 * ($1 + 100) + 1)) $((2 * ($2 + 80) + 1)) 1280 1024"; pointer press; pointer release
+            n=$((n + 1))
+        done
+        kill $pid 2>/dev/null
+        if wait $pid; then
+            pointer "move 5 5 1280 1024"
+            sleep 0.2
+            sway_run grim -g "$1,$2 $3x$4" "$work/out/window-scale2-grim.png"
+            differ=$(compare -metric AE "$work/out/window-scale2-grim.png" "$work/out/window-scale2.png" null: 2>&1)
+            [ "$differ" = 0 ] || fail "capture window at scale 2 differs from grim's copy of $1,$2 $3x$4 (layout pixels): $differ"
+        else
+            fail "capture window at scale 2: $(cat "$work/window.err")"
+        fi
+    fi
+    kill $gui; wait $gui 2>/dev/null; gui=
+fi
 
 # The region area at scale 2 covers the output with the frozen desktop in
 # device pixels; a double-click inside takes the region unscaled, every
