@@ -31,6 +31,14 @@ public:
     // Where the pointer is. By default Qt's cursor position, which at a
     // scale above 1 can miss by a pixel.
     virtual QPoint PointerPosition();
+    // Whether PointerPosition() follows the pointer over the whole desktop:
+    // on X11, and on Wayland only where the compositor tells it. Where it
+    // does not, what follows the pointer (the zoomer) is aimed by the user
+    // through MakePointerPick instead.
+    virtual bool TellsPointer() { return true; }
+    // Where reads are still pictures rather than the live screen (the
+    // desktop portal), one line saying so for a live view; empty elsewhere.
+    virtual std::string StillPictureNote() const { return {}; }
     // Colour of one screen pixel; 0 (black) outside the screen.
     virtual Color Pixel(int x, int y) = 0;
     // Copy of `rect` in screen coordinates, Format_RGB32, exactly rect.size();

@@ -23,7 +23,7 @@ const QScreen* QtScreenFor(const MonitorInfo& monitor)
         if (screen->name() == QString::fromStdString(monitor.name))
             return screen;
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().topLeft() == monitor.device.topLeft())
+        if (screen->geometry().topLeft() == monitor.LogicalCorner())
             return screen;
     return QGuiApplication::primaryScreen();
 }

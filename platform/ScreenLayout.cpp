@@ -69,7 +69,7 @@ const MonitorInfo* ScreenLayout::NearestToDevice(QPoint device) const
 QRectF ScreenLayout::LogicalRect(const MonitorInfo& monitor)
 {
     const QRect& d = monitor.device;
-    return {QPointF(d.topLeft()), QSizeF(d.width() / monitor.scale, d.height() / monitor.scale)};
+    return {QPointF(monitor.LogicalCorner()), QSizeF(d.width() / monitor.scale, d.height() / monitor.scale)};
 }
 
 const MonitorInfo* ScreenLayout::AtLogical(QPointF logical) const
@@ -97,7 +97,7 @@ QPoint ScreenLayout::ToDevice(QPointF logical) const
     const MonitorInfo* m = AtLogical(logical);
     if (!m)
         return {Round(logical.x()), Round(logical.y())};
-    const QPointF origin(m->device.topLeft());
+    const QPointF origin(m->LogicalCorner());
     // Qt divided the distance from the monitor's corner exactly; multiplying
     // back lands within rounding error of the integer device pixel.
     const QPointF d = (logical - origin) * m->scale;
@@ -112,7 +112,7 @@ QPointF ScreenLayout::ToLogical(QPoint device) const
         m = NearestToDevice(device);
     if (!m)
         return QPointF(device);
-    const QPointF origin(m->device.topLeft());
+    const QPointF origin(m->LogicalCorner());
     return origin + QPointF(device - m->device.topLeft()) / m->scale;
 }
 
@@ -124,9 +124,10 @@ QRect ScreenLayout::ToLogicalRect(const QRect& device) const
     if (!m)
         return device;
     const double scale = m->scale;
-    const QPoint o = m->device.topLeft();
-    const int x = o.x() + static_cast<int>(std::floor((device.x() - o.x()) / scale + 1e-6));
-    const int y = o.y() + static_cast<int>(std::floor((device.y() - o.y()) / scale + 1e-6));
+    const QPoint d = m->device.topLeft();
+    const QPoint o = m->LogicalCorner();
+    const int x = o.x() + static_cast<int>(std::floor((device.x() - d.x()) / scale + 1e-6));
+    const int y = o.y() + static_cast<int>(std::floor((device.y() - d.y()) / scale + 1e-6));
     int w = static_cast<int>(std::ceil(device.width() / scale - 1e-6));
     int h = static_cast<int>(std::ceil(device.height() / scale - 1e-6));
     // Qt puts a window on the screen holding its centre (Qt's own rounded
@@ -166,4 +167,35 @@ double ScreenLayout::ScaleAt(QPoint device) const
     if (!m)
         m = NearestToDevice(device);
     return m ? m->scale : 1.0;
+}
+
+std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical, const std::vector<QSize>& device)
+{
+    const std::size_t n = std::min(logical.size(), device.size());
+    // What a monitor's corner moves by: the most that a chain of monitors,
+    // each wholly left of (above) the next, grew. Worked out in the order of
+    // the layout corners, so each monitor's moves are known before it counts.
+    std::vector<QPoint> corners(n);
+    for (const bool across : {true, false}) {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        const auto start = [&](std::size_t i) { return across ? logical[i].x() : logical[i].y(); };
+        const auto end = [&](std::size_t i) { return across ? logical[i].x() + logical[i].width() : logical[i].y() + logical[i].height(); };
+        const auto growth = [&](std::size_t i) {
+            return across ? device[i].width() - logical[i].width() : device[i].height() - logical[i].height();
+        };
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return start(a) < start(b); });
+        std::vector<int> moved(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = order[k];
+            for (std::size_t before = 0; before < k; ++before) {
+                const std::size_t j = order[before];
+                if (end(j) <= start(i))
+                    moved[i] = std::max(moved[i], moved[j] + std::max(growth(j), 0));
+            }
+            (across ? corners[i].rx() : corners[i].ry()) = start(i) + moved[i];
+        }
+    }
+    return corners;
 }

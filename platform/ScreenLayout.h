@@ -4,22 +4,45 @@
 //
 // Qt keeps every monitor's top-left corner where it is in device pixels and
 // divides only the distance from that corner by the monitor's scale factor,
-// so a point maps through the monitor it lies on.
+// so a point maps through the monitor it lies on. On Wayland the compositor
+// places monitors in its own layout pixels, which are Qt's: there a
+// monitor's corner in Qt's coordinates (`logicalCorner`) differs from its
+// corner in device pixels, which DeviceCorners() lays out without overlap.
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct MonitorInfo {
+    MonitorInfo() = default;
+    MonitorInfo(std::string name_, QRect device_, double scale_ = 1.0, bool primary_ = false,
+                std::optional<QPoint> logicalCorner_ = std::nullopt)
+        : name(std::move(name_)), device(device_), scale(scale_), primary(primary_), logicalCorner(logicalCorner_)
+    {
+    }
+
     std::string name;
     QRect device;        // in device pixels of the desktop
     double scale = 1.0;  // Qt's device pixel ratio on it
     bool primary = false;
+    // Where Qt puts its top-left corner, when not at `device`'s (Wayland).
+    std::optional<QPoint> logicalCorner;
+    QPoint LogicalCorner() const { return logicalCorner.value_or(device.topLeft()); }
 };
+
+// Device corners for monitors placed in layout pixels (Wayland): `logical`
+// their places in the layout, `device` their sizes in device pixels. A
+// monitor keeps its layout corner, moved right (and down) by what the
+// monitors wholly left of (above) it grew from layout to device pixels, so
+// monitors apart in the layout stay apart, and touching ones touch; at
+// scale 1 everywhere the corners stay where they are.
+std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical, const std::vector<QSize>& device);
 
 class ScreenLayout {
 public:

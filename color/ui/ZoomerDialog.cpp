@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -65,7 +66,15 @@ CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& 
     setWindowIcon(LoadIconResource(191));
     resize(kTemplateClient);
     BuildMenuBar();
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(Screen().PointerPosition()); });
+    // Where the pointer cannot be followed, the view starts at the primary
+    // monitor's centre and says how to aim it.
+    m_aim = ZoomerAim(Screen().TellsPointer(), CurrentScreenLayout().Primary().center());
+    if (!m_aim.FollowsPointer()) {
+        m_hint = QString::fromStdString(ZoomerAimHint(Screen().StillPictureNote()));
+        setToolTip(m_hint);
+    }
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { OnTick(m_aim.Point(m_aim.FollowsPointer() ? Screen().PointerPosition() : QPoint())); });
     m_toggle.m_window = this;
 }
 
@@ -138,18 +147,20 @@ void CZoomerDialog::OnTick(QPoint cursor)
     ++m_ticks;
     FinishPlacement();
     const ZoomerSettings& settings = m_toggle.Settings();
-    const QSize screen = Screen().Size();
     const QRect client = ClientRect();
     // The client area in device pixels: at any scale the zoomer shows each
     // screen pixel `factor` screen pixels wide.
     const double dpr = devicePixelRatioF();
     const QSize deviceClient = client.size() * dpr;
-    if (!ZoomerTickDraws(cursor, m_lastCursor, settings.period))
+    if (!m_aim.TickDraws(cursor, m_lastCursor, settings.period))
         return;
     m_lastCursor = cursor;
     // A popup of the bar may reach past the window; the bar stays while it is open.
+    // An aimed zoomer knows the pointer only over its own window.
     const QPointF logical = CurrentScreenLayout().ToLogical(cursor);
-    const bool inWindow = frameGeometry().contains(QPoint(qFloor(logical.x()), qFloor(logical.y()))) || MenuPopupOpen();
+    const bool inWindow = (m_aim.FollowsPointer() ? frameGeometry().contains(QPoint(qFloor(logical.x()), qFloor(logical.y())))
+                                                  : underMouse()) ||
+                          MenuPopupOpen();
     switch (ZoomerMenuBarChange(inWindow, m_menuShown)) {
     case MenuBarChange::Attach:
         SetMenuShown(true);
@@ -162,7 +173,13 @@ void CZoomerDialog::OnTick(QPoint cursor)
     }
     // The client size from before the bar came or went: the source follows
     // the new client area from the next tick on.
-    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, screen);
+    // Until it is aimed, an aimed zoomer's view only says how to aim it (and
+    // a desktop of still pictures is not asked for one yet).
+    if (m_aim.ShowsHint() && !m_aim.IsAiming()) {
+        update(ClientRect());
+        return;
+    }
+    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, Screen().Size());
     const QImage grabbed = Screen().Grab(m_source);
     if (m_picture.size() != deviceClient)
         m_picture = QImage(deviceClient, QImage::Format_RGB32);
@@ -245,9 +262,51 @@ void CZoomerDialog::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void CZoomerDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_aim.AimsOnClick() && ClientRect().contains(event->position().toPoint()))
+        StartAiming();
+    else
+        QDialog::mousePressEvent(event);
+}
+
+// The overlay that follows the pointer over the whole desktop (as a pick's)
+// aims the view while it moves; its click fixes the point.
+void CZoomerDialog::StartAiming()
+{
+    std::unique_ptr<DesktopPointerPick> overlay = Screen().MakePointerPick();
+    if (!overlay)
+        return;
+    connect(overlay.get(), &DesktopPointerPick::moved, this, [this](QPoint point) { m_aim.AimAt(point, false); });
+    connect(overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
+        m_aim.AimAt(point, true);
+        EndAiming();
+    });
+    connect(overlay.get(), &DesktopPointerPick::stopped, this, [this] {
+        m_aim.CancelAiming();
+        EndAiming();
+    });
+    m_aim.StartAiming();
+    if (!overlay->Start()) {
+        m_aim.CancelAiming();
+        return;
+    }
+    m_overlay = std::move(overlay);
+}
+
+void CZoomerDialog::EndAiming()
+{
+    // Called from the overlay's own signal: it goes once that has returned.
+    if (m_overlay)
+        m_overlay.release()->deleteLater();
+    update();
+}
+
 void CZoomerDialog::closeEvent(QCloseEvent* event)
 {
     m_timer.stop();
+    if (m_overlay)
+        m_overlay->Stop();
     // Measured while the window is still framed: hidden, it may have no frame.
     if (isVisible())
         m_toggle.m_frameMargins = FrameMargins(this);
@@ -264,6 +323,13 @@ void CZoomerDialog::paintEvent(QPaintEvent*)
     const QRect client = ClientRect();
     painter.fillRect(client, Qt::black);
     painter.drawImage(client.topLeft(), m_picture);
+    if (m_aim.ShowsHint() && !m_aim.IsAiming()) {
+        const QRect box = client.adjusted(4, 4, -4, -4);
+        QRect text = painter.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, m_hint);
+        painter.fillRect(text.adjusted(-3, -2, 3, 2), QColor(255, 255, 225));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, m_hint);
+    }
 }
 
 void CZoomerDialog::resizeEvent(QResizeEvent* event)

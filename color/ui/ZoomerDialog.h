@@ -1,4 +1,5 @@
 #pragma once
+#include "color/core/ZoomerAim.h"
 #include "color/core/ZoomerRules.h"
 
 #include <QDialog>
@@ -6,6 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
+class DesktopPointerPick;
 class QMenuBar;
 class ZoomerToggle;
 
@@ -14,6 +18,9 @@ class ZoomerToggle;
 // pointer moved (or at every tick in Live speed). Its menu bar (Zoom, Speed)
 // is there only while the pointer is over the window. Factor, speed and the
 // last window's place are kept for the run by the ZoomerToggle that opened it.
+// Where the screen does not tell where the pointer is (Wayland), the user
+// aims it instead (ZoomerAim): a click on the view, then a click on what to
+// magnify; until then the view says so.
 class CZoomerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +51,10 @@ public:
     QRect LastSource() const { return m_source; }
     int TickCount() const { return m_ticks; }
     int TimerPeriod() const { return m_timer.interval(); }
+    const ZoomerAim& Aim() const { return m_aim; }
+    // How to aim this zoomer, shown on the view until it was aimed; empty
+    // where it follows the pointer.
+    const QString& AimHint() const { return m_hint; }
     // Until the first tick after the window manager framed the window, the
     // default place may still move by the frame's size.
     bool PlacementPending() const { return m_placePending; }
@@ -52,6 +63,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +74,8 @@ private:
     void SetMenuShown(bool shown);
     void CheckMenuItems();
     bool MenuPopupOpen() const;
+    void StartAiming();
+    void EndAiming();
 
     ZoomerToggle& m_toggle;
     QPointer<QWidget> m_owner;
@@ -71,6 +85,9 @@ private:
     QPoint m_lastCursor{-1000000, -1000000};
     QRect m_source;
     QImage m_picture;
+    ZoomerAim m_aim{true, {}};
+    std::unique_ptr<DesktopPointerPick> m_overlay;  // while aiming
+    QString m_hint;
     bool m_menuShown = false;
     bool m_animateOnClose = true;
     bool m_placePending = false;

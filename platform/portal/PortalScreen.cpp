@@ -36,6 +36,21 @@ void PortalScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
     PlaceFullScreen(window, logical, QGuiApplication::screens().size() > 1);
 }
 
+bool PortalScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
+
+QPoint PortalScreen::PointerPosition()
+{
+    if (const auto layout = compositor::PointerPosition())
+        return CurrentScreenLayout().ToDevice(QPointF(*layout));
+    return ScreenAccess::PointerPosition();
+}
+
+std::string PortalScreen::StillPictureNote() const
+{
+    return "this desktop gives programs still pictures of the screen only: the view is taken anew every " +
+           QString::number(kFreshMs / 1000.0).toStdString() + " s";
+}
+
 bool PortalScreen::Refresh()
 {
     // Waiting for the portal runs the event loop: a read that comes in

@@ -30,6 +30,11 @@ public:
     std::string WindowPlacesProblem() const override;
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
+    // Where the compositor tells it (Hyprland); elsewhere no program may know.
+    bool TellsPointer() override;
+    QPoint PointerPosition() override;
+    std::string StillPictureNote() const override;
+
     QSize Size() override;
     std::vector<MonitorInfo> Monitors() override;
     Color Pixel(int x, int y) override;

@@ -215,4 +215,16 @@ std::optional<std::uint32_t> IpcReplyLength(const QByteArray& header, std::uint3
     return length;
 }
 
+std::optional<QPoint> HyprlandCursor(const QByteArray& reply)
+{
+    const QJsonObject position = QJsonDocument::fromJson(reply).object();
+    const QJsonValue x = position.value(QLatin1String("x")), y = position.value(QLatin1String("y"));
+    if (!x.isDouble() || !y.isDouble())
+        return std::nullopt;
+    const double px = std::floor(x.toDouble()), py = std::floor(y.toDouble());
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kMaxCoordinate || std::abs(py) > kMaxCoordinate)
+        return std::nullopt;
+    return QPoint(static_cast<int>(px), static_cast<int>(py));
+}
+
 }  // namespace compositor

@@ -28,6 +28,10 @@ std::vector<WindowPlace> SwayWindows(const QByteArray& tree);
 // The mapped, shown windows on the monitors' active workspaces, topmost first.
 std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteArray& monitors);
 
+// Where Hyprland's pointer is (its `cursorpos` request, as JSON: "x" and
+// "y" in its layout, whole or not); nullopt when the reply is not that.
+std::optional<QPoint> HyprlandCursor(const QByteArray& reply);
+
 // The topmost window holding `point` that is not of the process `ownPid`.
 std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, QPoint point, std::int64_t ownPid);
 

@@ -1,5 +1,7 @@
 #include "platform/wayland/WaylandDisplay.h"
 
+#include "platform/ScreenLayout.h"
+
 #include <wayland-client.h>
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -179,11 +181,26 @@ void Connection::Place(Output& output)
     zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &output);
 }
 
+QRect Connection::DeviceRect(const Output& output) const
+{
+    std::vector<QRect> logical;
+    std::vector<QSize> device;
+    for (const auto& o : outputs) {
+        logical.push_back(o->Rect());
+        device.push_back(o->DeviceSize());
+    }
+    const std::vector<QPoint> corners = DeviceCorners(logical, device);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (outputs[i].get() == &output)
+            return QRect(corners[i], device[i]);
+    return QRect(output.position, output.DeviceSize());
+}
+
 QRect Connection::Bounds() const
 {
     QRect bounds;
     for (const auto& output : outputs)
-        bounds |= output->Rect();
+        bounds |= DeviceRect(*output);
     return bounds;
 }
 

@@ -41,6 +41,21 @@ struct Output {
     {
         return QRect(position, logicalSize.isValid() ? logicalSize : modeSize / std::max(scale, 1));
     }
+    // Its size in device pixels: its mode's, turned with the output.
+    QSize DeviceSize() const
+    {
+        const QSize logical = Rect().size();
+        QSize device = modeSize.isValid() ? modeSize : logical * std::max(scale, 1);
+        if ((logical.width() > logical.height()) != (device.width() > device.height()))
+            device.transpose();
+        return device;
+    }
+    // Device pixels per layout pixel (2 at scale 2; 1.5 at a fractional 1.5).
+    double Ratio() const
+    {
+        const QRect logical = Rect();
+        return logical.width() > 0 ? double(DeviceSize().width()) / logical.width() : 1.0;
+    }
 };
 
 class Connection {
@@ -59,7 +74,11 @@ public:
     bool CanCopyScreen() const { return screencopy && shm && !outputs.empty(); }
     // ... and to follow the pointer over the whole desktop.
     bool CanOverlay() const { return layerShell && compositor && seat && shm; }
-    // The union of the outputs.
+    // Where an output lies in device pixels: its layout corner moved by
+    // what the outputs left of and above it grew (DeviceCorners), all its
+    // device pixels from there.
+    QRect DeviceRect(const Output& output) const;
+    // The union of the outputs, in device pixels.
     QRect Bounds() const;
 
     // Sends what is queued; false once the connection broke.

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -199,12 +200,15 @@ void WaylandPointerPick::Draw(Layer& layer)
 {
     if (layer.width <= 0 || layer.height <= 0)
         return;
-    auto buffer = wayland::ShmBuffer::Create(m_connection.shm, layer.width, layer.height, layer.width * 4,
-                                             WL_SHM_FORMAT_ARGB8888);
+    // In device pixels where the output's scale is whole, so that what is
+    // drawn lands on the device pixels it stands for.
+    const int scale = std::max(layer.output->scale, 1);
+    const int width = layer.width * scale, height = layer.height * scale;
+    auto buffer = wayland::ShmBuffer::Create(m_connection.shm, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
     if (!buffer)
         return;
     QImage target(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_ARGB32_Premultiplied);
-    const QRect area(layer.output->position, QSize(layer.width, layer.height));
+    const QRect area(m_connection.DeviceRect(*layer.output).topLeft(), QSize(width, height));
     for (const Piece& piece : m_pieces) {
         const QRect place = QRect(piece.at, piece.picture.size()) & area;
         for (int y = place.top(); y <= place.bottom(); ++y) {
@@ -214,6 +218,7 @@ void WaylandPointerPick::Draw(Layer& layer)
                 to[x - area.x()] = from[x - piece.at.x()] | 0xFF000000u;
         }
     }
+    wl_surface_set_buffer_scale(layer.surface, scale);
     wl_surface_attach(layer.surface, buffer->buffer, 0, 0);
     wl_surface_damage(layer.surface, 0, 0, layer.width, layer.height);
     wl_surface_commit(layer.surface);
@@ -252,7 +257,10 @@ void WaylandPointerPick::PointerAt(double x, double y)
     for (const auto& layer : m_layers) {
         if (layer->surface != m_entered)
             continue;
-        m_point = layer->output->position + QPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        // Surface pixels are the layout's; the point is the device pixel under the pointer.
+        const double ratio = layer->output->Ratio();
+        m_point = m_connection.DeviceRect(*layer->output).topLeft() +
+                  QPoint(static_cast<int>(std::floor(x * ratio + 1e-9)), static_cast<int>(std::floor(y * ratio + 1e-9)));
         // Signals leave the protocol dispatch first: a slot may read the screen.
         QMetaObject::invokeMethod(this, [this, point = m_point] { emit moved(point); }, Qt::QueuedConnection);
         return;
@@ -262,7 +270,8 @@ void WaylandPointerPick::PointerAt(double x, double y)
 void WaylandPointerPick::Button(std::uint32_t button, bool pressed)
 {
     if (pressed && button == kLeftButton)
-        QMetaObject::invokeMethod(this, [this] { Finish(true); }, Qt::QueuedConnection);
+        // The point of the press: moves after it may be read before the click is served.
+        QMetaObject::invokeMethod(this, [this, point = m_point] { Finish(true, point); }, Qt::QueuedConnection);
     else if (pressed && button == kRightButton)
         QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
@@ -278,7 +287,7 @@ void WaylandPointerPick::Closed()
     QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
 
-void WaylandPointerPick::Finish(bool clicked)
+void WaylandPointerPick::Finish(bool clicked, QPoint point)
 {
     if (!m_active)
         return;
@@ -292,6 +301,6 @@ void WaylandPointerPick::Finish(bool clicked)
     m_connection.Flush();
     if (m_connection.IsOpen())
         wl_display_roundtrip(m_connection.display);
-    emit picked(m_point);
+    emit picked(point);
     Stop();
 }

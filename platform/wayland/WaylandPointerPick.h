@@ -54,7 +54,7 @@ public:
 private:
     void Pump();
     void TakeInput();
-    void Finish(bool clicked);
+    void Finish(bool clicked, QPoint point = {});
     void Draw(Layer& layer);
 
     std::shared_ptr<wayland::Connection> m_shared;

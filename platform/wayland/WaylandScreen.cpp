@@ -9,10 +9,8 @@
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 
-
-
 #include <algorithm>
-
+#include <cmath>
 
 namespace {
 
@@ -96,7 +94,7 @@ std::vector<MonitorInfo> WaylandScreen::Monitors()
         return ScreenAccess::Monitors();
     for (const auto& output : m_connection.outputs) {
         const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
-        monitors.push_back({name, output->Rect(), 1.0, output->Rect().topLeft() == QPoint(0, 0)});
+        monitors.push_back({name, m_connection.DeviceRect(*output), 1.0, output->position == QPoint(0, 0), output->position});
     }
     if (monitors.empty())
         return ScreenAccess::Monitors();
@@ -115,6 +113,47 @@ Color WaylandScreen::Pixel(int x, int y)
     return MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// One screen copy of `output`: of the layout area `box` (output-local), or
+// of the whole output without one. Device pixels, as the compositor renders
+// them; null when the copy failed.
+QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optional<QRect>& box)
+{
+    FrameState state;
+    zwlr_screencopy_frame_v1* frame =
+        box ? zwlr_screencopy_manager_v1_capture_output_region(m_connection.screencopy, 0, output.output, box->x(),
+                                                               box->y(), box->width(), box->height())
+            : zwlr_screencopy_manager_v1_capture_output(m_connection.screencopy, 0, output.output);
+    zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &state);
+    const bool listed = m_connection.DispatchUntil([&] {
+        return state.failed || (m_connection.screencopyVersion >= 3 ? state.buffersListed : state.shmOffered);
+    });
+    bool swap = false;
+    if (!listed || state.failed || !state.shmOffered || !KnownFormat(state.format, swap)) {
+        zwlr_screencopy_frame_v1_destroy(frame);
+        return {};
+    }
+    auto& buffer = m_copy->buffer;
+    if (!buffer || !buffer->Fits(state.width, state.height, state.stride, state.format))
+        buffer = wayland::ShmBuffer::Create(m_connection.shm, state.width, state.height, state.stride, state.format);
+    if (!buffer) {
+        zwlr_screencopy_frame_v1_destroy(frame);
+        return {};
+    }
+    zwlr_screencopy_frame_v1_copy(frame, buffer->buffer);
+    const bool done = m_connection.DispatchUntil([&] { return state.ready || state.failed; });
+    zwlr_screencopy_frame_v1_destroy(frame);
+    if (!done || !state.ready)
+        return {};
+    QImage piece(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_RGB32);
+    if (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT)
+        piece = piece.mirrored(false, true);
+    if (swap)
+        piece = piece.rgbSwapped();
+    if (piece.constBits() == buffer->data)
+        piece = piece.copy();  // the buffer is used again by the next read
+    return piece;
+}
+
 QImage WaylandScreen::Grab(const QRect& rect)
 {
     QImage out(rect.size(), QImage::Format_RGB32);
@@ -124,49 +163,39 @@ QImage WaylandScreen::Grab(const QRect& rect)
     if (!m_problem.empty())
         return out;
     for (const auto& output : m_connection.outputs) {
-        const QRect part = rect & output->Rect();
+        const QRect device = m_connection.DeviceRect(*output);
+        const QRect part = rect & device;
         if (part.isEmpty())
             continue;
-        const QRect local = part.translated(-output->position);
-        FrameState state;
-        zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
-            m_connection.screencopy, 0, output->output, local.x(), local.y(), local.width(), local.height());
-        zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &state);
-        const bool listed = m_connection.DispatchUntil([&] {
-            return state.failed || (m_connection.screencopyVersion >= 3 ? state.buffersListed : state.shmOffered);
-        });
-        bool swap = false;
-        if (!listed || state.failed || !state.shmOffered || !KnownFormat(state.format, swap)) {
-            zwlr_screencopy_frame_v1_destroy(frame);
-            continue;
+        const QRect local = part.translated(-device.topLeft());
+        // A region is asked for in layout pixels and comes in device pixels:
+        // at a whole scale the layout pixels round `local` are copied and cut
+        // to it; at a fractional scale the layout pixels do not fall on
+        // device pixels, so the whole output is copied.
+        const double ratio = output->Ratio();
+        const int whole = static_cast<int>(std::lround(ratio));
+        QImage piece;
+        QPoint from = local.topLeft();
+        if (whole >= 1 && std::abs(ratio - whole) < 1e-9) {
+            const QRect box(QPoint(local.left() / whole, local.top() / whole),
+                            QPoint(local.right() / whole, local.bottom() / whole));
+            piece = CopyOutput(*output, box);
+            from -= box.topLeft() * whole;
+            if (piece.size() != box.size() * whole)
+                piece = {};
+        } else {
+            piece = CopyOutput(*output, std::nullopt);
+            if (piece.size() != device.size())
+                piece = {};
         }
-        auto& buffer = m_copy->buffer;
-        if (!buffer || !buffer->Fits(state.width, state.height, state.stride, state.format))
-            buffer = wayland::ShmBuffer::Create(m_connection.shm, state.width, state.height, state.stride,
-                                                state.format);
-        if (!buffer) {
-            zwlr_screencopy_frame_v1_destroy(frame);
+        if (piece.isNull())
             continue;
-        }
-        zwlr_screencopy_frame_v1_copy(frame, buffer->buffer);
-        const bool done = m_connection.DispatchUntil([&] { return state.ready || state.failed; });
-        zwlr_screencopy_frame_v1_destroy(frame);
-        if (!done || !state.ready)
-            continue;
-        QImage piece(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_RGB32);
-        if (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT)
-            piece = piece.mirrored(false, true);
-        if (swap)
-            piece = piece.rgbSwapped();
-        // An output at scale 2 copies twice the pixels of its layout area.
-        if (piece.size() != part.size())
-            piece = piece.scaled(part.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         const QPoint at = part.topLeft() - rect.topLeft();
-        for (int row = 0; row < piece.height(); ++row) {
-            const auto* from = reinterpret_cast<const QRgb*>(piece.constScanLine(row));
+        for (int row = 0; row < part.height(); ++row) {
+            const auto* source = reinterpret_cast<const QRgb*>(piece.constScanLine(from.y() + row)) + from.x();
             auto* to = reinterpret_cast<QRgb*>(out.scanLine(at.y() + row)) + at.x();
-            for (int column = 0; column < piece.width(); ++column)
-                to[column] = from[column] | 0xFF000000u;  // X formats leave the top byte undefined
+            for (int column = 0; column < part.width(); ++column)
+                to[column] = source[column] | 0xFF000000u;  // X formats leave the top byte undefined
         }
     }
     return out;
@@ -206,7 +235,34 @@ std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
     return pick;
 }
 
-std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&) { return compositor::WindowAt(point); }
+ScreenLayout WaylandScreen::Layout() const
+{
+    std::vector<MonitorInfo> outputs;
+    for (const auto& output : m_connection.outputs)
+        outputs.push_back({output->label, m_connection.DeviceRect(*output), output->Ratio(), false, output->position});
+    return ScreenLayout(std::move(outputs), m_connection.Bounds());
+}
+
+bool WaylandScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
+
+QPoint WaylandScreen::PointerPosition()
+{
+    if (const auto layout = compositor::PointerPosition())
+        return Layout().ToDevice(QPointF(*layout));
+    return ScreenAccess::PointerPosition();
+}
+
+// The compositor tells window places in its layout's pixels; the program
+// works in device pixels.
+std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
+{
+    const ScreenLayout layout = Layout();
+    const QPointF logical = layout.ToLogical(point);
+    auto window = compositor::WindowAt(QPoint(static_cast<int>(std::floor(logical.x())), static_cast<int>(std::floor(logical.y()))));
+    if (window)
+        window->rect = layout.ToDeviceRect(window->rect);
+    return window;
+}
 
 std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
 

@@ -12,11 +12,13 @@ class WaylandPointerPick;
 
 namespace wayland {
 class Connection;
-}
+struct Output;
+}  // namespace wayland
 
 // The live screen on a wlroots compositor: every read is a screen copy
-// (zwlr_screencopy_manager_v1) of the outputs it touches, in layout
-// coordinates. Without the protocol it is a screen of size 0 and Problem()
+// (zwlr_screencopy_manager_v1) of the outputs it touches, in device pixels
+// (an output keeps its corner from the layout and all its pixels from
+// there, as Qt maps it). Without the protocol it is a screen of size 0 and Problem()
 // says why. The inverting outline has no root window to draw on here: while
 // an overlay made by MakePointerPick shows, it carries the outline (the
 // screen under it, inverted); otherwise InvertOutline does nothing.
@@ -38,6 +40,10 @@ public:
     // compositors leave it on one.
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
 
+    // Where the compositor tells it (Hyprland); elsewhere no program may know.
+    bool TellsPointer() override;
+    QPoint PointerPosition() override;
+
     QSize Size() override;
     // The outputs by the names the compositor gives them; the one at the
     // layout's origin is the primary (Wayland has none).
@@ -49,6 +55,9 @@ public:
 
 private:
     struct Copy;
+    // The outputs with their device pixels per layout pixel.
+    ScreenLayout Layout() const;
+    QImage CopyOutput(const wayland::Output& output, const std::optional<QRect>& box);
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
     std::string m_problem;

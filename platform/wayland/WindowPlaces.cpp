@@ -101,6 +101,41 @@ std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t typ
     return payload;
 }
 
+// One request on Hyprland's request socket (what `hyprctl` sends), read to
+// its end; empty when Hyprland does not answer.
+QByteArray HyprlandRequest(const QByteArray& request)
+{
+    const std::string signature = Environment("HYPRLAND_INSTANCE_SIGNATURE");
+    if (signature.empty() || signature.find('/') != std::string::npos)
+        return {};
+    // Newer Hyprland keeps it in the runtime folder, older in /tmp.
+    for (const std::string& folder : {Environment("XDG_RUNTIME_DIR") + "/hypr/", std::string("/tmp/hypr/")}) {
+        const std::string path = folder + signature + "/.socket.sock";
+        sockaddr_un address{};
+        if (path.size() >= sizeof address.sun_path)
+            continue;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (socket.Fd() < 0 || connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            continue;
+        if (!WriteAll(socket.Fd(), request))
+            return {};
+        QByteArray reply;
+        char chunk[4096];
+        while (reply.size() < 65536 && WaitFor(socket.Fd(), POLLIN)) {
+            const ssize_t n = recv(socket.Fd(), chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            reply.append(chunk, n);
+        }
+        return reply;
+    }
+    return {};
+}
+
 QByteArray Hyprctl(const QString& what)
 {
     QProcess hyprctl;
@@ -147,6 +182,13 @@ bool SwayFullScreenEverywhere(std::int64_t pid)
         return SwayRequest(sway, kRunCommand, command).has_value();
     }
     return false;
+}
+
+std::optional<QPoint> PointerPosition()
+{
+    if (Environment("HYPRLAND_INSTANCE_SIGNATURE").empty())
+        return std::nullopt;
+    return HyprlandCursor(HyprlandRequest("j/cursorpos"));
 }
 
 std::optional<TopLevelWindow> WindowAt(QPoint point)

@@ -17,6 +17,9 @@ std::string WindowPlacesProblem();
 std::vector<WindowPlace> CurrentWindows();
 // The topmost window at `point` that is not one of this process's.
 std::optional<TopLevelWindow> WindowAt(QPoint point);
+// Where the pointer is in the compositor's layout, where it tells any
+// program (Hyprland); nullopt elsewhere (sway, river, labwc tell none).
+std::optional<QPoint> PointerPosition();
 // On sway, spreads the full-screen window of the process `pid` over every
 // output; false where it cannot.
 bool SwayFullScreenEverywhere(std::int64_t pid);

@@ -1,6 +1,6 @@
 // What a compositor answers about its windows, as another process may send
 // it: sway's get_tree reply with its IPC header, Hyprland's client and
-// monitor lists. Every window taken has a sane, non-empty rectangle and an id.
+// monitor lists, its pointer position. Every window taken has a sane, non-empty rectangle and an id.
 #include "platform/wayland/CompositorWindows.h"
 
 #include <cstddef>
@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (*length > compositor::kMaxReplyBytes)
             std::abort();
     Check(compositor::SwayWindows(bytes));
+    if (const auto cursor = compositor::HyprlandCursor(bytes))
+        if (std::abs(cursor->x()) > (1 << 20) || std::abs(cursor->y()) > (1 << 20))
+            std::abort();
     // Hyprland: the clients, then after the first NUL byte the monitors.
     const qsizetype split = bytes.indexOf('\0');
     if (split >= 0)

@@ -137,3 +137,23 @@ TEST(CompositorWindows, IpcFraming)
     huge[9] = char(0x7f);  // a length near 2 GiB
     EXPECT_FALSE(compositor::IpcReplyLength(huge, compositor::kGetTree));
 }
+
+TEST(CompositorWindows, HyprlandCursorPosition)
+{
+    struct Case {
+        const char* reply;
+        std::optional<QPoint> point;
+    };
+    const Case cases[] = {
+        {R"({"x": 1913, "y": 540})", QPoint(1913, 540)},
+        {R"({"x": -20.75, "y": 3.5})", QPoint(-21, 3)},
+        {R"({"x": 5})", std::nullopt},
+        {R"({"x": "5", "y": 6})", std::nullopt},
+        {R"({"x": 1e300, "y": 6})", std::nullopt},
+        {R"([1, 2])", std::nullopt},
+        {"ok", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compositor::HyprlandCursor(c.reply), c.point) << c.reply;
+}

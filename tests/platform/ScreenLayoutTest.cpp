@@ -175,3 +175,57 @@ TEST(ScreenLayout, NonsenseScalesCountAsOne)
     EXPECT_EQ(layout.ScaleAt(QPoint(5, 5)), 1.0);
     EXPECT_EQ(layout.ScaleAt(QPoint(105, 5)), 1.0);
 }
+
+TEST(ScreenLayout, LayoutPlacedMonitorsGetDeviceCornersApart)
+{
+    const struct Case {
+        const char* name;
+        std::vector<QRect> logical;
+        std::vector<QSize> device;
+        std::vector<QPoint> corners;
+    } cases[] = {
+        {"scale 1: where they are", {{0, 0, 1280, 1024}, {1280, 0, 640, 480}}, {{1280, 1024}, {640, 480}}, {{0, 0}, {1280, 0}}},
+        {"scale 2 left of scale 1", {{0, 0, 640, 512}, {640, 0, 1920, 1080}}, {{1280, 1024}, {1920, 1080}}, {{0, 0}, {1280, 0}}},
+        {"scale 1 left of scale 2", {{0, 0, 1280, 1024}, {1280, 0, 320, 240}}, {{1280, 1024}, {640, 480}}, {{0, 0}, {1280, 0}}},
+        {"scale 2 above scale 1", {{0, 0, 640, 512}, {0, 512, 800, 600}}, {{1280, 1024}, {800, 600}}, {{0, 0}, {0, 1024}}},
+        {"a row of three", {{0, 0, 640, 400}, {640, 0, 800, 600}, {1440, 0, 400, 300}}, {{1280, 800}, {1600, 1200}, {400, 300}},
+         {{0, 0}, {1280, 0}, {2880, 0}}},
+        {"two stacked left of one: the taller growth counts", {{0, 0, 640, 400}, {0, 400, 1000, 500}, {1000, 0, 500, 500}},
+         {{1280, 800}, {1000, 500}, {500, 500}}, {{0, 0}, {0, 800}, {1640, 0}}},
+        {"a gap stays", {{0, 0, 640, 400}, {700, 50, 100, 100}}, {{1280, 800}, {200, 200}}, {{0, 0}, {1340, 50}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QPoint> corners = DeviceCorners(c.logical, c.device);
+        EXPECT_EQ(corners, c.corners) << c.name;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            for (std::size_t j = i + 1; j < corners.size(); ++j)
+                EXPECT_FALSE(QRect(corners[i], c.device[i]).intersects(QRect(corners[j], c.device[j]))) << c.name;
+    }
+}
+
+TEST(ScreenLayout, MonitorsWithTheirOwnLogicalCornersMapThroughThem)
+{
+    // A scale-2 monitor at the layout's origin, a scale-1 one right of it
+    // at layout x 640 and device x 1280.
+    MonitorInfo left{"LEFT", QRect(0, 0, 1280, 1024), 2.0, true, QPoint(0, 0)};
+    MonitorInfo right{"RIGHT", QRect(1280, 0, 1920, 1080), 1.0, false, QPoint(640, 0)};
+    const ScreenLayout layout({left, right}, QRect(0, 0, 3200, 1080));
+    const struct Case {
+        QPointF logical;
+        QPoint device;
+    } cases[] = {
+        {{300.5, 200.5}, {601, 401}},
+        {{639.75, 511.75}, {1279, 1023}},
+        {{640, 0}, {1280, 0}},
+        {{700.5, 10}, {1340, 10}},
+        {{2559, 1079}, {3199, 1079}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layout.ToDevice(c.logical), c.device) << c.logical.x() << "," << c.logical.y();
+        EXPECT_EQ(layout.ToDevice(layout.ToLogical(c.device)), c.device) << c.device.x();
+    }
+    EXPECT_EQ(layout.ToDeviceRect(QRect(650, 20, 100, 50)), QRect(1290, 20, 100, 50));
+    EXPECT_EQ(layout.ToDeviceRect(QRect(10, 20, 100, 50)), QRect(20, 40, 200, 100));
+    EXPECT_EQ(layout.ToLogicalRect(QRect(1290, 20, 100, 50)), QRect(650, 20, 100, 50));
+    EXPECT_EQ(ScreenLayout::LogicalRect(right), QRectF(640, 0, 1920, 1080));
+}

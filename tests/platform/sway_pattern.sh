@@ -35,3 +35,32 @@ settled_window_rect() {
     done
     sleep 0.5
 }
+
+# The session bus of the desktop and the portal on it, for the portal route:
+# the wlroots backend takes the screenshots, the GTK one answers whether they
+# are allowed. Adds what it starts to $pids (for the caller to end); skips
+# without the parts. in_session runs a command on that bus.
+start_portal() {
+    local part
+    for part in dbus-daemon pipewire dbus-update-activation-environment; do
+        command -v $part >/dev/null || skip "$part is not installed"
+    done
+    for part in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
+        [ -x /usr/libexec/$part ] || skip "$part is not installed"
+    done
+    bus="unix:path=$SWAY_DIR/run/bus"
+    sway_prefix
+    "${SWAY_PREFIX[@]}" dbus-daemon --session --nofork --address="$bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    local n=0
+    until [ -S "$SWAY_DIR/run/bus" ]; do n=$((n + 1)); [ $n -lt 50 ] || skip "no session bus"; sleep 0.1; done
+    in_session dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_RUNTIME_DIR ||
+        skip "the session bus takes no activation environment"
+    sway_prefix
+    "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway pipewire >"$work/pipewire.log" 2>&1 &
+    pids+=($!)
+    "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway \
+        /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
+    pids+=($!)
+}
+in_session() { sway_run env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway "$@"; }

@@ -45,23 +45,7 @@ trap cleanup EXIT
 . "$top/tests/platform/sway_pattern.sh"
 start_pattern_session
 
-# The session bus of the desktop, and the portal on it: the wlroots backend
-# takes the screenshots, the GTK one answers whether they are allowed.
-bus="unix:path=$SWAY_DIR/run/bus"
-in_session() { sway_run env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway "$@"; }
-sway_prefix
-"${SWAY_PREFIX[@]}" dbus-daemon --session --nofork --address="$bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
-n=0
-until [ -S "$SWAY_DIR/run/bus" ]; do n=$((n + 1)); [ $n -lt 50 ] || skip "no session bus"; sleep 0.1; done
-in_session dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_RUNTIME_DIR ||
-    skip "the session bus takes no activation environment"
-sway_prefix
-"${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway pipewire >"$work/pipewire.log" 2>&1 &
-pids+=($!)
-"${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway \
-    /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
-pids+=($!)
+start_portal
 
 n=0
 until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The zoomer on sway, which tells no program where the pointer is: on a
+# private headless sway whose wallpaper names every pixel's coordinates
+# (tests/platform/sway_pattern.sh), the zoomer opened from the capture
+# panel says on its view how to aim it; a click on the view, moves over the
+# desktop and a click aim it; then, with the pointer gone elsewhere, its
+# view at 4x is exactly the wallpaper round the aimed point, stretched as
+# the zoomer stretches, read back with grim. The right button during a
+# second aim keeps the point. With "portal", the same through the desktop
+# portal's still pictures (aimed on the frozen picture, renewed while shown).
+# Skipped (exit 77) when sway, grim, swaybg, the portal (with "portal") or
+# Qt's Wayland platform is missing.
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
+# $4 "portal" for the portal route.
+set -u
+huelet=$1
+pointer_device=$2
+top=$3
+route=${4:-wlroots}
+. "$top/scripts/lib/swaysession.sh"
+
+skip() { echo "SKIP: $*"; exit 77; }
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+for tool in sway swaymsg swaybg grim convert compare; do
+    command -v $tool >/dev/null || skip "$tool is not installed"
+done
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    skip "Qt's Wayland platform (qt6-wayland) is not installed"
+
+work=$(mktemp -d /tmp/huelet-zoomer.XXXXXX)
+holder=
+gui=
+pids=()
+cleanup() {
+    set +e
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    [ -z "$gui" ] || { kill "$gui"; wait "$gui"; } 2>/dev/null; [ $status = 0 ] || cat "$work/gui.log" >&2
+    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; }
+    stop_swaysession
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$top/tests/platform/sway_pattern.sh"
+start_pattern_session
+screen_env=()
+if [ "$route" = portal ]; then
+    start_portal
+    screen_env=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway HUELET_SCREEN=portal)
+fi
+n=0
+until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
+done
+
+coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
+holder=$HOLDER_PID
+read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
+click_at() { pointer "move $1 $2 1280 1024"; pointer press; pointer release; }
+
+# A window's rectangle "x y w h" from sway's tree, by its title.
+titled_rect() { sway_run swaymsg -t get_tree | tr -d '\n' | sed 's/"name": *"'"$1"'".*//' |
+                    grep -o '"rect": *{[^}]*}' | tail -n1 | grep -o '[0-9]\+' | tr '\n' ' '; }
+
+sway_prefix
+"${SWAY_PREFIX[@]}" "${screen_env[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
+gui=$!
+n=0
+until rect=$(window_rect) && [ -n "$rect" ]; do
+    n=$((n + 1)); [ $n -lt 100 ] || { fail "the window never showed: $(cat "$work/gui.log")"; exit 1; }; sleep 0.1
+done
+settled_window_rect
+wx=${rect%,*} wy=${rect#*,}
+# Capture in the toolbar, then the capture panel's Zoomer button.
+click_at $((wx + 87)) $((wy + 49))
+sleep 0.5
+click_at $((wx + 40)) $((wy + 212))
+n=0
+until zoomer=$(titled_rect Zoomer) && [ -n "$zoomer" ]; do
+    n=$((n + 1)); [ $n -lt 50 ] || { sway_run grim "$work/out/zoomer-none.png"; fail "no zoomer opened: $(cat "$work/gui.log")"; exit 1; }
+    sleep 0.1
+done
+sleep 1
+zoomer=$(titled_rect Zoomer)
+set -- $zoomer
+# Its view, 200x150 as it opens, inside Qt's frame (a border round it, the title above).
+zw=200 zh=150 border=$((($3 - 200) / 2))
+zx=$(($1 + border)) zy=$(($2 + $4 - 150 - border))
+echo "zoomer at $zoomer, main window at $rect"
+pointer "move 5 1000 1280 1024"
+sleep 0.5
+sway_run grim "$work/out/zoomer-hint-$route.png"
+
+# The view the zoomer shows round device point X Y at 4x, as the wallpaper
+# gives it: the source is the view's size / 4 round the point, kept on the
+# screen; view pixel (x, y) shows source pixel (x * sw / zw, y * sh / zh).
+expected_view() {
+    local x=$1 y=$2 sw=$((zw / 4)) sh=$((zh / 4))
+    local sx=$((x - (sw >> 1))) sy=$((y - (sh >> 1)))
+    [ $sx -ge 0 ] || sx=0; [ $sy -ge 0 ] || sy=0
+    [ $((sx + sw)) -le 1280 ] || sx=$((1280 - sw)); [ $((sy + sh)) -le 1024 ] || sy=$((1024 - sh))
+    LC_ALL=C awk -v W=$zw -v H=$zh -v SW=$sw -v SH=$sh -v SX=$sx -v SY=$sy 'BEGIN {
+        printf "P6\n%d %d\n255\n", W, H
+        for (j = 0; j < H; j++) { py = SY + int(j * SH / H); line = ""
+            for (i = 0; i < W; i++) { px = SX + int(i * SW / W)
+                line = line sprintf("%c%c%c", px % 256, py % 256, int(px / 256) + 16 * int(py / 256)) }
+            printf "%s", line } }' >"$work/expected.ppm"
+    convert "$work/expected.ppm" "$work/out/$3-expected.png"
+}
+# Whether the zoomer's view equals the wallpaper round X Y (within 3 s).
+view_shows() {
+    expected_view "$1" "$2" "$3"
+    local n=0 differ
+    while :; do
+        sway_run grim -g "$zx,$zy ${zw}x$zh" "$work/out/$3.png"
+        differ=$(compare -metric AE "$work/out/$3-expected.png" "$work/out/$3.png" null: 2>&1)
+        [ "$differ" = 0 ] && return 0
+        n=$((n + 1)); [ $n -lt 60 ] || { echo "$differ"; return 1; }; sleep 0.1
+    done
+}
+
+# Aim: a click on the view, moves over the desktop, a click.
+for target in "201 803" "1100 130"; do
+    set -- $target
+    click_at $((zx + zw / 2)) $((zy + zh / 2))
+    sleep 0.5
+    [ "$route" = wlroots ] || sleep 1.5  # the screenshot, then the frozen picture on the output
+    pointer "move $(($1 + 30)) $(($2 - 20)) 1280 1024"
+    sleep 0.3
+    pointer "move $1 $2 1280 1024"
+    sleep 0.3
+    sway_run grim "$work/out/zoomer-aiming-$route-$1.png"
+    pointer press; pointer release
+    # The pointer elsewhere: headless sway draws it into every screen copy.
+    pointer "move 5 1000 1280 1024"
+    differ=$(view_shows "$1" "$2" "zoomer-$route-$1") || fail "the zoomer aimed at $1,$2 differs from the wallpaper round it in $differ pixels"
+done
+sway_run grim "$work/out/zoomer-desktop-$route.png"
+
+# The right button while aiming keeps the point from before.
+click_at $((zx + zw / 2)) $((zy + zh / 2))
+sleep 0.5
+[ "$route" = wlroots ] || sleep 1.5
+pointer "move 600 900 1280 1024"
+sleep 0.3
+sway_run swaymsg -q seat - cursor press button3
+sway_run swaymsg -q seat - cursor release button3
+pointer "move 5 1000 1280 1024"
+differ=$(view_shows 1100 130 zoomer-kept-$route) || fail "the zoomer moved off its point after a cancelled aim: $differ pixels"
+
+[ $status = 0 ] && echo ok
+exit $status
