@@ -64,6 +64,30 @@ bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
     }
 }
 
+bool CColorQuantizer::ProcessRows(const Raster& image)
+{
+    if (image.Format() != PixelFormat::Rgb32)
+        return false;
+    const std::size_t width = std::size_t(image.Width()), rows = std::size_t(image.Height());
+    if (width == 0 || rows == 0)
+        return true;
+    const auto bottomUp = [&](std::size_t y) { return image.ConstLine(int(rows - 1 - y)); };
+    if (width > kMaxHeldPixels) {  // one row could wrap the cell sums
+        for (std::size_t y = 0; y < rows; ++y)
+            for (const std::uint8_t* p = bottomUp(y); p != bottomUp(y) + 4 * width; p += 4) {
+                AddColor(p[2], p[1], p[0], 0);
+                while (m_leafCount > m_colorLimit && ReduceTree()) {
+                }
+            }
+    } else if (m_cellBits == kCellBits) {
+        AddColorRows<true, 4>(rows, width, bottomUp);
+    } else {
+        AddColorRows<false, 4>(rows, width, bottomUp);
+    }
+    FlushCellSums();
+    return true;
+}
+
 inline void CColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
 {
     leaf->pixelCount += count;
@@ -82,12 +106,6 @@ template <bool kFixedCells>
 void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
-    auto cellOf = [this](std::uint32_t rgb) {
-        if constexpr (kFixedCells)
-            return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
-        else
-            return CellOf(rgb);
-    };
     if (layout.rows == 0 || width == 0)
         return;
     // Pixels are read four bytes at a time; a last row without padding is
@@ -98,6 +116,20 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
         lastRow.assign(row, row + layout.stride);
         lastRow.push_back(0);
     }
+    AddColorRows<kFixedCells, 3>(layout.rows, width, [&](std::size_t y) {
+        return y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
+    });
+}
+
+template <bool kFixedCells, std::size_t kStep, class RowAt>
+void CColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt)
+{
+    auto cellOf = [this](std::uint32_t rgb) {
+        if constexpr (kFixedCells)
+            return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
+        else
+            return CellOf(rgb);
+    };
     auto rgbAt = [](const std::uint8_t* q) {
         std::uint32_t word;
         std::memcpy(&word, q, 4);
@@ -107,19 +139,19 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
     };
     CellSums* const sums = m_cellSums.data();
     std::size_t held = 0;  // pixels in the cell sums since they were last emptied
-    for (std::size_t y = 0; y < layout.rows; ++y) {
+    for (std::size_t y = 0; y < rows; ++y) {
         if (held + width > kMaxHeldPixels) {
             FlushCellSums();
             held = 0;
         }
         held += width;
-        const std::uint8_t* p = y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
-        const std::uint8_t* const end = p + 3 * width;
+        const std::uint8_t* p = rowAt(y);
+        const std::uint8_t* const end = p + kStep * width;
         std::uint32_t next = rgbAt(p);
         while (p != end) {
             const std::uint32_t rgb = next;
             std::uint32_t count = 1;
-            for (p += 3; p != end; p += 3, ++count) {  // screens repeat colours
+            for (p += kStep; p != end; p += kStep, ++count) {  // screens repeat colours
                 next = rgbAt(p);
                 if (next != rgb)
                     break;

@@ -3,6 +3,7 @@
 // number of leaves while it reads, and writes the leaves' average colours
 // as a palette (depth first, children 0 to 7).
 #include "image/PackedDib.h"
+#include "image/Raster.h"
 
 #include <array>
 #include <cstddef>
@@ -33,6 +34,10 @@ public:
     // unchanged, for depths other than 1, 4, 8 and 24, compressed pixels and
     // damaged or cut-short bitmaps.
     bool ProcessImage(const std::uint8_t* dib, std::size_t size);
+    // Adds every pixel of an Rgb32 picture, bottom row first as its 24-bit
+    // DIB holds them: the same tree as ProcessImage on that DIB, without
+    // making it. False, with the tree unchanged, for other formats.
+    bool ProcessRows(const Raster& image);
     // One entry per leaf from entry 0; the caller zeroes room for the output
     // colours beforehand.
     void SetColorTable(RgbQuad* palette) const;
@@ -63,6 +68,10 @@ private:
                                        const std::uint8_t* pixels);
     template <bool kFixedCells>
     void AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels);
+    // Rows of `width` pixels `step` bytes apart (blue, green, red first),
+    // row y at rowAt(y), each readable one byte past its last pixel.
+    template <bool kFixedCells, std::size_t kStep, class RowAt>
+    void AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt);
     void AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels);
     void FlushCellSums();
     void AddPaletteRows(const DibLayout& layout, const std::uint8_t* table, const std::uint8_t* pixels);

@@ -18,8 +18,13 @@ using Palette = std::array<RgbQuad, 256>;
 // its DIB does not fit in memory.
 bool OctreePalette(const Raster& image, Palette& palette)
 {
-    // The DIB copy is gone before the reduction needs its own memory.
     CColorQuantizer quantizer(256, 7);
+    // True colour is read in place; other pictures through their DIB, gone
+    // before the reduction needs its own memory.
+    if (quantizer.ProcessRows(image)) {
+        quantizer.SetColorTable(palette.data());
+        return true;
+    }
     const LargeBuffer dib(PackedDibSize(image));
     if (dib.empty())
         return false;

@@ -217,6 +217,47 @@ TEST(ColorQuantizer, AgreesWithThePlainOctreeOnRandomImages)
     }
 }
 
+// A true-colour picture read in place gives the tree its DIB gives.
+TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
+{
+    std::mt19937 rng(20261213);
+    const std::uint32_t settings[][2] = {{256, 7}, {16, 5}, {256, 3}};
+    const struct {
+        int width, height, colours;  // colours: how many random colours the pixels draw from
+    } pictures[] = {{1, 1, 1}, {7, 5, 3}, {64, 48, 1000}, {301, 97, 40}, {513, 33, 1 << 24}};
+    for (const auto& picture : pictures) {
+        Raster image(picture.width, picture.height, PixelFormat::Rgb32);
+        std::vector<Argb> drawn(std::size_t(std::min(picture.colours, 4096)));
+        for (Argb& c : drawn)
+            c = 0xFF000000u | (rng() & 0xFFFFFFu);
+        for (int y = 0; y < image.Height(); ++y) {
+            auto* line = reinterpret_cast<Argb*>(image.Line(y));
+            for (int x = 0; x < image.Width(); ++x)  // runs of one colour now and then
+                line[x] = x > 0 && rng() % 3 == 0 ? line[x - 1] : drawn[rng() % drawn.size()];
+        }
+        std::vector<std::uint8_t> dib(PackedDibSize(image));
+        WritePackedDib(image, dib.data());
+        for (const auto& s : settings) {
+            SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " colours " << s[0]
+                                            << " bits " << s[1]);
+            CColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
+            ASSERT_TRUE(inPlace.ProcessRows(image));
+            ASSERT_TRUE(fromDib.ProcessImage(dib.data(), dib.size()));
+            EXPECT_EQ(inPlace.GetLeafCount(), fromDib.GetLeafCount());
+            std::array<RgbQuad, 256> a{}, b{};
+            inPlace.SetColorTable(a.data());
+            fromDib.SetColorTable(b.data());
+            for (std::size_t i = 0; i < 256; ++i)
+                ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green && a[i].blue == b[i].blue &&
+                            a[i].reserved == b[i].reserved)
+                    << "entry " << i;
+        }
+    }
+    CColorQuantizer quantizer(256, 7);
+    EXPECT_FALSE(quantizer.ProcessRows(Raster(2, 2, PixelFormat::Indexed8)));
+    EXPECT_EQ(quantizer.GetLeafCount(), 0u);
+}
+
 TEST(ColorQuantizer, FeedingTwoImagesKeepsOneTree)
 {
     CColorQuantizer quantizer(256, 7);
