@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandScreen.h"
 
 #include "platform/wayland/FullScreenPlacement.h"
+#include "platform/wayland/LookAheadCopy.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandPointerPick.h"
 #include "platform/wayland/WindowPlaces.h"
@@ -156,12 +157,43 @@ QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optio
 
 QImage WaylandScreen::Grab(const QRect& rect)
 {
+    return GrabCopy(rect, true);
+}
+
+void WaylandScreen::FollowPointer(const QRect& rect)
+{
+    for (const auto& output : m_connection.outputs) {
+        const QRect device = m_connection.DeviceRect(*output);
+        const double ratio = output->Ratio();
+        const int whole = static_cast<int>(std::lround(ratio));
+        if (device.contains(rect) && whole >= 1 && std::abs(ratio - whole) < 1e-9) {
+            m_lookAhead->Follow(*output, device.topLeft(), whole, rect);
+            return;
+        }
+    }
+}
+
+QImage WaylandScreen::GrabCopy(const QRect& rect, bool mayLookAhead)
+{
     QImage out(rect.size(), QImage::Format_RGB32);
     if (out.isNull())
         return out;
     out.fill(0xFF000000u);
     if (!m_problem.empty())
         return out;
+    // Small reads follow the pointer (the magnifier, a pick): served from
+    // the copy made ahead when it holds them.
+    const bool following =
+        mayLookAhead && rect.width() <= LookAheadCopy::kMaxSide && rect.height() <= LookAheadCopy::kMaxSide;
+    if (following) {
+        if (!m_lookAhead)
+            m_lookAhead = std::make_unique<LookAheadCopy>(m_connection);
+        QImage served = m_lookAhead->Serve(rect);
+        if (!served.isNull()) {
+            FollowPointer(rect);
+            return served;
+        }
+    }
     for (const auto& output : m_connection.outputs) {
         const QRect device = m_connection.DeviceRect(*output);
         const QRect part = rect & device;
@@ -198,6 +230,8 @@ QImage WaylandScreen::Grab(const QRect& rect)
                 to[column] = source[column] | 0xFF000000u;  // X formats leave the top byte undefined
         }
     }
+    if (following)
+        FollowPointer(rect);
     return out;
 }
 
@@ -218,7 +252,7 @@ void WaylandScreen::InvertOutline(const QRect& rect, int width)
         const int side = std::min({w, r.width(), r.height()});
         for (const QRect strip : {QRect(r.left(), r.top(), r.width(), side), QRect(r.left(), r.bottom() - side + 1, r.width(), side),
                                   QRect(r.left(), r.top(), side, r.height()), QRect(r.right() - side + 1, r.top(), side, r.height())}) {
-            QImage picture = Grab(strip);
+            QImage picture = GrabCopy(strip, false);  // never a copy made before the pieces went
             picture.invertPixels();
             pieces.push_back({strip.topLeft(), std::move(picture)});
         }

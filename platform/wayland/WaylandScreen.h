@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class LookAheadCopy;
 class WaylandPointerPick;
 
 namespace wayland {
@@ -58,10 +59,15 @@ private:
     // The outputs with their device pixels per layout pixel.
     ScreenLayout Layout() const;
     QImage CopyOutput(const wayland::Output& output, const std::optional<QRect>& box);
+    // A read; small ones (the magnifier's, a pick's) may be served from the
+    // copy made ahead of them, and keep such copies coming.
+    QImage GrabCopy(const QRect& rect, bool mayLookAhead);
+    void FollowPointer(const QRect& rect);
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
     std::string m_problem;
     std::unique_ptr<Copy> m_copy;  // the last buffer, kept for the next read of the same size
+    std::unique_ptr<LookAheadCopy> m_lookAhead;  // made on the first small read
     QPointer<WaylandPointerPick> m_pick;                // the overlay made last
     std::vector<std::pair<QRect, int>> m_outlines;      // rectangle, pen width
 };
