@@ -8,6 +8,7 @@
 #include "image/RowGate.h"
 
 #include <array>
+#include <new>
 #include <thread>
 
 namespace {
@@ -59,10 +60,16 @@ WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
     if (image.IsNull() || reduced.IsNull())
         return WriteResult::Failure("cannot reduce the image to 256 colours");
     reduced.SetColorTable(PaletteTable(palette.data(), unsigned(palette.size())));
-    RowGate rows;
+    RowGate rows(reduced.Height());
     WriteResult written;
     std::thread coder([&] { written = WriteGifFile(reduced, path, &rows); });
-    MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows);
+    try {
+        MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows);
+    } catch (const std::bad_alloc&) {
+        rows.Abandon();  // the coder stops, and the file with it
+        coder.join();
+        return WriteResult::Failure("out of memory");
+    }
     coder.join();
     return written;
 }

@@ -6,15 +6,21 @@
 
 class RowGate {
 public:
+    // A picture of `total` rows. The taker is woken every kBatch rows and
+    // at the last: waking it for every row costs more than coding one.
+    explicit RowGate(int total) : m_total(total) {}
+
     // `rows` rows from the top are done and will not change again.
     void Publish(int rows)
     {
         m_rows.store(rows, std::memory_order_release);
-        m_rows.notify_all();
+        if (rows % kBatch == 0 || rows >= m_total || rows == kAbandoned)
+            m_rows.notify_all();
     }
     // No more rows will come.
     void Abandon() { Publish(kAbandoned); }
-    // Waits until `rows` rows are done; false when they never will be.
+    // Waits until `rows` rows are done (asleep until the batch that holds
+    // them is); false when they never will be.
     bool WaitFor(int rows) const
     {
         for (;;) {
@@ -27,7 +33,10 @@ public:
         }
     }
 
+    static constexpr int kBatch = 16;
+
 private:
     static constexpr int kAbandoned = -1;
+    const int m_total;
     std::atomic<int> m_rows{0};
 };

@@ -215,6 +215,23 @@ TEST(SaveImage, GifUsesTheQuantizerPaletteWithBlackTail)
     EXPECT_EQ(gif->SHeight, 30);
 }
 
+// A true-colour GIF is coded while its rows are still being reduced, on a
+// second thread: the file is the one the reduction then the writer give,
+// whether the rows end on the coder's wake-up batches or between them.
+TEST(SaveImage, GifCodedAlongsideItsReductionIsTheSameFile)
+{
+    QTemporaryDir dir;
+    for (const int height : {1, 15, 16, 17, 100}) {
+        SCOPED_TRACE(height);
+        const QImage picture = Picture(53, height);
+        const QString together = dir.filePath(QStringLiteral("together.gif"));
+        const QString after = dir.filePath(QStringLiteral("after.gif"));
+        ASSERT_TRUE(SaveImage(picture, together));
+        ASSERT_TRUE(SaveImage(ReduceForGif(picture), after));
+        EXPECT_EQ(ReadAll(together), ReadAll(after));
+    }
+}
+
 // Each extension reaches its writer, and a picture's bytes do not depend on
 // how its pixels are held (24-bit rows, 32-bit rows, with or without alpha).
 TEST(SaveImage, ExtensionPicksTheTableWriter)
