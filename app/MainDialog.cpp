@@ -39,6 +39,8 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
+constexpr int kTraySetUpDelayMs = 100;
+
 }  // namespace
 
 CMainDialog::CMainDialog(QWidget* parent)
@@ -109,9 +111,11 @@ void CMainDialog::OnCreate()
     SetToolBar(m_toolBar);
     connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
-    // The tray icon and the watch for its host come once the window is up:
-    // they talk to the notification area, and the window need not wait.
-    QTimer::singleShot(0, this, &CMainDialog::SetUpTray);
+    // The tray icon and the watch for its host come once the window is up
+    // (a tenth of a second is plenty for the window manager to have mapped
+    // it): they talk to the notification area over a connection of their
+    // own, and the window need not wait for that.
+    QTimer::singleShot(kTraySetUpDelayMs, this, &CMainDialog::SetUpTray);
 }
 
 void CMainDialog::OnInitDialog()

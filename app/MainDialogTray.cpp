@@ -40,14 +40,14 @@ void CMainDialog::RegisterTrayCommands()
                 zoomer->close();
     });
     OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CCapturePanel::ID_DESKTOP_ICON, true); });
+    connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
+    connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
 }
 
 void CMainDialog::SetUpTray()
 {
     m_trayIcon.AddIcon(this, TrayTipText(), isVisible() ? CTrayIcon::kIconShown : CTrayIcon::kIconHidden);
     m_trayIcon.SetIcon(isVisible() ? CTrayIcon::kIconShown : CTrayIcon::kIconHidden);
-    connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
-    connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
     m_trayWatcher = new TrayHostWatcher(this);
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &CMainDialog::OnTaskbarCreated);
 }

@@ -1,6 +1,6 @@
 #include "platform/DesktopSession.h"
 
-#include "platform/X11Support.h"
+#include <xcb/xcb.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -23,11 +23,12 @@ bool XServerReachable(const std::string& display)
 {
     if (display.empty())
         return false;
-    Display* connection = XOpenDisplay(display.c_str());
-    if (!connection)
-        return false;
-    XCloseDisplay(connection);
-    return true;
+    // The connection's handshake alone (Xlib's opening would also read the
+    // locale and keyboard tables, which Qt then reads again for itself).
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reached;
 }
 
 bool WaylandReachable(const SessionEnvironment& env)
