@@ -6,11 +6,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,39 @@ QString PrivateFolder(QString* problem)
     *problem = CheckPrivate(folder);
     return problem->isEmpty() ? folder : QString();
 }
+
+constexpr int kLockWaitMs = 5000;
+
+// The lock that lets one start at a time remove a stale socket and listen:
+// an advisory lock on a file beside the socket, which the system lets go
+// when its holder ends however it ends, so a crash never leaves it held.
+class StartLock {
+public:
+    StartLock(const QString& path, int waitMs)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        const QDeadlineTimer deadline(waitMs);
+        while (m_fd >= 0 && !m_held) {
+            m_held = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+            if (!m_held && (errno != EWOULDBLOCK || deadline.hasExpired()))
+                break;
+            if (!m_held)
+                QThread::msleep(10);
+        }
+    }
+    ~StartLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // and with it the lock
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
 
 // A short, plain descriptor closed when the scope ends.
 struct Descriptor {
@@ -157,8 +191,8 @@ SingleInstance::Role SingleInstance::Start()
     }
     Reach reach = HandOver();
     if (reach == Reach::NoListener) {
-        QLockFile lock(m_path + QStringLiteral(".lock"));
-        if (!lock.tryLock(5000))
+        const StartLock lock(m_path + QStringLiteral(".lock"), kLockWaitMs);
+        if (!lock.Held())
             return Role::Failed;
         // Another start may have begun listening while we waited for the lock.
         reach = HandOver();
