@@ -66,23 +66,44 @@ bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
 
 bool CColorQuantizer::ProcessRows(const Raster& image)
 {
-    if (image.Format() != PixelFormat::Rgb32)
+    const bool wide = image.Format() == PixelFormat::Rgb32;
+    if (!wide && image.Format() != PixelFormat::Rgb24)
         return false;
     const std::size_t width = std::size_t(image.Width()), rows = std::size_t(image.Height());
     if (width == 0 || rows == 0)
         return true;
-    const auto bottomUp = [&](std::size_t y) { return image.ConstLine(int(rows - 1 - y)); };
+    const std::size_t step = wide ? 4 : 3;
+    // Pixels are read four bytes at a time: the last row in memory, when
+    // nothing follows it, is read from a copy with room after it.
+    std::vector<std::uint8_t> lastRow;
+    if (!wide) {
+        const std::uint8_t* last = image.ConstLine(int(rows - 1));
+        lastRow.assign(last, last + 3 * width);
+        lastRow.push_back(0);
+    }
+    const auto bottomUp = [&](std::size_t y) {
+        return y == 0 && !lastRow.empty() ? lastRow.data() : image.ConstLine(int(rows - 1 - y));
+    };
     if (width > kMaxHeldPixels) {  // one row could wrap the cell sums
         for (std::size_t y = 0; y < rows; ++y)
-            for (const std::uint8_t* p = bottomUp(y); p != bottomUp(y) + 4 * width; p += 4) {
-                AddColor(p[2], p[1], p[0], 0);
+            for (const std::uint8_t* p = bottomUp(y); p != bottomUp(y) + step * width; p += step) {
+                if (wide)
+                    AddColor(p[2], p[1], p[0], 0);
+                else
+                    AddColor(p[0], p[1], p[2], 0);
                 while (m_leafCount > m_colorLimit && ReduceTree()) {
                 }
             }
     } else if (m_cellBits == kCellBits) {
-        AddColorRows<true, 4>(rows, width, bottomUp);
+        if (wide)
+            AddColorRows<true, RowBytes::Bgrx>(rows, width, bottomUp);
+        else
+            AddColorRows<true, RowBytes::Rgb>(rows, width, bottomUp);
     } else {
-        AddColorRows<false, 4>(rows, width, bottomUp);
+        if (wide)
+            AddColorRows<false, RowBytes::Bgrx>(rows, width, bottomUp);
+        else
+            AddColorRows<false, RowBytes::Rgb>(rows, width, bottomUp);
     }
     FlushCellSums();
     return true;
@@ -116,14 +137,15 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
         lastRow.assign(row, row + layout.stride);
         lastRow.push_back(0);
     }
-    AddColorRows<kFixedCells, 3>(layout.rows, width, [&](std::size_t y) {
+    AddColorRows<kFixedCells, RowBytes::Bgr>(layout.rows, width, [&](std::size_t y) {
         return y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
     });
 }
 
-template <bool kFixedCells, std::size_t kStep, class RowAt>
+template <bool kFixedCells, CColorQuantizer::RowBytes kBytes, class RowAt>
 void CColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt)
 {
+    constexpr std::size_t kStep = kBytes == RowBytes::Bgrx ? 4 : 3;
     auto cellOf = [this](std::uint32_t rgb) {
         if constexpr (kFixedCells)
             return (rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F);
@@ -135,6 +157,8 @@ void CColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt ro
         std::memcpy(&word, q, 4);
         if constexpr (std::endian::native == std::endian::big)
             word = __builtin_bswap32(word);
+        if constexpr (kBytes == RowBytes::Rgb)
+            return (word & 0xFF) << 16 | (word & 0xFF00) | (word >> 16 & 0xFF);
         return word & 0xFFFFFF;
     };
     CellSums* const sums = m_cellSums.data();

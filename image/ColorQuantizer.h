@@ -34,9 +34,9 @@ public:
     // unchanged, for depths other than 1, 4, 8 and 24, compressed pixels and
     // damaged or cut-short bitmaps.
     bool ProcessImage(const std::uint8_t* dib, std::size_t size);
-    // Adds every pixel of an Rgb32 picture, bottom row first as its 24-bit
-    // DIB holds them: the same tree as ProcessImage on that DIB, without
-    // making it. False, with the tree unchanged, for other formats.
+    // Adds every pixel of an Rgb32 or Rgb24 picture, bottom row first as its
+    // 24-bit DIB holds them: the same tree as ProcessImage on that DIB,
+    // without making it. False, with the tree unchanged, for other formats.
     bool ProcessRows(const Raster& image);
     // One entry per leaf from entry 0; the caller zeroes room for the output
     // colours beforehand.
@@ -68,9 +68,12 @@ private:
                                        const std::uint8_t* pixels);
     template <bool kFixedCells>
     void AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels);
-    // Rows of `width` pixels `step` bytes apart (blue, green, red first),
-    // row y at rowAt(y), each readable one byte past its last pixel.
-    template <bool kFixedCells, std::size_t kStep, class RowAt>
+    // How a row holds its pixels: three bytes blue, green, red (a DIB's);
+    // four, blue, green, red and one more (Rgb32); three red, green, blue (Rgb24).
+    enum class RowBytes { Bgr, Bgrx, Rgb };
+    // Rows of `width` pixels, row y at rowAt(y), each readable one byte
+    // past its last pixel.
+    template <bool kFixedCells, RowBytes kBytes, class RowAt>
     void AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt);
     void AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels);
     void FlushCellSums();

@@ -49,11 +49,14 @@ Raster ReduceForGif(const Raster& picture)
 
 WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
 {
-    const Raster normal = NormalizeForDib(picture);
+    // Three-byte pixels (a PPM's, a JPEG's) are read as they are; the rest
+    // as their DIB would hold them.
+    const Raster normal = picture.Format() == PixelFormat::Rgb24 ? picture : NormalizeForDib(picture);
     Palette palette{};
     if (normal.IsNull() || !OctreePalette(normal, palette))
         return WriteResult::Failure("cannot reduce the image to 256 colours");
-    const Raster image = normal.Format() == PixelFormat::Rgb32 || normal.Format() == PixelFormat::Argb32
+    const PixelFormat format = normal.Format();
+    const Raster image = format == PixelFormat::Rgb32 || format == PixelFormat::Argb32 || format == PixelFormat::Rgb24
                              ? normal
                              : normal.ConvertTo(PixelFormat::Rgb32);
     Raster reduced(image.Width(), image.Height(), PixelFormat::Indexed8);

@@ -156,8 +156,17 @@ void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, b
                              palette[i].blue);
     // Errors for this row and the next, from column -1.
     std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
+    // Three-byte rows are widened one at a time as they are reached.
+    const bool narrow = image.Format() == PixelFormat::Rgb24;
+    std::vector<Argb> wide(narrow ? std::size_t(width) : 0);
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
+        const Argb* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
+        if (narrow) {
+            const std::uint8_t* bytes = image.ConstLine(y);
+            for (int x = 0; x < width; ++x, bytes += 3)
+                wide[std::size_t(x)] = MakeArgb(bytes[0], bytes[1], bytes[2]);
+            in = wide.data();
+        }
         std::uint8_t* dst = out.Line(y);
         if (errorDiffusion) {
             DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, entries.data());

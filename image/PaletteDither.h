@@ -61,7 +61,7 @@ private:
 Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);
 // The same into `out` (Indexed8, the image's size, its table the palette),
 // publishing each row to `rows` once it is done, so that another thread can
-// code it meanwhile. `image` is Rgb32 or Argb32.
+// code it meanwhile. `image` is Rgb32, Argb32 or Rgb24.
 void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion, Raster& out,
                   RowGate* rows = nullptr);
 // The colour table of a palette, as MapToPalette's `out` holds it.

@@ -237,21 +237,29 @@ TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
         }
         std::vector<std::uint8_t> dib(PackedDibSize(image));
         WritePackedDib(image, dib.data());
-        for (const auto& s : settings) {
-            SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " colours " << s[0]
-                                            << " bits " << s[1]);
-            CColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
-            ASSERT_TRUE(inPlace.ProcessRows(image));
-            ASSERT_TRUE(fromDib.ProcessImage(dib.data(), dib.size()));
-            EXPECT_EQ(inPlace.GetLeafCount(), fromDib.GetLeafCount());
-            std::array<RgbQuad, 256> a{}, b{};
-            inPlace.SetColorTable(a.data());
-            fromDib.SetColorTable(b.data());
-            for (std::size_t i = 0; i < 256; ++i)
-                ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green && a[i].blue == b[i].blue &&
-                            a[i].reserved == b[i].reserved)
-                    << "entry " << i;
-        }
+        Raster narrow(picture.width, picture.height, PixelFormat::Rgb24);  // three bytes a pixel, red first
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const Argb c = reinterpret_cast<const Argb*>(image.ConstLine(y))[x];
+                std::uint8_t* p = narrow.Line(y) + 3 * x;
+                p[0] = std::uint8_t(ArgbRed(c)), p[1] = std::uint8_t(ArgbGreen(c)), p[2] = std::uint8_t(ArgbBlue(c));
+            }
+        for (const auto& s : settings)
+            for (const Raster* held : std::array<const Raster*, 2>{&image, &narrow}) {
+                SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " colours " << s[0]
+                                                << " bits " << s[1] << (held == &narrow ? " rgb24" : " rgb32"));
+                CColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
+                ASSERT_TRUE(inPlace.ProcessRows(*held));
+                ASSERT_TRUE(fromDib.ProcessImage(dib.data(), dib.size()));
+                EXPECT_EQ(inPlace.GetLeafCount(), fromDib.GetLeafCount());
+                std::array<RgbQuad, 256> a{}, b{};
+                inPlace.SetColorTable(a.data());
+                fromDib.SetColorTable(b.data());
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green && a[i].blue == b[i].blue &&
+                                a[i].reserved == b[i].reserved)
+                        << "entry " << i;
+            }
     }
     CColorQuantizer quantizer(256, 7);
     EXPECT_FALSE(quantizer.ProcessRows(Raster(2, 2, PixelFormat::Indexed8)));
