@@ -109,3 +109,13 @@ private:
     static constexpr std::uint64_t kNotEnding = std::uint64_t(1) << 63;
     std::vector<CellSums> m_cellSums;
 };
+
+inline void CColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
+{
+    leaf->pixelCount += count;
+    leaf->redSum += std::uint64_t(rgb >> 16) * count;
+    leaf->greenSum += std::uint64_t(rgb >> 8 & 0xFF) * count;
+    leaf->blueSum += std::uint64_t(rgb & 0xFF) * count;
+    if (a)
+        leaf->alphaSum += std::uint64_t(a) * count;
+}
