@@ -32,6 +32,7 @@ constexpr unsigned long kBusyRetryMs = 100;
 constexpr QByteArrayView kImageRequest = "image ";
 constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 constexpr int kImageTimeoutMs = 10000;
+constexpr qint64 kReadChunkBytes = qint64(1) << 20;
 
 // A real folder (not a link), owned by this user, that no one else may enter;
 // otherwise the reason.
@@ -249,7 +250,9 @@ void SingleInstance::Serve(Connection* connection)
     const qint64 room = connection->imageBytes < 0 ? kMaxRequestBytes - connection->bytes.size()
                                                    : connection->imageBytes - connection->bytes.size();
     const qsizetype had = connection->bytes.size();
-    connection->bytes.resize(had + qsizetype(std::max<qint64>(room, 1)));
+    // A chunk at a time: the buffer grows as the picture comes, not by its
+    // announced size at once.
+    connection->bytes.resize(had + qsizetype(std::clamp<qint64>(room, 1, kReadChunkBytes)));
     const ssize_t got = ::recv(connection->fd, connection->bytes.data() + had, std::size_t(connection->bytes.size() - had), 0);
     connection->bytes.resize(had + qsizetype(std::max<ssize_t>(got, 0)));
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
