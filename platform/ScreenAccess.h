@@ -39,6 +39,9 @@ public:
     // Where reads are still pictures rather than the live screen (the
     // desktop portal), one line saying so for a live view; empty elsewhere.
     virtual std::string StillPictureNote() const { return {}; }
+    // Whether a live view is wanted (the zoomer, while open), where reads are
+    // still pictures unless the desktop streams the screen; nothing elsewhere.
+    virtual void WantLiveView(bool) {}
     // Colour of one screen pixel; 0 (black) outside the screen.
     virtual Color Pixel(int x, int y) = 0;
     // Copy of `rect` in screen coordinates, Format_RGB32, exactly rect.size();

@@ -70,8 +70,9 @@ CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& 
     // monitor's centre and says how to aim it.
     m_aim = ZoomerAim(Screen().TellsPointer(), CurrentScreenLayout().Primary().center());
     if (!m_aim.FollowsPointer()) {
-        m_hint = QString::fromStdString(ZoomerAimHint(Screen().StillPictureNote()));
-        setToolTip(m_hint);
+        // Where the desktop streams the screen, the view is live while open.
+        Screen().WantLiveView(true);
+        UpdateHint();
     }
     connect(&m_timer, &QTimer::timeout, this,
             [this] { OnTick(m_aim.Point(m_aim.FollowsPointer() ? Screen().PointerPosition() : QPoint())); });
@@ -83,6 +84,19 @@ CZoomerDialog::~CZoomerDialog()
     // Kept for the run: the next zoomer opens here when it still fits.
     m_toggle.m_settings.savedRect = frameGeometry();
     m_toggle.Closed(this);
+    if (!m_aim.FollowsPointer())
+        Screen().WantLiveView(false);
+}
+
+void CZoomerDialog::UpdateHint()
+{
+    // The note says whether the view is live, which may change while open.
+    const QString hint = QString::fromStdString(ZoomerAimHint(Screen().StillPictureNote()));
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    setToolTip(m_hint);
+    update(ClientRect());
 }
 
 void CZoomerDialog::BuildMenuBar()
@@ -175,6 +189,8 @@ void CZoomerDialog::OnTick(QPoint cursor)
     // the new client area from the next tick on.
     // Until it is aimed, an aimed zoomer's view only says how to aim it (and
     // a desktop of still pictures is not asked for one yet).
+    if (!m_aim.FollowsPointer())
+        UpdateHint();
     if (m_aim.ShowsHint() && !m_aim.IsAiming()) {
         update(ClientRect());
         return;

@@ -70,6 +70,7 @@ protected:
 
 private:
     void BuildMenuBar();
+    void UpdateHint();
     void FinishPlacement();
     void SetMenuShown(bool shown);
     void CheckMenuItems();

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 
 
 namespace {
@@ -20,7 +21,10 @@ constexpr qint64 kFreshMs = 1500;
 
 }  // namespace
 
-PortalScreen::PortalScreen(Shooter take) : m_take(std::move(take)) {}
+PortalScreen::PortalScreen(Shooter take, LiveStarter startLive)
+    : m_take(std::move(take)), m_startLive(std::move(startLive))
+{
+}
 
 std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
 {
@@ -47,8 +51,46 @@ QPoint PortalScreen::PointerPosition()
 
 std::string PortalScreen::StillPictureNote() const
 {
+    if (!LiveFrame().isNull())
+        return "the view is live, from the desktop's screen cast";
     return "this desktop gives programs still pictures of the screen only: the view is taken anew every " +
            QString::number(kFreshMs / 1000.0).toStdString() + " s";
+}
+
+void PortalScreen::WantLiveView(bool wanted)
+{
+    if (!wanted) {
+        m_live.reset();  // closes the screen cast
+        m_liveSaid = 0;
+    } else if (!m_live && m_startLive) {
+        m_live = m_startLive();
+    }
+}
+
+QImage PortalScreen::LiveFrame() const
+{
+    if (!m_live)
+        return {};
+    QImage frame = m_live->Newest();
+    // A stream of one monitor of several would put everything out of place.
+    if (frame.isNull() || (m_desktop.isValid() && frame.size() != m_desktop))
+        return {};
+    return frame;
+}
+
+void PortalScreen::SayLiveState()
+{
+    // Once each way, for whoever runs the program from a terminal.
+    if (!m_live)
+        return;
+    if (m_liveSaid <= 0 && !LiveFrame().isNull()) {
+        const QImage frame = m_live->Newest();
+        std::fprintf(stderr, "huelet: the zoomer's view is live (screen cast of %dx%d)\n", frame.width(), frame.height());
+        m_liveSaid = 1;
+    } else if (m_liveSaid == 0 && !m_live->Problem().empty()) {
+        std::fprintf(stderr, "huelet: no live view (%s); still pictures instead\n", m_live->Problem().c_str());
+        m_liveSaid = -1;
+    }
 }
 
 bool PortalScreen::Refresh()
@@ -58,12 +100,23 @@ bool PortalScreen::Refresh()
     // second request.
     if (m_taking)
         return !m_picture.isNull();
+    SayLiveState();
+    if (m_desktop.isValid()) {
+        if (QImage frame = LiveFrame(); !frame.isNull()) {
+            m_age.start();
+            m_picture = std::move(frame);
+            m_problem.clear();
+            return true;
+        }
+    }
     m_taking = true;
     m_age.start();
     PortalShot shot = m_take();
     m_taking = false;
     m_age.start();
     m_picture = std::move(shot.picture);
+    if (!m_picture.isNull())
+        m_desktop = m_picture.size();
     m_problem = m_picture.isNull() ? shot.problem : std::string();
     return !m_picture.isNull();
 }
@@ -78,6 +131,18 @@ void PortalScreen::KeepFresh()
 
 const QImage& PortalScreen::Picture()
 {
+    // The live view's newest frame serves every read while it runs; the
+    // desktop's size comes from one screenshot first.
+    if (!m_held && m_live) {
+        SayLiveState();
+        if (m_desktop.isValid()) {
+            if (QImage frame = LiveFrame(); !frame.isNull()) {
+                m_age.start();
+                m_picture = std::move(frame);
+                return m_picture;
+            }
+        }
+    }
     KeepFresh();
     return m_picture;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ScreenAccess.h"
+#include "platform/portal/PortalScreenCast.h"
 #include "platform/portal/PortalScreenshot.h"
 
 #include <QElapsedTimer>
@@ -16,11 +17,16 @@
 // where it was when the pick started; nothing hides it, as the portal takes
 // the picture as it is. Nothing can be drawn on such a desktop, so
 // InvertOutline does nothing; the region area covers it full screen.
+// While a live view is wanted and the desktop streams the screen (the
+// portal's screen cast), reads come from the stream's newest frame instead.
 class PortalScreen : public ScreenAccess {
 public:
     using Shooter = std::function<PortalShot()>;
-    // `take` gives the desktop's picture: the portal's unless a test gives one.
-    explicit PortalScreen(Shooter take = [] { return TakePortalScreenshot(); });
+    using LiveStarter = std::function<std::unique_ptr<LiveView>()>;
+    // `take` gives the desktop's picture and `startLive` its live view: the
+    // portal's unless a test gives them.
+    explicit PortalScreen(Shooter take = [] { return TakePortalScreenshot(); },
+                          LiveStarter startLive = StartPortalScreenCast);
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
@@ -34,6 +40,7 @@ public:
     bool TellsPointer() override;
     QPoint PointerPosition() override;
     std::string StillPictureNote() const override;
+    void WantLiveView(bool wanted) override;
 
     QSize Size() override;
     std::vector<MonitorInfo> Monitors() override;
@@ -50,8 +57,15 @@ public:
 
 private:
     void KeepFresh();
+    // The live view's newest frame when it shows the whole desktop; else null.
+    QImage LiveFrame() const;
+    void SayLiveState();
 
     Shooter m_take;
+    LiveStarter m_startLive;
+    std::unique_ptr<LiveView> m_live;
+    QSize m_desktop;  // the size of the portal's screenshots
+    int m_liveSaid = 0;  // 1 once the live view was reported, -1 its failure
     QImage m_picture;
     std::string m_problem;
     QElapsedTimer m_age;

@@ -1,5 +1,7 @@
 #include "platform/portal/PortalScreenshot.h"
 
+#include "platform/portal/PortalRequest.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -8,15 +10,14 @@
 #include <QFile>
 #include <QImageReader>
 #include <QObject>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using portal::kPath;
+using portal::kService;
 
 // The Response signal of one request; the portal sends it to us alone.
 class ResponseWaiter : public QObject {
@@ -36,16 +37,6 @@ public slots:
         loop.quit();
     }
 };
-
-// The request's object path is known before the call: the portal builds it
-// from our bus name and the token we choose, so the signal can be awaited
-// before the answer could possibly arrive.
-QString RequestPath(const QDBusConnection& bus, const QString& token)
-{
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
 
 QImage ReadPicture(const QUrl& uri, std::string& problem)
 {
@@ -72,8 +63,8 @@ PortalShot TakePortalScreenshot(int timeoutMs)
         shot.problem = "no session bus to reach the desktop portal";
         return shot;
     }
-    const QString token = QStringLiteral("huelet%1").arg(QRandomGenerator::global()->generate());
-    const QString request = RequestPath(bus, token);
+    const QString token = portal::NewToken();
+    const QString request = portal::RequestPath(bus, token);
     ResponseWaiter waiter;
     bus.connect(kService, request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
                 &waiter, SLOT(Response(uint, QVariantMap)));

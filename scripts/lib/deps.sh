@@ -23,7 +23,7 @@ ensure_packages() {
 # What building Huelet needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
                 libgl-dev fonts-dejavu-core libfreetype-dev libxcb1-dev libglib2.0-dev
-                libwayland-dev libwayland-bin wayland-protocols)
+                libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots; a headless
 # sway (with grim as the independent screen reader) for the Wayland tests, and
@@ -32,6 +32,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x
                imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
                sway swaybg grim qt6-wayland
-               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire xwayland)
+               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire wireplumber xwayland)
 # What scripts/package needs on top of the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -75,3 +75,57 @@ TEST(PortalScreen, AReadWhileThePortalIsAskedGetsThePictureThereIs)
     EXPECT_EQ(shots, 2) << "no second request from inside the first";
     EXPECT_EQ(screen.Pixel(0, 0), MakeColor(7, 7, 7));
 }
+
+namespace {
+
+// A live view of a test: the frame it holds, and whether it still exists.
+class TestLiveView : public LiveView {
+public:
+    TestLiveView(QImage& frame, bool& alive) : m_frame(frame), m_alive(alive) { m_alive = true; }
+    ~TestLiveView() override { m_alive = false; }
+    QImage Newest() const override { return m_frame; }
+    std::string Problem() const override { return {}; }
+
+private:
+    QImage& m_frame;
+    bool& m_alive;
+};
+
+}  // namespace
+
+TEST(PortalScreen, LiveFramesServeTheReadsWhileWanted)
+{
+    int shots = 0;
+    QImage frame;
+    bool alive = false;
+    PortalScreen screen(
+        [&] {
+            ++shots;
+            return PortalShot{Picture(QSize(50, 40), qRgb(10, 20, 30)), {}};
+        },
+        [&] { return std::make_unique<TestLiveView>(frame, alive); });
+    const std::string still = screen.StillPictureNote();
+    screen.WantLiveView(true);
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(screen.Pixel(1, 1), MakeColor(10, 20, 30)) << "no frame yet: the screenshot";
+    EXPECT_EQ(screen.StillPictureNote(), still);
+
+    frame = Picture(QSize(50, 40), qRgb(40, 50, 60));
+    EXPECT_EQ(screen.Pixel(1, 1), MakeColor(40, 50, 60));
+    EXPECT_EQ(screen.StillPictureNote(), "the view is live, from the desktop's screen cast");
+    frame = Picture(QSize(50, 40), qRgb(70, 80, 90));
+    EXPECT_EQ(screen.Grab(QRect(0, 0, 2, 2)).pixel(1, 1), qRgb(70, 80, 90)) << "each read the newest frame";
+    EXPECT_EQ(shots, 1);
+
+    frame = Picture(QSize(25, 40), qRgb(1, 1, 1));
+    EXPECT_EQ(screen.StillPictureNote(), still) << "a frame of part of the desktop is not the desktop";
+    EXPECT_NE(screen.Pixel(1, 1), MakeColor(1, 1, 1));
+
+    frame = Picture(QSize(50, 40), qRgb(40, 50, 60));
+    screen.Hold(true);
+    EXPECT_EQ(screen.Pixel(1, 1), MakeColor(70, 80, 90)) << "a pick keeps its picture";
+    screen.Hold(false);
+    screen.WantLiveView(false);
+    EXPECT_FALSE(alive) << "the screen cast ends with the zoomer";
+    EXPECT_EQ(screen.StillPictureNote(), still);
+}
