@@ -97,7 +97,7 @@ public slots:
         if (code == 1)
             m_problem = "the desktop did not allow a screen cast";
         else if (code != 0)
-            m_problem = "the desktop portal could not start a screen cast";
+            m_problem = "the desktop portal could not start a screen cast (" + m_asked.toStdString() + " failed)";
         else
             (this->*next)(results);
     }
@@ -123,6 +123,7 @@ private:
         options.insert(QStringLiteral("handle_token"), token);
         Listen(portal::RequestPath(m_bus, token));
         m_next = next;
+        m_asked = method;
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kCast, method);
         args.append(options);
         call.setArguments(args);
@@ -193,6 +194,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_session;
+    QString m_asked;  // the method whose answer is awaited
     uint m_cursorModes = 0;
     Step m_next = nullptr;
     std::string m_problem;

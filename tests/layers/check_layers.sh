@@ -2,7 +2,7 @@
 # Holds the layers of the source tree. Each folder has a rank; a file may
 # include headers of its own rank or below, never above. Core folders
 # (rank <= 2) include no Qt Widgets header, and only platform/ includes X11
-# (Xlib or xcb) or Wayland headers.
+# (Xlib or xcb), Wayland or PipeWire headers.
 # Usage: check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -54,6 +54,9 @@ while IFS= read -r file; do
             fi
             if [[ $inc == wayland-* || $inc == *-client-protocol.h ]] && [[ $file != platform/* ]]; then
                 complain "$file includes the Wayland header <$inc> outside platform/"
+            fi
+            if [[ $inc == pipewire/* || $inc == spa/* ]] && [[ $file != platform/* ]]; then
+                complain "$file includes the PipeWire header <$inc> outside platform/"
             fi
             if [ "$rank" -le 2 ]; then
                 base=${inc#QtWidgets/}

@@ -38,8 +38,11 @@ settled_window_rect() {
 
 # The session bus of the desktop and the portal on it, for the portal route:
 # the wlroots backend takes the screenshots, the GTK one answers whether they
-# are allowed. Adds what it starts to $pids (for the caller to end); skips
-# without the parts. in_session runs a command on that bus.
+# are allowed; the wlroots backend casts the one output without asking
+# (its configuration), and WirePlumber links a screen cast's stream to its
+# reader. Adds what it starts to $pids (for the caller to end); skips
+# without the parts (WirePlumber only leaves the cast unlinked). in_session
+# runs a command on that bus.
 start_portal() {
     local part
     for part in dbus-daemon pipewire dbus-update-activation-environment; do
@@ -49,6 +52,10 @@ start_portal() {
         [ -x /usr/libexec/$part ] || skip "$part is not installed"
     done
     bus="unix:path=$SWAY_DIR/run/bus"
+    mkdir -p "$SWAY_DIR/home/.config/xdg-desktop-portal-wlr"
+    printf '[screencast]\nchooser_type=none\noutput_name=HEADLESS-1\n' \
+        >"$SWAY_DIR/home/.config/xdg-desktop-portal-wlr/config"
+    [ -z "$SWAY_USER" ] || chown -R "$SWAY_USER" "$SWAY_DIR/home/.config"
     sway_prefix
     "${SWAY_PREFIX[@]}" dbus-daemon --session --nofork --address="$bus" >"$work/dbus.log" 2>&1 &
     pids+=($!)
@@ -59,6 +66,13 @@ start_portal() {
     sway_prefix
     "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway pipewire >"$work/pipewire.log" 2>&1 &
     pids+=($!)
+    # The wlroots backend casts only when PipeWire already listens as it starts.
+    n=0
+    until [ -S "$SWAY_DIR/run/pipewire-0" ]; do n=$((n + 1)); [ $n -lt 50 ] || skip "PipeWire does not start"; sleep 0.1; done
+    if command -v wireplumber >/dev/null; then
+        "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway wireplumber >"$work/wireplumber.log" 2>&1 &
+        pids+=($!)
+    fi
     "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway \
         /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
     pids+=($!)

@@ -7,7 +7,9 @@
 # view at 4x is exactly the wallpaper round the aimed point, stretched as
 # the zoomer stretches, read back with grim. The right button during a
 # second aim keeps the point. With "portal", the same through the desktop
-# portal's still pictures (aimed on the frozen picture, renewed while shown).
+# portal: aimed on its frozen picture, the view then live through the
+# portal's screen cast and PipeWire (the program says so), so that a new
+# wallpaper shows in the view within a second, without reopening it.
 # Skipped (exit 77) when sway, grim, swaybg, the portal (with "portal") or
 # Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
@@ -141,6 +143,40 @@ for target in "201 803" "1100 130"; do
     differ=$(view_shows "$1" "$2" "zoomer-$route-$1") || fail "the zoomer aimed at $1,$2 differs from the wallpaper round it in $differ pixels"
 done
 sway_run grim "$work/out/zoomer-desktop-$route.png"
+
+# Debian 12's wlroots backend of the portal casts only from compositors that
+# offer GPU buffers for screen copies, which headless sway on the pixman
+# renderer does not: there the zoomer must say so and keep to still pictures
+# (checked above). Where the cast runs, the view must be live.
+if [ "$route" = portal ] && ! grep -q "the zoomer's view is live" "$work/gui.log"; then
+    grep -q "no live view" "$work/gui.log" ||
+        fail "the zoomer neither went live nor said why not: $(cat "$work/gui.log"; tail -n 20 "$work/portal.log")"
+    echo "NOTE: $(grep -o 'no live view.*' "$work/gui.log" | head -n1)"
+elif [ "$route" = portal ]; then
+    # A new wallpaper under the aimed point (1100, 130): once grim sees it,
+    # the view must show it within a second.
+    now_ms() { echo $(($(date +%s%N) / 1000000)); }
+    sway_run swaymsg -q output HEADLESS-1 bg '#2050A0' solid_color
+    n=0
+    until [ "$(screen_at 1100 130)" = "#2050A0" ]; do
+        n=$((n + 1)); [ $n -lt 100 ] || { fail "the new wallpaper never showed"; break; }; sleep 0.05
+    done
+    shown=$(now_ms) followed=
+    while [ $(($(now_ms) - shown)) -lt 1000 ]; do
+        sway_run grim -g "$zx,$zy ${zw}x$zh" "$work/out/zoomer-live.png"
+        if [ "$(convert "$work/out/zoomer-live.png" -unique-colors -depth 8 txt:- | grep -c '#2050A0')" = 1 ] &&
+           [ "$(convert "$work/out/zoomer-live.png" -format %k info:)" = 1 ]; then
+            followed=$(($(now_ms) - shown)); break
+        fi
+    done
+    [ -n "$followed" ] && echo "the live view followed the new wallpaper within $followed ms" ||
+        fail "the zoomer's view did not follow the new wallpaper within a second"
+    sway_run swaymsg -q output HEADLESS-1 bg "$work/wall.png" fill
+    n=0
+    until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+        n=$((n + 1)); [ $n -lt 100 ] || { fail "the wallpaper never came back"; break; }; sleep 0.1
+    done
+fi
 
 # The right button while aiming keeps the point from before.
 click_at $((zx + zw / 2)) $((zy + zh / 2))
