@@ -4,10 +4,16 @@
 // the portal does, through requests, and its stream is a PipeWire video
 // source of its own, 64x48 BGRx in rows padded to 288 bytes, 30 frames a
 // second, every pixel holding the frame's time (CLOCK_MONOTONIC in ms, low
-// 24 bits, as red, green, blue from the top). It prints "ready" once it
-// owns the portal's name, the options it was given, and "closed" when the
-// session is closed.
+// 24 bits, as red, green, blue from the top). With "--screen WxH" (in a
+// Wayland session with grim) the stream is the screen instead, as grim reads
+// it again and again, and it takes the portal's screenshots with grim too.
+// It prints "ready" once it owns the portal's name, the options it was
+// given, and "closed" when the session is closed.
 #include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -27,13 +33,40 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48, kStride = 288;
+int kWidth = 64, kHeight = 48, kStride = 288;
+
+// The screen as grim last read it, RGB rows, when the stream shows it.
+bool g_screen = false;
+std::mutex g_screenMutex;
+std::vector<uint8_t> g_screenRgb;
+std::atomic<bool> g_stop{false};
+
+void ReadScreenForever()
+{
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    while (!g_stop) {
+        FILE* grim = ::popen("grim -t ppm -", "r");
+        int w = 0, h = 0, depth = 0;
+        const bool read = grim && std::fscanf(grim, "P6 %d %d %d", &w, &h, &depth) == 3 && std::fgetc(grim) != EOF &&
+                          w == kWidth && h == kHeight && std::fread(rgb.data(), 1, rgb.size(), grim) == rgb.size();
+        if (grim)
+            ::pclose(grim);
+        if (read) {
+            const std::lock_guard lock(g_screenMutex);
+            g_screenRgb = rgb;
+        }
+    }
+}
 
 struct Source {
     pw_thread_loop* loop = nullptr;
@@ -55,7 +88,14 @@ void Produce(void* data)
         clock_gettime(CLOCK_MONOTONIC, &now);
         const uint32_t ms = uint32_t(now.tv_sec * 1000 + now.tv_nsec / 1000000) & 0xFFFFFF;
         auto* bytes = static_cast<uint8_t*>(d.data);
-        for (int y = 0; y < kHeight; ++y)
+        const std::lock_guard lock(g_screenMutex);
+        for (int y = 0; g_screen && y < kHeight; ++y)
+            for (int x = 0; x < kWidth && !g_screenRgb.empty(); ++x) {
+                const uint8_t* from = g_screenRgb.data() + (size_t(y) * kWidth + x) * 3;
+                uint8_t* p = bytes + y * kStride + x * 4;
+                p[0] = from[2], p[1] = from[1], p[2] = from[0], p[3] = 0;
+            }
+        for (int y = 0; !g_screen && y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 uint8_t* p = bytes + y * kStride + x * 4;
                 p[0] = uint8_t(ms), p[1] = uint8_t(ms >> 8), p[2] = uint8_t(ms >> 16), p[3] = 0;
@@ -121,7 +161,7 @@ uint32_t StartSource(Source& s)
     pw_stream_add_listener(s.stream, &s.listener, &kEvents, &s);
     uint8_t buffer[512];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-    spa_rectangle size{kWidth, kHeight};
+    spa_rectangle size{uint32_t(kWidth), uint32_t(kHeight)};
     spa_fraction rate{30, 1};
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
@@ -180,6 +220,18 @@ class Session : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
 public slots:
     void Close() { Say(QStringLiteral("closed")); }
+};
+
+class ScreenshotAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+    Q_PROPERTY(uint version READ Version)
+public:
+    explicit ScreenshotAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+    uint Version() const { return 2; }
+
+public slots:
+    QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message);
 };
 
 class ScreenCast : public QObject {
@@ -247,7 +299,16 @@ private:
     }
 
     Session m_session;
+    friend class ScreenshotAdaptor;
 };
+
+QDBusObjectPath ScreenshotAdaptor::Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message)
+{
+    static int taken = 0;
+    const QString file = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("shot-%1.png").arg(++taken));
+    QProcess::execute(QStringLiteral("grim"), {file});
+    return ScreenCast::Answer(message, options, {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}});
+}
 
 }  // namespace
 
@@ -256,21 +317,36 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qDBusRegisterMetaType<CastStream>();
     qDBusRegisterMetaType<QList<CastStream>>();
+    const QStringList args = app.arguments();
+    std::thread reader;
+    if (args.size() > 2 && args[1] == QLatin1String("--screen")) {
+        const QStringList size = args[2].split(QLatin1Char('x'));
+        kWidth = size.value(0).toInt(), kHeight = size.value(1).toInt(), kStride = kWidth * 4 + 32;
+        g_screen = true;
+        reader = std::thread(ReadScreenForever);
+    }
     Source source;
     ScreenCast cast;
+    new ScreenshotAdaptor(&cast);
     cast.node = StartSource(source);
     if (cast.node == SPA_ID_INVALID) {
         Say(QStringLiteral("no PipeWire video source"));
         return 1;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(kPath, &cast, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
+    if (!bus.registerObject(kPath, &cast,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                                QDBusConnection::ExportAdaptors) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
         Say(QStringLiteral("cannot own the portal's name"));
         return 1;
     }
     Say(QStringLiteral("ready, node %1").arg(cast.node));
-    return app.exec();
+    const int code = app.exec();
+    g_stop = true;
+    if (reader.joinable())
+        reader.join();
+    return code;
 }
 
 #include "FakeScreenCastPortal.moc"

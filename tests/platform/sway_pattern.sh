@@ -42,7 +42,8 @@ settled_window_rect() {
 # (its configuration), and WirePlumber links a screen cast's stream to its
 # reader. Adds what it starts to $pids (for the caller to end); skips
 # without the parts (WirePlumber only leaves the cast unlinked). in_session
-# runs a command on that bus.
+# runs a command on that bus. With an argument, that program (the test's
+# stand-in portal, fake_screencast_portal) takes the portal's place.
 start_portal() {
     local part
     for part in dbus-daemon pipewire dbus-update-activation-environment; do
@@ -72,6 +73,15 @@ start_portal() {
     if command -v wireplumber >/dev/null; then
         "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway wireplumber >"$work/wireplumber.log" 2>&1 &
         pids+=($!)
+    fi
+    if [ -n "${1:-}" ]; then
+        "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" "$1" --screen 1280x1024 >"$work/portal.log" 2>&1 &
+        pids+=($!)
+        n=0
+        until grep -q ready "$work/portal.log"; do
+            n=$((n + 1)); [ $n -lt 50 ] || skip "the stand-in portal did not start: $(cat "$work/portal.log")"; sleep 0.1
+        done
+        return
     fi
     "${SWAY_PREFIX[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway \
         /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &

@@ -10,10 +10,15 @@
 # portal: aimed on its frozen picture, the view then live through the
 # portal's screen cast and PipeWire (the program says so), so that a new
 # wallpaper shows in the view within a second, without reopening it.
+# Debian 12's wlroots backend of the portal casts only from compositors that
+# offer GPU buffers for screen copies, which headless sway on the pixman
+# renderer does not: there the zoomer must say why and keep to still
+# pictures. With "portal-cast" the same with a stand-in for the portal
+# ($5, fake_screencast_portal) that casts the screen as grim reads it.
 # Skipped (exit 77) when sway, grim, swaybg, the portal (with "portal") or
 # Qt's Wayland platform is missing.
 # $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
-# $4 "portal" for the portal route.
+# $4 "portal" for the portal route, "portal-cast" for the stand-in; $5 the stand-in.
 set -u
 huelet=$1
 pointer_device=$2
@@ -50,8 +55,8 @@ trap cleanup EXIT
 . "$top/tests/platform/sway_pattern.sh"
 start_pattern_session
 screen_env=()
-if [ "$route" = portal ]; then
-    start_portal
+if [ "$route" != wlroots ]; then
+    start_portal "${5:-}"
     screen_env=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway HUELET_SCREEN=portal)
 fi
 n=0
@@ -144,15 +149,13 @@ for target in "201 803" "1100 130"; do
 done
 sway_run grim "$work/out/zoomer-desktop-$route.png"
 
-# Debian 12's wlroots backend of the portal casts only from compositors that
-# offer GPU buffers for screen copies, which headless sway on the pixman
-# renderer does not: there the zoomer must say so and keep to still pictures
-# (checked above). Where the cast runs, the view must be live.
 if [ "$route" = portal ] && ! grep -q "the zoomer's view is live" "$work/gui.log"; then
     grep -q "no live view" "$work/gui.log" ||
         fail "the zoomer neither went live nor said why not: $(cat "$work/gui.log"; tail -n 20 "$work/portal.log")"
     echo "NOTE: $(grep -o 'no live view.*' "$work/gui.log" | head -n1)"
-elif [ "$route" = portal ]; then
+elif [ "$route" != wlroots ]; then
+    grep -q "the zoomer's view is live" "$work/gui.log" ||
+        fail "the zoomer's view never went live: $(cat "$work/gui.log" "$work/portal.log")"
     # A new wallpaper under the aimed point (1100, 130): once grim sees it,
     # the view must show it within a second.
     now_ms() { echo $(($(date +%s%N) / 1000000)); }
