@@ -69,11 +69,8 @@ CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& 
     // Where the pointer cannot be followed, the view starts at the primary
     // monitor's centre and says how to aim it.
     m_aim = ZoomerAim(Screen().TellsPointer(), CurrentScreenLayout().Primary().center());
-    if (!m_aim.FollowsPointer()) {
-        // Where the desktop streams the screen, the view is live while open.
-        Screen().WantLiveView(true);
-        UpdateHint();
-    }
+    Screen().WantLiveView(true);  // where the desktop streams the screen on request
+    UpdateHint();
     connect(&m_timer, &QTimer::timeout, this,
             [this] { OnTick(m_aim.Point(m_aim.FollowsPointer() ? Screen().PointerPosition() : QPoint())); });
     m_toggle.m_window = this;
@@ -84,19 +81,15 @@ CZoomerDialog::~CZoomerDialog()
     // Kept for the run: the next zoomer opens here when it still fits.
     m_toggle.m_settings.savedRect = frameGeometry();
     m_toggle.Closed(this);
-    if (!m_aim.FollowsPointer())
-        Screen().WantLiveView(false);
+    Screen().WantLiveView(false);
 }
 
 void CZoomerDialog::UpdateHint()
 {
-    // The note says whether the view is live, which may change while open.
+    // An aimed zoomer's note says whether its view is live, which may change while open.
     const QString hint = QString::fromStdString(ZoomerAimHint(Screen().StillPictureNote()));
-    if (hint == m_hint)
-        return;
-    m_hint = hint;
-    setToolTip(m_hint);
-    update(ClientRect());
+    if (!m_aim.FollowsPointer() && hint != m_hint)
+        setToolTip(m_hint = hint);
 }
 
 void CZoomerDialog::BuildMenuBar()
@@ -189,8 +182,7 @@ void CZoomerDialog::OnTick(QPoint cursor)
     // the new client area from the next tick on.
     // Until it is aimed, an aimed zoomer's view only says how to aim it (and
     // a desktop of still pictures is not asked for one yet).
-    if (!m_aim.FollowsPointer())
-        UpdateHint();
+    UpdateHint();
     if (m_aim.ShowsHint() && !m_aim.IsAiming()) {
         update(ClientRect());
         return;

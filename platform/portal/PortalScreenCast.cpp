@@ -25,6 +25,16 @@ const QString kCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 // Source types and cursor modes as the portal numbers them.
 constexpr uint kMonitor = 1;
 constexpr uint kCursorHidden = 1;
+// Kept while the program runs: the desktop asks which monitor once, not at
+// every opening of the zoomer.
+constexpr uint kPersistWhileRunning = 1;
+
+// What the desktop gave to start the next cast without asking again.
+QString& RestoreToken()
+{
+    static QString token;
+    return token;
+}
 
 // The node of the first stream in Start's answer: a(ua{sv}).
 bool FirstStreamNode(const QVariant& streams, uint& node)
@@ -157,6 +167,9 @@ private:
         options.insert(QStringLiteral("multiple"), false);
         if (m_cursorModes & kCursorHidden)
             options.insert(QStringLiteral("cursor_mode"), kCursorHidden);
+        options.insert(QStringLiteral("persist_mode"), kPersistWhileRunning);
+        if (!RestoreToken().isEmpty())
+            options.insert(QStringLiteral("restore_token"), RestoreToken());
         Ask(QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(m_session))}, options,
             &PortalScreenCast::Selected);
     }
@@ -169,6 +182,7 @@ private:
 
     void Started(const QVariantMap& results)
     {
+        RestoreToken() = results.value(QStringLiteral("restore_token")).toString();
         uint node = 0;
         if (!FirstStreamNode(results.value(QStringLiteral("streams")), node)) {
             m_problem = "the desktop portal's screen cast has no stream";
