@@ -1,5 +1,6 @@
 #include "platform/portal/StreamFrame.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -38,9 +39,19 @@ QImage CopyStreamFrame(const StreamChunk& chunk, int width, int height, StreamPi
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = chunk.data + chunk.offset + std::size_t(y) * std::size_t(chunk.stride);
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x, from += 4) {
-            const std::uint8_t first = from[0], second = from[1], third = from[2];
-            to[x] = swap ? qRgb(first, second, third) : qRgb(third, second, first);
+        if constexpr (std::endian::native == std::endian::little) {
+            // A whole pixel at a time: BGRx is already Format_RGB32 but for
+            // its alpha; RGBx swaps its first and third bytes.
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, from + std::size_t(x) * 4, 4);
+                to[x] = 0xFF000000u | (swap ? ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu) : v);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = from + std::size_t(x) * 4;
+                to[x] = swap ? qRgb(p[0], p[1], p[2]) : qRgb(p[2], p[1], p[0]);
+            }
         }
     }
     return out;
