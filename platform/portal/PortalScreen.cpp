@@ -87,9 +87,14 @@ void PortalScreen::SayLiveState()
         const QImage frame = m_live->Newest();
         std::fprintf(stderr, "huelet: the zoomer's view is live (screen cast of %dx%d)\n", frame.width(), frame.height());
         m_liveSaid = 1;
-    } else if (m_liveSaid == 0 && !m_live->Problem().empty()) {
-        std::fprintf(stderr, "huelet: no live view (%s); still pictures instead\n", m_live->Problem().c_str());
-        m_liveSaid = -1;
+    } else if (m_liveSaid == 0) {
+        std::string why = m_live->Problem();
+        if (why.empty() && !m_live->Newest().isNull())
+            why = "the screen cast shows one monitor, not the whole desktop";
+        if (!why.empty()) {
+            std::fprintf(stderr, "huelet: no live view (%s); still pictures instead\n", why.c_str());
+            m_liveSaid = -1;
+        }
     }
 }
 
