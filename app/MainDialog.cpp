@@ -39,8 +39,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-constexpr int kTraySetUpDelayMs = 100;
-
 }  // namespace
 
 CMainDialog::CMainDialog(QWidget* parent)
@@ -111,11 +109,12 @@ void CMainDialog::OnCreate()
     SetToolBar(m_toolBar);
     connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
-    // The tray icon and the watch for its host come once the window is up
-    // (a tenth of a second is plenty for the window manager to have mapped
-    // it): they talk to the notification area over a connection of their
-    // own, and the window need not wait for that.
-    QTimer::singleShot(kTraySetUpDelayMs, this, &CMainDialog::SetUpTray);
+    // The tray icon and the watch for its host come on the first turn of
+    // the event loop, while the window manager maps the window: they talk
+    // to the notification area over a connection of their own, and the
+    // window need not wait for that. (Not later: a tray icon docking while
+    // a menu is open closes the menu.)
+    QTimer::singleShot(0, this, &CMainDialog::SetUpTray);
 }
 
 void CMainDialog::OnInitDialog()
