@@ -1,5 +1,6 @@
 #include "image/JpegFile.h"
 
+#include "image/JpegErrors.h"
 #include "image/OutputFile.h"
 
 #include <algorithm>
@@ -15,23 +16,6 @@
 #endif
 
 namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return: it
-// jumps back to the setjmp in Compress with the message kept.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void OnError(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void OnMessage(j_common_ptr) {}  // warnings (e.g. a corrupt input) are not ours to print
 
 // Output through a buffer into the temporary file. A failed write is only
 // noted: coding goes on into the buffer and the caller refuses to commit.
@@ -131,7 +115,7 @@ void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions
 
 // Everything between setjmp and the last libjpeg call lives in the caller
 // or in libjpeg's pools, so the jump back skips no destructor.
-bool Compress(jpeg_compress_struct& info, ErrorManager& errors, Destination& dest, const Input& input,
+bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, Destination& dest, const Input& input,
               const SaveOptions& options, const std::vector<std::uint8_t>& icc, JSAMPROW* rows)
 {
     if (setjmp(errors.jump))
@@ -167,11 +151,11 @@ WriteResult WriteJpegFile(const Raster& image, const std::string& path, const Sa
     dest.base.init_destination = InitDestination;
     dest.base.empty_output_buffer = EmptyBuffer;
     dest.base.term_destination = TermDestination;
-    ErrorManager errors{};
+    JpegErrorManager errors{};
     jpeg_compress_struct info{};
     info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnError;
-    errors.base.output_message = OnMessage;
+    errors.base.error_exit = OnJpegError;
+    errors.base.output_message = OnJpegMessage;
     const bool coded = Compress(info, errors, dest, input, options, input.image.IccProfile(), rows.data());
     jpeg_destroy_compress(&info);
     // An uncommitted OutputFile removes its temporary file when it goes.

@@ -2,6 +2,8 @@
 // rows, CMYK (as Adobe's programs store it, inverted) mixed down to RGB.
 #include "image/PictureReaders.h"
 
+#include "image/JpegErrors.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,21 +12,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void OnError(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void OnMessage(j_common_ptr) {}  // warnings about damaged data: the picture is still read
 
 void CmykRow(const std::uint8_t* in, int width, std::uint8_t* out)
 {
@@ -54,7 +41,7 @@ void KeepMetadata(jpeg_decompress_struct& info, Raster& image)
 // Between setjmp and the last libjpeg call only plain values live here or
 // in the caller, so the jump back skips no destructor; the raster and the
 // row are made before.
-bool Decompress(jpeg_decompress_struct& info, ErrorManager& errors, PictureBytes bytes, std::int64_t maxPixels,
+bool Decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, PictureBytes bytes, std::int64_t maxPixels,
                 Raster& image, std::vector<std::uint8_t>& cmykRow, std::string* reason)
 {
     if (setjmp(errors.jump)) {
@@ -101,11 +88,11 @@ bool Decompress(jpeg_decompress_struct& info, ErrorManager& errors, PictureBytes
 
 Raster DecodeJpeg(PictureBytes bytes, std::int64_t maxPixels, std::string* reason)
 {
-    ErrorManager errors{};
+    JpegErrorManager errors{};
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnError;
-    errors.base.output_message = OnMessage;
+    errors.base.error_exit = OnJpegError;
+    errors.base.output_message = OnJpegMessage;
     Raster image;
     std::vector<std::uint8_t> cmykRow;
     const bool decoded = Decompress(info, errors, bytes, maxPixels, image, cmykRow, reason);

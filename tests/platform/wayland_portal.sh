@@ -16,20 +16,11 @@ set -u
 huelet=$1
 pointer_device=$2
 top=$3
-. "$top/scripts/lib/swaysession.sh"
-
-skip() { echo "SKIP: $*"; exit 77; }
-status=0
-fail() { echo "FAIL: $*" >&2; status=1; }
-
-for tool in sway swaymsg swaybg grim convert compare dbus-daemon pipewire dbus-update-activation-environment; do
-    command -v $tool >/dev/null || skip "$tool is not installed"
-done
+more_tools="dbus-daemon pipewire dbus-update-activation-environment"
+. "$top/tests/platform/sway_test.sh"
 for part in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
     [ -x /usr/libexec/$part ] || skip "$part is not installed"
 done
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform (qt6-wayland) is not installed"
 
 work=$(mktemp -d /tmp/huelet-portal.XXXXXX)
 pids=()

@@ -17,17 +17,7 @@ huelet=$1
 pointer_device=$2
 top=$3
 test_window=${4:-}
-. "$top/scripts/lib/swaysession.sh"
-
-skip() { echo "SKIP: $*"; exit 77; }
-status=0
-fail() { echo "FAIL: $*" >&2; status=1; }
-
-for tool in sway swaymsg swaybg grim convert compare; do
-    command -v $tool >/dev/null || skip "$tool is not installed"
-done
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform (qt6-wayland) is not installed"
+. "$top/tests/platform/sway_test.sh"
 
 work=$(mktemp -d /tmp/huelet-scale.XXXXXX)
 holder=
