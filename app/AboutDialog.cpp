@@ -8,17 +8,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CAboutDialog::CAboutDialog(QWidget* parent) : CMenuBarDialog(parent)
+AboutDialog::AboutDialog(QWidget* parent) : MenuBarDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     // String 101: never shown (the box has no caption), but it names the
     // window to the window manager and to tools.
     setWindowTitle(QStringLiteral("About Huelet"));
     MenuBar()->hide();
-    OnInitDialog();
+    SetUpControls();
 }
 
-QRect CAboutDialog::PlaceIn(const QRect& workArea)
+QRect AboutDialog::PlaceIn(const QRect& workArea)
 {
     // The template's size is its client area; the thin border adds a pixel
     // on each side.
@@ -29,12 +29,12 @@ QRect CAboutDialog::PlaceIn(const QRect& workArea)
     return QRect(topLeft, QSize(kWindowWidth, kWindowHeight));
 }
 
-QString CAboutDialog::BlogAddress()
+QString AboutDialog::BlogAddress()
 {
     return MakerPageAddress(QStringLiteral(HUELET_BLOG_URL));
 }
 
-void CAboutDialog::OnInitDialog()
+void AboutDialog::SetUpControls()
 {
     const QRect place = PlaceIn(GetWorkArea());
     setFixedSize(place.size());
@@ -43,15 +43,15 @@ void CAboutDialog::OnInitDialog()
     m_picture.Load(196, "jpg");
 }
 
-void CAboutDialog::showEvent(QShowEvent* event)
+void AboutDialog::showEvent(QShowEvent* event)
 {
-    CMenuBarDialog::showEvent(event);
+    MenuBarDialog::showEvent(event);
     // The box comes to the foreground when shown, as its template asks.
     raise();
     activateWindow();
 }
 
-void CAboutDialog::paintEvent(QPaintEvent*)
+void AboutDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Shadow));
@@ -59,7 +59,7 @@ void CAboutDialog::paintEvent(QPaintEvent*)
     m_picture.Draw(&painter, 1, 1, kPictureWidth, kPictureHeight);
 }
 
-void CAboutDialog::mousePressEvent(QMouseEvent* event)
+void AboutDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         // The whole window is its caption: a press starts moving it, and the
@@ -77,14 +77,14 @@ void CAboutDialog::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CAboutDialog::mouseMoveEvent(QMouseEvent* event)
+void AboutDialog::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - m_grabOffset);
     event->accept();
 }
 
-void CAboutDialog::mouseReleaseEvent(QMouseEvent* event)
+void AboutDialog::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
@@ -93,7 +93,7 @@ void CAboutDialog::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CAboutDialog::keyPressEvent(QKeyEvent* event)
+void AboutDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -102,17 +102,17 @@ void CAboutDialog::keyPressEvent(QKeyEvent* event)
         event->accept();  // dialogs never close on Enter or Esc
         return;
     default:
-        CMenuBarDialog::keyPressEvent(event);
+        MenuBarDialog::keyPressEvent(event);
     }
 }
 
-void CAboutDialog::PostClose()
+void AboutDialog::PostClose()
 {
     QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
-void CAboutDialog::done(int result)
+void AboutDialog::done(int result)
 {
-    CMenuBarDialog::done(result);
+    MenuBarDialog::done(result);
     m_picture.Free();
 }

@@ -9,7 +9,7 @@
 // 196. Dragged anywhere it moves; releasing the mouse (after a drag or a
 // plain click) closes it; a right click opens the maker's web log and
 // closes it.
-class CAboutDialog : public CMenuBarDialog {
+class AboutDialog : public MenuBarDialog {
     Q_OBJECT
 public:
     static constexpr int kWindowWidth = 332;
@@ -20,7 +20,7 @@ public:
     static constexpr int kTemplateWidth = 190 * 3 / 2;
     static constexpr int kTemplateHeight = 155 * 13 / 8;
 
-    explicit CAboutDialog(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     // Where the box stands: the template's window centred in the work area,
     // then grown to its picture's size without moving.
@@ -29,7 +29,7 @@ public:
     // README installed with the program.
     static QString BlogAddress();
 
-    const CPicture& Picture() const { return m_picture; }
+    const ResourcePicture& Picture() const { return m_picture; }
 
 signals:
     // The web log was asked for (the address handed to the desktop).
@@ -45,10 +45,10 @@ protected:
     void done(int result) override;
 
 private:
-    void OnInitDialog();
+    void SetUpControls();
     void PostClose();
 
-    CPicture m_picture;
+    ResourcePicture m_picture;
     bool m_dragging = false;
     QPoint m_grabOffset;
 };

@@ -6,13 +6,13 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-ToolPanel* CreateColorPickPanel(CMainDialog& main)
+ToolPanel* CreateColorPickPanel(MainDialog& main)
 {
-    auto* panel = new CColorPickPanel(&main);
+    auto* panel = new ColorPickPanel(&main);
     main.CodeLine()->Follow(panel);
     // The slots reach the file even when the session ends without closing us.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, panel,
                      [panel](QSessionManager&) { panel->SaveUserColors(); });
-    panel->OnInitDialog();
+    panel->SetUpControls();
     return panel;
 }

@@ -3,6 +3,6 @@
 
 int RunGui(int argc, char** argv)
 {
-    CToolboxApp app;
+    ToolboxApp app;
     return app.Run(argc, argv);
 }

@@ -41,8 +41,8 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 
 }  // namespace
 
-CMainDialog::CMainDialog(QWidget* parent)
-    : CMenuBarDialog(parent),
+MainDialog::MainDialog(QWidget* parent)
+    : MenuBarDialog(parent),
       m_printQualityId(ID_PRINT_CLEAR_NATURAL),
       m_codeStyleId(ID_STYLE_RGB),
       m_zoomer(std::make_unique<ZoomerToggle>()),
@@ -54,10 +54,10 @@ CMainDialog::CMainDialog(QWidget* parent)
     setWindowIcon(LoadIconResource(128));
     m_programPath = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     OnCreate();
-    OnInitDialog();
+    SetUpControls();
 }
 
-CMainDialog::~CMainDialog()
+MainDialog::~MainDialog()
 {
     // Panels call back into this window as they hide and go (the colour pick
     // panel also saves its colours): they go while it is still whole.
@@ -65,20 +65,20 @@ CMainDialog::~CMainDialog()
         delete slot.widget.data();
 }
 
-void CMainDialog::RegisterCommands()
+void MainDialog::RegisterCommands()
 {
     for (const PanelRow& row : kPanels)
         OnCommand(row.command, [this, bit = row.bit] { ShowPanel(bit); });
     OnCommand(ID_MINI_TO_TRAY, [this] { MinimizeToTray(); });
-    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(PanelFontView, CFontViewPanel::IDC_PREVIEW); });
-    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(PanelFontView, CFontViewPanel::IDC_ADDFONT); });
+    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_PREVIEW); });
+    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_ADDFONT); });
     const auto fontItem = [this](CCmdUI& ui) { ui.Enable(FontPanelVisible()); };
     OnUpdateCommandUI(ID_TEXT_DIALOGUE, fontItem);
     OnUpdateCommandUI(ID_ADD_USER_FONT, fontItem);
-    OnCommand(CColorCodeLine::ID_CONVERT, [this] { ShowConvertMenu(); });
+    OnCommand(ColorCodeLine::ID_CONVERT, [this] { ShowConvertMenu(); });
     OnCommand(ID_HELP_PAGE, [this] { OpenProductPage(); });
     OnCommand(ID_ABOUT, [this] {
-        CAboutDialog about(this);
+        AboutDialog about(this);
         about.exec();
     });
     OnCommand(ID_ALWAYS_ON_TOP, [this] { ToggleAlwaysOnTop(); });
@@ -100,24 +100,24 @@ void CMainDialog::RegisterCommands()
     RegisterTrayCommands();
 }
 
-void CMainDialog::OnCreate()
+void MainDialog::OnCreate()
 {
     SetMenuBarTable(kMainMenu);
     SetClientSize(QSize(kClientWidth, kClientHeight));
-    m_toolBar = new CMainToolBar(ClientArea());
+    m_toolBar = new MainToolBar(ClientArea());
     m_toolBar->setGeometry(2, 3, 225, 55);
     SetToolBar(m_toolBar);
-    connect(m_toolBar, &CMainToolBar::command, this, [this](int id) { SendCommand(id); });
+    connect(m_toolBar, &MainToolBar::command, this, [this](int id) { SendCommand(id); });
     RegisterCommands();
     // The tray icon and the watch for its host come on the first turn of
     // the event loop, while the window manager maps the window: they talk
     // to the notification area over a connection of their own, and the
     // window need not wait for that. (Not later: a tray icon docking while
     // a menu is open closes the menu.)
-    QTimer::singleShot(0, this, &CMainDialog::SetUpTray);
+    QTimer::singleShot(0, this, &MainDialog::SetUpTray);
 }
 
-void CMainDialog::OnInitDialog()
+void MainDialog::SetUpControls()
 {
     CreateBottomRow();
     PlaceWindow();
@@ -131,22 +131,22 @@ void CMainDialog::OnInitDialog()
     FillCustomColors(0x00FFFFFFu);
 }
 
-CMainDialog::PanelSlot& CMainDialog::SlotOf(PanelBit bit)
+MainDialog::PanelSlot& MainDialog::SlotOf(PanelBit bit)
 {
     return m_panels[static_cast<std::size_t>(&PanelRowOf(bit) - kPanels)];
 }
 
-const CMainDialog::PanelSlot& CMainDialog::SlotOf(PanelBit bit) const
+const MainDialog::PanelSlot& MainDialog::SlotOf(PanelBit bit) const
 {
     return m_panels[static_cast<std::size_t>(&PanelRowOf(bit) - kPanels)];
 }
 
-QWidget* CMainDialog::Panel(PanelBit bit) const
+QWidget* MainDialog::Panel(PanelBit bit) const
 {
     return SlotOf(bit).widget;
 }
 
-void CMainDialog::HidePanelsExcept(PanelBit bit)
+void MainDialog::HidePanelsExcept(PanelBit bit)
 {
     m_currentPanel = bit;
     for (const PanelRow& row : kPanels)
@@ -154,7 +154,7 @@ void CMainDialog::HidePanelsExcept(PanelBit bit)
             Panel(row.bit)->hide();
 }
 
-void CMainDialog::ShowPanel(PanelBit bit)
+void MainDialog::ShowPanel(PanelBit bit)
 {
     HidePanelsExcept(bit);
     PanelSlot& slot = SlotOf(bit);
@@ -170,12 +170,12 @@ void CMainDialog::ShowPanel(PanelBit bit)
     slot.widget->show();
 }
 
-bool CMainDialog::FontPanelVisible() const
+bool MainDialog::FontPanelVisible() const
 {
     return Panel(PanelFontView) && Panel(PanelFontView)->isVisible();
 }
 
-int CMainDialog::PrintQualityIndex() const
+int MainDialog::PrintQualityIndex() const
 {
     const auto* at = std::find(std::begin(kPrintQualityCommands), std::end(kPrintQualityCommands),
                                static_cast<int>(m_printQualityId));
@@ -183,13 +183,13 @@ int CMainDialog::PrintQualityIndex() const
     return static_cast<int>(std::min(at, std::end(kPrintQualityCommands) - 1) - std::begin(kPrintQualityCommands));
 }
 
-void CMainDialog::OnPrintQuality(int id)
+void MainDialog::OnPrintQuality(int id)
 {
     m_printQualityId = static_cast<unsigned>(id);
     emit printQualityChanged(PrintQualityIndex());
 }
 
-void CMainDialog::ToggleAlwaysOnTop()
+void MainDialog::ToggleAlwaysOnTop()
 {
     m_alwaysOnTop = m_alwaysOnTop ? 0 : 1;
     // Wayland leaves the order of windows to the compositor, and no protocol
@@ -210,22 +210,22 @@ void CMainDialog::ToggleAlwaysOnTop()
         window->setFlags(flags);
 }
 
-void CMainDialog::RestoreFromOtherStart()
+void MainDialog::RestoreFromOtherStart()
 {
     ActivateWindow(this);
 }
 
-QString CMainDialog::ProductPageAddress()
+QString MainDialog::ProductPageAddress()
 {
     return MakerPageAddress(QStringLiteral(HUELET_PRODUCT_URL));
 }
 
-void CMainDialog::OpenProductPage()
+void MainDialog::OpenProductPage()
 {
     OpenAddress(ProductPageAddress());
 }
 
-void CMainDialog::keyPressEvent(QKeyEvent* event)
+void MainDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -238,26 +238,26 @@ void CMainDialog::keyPressEvent(QKeyEvent* event)
         SendCommand(ID_HELP_PAGE);
         return;
     default:
-        CMenuBarDialog::keyPressEvent(event);
+        MenuBarDialog::keyPressEvent(event);
     }
 }
 
-void CMainDialog::reject()
+void MainDialog::reject()
 {
     // Only the window manager's close comes here (Esc is swallowed above):
     // it ends the program as File > Exit does.
     done(0);
 }
 
-void CMainDialog::closeEvent(QCloseEvent* event)
+void MainDialog::closeEvent(QCloseEvent* event)
 {
     event->accept();
     done(0);
 }
 
-void CMainDialog::showEvent(QShowEvent* event)
+void MainDialog::showEvent(QShowEvent* event)
 {
-    CMenuBarDialog::showEvent(event);
+    MenuBarDialog::showEvent(event);
     if (event->spontaneous())
         return;
     if (!m_placed) {
@@ -267,9 +267,9 @@ void CMainDialog::showEvent(QShowEvent* event)
     }
 }
 
-void CMainDialog::setVisible(bool visible)
+void MainDialog::setVisible(bool visible)
 {
-    CMenuBarDialog::setVisible(visible);
+    MenuBarDialog::setVisible(visible);
     // Only now has this window been asked onto the screen: a tool window
     // mapped before its owner is taken by the window manager as owning
     // nothing, and stays below this always-on-top window.
@@ -278,9 +278,9 @@ void CMainDialog::setVisible(bool visible)
     }
 }
 
-void CMainDialog::hideEvent(QHideEvent* event)
+void MainDialog::hideEvent(QHideEvent* event)
 {
-    CMenuBarDialog::hideEvent(event);
+    MenuBarDialog::hideEvent(event);
     if (event->spontaneous())
         return;  // minimised: the tool windows stay
     m_toolWindows->HideAll();

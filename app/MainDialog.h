@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-class CColorCodeLine;
-class CMainToolBar;
+class ColorCodeLine;
+class MainToolBar;
 class DeskIconToggle;
 class ZoomerToggle;
 class QLabel;
@@ -25,21 +25,21 @@ inline constexpr std::size_t kPanelCount = 3;
 // The program's main window: toolbar, menu bar, one tool panel at a time and
 // the bottom row (colour-code line or font status line), the tray icon, the
 // always-on-top and start-with-session states.
-class CMainDialog : public CMenuBarDialog {
+class MainDialog : public MenuBarDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 235;
     static constexpr int kClientHeight = 290;
 
-    explicit CMainDialog(QWidget* parent = nullptr);
-    ~CMainDialog() override;
+    explicit MainDialog(QWidget* parent = nullptr);
+    ~MainDialog() override;
 
     // Operations the panels call.
     void ShowFontInfoLine(bool show);
     void SetFontNameText(const QString& text);
     void SetFontStyleIndicator(int index, bool on);
     // The colour-code line, which the colour pick panel feeds.
-    CColorCodeLine* CodeLine() const { return m_codeLine; }
+    ColorCodeLine* CodeLine() const { return m_codeLine; }
     // The capture panel's Zoomer and Desktop Icon windows, kept for the run.
     ZoomerToggle& Zoomer() { return *m_zoomer; }
     DeskIconToggle& DeskIcon() { return *m_deskIcon; }
@@ -54,7 +54,7 @@ public:
     // The checked Print Option as the font panel counts it (0 to 3).
     int PrintQualityIndex() const;
     unsigned CodeStyleCommand() const { return m_codeStyleId; }
-    CTrayIcon& TrayIcon() { return m_trayIcon; }
+    TrayIcon& Tray() { return m_trayIcon; }
     // The tray icon's tip, with the build's version.
     static QString TrayTipText();
     // Where F1 leads: the product page, else the README installed with us.
@@ -82,7 +82,7 @@ protected:
 
 private:
     void OnCreate();
-    void OnInitDialog();
+    void SetUpControls();
     void RegisterCommands();
     void RegisterTrayCommands();
     void SetUpTray();
@@ -118,14 +118,14 @@ private:
     int m_runAtStartup = 0;
     QString m_programPath;
     ToolWindowList* m_toolWindows = nullptr;  // the open tool windows it hides and shows with itself
-    CMainToolBar* m_toolBar = nullptr;
-    CTrayIcon m_trayIcon;
+    MainToolBar* m_toolBar = nullptr;
+    TrayIcon m_trayIcon;
     TrayHostWatcher* m_trayWatcher = nullptr;
     // Before the panels: the windows these open belong to the capture panel.
     std::unique_ptr<ZoomerToggle> m_zoomer;
     std::unique_ptr<DeskIconToggle> m_deskIcon;
     std::array<PanelSlot, kPanelCount> m_panels;  // in the order of the panel table
-    CColorCodeLine* m_codeLine = nullptr;
+    ColorCodeLine* m_codeLine = nullptr;
     QLabel* m_fontStatus = nullptr;
     QLabel* m_styleIndicators[3] = {};
     bool m_placed = false;

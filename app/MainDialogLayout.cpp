@@ -40,11 +40,11 @@ void Place(QWidget* widget, int id)
 
 }  // namespace
 
-void CMainDialog::CreateBottomRow()
+void MainDialog::CreateBottomRow()
 {
     QWidget* client = ClientArea();
-    m_codeLine = new CColorCodeLine(client);
-    connect(m_codeLine, &CColorCodeLine::convertClicked, this, [this] { SendCommand(CColorCodeLine::ID_CONVERT); });
+    m_codeLine = new ColorCodeLine(client);
+    connect(m_codeLine, &ColorCodeLine::convertClicked, this, [this] { SendCommand(ColorCodeLine::ID_CONVERT); });
 
     m_fontStatus = new QLabel(QStringLiteral("Font:"), client);
     m_fontStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -56,7 +56,7 @@ void CMainDialog::CreateBottomRow()
     }
 }
 
-void CMainDialog::PlaceWindow()
+void MainDialog::PlaceWindow()
 {
     const QRect work = GetWorkArea();
     const QRect frame = frameGeometry();
@@ -67,19 +67,19 @@ void CMainDialog::PlaceWindow()
         move(at);
 }
 
-void CMainDialog::ShowFontInfoLine(bool show)
+void MainDialog::ShowFontInfoLine(bool show)
 {
     m_fontStatus->setVisible(show);
     for (QLabel* indicator : m_styleIndicators)
         indicator->setVisible(show);
 }
 
-void CMainDialog::SetFontNameText(const QString& text)
+void MainDialog::SetFontNameText(const QString& text)
 {
     m_fontStatus->setText(text);
 }
 
-void CMainDialog::SetFontStyleIndicator(int index, bool on)
+void MainDialog::SetFontStyleIndicator(int index, bool on)
 {
     static const char* const kMarks[] = {"B", "I", "U"};
     if (index < 0 || index > 2 || !m_styleIndicators[index])
@@ -87,7 +87,7 @@ void CMainDialog::SetFontStyleIndicator(int index, bool on)
     m_styleIndicators[index]->setText(on ? QString::fromLatin1(kMarks[index]) : QString());
 }
 
-void CMainDialog::ShowConvertMenu()
+void MainDialog::ShowConvertMenu()
 {
     const QPoint topLeft = m_codeLine->ConvertButton()->mapToGlobal(QPoint(0, 0));
     MenuState state;
@@ -97,7 +97,7 @@ void CMainDialog::ShowConvertMenu()
         SendCommand(id);
 }
 
-void CMainDialog::OnCodeStyle(int id)
+void MainDialog::OnCodeStyle(int id)
 {
     CodeStyle style;
     if (const CodeStyleInfo* info = FindCodeStyleByCommand(static_cast<unsigned>(id)))
@@ -110,9 +110,9 @@ void CMainDialog::OnCodeStyle(int id)
     m_codeLine->SetCodeStyle(style);
 }
 
-void CMainDialog::paintEvent(QPaintEvent* event)
+void MainDialog::paintEvent(QPaintEvent* event)
 {
-    CMenuBarDialog::paintEvent(event);
+    MenuBarDialog::paintEvent(event);
     QPainter painter(this);
     const QRect edge = kToolbarEdge.translated(ClientArea()->pos());
     // An etched edge: a shadow line with a light line under it.

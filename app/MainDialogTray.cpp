@@ -17,15 +17,15 @@
 #include <cstdio>
 #include <utility>
 
-QString CMainDialog::TrayTipText()
+QString MainDialog::TrayTipText()
 {
     return QStringLiteral("Huelet Version " HUELET_VERSION);
 }
 
-void CMainDialog::RegisterTrayCommands()
+void MainDialog::RegisterTrayCommands()
 {
     OnCommand(ID_TRAY_OPEN, [this] {
-        m_trayIcon.SetIcon(CTrayIcon::kIconShown);
+        m_trayIcon.SetIcon(TrayIcon::kIconShown);
         ActivateWindow(this);
     });
     OnCommand(ID_TRAY_EXIT, [this] { done(ID_TRAY_EXIT); });
@@ -33,32 +33,32 @@ void CMainDialog::RegisterTrayCommands()
         OnCommand(row.trayCommand, [this, command = row.command] { ShowFromTrayTool(command); });
     OnCommand(ID_TRAY_ZOOMER, [this] {
         const bool wasOpen = m_zoomer->IsOpen();
-        ForwardPanelCommand(PanelCapture, CCapturePanel::ID_ZOOMER, true);
+        ForwardPanelCommand(PanelCapture, CapturePanel::ID_ZOOMER, true);
         // "Exit Zoomer" closes it even where no Zoomer button took the command.
         if (wasOpen && m_zoomer->IsOpen())
-            if (CZoomerDialog* zoomer = m_zoomer->Window())
+            if (ZoomerDialog* zoomer = m_zoomer->Window())
                 zoomer->close();
     });
-    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CCapturePanel::ID_DESKTOP_ICON, true); });
-    connect(&m_trayIcon, &CTrayIcon::rightClicked, this, &CMainDialog::OnTrayRightClick);
-    connect(&m_trayIcon, &CTrayIcon::doubleClicked, this, &CMainDialog::OnTrayDoubleClick);
+    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CapturePanel::ID_DESKTOP_ICON, true); });
+    connect(&m_trayIcon, &TrayIcon::rightClicked, this, &MainDialog::OnTrayRightClick);
+    connect(&m_trayIcon, &TrayIcon::doubleClicked, this, &MainDialog::OnTrayDoubleClick);
 }
 
-void CMainDialog::SetUpTray()
+void MainDialog::SetUpTray()
 {
-    m_trayIcon.AddIcon(this, TrayTipText(), isVisible() ? CTrayIcon::kIconShown : CTrayIcon::kIconHidden);
-    m_trayIcon.SetIcon(isVisible() ? CTrayIcon::kIconShown : CTrayIcon::kIconHidden);
+    m_trayIcon.AddIcon(this, TrayTipText(), isVisible() ? TrayIcon::kIconShown : TrayIcon::kIconHidden);
+    m_trayIcon.SetIcon(isVisible() ? TrayIcon::kIconShown : TrayIcon::kIconHidden);
     m_trayWatcher = new TrayHostWatcher(this);
-    connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &CMainDialog::OnTaskbarCreated);
+    connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &MainDialog::OnTaskbarCreated);
 }
 
-void CMainDialog::ShowFromTrayTool(int panelCommand)
+void MainDialog::ShowFromTrayTool(int panelCommand)
 {
     SendCommand(panelCommand);
     ActivateWindow(this);
 }
 
-void CMainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
+void MainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
 {
     if (create && !Panel(bit))
         SendCommand(PanelRowOf(bit).command);
@@ -66,7 +66,7 @@ void CMainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
         SlotOf(bit).tool->OnCommand(buttonId);
 }
 
-void CMainDialog::OnTrayRightClick()
+void MainDialog::OnTrayRightClick()
 {
     auto entries = kTrayMenu;
     const bool zoomerOpen = Panel(PanelCapture) && m_zoomer->IsOpen();
@@ -92,13 +92,13 @@ void CMainDialog::OnTrayRightClick()
         SendCommand(id);
 }
 
-void CMainDialog::OnTrayDoubleClick()
+void MainDialog::OnTrayDoubleClick()
 {
-    m_trayIcon.SetIcon(CTrayIcon::kIconShown);
+    m_trayIcon.SetIcon(TrayIcon::kIconShown);
     ActivateWindow(this);
 }
 
-void CMainDialog::MinimizeToTray()
+void MainDialog::MinimizeToTray()
 {
     // Without a tray to come back from (a Wayland desktop without a
     // StatusNotifierItem host, an X11 one without a notification area) the
@@ -115,13 +115,13 @@ void CMainDialog::MinimizeToTray()
     const QRect target(QPoint(work.right() + 1 - 160, work.bottom() + 1 - 25),
                        QPoint(work.right(), work.bottom()));
     AnimateOutline(frameGeometry(), target, 20);
-    m_trayIcon.SetIcon(CTrayIcon::kIconHidden);
+    m_trayIcon.SetIcon(TrayIcon::kIconHidden);
     hide();
     TrimWorkingSet();
 }
 
-void CMainDialog::OnTaskbarCreated()
+void MainDialog::OnTaskbarCreated()
 {
-    m_trayIcon.AddIcon(this, TrayTipText(), CTrayIcon::kIconHidden);
-    m_trayIcon.SetIcon(CTrayIcon::kIconHidden);
+    m_trayIcon.AddIcon(this, TrayTipText(), TrayIcon::kIconHidden);
+    m_trayIcon.SetIcon(TrayIcon::kIconHidden);
 }

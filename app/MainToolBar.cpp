@@ -50,7 +50,7 @@ QIcon ButtonIcon(int index)
 
 }  // namespace
 
-CMainToolBar::CMainToolBar(QWidget* parent) : QWidget(parent)
+MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("toolbar"));
     setProperty("controlId", kToolBarId);
@@ -73,7 +73,7 @@ CMainToolBar::CMainToolBar(QWidget* parent) : QWidget(parent)
     }
 }
 
-QToolButton* CMainToolBar::Button(int commandId) const
+QToolButton* MainToolBar::Button(int commandId) const
 {
     for (QToolButton* button : findChildren<QToolButton*>())
         if (button->property("commandId").toInt() == commandId)

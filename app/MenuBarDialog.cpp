@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-CMenuBarDialog::CMenuBarDialog(QWidget* parent) : QDialog(parent)
+MenuBarDialog::MenuBarDialog(QWidget* parent) : QDialog(parent)
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
@@ -16,12 +16,12 @@ CMenuBarDialog::CMenuBarDialog(QWidget* parent) : QDialog(parent)
     OnCommand(kCommandOk, [this] { done(kCommandOk); });
     // The modal loop's idle moment, when the update handlers run.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMenuBarDialog::OnIdle);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MenuBarDialog::OnIdle);
 }
 
-CMenuBarDialog::~CMenuBarDialog() = default;
+MenuBarDialog::~MenuBarDialog() = default;
 
-void CMenuBarDialog::SetClientSize(QSize size)
+void MenuBarDialog::SetClientSize(QSize size)
 {
     m_menuBar->resize(size.width(), m_menuBar->height());
     const int barHeight = m_menuBar->heightForWidth(size.width());
@@ -30,7 +30,7 @@ void CMenuBarDialog::SetClientSize(QSize size)
     setFixedSize(size.width(), barHeight + size.height());
 }
 
-void CMenuBarDialog::SetMenuBarTable(std::span<const MenuEntry> table)
+void MenuBarDialog::SetMenuBarTable(std::span<const MenuEntry> table)
 {
     QMenu* built = BuildPopupMenu(table, {}, this);
     for (QAction* top : built->actions()) {
@@ -50,28 +50,28 @@ void CMenuBarDialog::SetMenuBarTable(std::span<const MenuEntry> table)
     built->deleteLater();
 }
 
-void CMenuBarDialog::OnCommand(int id, std::function<void()> handler)
+void MenuBarDialog::OnCommand(int id, std::function<void()> handler)
 {
     m_commands.insert(id, [handler = std::move(handler)](int) { handler(); });
 }
 
-void CMenuBarDialog::OnCommandRange(int first, int last, std::function<void(int)> handler)
+void MenuBarDialog::OnCommandRange(int first, int last, std::function<void(int)> handler)
 {
     for (int id = first; id <= last; ++id)
         m_commands.insert(id, handler);
 }
 
-void CMenuBarDialog::OnUpdateCommandUI(int id, std::function<void(CCmdUI&)> handler)
+void MenuBarDialog::OnUpdateCommandUI(int id, std::function<void(CCmdUI&)> handler)
 {
     m_updates.insert(id, std::move(handler));
 }
 
-bool CMenuBarDialog::HasCommandHandler(int id) const
+bool MenuBarDialog::HasCommandHandler(int id) const
 {
     return m_commands.contains(id);
 }
 
-bool CMenuBarDialog::SendCommand(int id)
+bool MenuBarDialog::SendCommand(int id)
 {
     const auto it = m_commands.constFind(id);
     if (it == m_commands.constEnd())
@@ -81,7 +81,7 @@ bool CMenuBarDialog::SendCommand(int id)
     return true;
 }
 
-CCmdUI CMenuBarDialog::QueryCommandUI(int id, bool disableIfNoHandler) const
+CCmdUI MenuBarDialog::QueryCommandUI(int id, bool disableIfNoHandler) const
 {
     CCmdUI ui;
     ui.id = id;
@@ -92,7 +92,7 @@ CCmdUI CMenuBarDialog::QueryCommandUI(int id, bool disableIfNoHandler) const
     return ui;
 }
 
-void CMenuBarDialog::ApplyToAction(QAction* action, bool disableIfNoHandler)
+void MenuBarDialog::ApplyToAction(QAction* action, bool disableIfNoHandler)
 {
     const int id = MenuActionId(action);
     if (action->isSeparator() || action->menu() || id == 0)
@@ -105,7 +105,7 @@ void CMenuBarDialog::ApplyToAction(QAction* action, bool disableIfNoHandler)
     }
 }
 
-void CMenuBarDialog::UpdateMenuBarUI(bool disableIfNoHandler)
+void MenuBarDialog::UpdateMenuBarUI(bool disableIfNoHandler)
 {
     // The bar, its popups and one level of submenus below them.
     for (QAction* top : m_menuBar->actions()) {
@@ -121,7 +121,7 @@ void CMenuBarDialog::UpdateMenuBarUI(bool disableIfNoHandler)
     }
 }
 
-void CMenuBarDialog::UpdateToolBarUI(bool disableIfNoHandler)
+void MenuBarDialog::UpdateToolBarUI(bool disableIfNoHandler)
 {
     if (!m_toolBar)
         return;
@@ -138,7 +138,7 @@ void CMenuBarDialog::UpdateToolBarUI(bool disableIfNoHandler)
     }
 }
 
-void CMenuBarDialog::OnIdle()
+void MenuBarDialog::OnIdle()
 {
     if (!isVisible())
         return;

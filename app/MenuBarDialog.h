@@ -26,11 +26,11 @@ struct CCmdUI {
 // goes idle and whenever a menu opens. A command with neither a command nor
 // an update handler shows disabled. The widgets of the dialog live in
 // ClientArea(), whose origin is the client origin below the menu bar.
-class CMenuBarDialog : public QDialog {
+class MenuBarDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CMenuBarDialog(QWidget* parent = nullptr);
-    ~CMenuBarDialog() override;
+    explicit MenuBarDialog(QWidget* parent = nullptr);
+    ~MenuBarDialog() override;
 
     QMenuBar* MenuBar() const { return m_menuBar; }
     QWidget* ClientArea() const { return m_client; }

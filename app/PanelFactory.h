@@ -9,16 +9,16 @@ class ToolPanel;
 // The three tool panels are built by their own subsystems; the main window
 // only asks for one, with itself as parent, the first time it is shown. Each
 // factory lives in its own file and wires up what only its panel offers.
-ToolPanel* CreateColorPickPanel(CMainDialog& main);
-ToolPanel* CreateCapturePanel(CMainDialog& main);
-ToolPanel* CreateFontViewPanel(CMainDialog& main);
+ToolPanel* CreateColorPickPanel(MainDialog& main);
+ToolPanel* CreateCapturePanel(MainDialog& main);
+ToolPanel* CreateFontViewPanel(MainDialog& main);
 
 // Everything the main window knows of one panel.
 struct PanelRow {
     PanelBit bit;
     int command;      // toolbar and menu command that shows it
     int trayCommand;  // its item under the tray menu's "Tools Section"
-    ToolPanel* (*create)(CMainDialog& main);
+    ToolPanel* (*create)(MainDialog& main);
 };
 
 inline constexpr PanelRow kPanels[] = {

@@ -38,7 +38,7 @@ QString FindResource(unsigned id, const char* type)
 QWidget* MainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("CMainDialog"))
+        if (widget->inherits("MainDialog"))
             return widget;
     }
     return QApplication::activeWindow();
@@ -46,22 +46,22 @@ QWidget* MainWindow()
 
 }  // namespace
 
-CPicture::~CPicture()
+ResourcePicture::~ResourcePicture()
 {
     if (HasPicture())
         Free();
 }
 
-void CPicture::SetResourceRoot(const QString& folder) { ResourceRoot() = folder; }
+void ResourcePicture::SetResourceRoot(const QString& folder) { ResourceRoot() = folder; }
 
-void CPicture::ShowError(const char* text)
+void ResourcePicture::ShowError(const char* text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("CPicture Error"),
                     QString::fromLatin1(text), QMessageBox::Ok, MainWindow());
     box.exec();
 }
 
-bool CPicture::Load(unsigned id, const char* type)
+bool ResourcePicture::Load(unsigned id, const char* type)
 {
     Free();
     const QString path = FindResource(id, type);
@@ -99,7 +99,7 @@ bool CPicture::Load(unsigned id, const char* type)
     return true;
 }
 
-bool CPicture::LoadFromBuffer(const char* data, qint64 size)
+bool ResourcePicture::LoadFromBuffer(const char* data, qint64 size)
 {
     if (size < 0 || size > kMaxResourceBytes) {
         ShowError("Can not allocate enough memory\t");
@@ -125,7 +125,7 @@ bool CPicture::LoadFromBuffer(const char* data, qint64 size)
     return true;
 }
 
-bool CPicture::Draw(QPainter* painter, int x, int y, int width, int height) const
+bool ResourcePicture::Draw(QPainter* painter, int x, int y, int width, int height) const
 {
     if (!painter || !painter->isActive() || m_picture.isNull())
         return false;
@@ -141,7 +141,7 @@ bool CPicture::Draw(QPainter* painter, int x, int y, int width, int height) cons
     return true;
 }
 
-void CPicture::Free()
+void ResourcePicture::Free()
 {
     m_picture = QImage();
     m_width = 0;

@@ -9,12 +9,12 @@ class QWidget;
 // A picture kept in the program's resources, loaded by number and type and
 // painted stretched into a rectangle. Every failure the user should hear of
 // shows a "CPicture Error" box owned by the main window.
-class CPicture {
+class ResourcePicture {
 public:
-    CPicture() = default;
-    CPicture(const CPicture&) = delete;
-    CPicture& operator=(const CPicture&) = delete;
-    virtual ~CPicture();
+    ResourcePicture() = default;
+    ResourcePicture(const ResourcePicture&) = delete;
+    ResourcePicture& operator=(const ResourcePicture&) = delete;
+    virtual ~ResourcePicture();
 
     // Frees what is held, then loads resource `id` of `type` ("jpg").
     bool Load(unsigned id, const char* type);

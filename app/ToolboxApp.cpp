@@ -9,7 +9,7 @@
 
 #include <QApplication>
 
-int CToolboxApp::Run(int& argc, char** argv)
+int ToolboxApp::Run(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huelet"));
@@ -25,11 +25,11 @@ int CToolboxApp::Run(int& argc, char** argv)
     app.setFont(DialogFont());
     GetModuleDirectory();
     {
-        CMainDialog dialog;
+        MainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
-                         &CMainDialog::RestoreFromOtherStart);
+                         &MainDialog::RestoreFromOtherStart);
         QObject::connect(&instance, &SingleInstance::imageReceived, &dialog, [&dialog](const QImage& image) {
-            CCaptureImageDialog::Open(image, &dialog);
+            CaptureImageDialog::Open(image, &dialog);
         });
         // QDialog::exec() would end its loop when the window hides to the
         // tray, so the program's loop runs until the dialog is done instead.

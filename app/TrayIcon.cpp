@@ -5,14 +5,14 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-CTrayIcon::CTrayIcon(QObject* parent) : QObject(parent) {}
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
-CTrayIcon::~CTrayIcon()
+TrayIcon::~TrayIcon()
 {
     RemoveIcon();
 }
 
-void CTrayIcon::AddIcon(QWidget*, const QString& tip, int id)
+void TrayIcon::AddIcon(QWidget*, const QString& tip, int id)
 {
     // A tip longer than the 63 characters of the original record is cut.
     m_tip = tip.left(63);
@@ -35,20 +35,20 @@ void CTrayIcon::AddIcon(QWidget*, const QString& tip, int id)
     m_icon->show();
 }
 
-void CTrayIcon::SetIcon(int iconId)
+void TrayIcon::SetIcon(int iconId)
 {
     m_iconId = iconId;
     if (m_icon)
         m_icon->setIcon(LoadIconResource(iconId));
 }
 
-void CTrayIcon::RemoveIcon()
+void TrayIcon::RemoveIcon()
 {
     if (m_icon)
         m_icon->hide();
 }
 
-bool CTrayIcon::IsAdded() const
+bool TrayIcon::IsAdded() const
 {
     return m_icon && m_icon->isVisible();
 }

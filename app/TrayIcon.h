@@ -8,14 +8,14 @@ class QWidget;
 // The main window's one notification-area icon. The id of the last add (194
 // at start, 195 after the tray host came back) and the tip stay for every
 // later call; the icon leaves the tray when the object goes.
-class CTrayIcon : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
     static constexpr int kIconShown = 194;
     static constexpr int kIconHidden = 195;
 
-    explicit CTrayIcon(QObject* parent = nullptr);
-    ~CTrayIcon() override;
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     void AddIcon(QWidget* owner, const QString& tip, int id);
     void SetIcon(int iconId);

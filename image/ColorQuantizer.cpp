@@ -16,7 +16,7 @@ std::uint32_t ChildIndex(std::uint32_t rgb, std::uint32_t level)
 
 }  // namespace
 
-CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits)
+ColorQuantizer::ColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits)
     : m_colorLimit(numColors),
       m_outputColors(numColors),
       m_colorBits(std::min<std::uint32_t>(colorBits, 8)),
@@ -29,19 +29,19 @@ CColorQuantizer::CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBit
 {
 }
 
-CColorQuantizer::~CColorQuantizer()
+ColorQuantizer::~ColorQuantizer()
 {
     if (m_tree)
         DeleteTree(m_tree);
 }
 
-void CColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+void ColorQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
     const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
     AddToLeaf(LeafFor(rgb), rgb, a, 1);
 }
 
-OctreeNode* CColorQuantizer::LeafFor(std::uint32_t rgb)
+OctreeNode* ColorQuantizer::LeafFor(std::uint32_t rgb)
 {
     OctreeNode*& cell = m_cells[CellOf(rgb)];
     OctreeNode* node = cell;
@@ -70,7 +70,7 @@ OctreeNode* CColorQuantizer::LeafFor(std::uint32_t rgb)
 
 // The plain walk down from a node at `level` held in `slot`, making the
 // missing nodes on the way.
-OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint32_t rgb)
+OctreeNode* ColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level, std::uint32_t rgb)
 {
     for (;; ++level) {
         if (!*slot)
@@ -82,7 +82,7 @@ OctreeNode* CColorQuantizer::DescendFrom(OctreeNode** slot, std::uint32_t level,
     }
 }
 
-OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
+OctreeNode* ColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
 {
     OctreeNode* node = m_freeNodes;
     if (node) {
@@ -107,7 +107,7 @@ OctreeNode* CColorQuantizer::CreateNode(std::uint32_t level, std::uint32_t rgb)
     return node;
 }
 
-bool CColorQuantizer::ReduceTree()
+bool ColorQuantizer::ReduceTree()
 {
     std::uint32_t level = m_colorBits == 0 ? 0 : m_colorBits - 1;
     while (level > 0 && !m_reducibleNodes[level])
@@ -148,7 +148,7 @@ bool CColorQuantizer::ReduceTree()
 
 // A node above the cells' depth that becomes a leaf ends the walk of every
 // colour of its cells (those sharing its top `level` bits of each channel).
-void CColorQuantizer::FillCells(OctreeNode* node)
+void ColorQuantizer::FillCells(OctreeNode* node)
 {
     const std::uint32_t bits = m_cellBits, freeBits = bits - node->level, span = 1u << freeBits;
     const std::uint32_t base = CellOf(node->prefix);
@@ -164,7 +164,7 @@ void CColorQuantizer::FillCells(OctreeNode* node)
             }
 }
 
-void CColorQuantizer::DeleteTree(OctreeNode*& node)
+void ColorQuantizer::DeleteTree(OctreeNode*& node)
 {
     for (OctreeNode*& child : node->children)
         if (child)
@@ -173,20 +173,20 @@ void CColorQuantizer::DeleteTree(OctreeNode*& node)
     node = nullptr;
 }
 
-void CColorQuantizer::FreeNode(OctreeNode* node)
+void ColorQuantizer::FreeNode(OctreeNode* node)
 {
     node->nextReducible = m_freeNodes;
     m_freeNodes = node;
 }
 
-void CColorQuantizer::SetColorTable(RgbQuad* palette) const
+void ColorQuantizer::SetColorTable(RgbQuad* palette) const
 {
     std::uint32_t index = 0;
     if (m_tree)
         GetPaletteColors(m_tree, palette, index);
 }
 
-void CColorQuantizer::GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const
+void ColorQuantizer::GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const
 {
     if (node->isLeaf) {
         if (index >= m_outputColors || node->pixelCount == 0)

@@ -23,12 +23,12 @@ struct OctreeNode {
     std::uint32_t prefix;  // 0x00RRGGBB of the colour that made the node
 };
 
-class CColorQuantizer {
+class ColorQuantizer {
 public:
-    CColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits);
-    virtual ~CColorQuantizer();
-    CColorQuantizer(const CColorQuantizer&) = delete;
-    CColorQuantizer& operator=(const CColorQuantizer&) = delete;
+    ColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits);
+    virtual ~ColorQuantizer();
+    ColorQuantizer(const ColorQuantizer&) = delete;
+    ColorQuantizer& operator=(const ColorQuantizer&) = delete;
 
     // Adds every pixel of a packed DIB of `size` bytes. False, with the tree
     // unchanged, for depths other than 1, 4, 8 and 24, compressed pixels and
@@ -110,7 +110,7 @@ private:
     std::vector<CellSums> m_cellSums;
 };
 
-inline void CColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
+inline void ColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
 {
     leaf->pixelCount += count;
     leaf->redSum += std::uint64_t(rgb >> 16) * count;

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxHeldPixels = 16843009;
 
 }  // namespace
 
-bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
+bool ColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
 {
     const auto layout = ReadDibLayout(dib, size, nullptr);
     if (!layout || layout->compression != 0)
@@ -40,7 +40,7 @@ bool CColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
     }
 }
 
-bool CColorQuantizer::ProcessRows(const Raster& image)
+bool ColorQuantizer::ProcessRows(const Raster& image)
 {
     const bool wide = image.Format() == PixelFormat::Rgb32;
     if (!wide && image.Format() != PixelFormat::Rgb24)
@@ -90,7 +90,7 @@ bool CColorQuantizer::ProcessRows(const Raster& image)
 // into an ancestor, so FlushCellSums later hands them to the leaf that would
 // have received them.
 template <bool kFixedCells>
-void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
+void ColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
     if (layout.rows == 0 || width == 0)
@@ -108,8 +108,8 @@ void CColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8
     });
 }
 
-template <bool kFixedCells, CColorQuantizer::RowBytes kBytes, class RowAt>
-void CColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt)
+template <bool kFixedCells, ColorQuantizer::RowBytes kBytes, class RowAt>
+void ColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt)
 {
     constexpr std::size_t kStep = kBytes == RowBytes::Bgrx ? 4 : 3;
     auto cellOf = [this](std::uint32_t rgb) {
@@ -163,7 +163,7 @@ void CColorQuantizer::AddColorRows(std::size_t rows, std::size_t width, RowAt ro
     }
 }
 
-void CColorQuantizer::AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels)
+void ColorQuantizer::AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels)
 {
     for (std::size_t y = 0; y < layout.rows; ++y) {
         const std::uint8_t* p = pixels + y * layout.stride;
@@ -175,7 +175,7 @@ void CColorQuantizer::AddPixelByPixel(const DibLayout& layout, const std::uint8_
     }
 }
 
-void CColorQuantizer::FlushCellSums()
+void ColorQuantizer::FlushCellSums()
 {
     for (std::size_t cell = 0; cell < m_cellSums.size(); ++cell) {
         CellSums& s = m_cellSums[cell];
@@ -190,7 +190,7 @@ void CColorQuantizer::FlushCellSums()
     }
 }
 
-void CColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t* table,
+void ColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t* table,
                                      const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
@@ -207,7 +207,7 @@ void CColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t
     }
 }
 
-std::uint32_t CColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
+std::uint32_t ColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
                                              const std::uint8_t* pixels)
 {
     const std::uint8_t byte = pixels[y * stride + (x * std::size_t(bits)) / 8];

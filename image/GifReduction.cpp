@@ -19,7 +19,7 @@ using Palette = std::array<RgbQuad, 256>;
 // its DIB does not fit in memory.
 bool OctreePalette(const Raster& image, Palette& palette)
 {
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     // True colour is read in place; other pictures through their DIB, gone
     // before the reduction needs its own memory.
     if (quantizer.ProcessRows(image)) {

@@ -1,6 +1,6 @@
 #pragma once
 // How a picture becomes what a GIF holds: the octree quantizer's 256-colour
-// palette (CColorQuantizer(256, 7) on the picture's DIB), then error
+// palette (ColorQuantizer(256, 7) on the picture's DIB), then error
 // diffusion onto exactly that palette (unused entries stay black).
 #include "image/Raster.h"
 #include "image/WriteResult.h"

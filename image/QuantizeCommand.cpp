@@ -65,7 +65,7 @@ int RunQuantizeCommand(int argc, char** argv)
         std::fprintf(stderr, "huelet quantize: '%s': %s\n", argv[0], why.c_str());
         return 1;
     }
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     if (!quantizer.ProcessImage(data, std::size_t(dib->size()))) {
         std::fprintf(stderr, "huelet quantize: '%s': %s\n", argv[0], Refusal(*layout).c_str());
         return 1;

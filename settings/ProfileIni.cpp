@@ -171,7 +171,7 @@ bool SaveIni(const QString& path, const IniText& text)
 
 }  // namespace
 
-unsigned GetPrivateProfileInt(const QString& section, const QString& key, unsigned defaultValue,
+unsigned ReadIniInt(const QString& section, const QString& key, unsigned defaultValue,
                               const QString& path)
 {
     IniText text;
@@ -190,7 +190,7 @@ unsigned GetPrivateProfileInt(const QString& section, const QString& key, unsign
     return defaultValue;
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+bool WriteIniString(const QString& section, const QString& key, const QString& value,
                                const QString& path)
 {
     IniText text;

@@ -8,11 +8,11 @@
 // never rewritten wholesale.
 
 // The value of `key` as an unsigned 32-bit number (decimal, as written by
-// WritePrivateProfileString with "%u"), else `defaultValue`.
-unsigned GetPrivateProfileInt(const QString& section, const QString& key, unsigned defaultValue,
+// WriteIniString with "%u"), else `defaultValue`.
+unsigned ReadIniInt(const QString& section, const QString& key, unsigned defaultValue,
                               const QString& path);
 
 // Sets `key` to `value` in `section`, creating the file, the section or the key
 // as needed. Returns false (and leaves the file as it was) when it cannot write.
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+bool WriteIniString(const QString& section, const QString& key, const QString& value,
                                const QString& path);

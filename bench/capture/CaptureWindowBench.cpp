@@ -20,7 +20,7 @@
 namespace {
 
 // Serves events until `window` has been painted on the screen.
-void WaitShown(CCaptureImageDialog* window)
+void WaitShown(CaptureImageDialog* window)
 {
     QElapsedTimer clock;
     clock.start();
@@ -35,7 +35,7 @@ void GrabToWindowShown(benchmark::State& state)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (auto _ : state) {
         const QImage picture = Screen().Grab(screen);
-        auto* window = new CCaptureImageDialog(picture, nullptr);
+        auto* window = new CaptureImageDialog(picture, nullptr);
         window->show();
         WaitShown(window);
         state.PauseTiming();
@@ -59,11 +59,11 @@ QImage Picture4K()
 
 void PanStep4K(benchmark::State& state)
 {
-    auto* window = new CCaptureImageDialog(Picture4K(), nullptr);
+    auto* window = new CaptureImageDialog(Picture4K(), nullptr);
     window->resize(1200, 900);
     window->show();
     WaitShown(window);
-    CCaptureImageView* view = window->View();
+    CaptureImageView* view = window->View();
     auto send = [view](QEvent::Type type, QPoint at) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -100,7 +100,7 @@ void ResidentMemoryOf4KWindow(benchmark::State& state)
         malloc_trim(0);
         const long before = ResidentBytes();
         state.ResumeTiming();
-        auto* window = new CCaptureImageDialog(Picture4K(), nullptr);
+        auto* window = new CaptureImageDialog(Picture4K(), nullptr);
         window->show();
         WaitShown(window);
         state.PauseTiming();

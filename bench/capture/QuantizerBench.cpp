@@ -54,7 +54,7 @@ void Fast(benchmark::State& state)
 {
     const Subject& s = Pick();
     for (auto _ : state) {
-        CColorQuantizer q(256, 7);
+        ColorQuantizer q(256, 7);
         q.ProcessImage(Bytes(s.dib), std::size_t(s.dib.size()));
         std::array<RgbQuad, 256> palette{};
         q.SetColorTable(palette.data());
@@ -81,7 +81,7 @@ template <Subject& (*Pick)()>
 void Diffusion(benchmark::State& state)
 {
     const Subject& s = Pick();
-    CColorQuantizer q(256, 7);
+    ColorQuantizer q(256, 7);
     q.ProcessImage(Bytes(s.dib), std::size_t(s.dib.size()));
     std::array<RgbQuad, 256> palette{};
     q.SetColorTable(palette.data());
@@ -92,7 +92,7 @@ void Diffusion(benchmark::State& state)
 
 bool SamePalettes(const Subject& s)
 {
-    CColorQuantizer fast(256, 7);
+    ColorQuantizer fast(256, 7);
     ReferenceQuantizer plain(256, 7);
     fast.ProcessImage(Bytes(s.dib), std::size_t(s.dib.size()));
     plain.ProcessImage(Bytes(s.dib));

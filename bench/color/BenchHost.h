@@ -9,14 +9,14 @@
 class BenchHost {
 public:
     BenchHost() { window.resize(235, 290); }
-    CColorPickPanel* MakePanel()
+    ColorPickPanel* MakePanel()
     {
-        auto* panel = new CColorPickPanel(&window);
+        auto* panel = new ColorPickPanel(&window);
         line.Follow(panel);
-        panel->OnInitDialog();
+        panel->SetUpControls();
         return panel;
     }
 
     QWidget window;
-    CColorCodeLine line{&window};
+    ColorCodeLine line{&window};
 };

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     // Press Pick once the windows are up, as a user would; say when the grab holds.
     QTimer::singleShot(300, &app, [&] {
         panel->OnPick();
-        QObject::connect(panel->PickTarget(), &CPickTarget::pickPoint, &app, [&](QPoint point) {
+        QObject::connect(panel->PickWindow(), &PickTarget::pickPoint, &app, [&](QPoint point) {
             const qint64 now = clock.nsecsElapsed();
             if (count.processed++ == 0)
                 count.firstNs = now;
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         });
         QTimer::singleShot(200, &app, [&] {
             const bool overlay = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickTarget() ? "ready" : "no grab");
+            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickWindow() ? "ready" : "no grab");
             std::fflush(stdout);
         });
     });

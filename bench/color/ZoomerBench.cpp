@@ -28,7 +28,7 @@ void RunTicks(benchmark::State& state, std::unique_ptr<ScreenAccess> screen)
         if (FindZoomItem(id)->value == factor)
             ApplyZoomerCommand(toggle.Settings(), id);
     QWidget owner;
-    auto* zoomer = new CZoomerDialog(toggle, &owner, QRect());
+    auto* zoomer = new ZoomerDialog(toggle, &owner, QRect());
     zoomer->resize(400, 300);
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));

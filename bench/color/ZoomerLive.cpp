@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     ApplyZoomerCommand(toggle.Settings(), ID_SPEED_LIVE);
     QWidget owner;
     toggle.Toggle(&owner, QRect());
-    CZoomerDialog* zoomer = toggle.Window();
+    ZoomerDialog* zoomer = toggle.Window();
     // Once the window manager has mapped it: a request before that may be lost.
     QTimer::singleShot(300, zoomer, [zoomer] {
         zoomer->resize(400, 300);

@@ -34,8 +34,8 @@ QTemporaryDir& BenchDir()
 
 void ShowPanel()
 {
-    auto panel = std::make_unique<CFontViewPanel>(nullptr);
-    panel->OnInitDialog();
+    auto panel = std::make_unique<FontViewPanel>(nullptr);
+    panel->SetUpControls();
     panel->show();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(panel->FontList()->count());
@@ -45,7 +45,7 @@ void BM_PanelShownSystemFamilies(benchmark::State& state)
 {
     for (auto _ : state)
         ShowPanel();
-    CFontListBox list;
+    FontListBox list;
     state.counters["families"] = list.count();
 }
 
@@ -62,7 +62,7 @@ void BM_PanelShown1000Families(benchmark::State& state)
     }
     for (auto _ : state)
         ShowPanel();
-    CFontListBox list;
+    FontListBox list;
     state.counters["families"] = list.count();
 }
 
@@ -70,7 +70,7 @@ void BM_PanelShown1000Families(benchmark::State& state)
 // drawing on a fresh image, as the popup's paint does.
 void BM_DrawScreenful(benchmark::State& state)
 {
-    CFontListBox list;
+    FontListBox list;
     list.resize(222, 20);
     const int rows = list.maxVisibleItems();
     const int h = list.ItemHeight();
@@ -102,8 +102,8 @@ void BM_Scan1000Files(benchmark::State& state)
     double files = 0;
     for (auto _ : state) {
         g_bStopFontScan = 0;
-        CFontListBox list;
-        CAddFontProgressDialog progress(&g_bStopFontScan, nullptr);
+        FontListBox list;
+        AddFontProgressDialog progress(&g_bStopFontScan, nullptr);
         progress.show();
         list.SetStatusWindow(progress.StatusLine());
         int seen = 0;

@@ -9,28 +9,28 @@
 
 using namespace capture_region;
 
-CAreaHandle::CAreaHandle(QWidget* area, const QImage* snapshot, double scale)
+AreaHandle::AreaHandle(QWidget* area, const QImage* snapshot, double scale)
     : QWidget(area), m_snapshot(snapshot), m_scale(scale > 0 ? scale : 1.0)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kHandleSize, kHandleSize);
 }
 
-void CAreaHandle::SetLines(CGuideLine* horizontal, CGuideLine* vertical, QSize lineLengths)
+void AreaHandle::SetLines(GuideLine* horizontal, GuideLine* vertical, QSize lineLengths)
 {
     m_horizontal = horizontal;
     m_vertical = vertical;
     m_lineLengths = lineLengths;
 }
 
-void CAreaHandle::SetColors(QColor fill, QColor crosshair)
+void AreaHandle::SetColors(QColor fill, QColor crosshair)
 {
     m_fill = fill;
     m_crosshair = crosshair;
     update();
 }
 
-void CAreaHandle::PlaceAt(QPoint point)
+void AreaHandle::PlaceAt(QPoint point)
 {
     // The centre stays a device pixel; the widgets go to the logical pixel
     // holding it (a line one logical pixel wide always covers it).
@@ -45,21 +45,21 @@ void CAreaHandle::PlaceAt(QPoint point)
     emit moved();
 }
 
-void CAreaHandle::Resize(int size)
+void AreaHandle::Resize(int size)
 {
     setGeometry(QRect(HandleTopLeft(LogicalPixel(m_centre, m_scale), size), QSize(size, size)));
     raise();
     update();
 }
 
-void CAreaHandle::enterEvent(QEnterEvent* event)
+void AreaHandle::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     Resize(kMagnifierSize);
     QWidget::enterEvent(event);
 }
 
-void CAreaHandle::leaveEvent(QEvent* event)
+void AreaHandle::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     if (!m_dragging)
@@ -67,14 +67,14 @@ void CAreaHandle::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void CAreaHandle::mousePressEvent(QMouseEvent* event)
+void AreaHandle::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_dragging = true;  // Qt keeps the mouse with us until the release
     QWidget::mousePressEvent(event);
 }
 
-void CAreaHandle::mouseMoveEvent(QMouseEvent* event)
+void AreaHandle::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
         // The area covers the desktop from (0, 0); its own position of the
@@ -85,7 +85,7 @@ void CAreaHandle::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-void CAreaHandle::mouseReleaseEvent(QMouseEvent* event)
+void AreaHandle::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
@@ -97,7 +97,7 @@ void CAreaHandle::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void CAreaHandle::paintEvent(QPaintEvent*)
+void AreaHandle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = rect();

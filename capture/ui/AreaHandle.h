@@ -3,18 +3,18 @@
 #include <QImage>
 #include <QWidget>
 
-class CGuideLine;
+class GuideLine;
 
 // One corner of the capture region: a small square that grows into a 4x
 // magnifier with a crosshair while the mouse rests on it or drags it. Its
 // centre is the region's corner; its two guide lines pass through it.
-class CAreaHandle : public QWidget {
+class AreaHandle : public QWidget {
     Q_OBJECT
 public:
     // `scale`: device pixels per logical pixel of the area window.
-    CAreaHandle(QWidget* area, const QImage* snapshot, double scale = 1.0);
+    AreaHandle(QWidget* area, const QImage* snapshot, double scale = 1.0);
 
-    void SetLines(CGuideLine* horizontal, CGuideLine* vertical, QSize lineLengths);
+    void SetLines(GuideLine* horizontal, GuideLine* vertical, QSize lineLengths);
     void SetColors(QColor fill, QColor crosshair);
     // Centres the handle on `point` (device pixels of the frozen desktop).
     void PlaceAt(QPoint point);
@@ -38,8 +38,8 @@ private:
 
     const QImage* m_snapshot;
     double m_scale;
-    CGuideLine* m_horizontal = nullptr;
-    CGuideLine* m_vertical = nullptr;
+    GuideLine* m_horizontal = nullptr;
+    GuideLine* m_vertical = nullptr;
     QSize m_lineLengths;
     QPoint m_centre;
     QColor m_fill{0, 0, 0};

@@ -14,9 +14,9 @@
 namespace {
 
 constexpr MenuEntry kCaptureMenu[] = {
-    {MenuEntryKind::Item, CCaptureAreaDialog::ID_REGION_CAPTURE, "Region Capture"},
-    {MenuEntryKind::Item, CCaptureAreaDialog::ID_CONTINUE_CAPTURE, "Continue Capture"},
-    {MenuEntryKind::Item, CCaptureAreaDialog::ID_CANCEL_CAPTURE, "Cancel Capture Area"},
+    {MenuEntryKind::Item, CaptureAreaDialog::ID_REGION_CAPTURE, "Region Capture"},
+    {MenuEntryKind::Item, CaptureAreaDialog::ID_CONTINUE_CAPTURE, "Continue Capture"},
+    {MenuEntryKind::Item, CaptureAreaDialog::ID_CANCEL_CAPTURE, "Cancel Capture Area"},
 };
 
 const QColor kRed(255, 0, 0);
@@ -24,7 +24,7 @@ const QColor kBlue(0, 0, 255);
 
 }  // namespace
 
-CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
+CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::X11BypassWindowManagerHint)
 {
@@ -36,14 +36,14 @@ CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
     m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
     const QRect window = layout.ToLogicalRect(desktop);
     Screen().PlaceOverDesktop(*this, window);
-    for (CGuideLine*& line : m_lines)
-        line = new CGuideLine(this);
+    for (GuideLine*& line : m_lines)
+        line = new GuideLine(this);
     m_lines[0]->SetColor(kRed);   // L
     m_lines[1]->SetColor(kRed);   // T
     m_lines[2]->SetColor(kBlue);  // R
     m_lines[3]->SetColor(kBlue);  // B
-    m_rb = new CAreaHandle(this, &m_snapshot, m_scale);
-    m_lt = new CAreaHandle(this, &m_snapshot, m_scale);
+    m_rb = new AreaHandle(this, &m_snapshot, m_scale);
+    m_lt = new AreaHandle(this, &m_snapshot, m_scale);
     m_lt->SetLines(m_lines[0], m_lines[1], window.size());
     m_rb->SetLines(m_lines[2], m_lines[3], window.size());
     m_lt->SetColors(kRed, kBlue);
@@ -56,11 +56,11 @@ CCaptureAreaDialog::CCaptureAreaDialog(QWidget* parent)
     m_rb->PlaceAt(first.rightBottom);
 }
 
-CCaptureAreaDialog::~CCaptureAreaDialog() = default;
+CaptureAreaDialog::~CaptureAreaDialog() = default;
 
-QRect CCaptureAreaDialog::Region() const { return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre()); }
+QRect CaptureAreaDialog::Region() const { return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre()); }
 
-void CCaptureAreaDialog::CaptureRegion()
+void CaptureAreaDialog::CaptureRegion()
 {
     if (!m_destination)
         return;
@@ -71,7 +71,7 @@ void CCaptureAreaDialog::CaptureRegion()
     *m_destination = m_snapshot.copy(region);
 }
 
-void CCaptureAreaDialog::OnCommand(int id)
+void CaptureAreaDialog::OnCommand(int id)
 {
     switch (id) {
     case ID_REGION_CAPTURE:
@@ -88,7 +88,7 @@ void CCaptureAreaDialog::OnCommand(int id)
     }
 }
 
-void CCaptureAreaDialog::paintEvent(QPaintEvent* event)
+void CaptureAreaDialog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
@@ -101,7 +101,7 @@ void CCaptureAreaDialog::paintEvent(QPaintEvent* event)
         painter.drawImage(QRectF(area), m_snapshot, source);
 }
 
-void CCaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
+void CaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton &&
         capture_region::RegionContains(Region(), NearPointer(capture_region::DevicePixel(event->position(), m_scale), m_scale))) {
@@ -111,21 +111,21 @@ void CCaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
     QDialog::mouseDoubleClickEvent(event);
 }
 
-void CCaptureAreaDialog::contextMenuEvent(QContextMenuEvent* event)
+void CaptureAreaDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     const int id = TrackPopupMenu(kCaptureMenu, event->globalPos(), {}, this);
     if (id)
         OnCommand(id);
 }
 
-void CCaptureAreaDialog::keyPressEvent(QKeyEvent* event)
+void CaptureAreaDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return event->accept();
     QDialog::keyPressEvent(event);
 }
 
-void CCaptureAreaDialog::closeEvent(QCloseEvent* event)
+void CaptureAreaDialog::closeEvent(QCloseEvent* event)
 {
     // Only the menu or a double-click ends the area; a close from outside does not.
     if (m_closing)

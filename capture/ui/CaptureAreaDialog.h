@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <QImage>
 
-class CAreaHandle;
-class CGuideLine;
+class AreaHandle;
+class GuideLine;
 
 // The region capture: a borderless topmost window over the whole desktop
 // showing the screen frozen as it was when the window opened. Two corner
@@ -12,14 +12,14 @@ class CGuideLine;
 // manager's close leave the window open. The frozen picture, the handles'
 // centres and the region are in device pixels of the desktop; at a scale
 // above 1 the window shows the picture pixel for pixel all the same.
-class CCaptureAreaDialog : public QDialog {
+class CaptureAreaDialog : public QDialog {
     Q_OBJECT
 public:
     // Menu 153's popup "Capture".
     enum : int { ID_REGION_CAPTURE = 32780, ID_CONTINUE_CAPTURE = 32781, ID_CANCEL_CAPTURE = 32782 };
 
-    explicit CCaptureAreaDialog(QWidget* parent = nullptr);
-    ~CCaptureAreaDialog() override;
+    explicit CaptureAreaDialog(QWidget* parent = nullptr);
+    ~CaptureAreaDialog() override;
 
     // Where the captured region goes; null means nothing is captured.
     void SetDestination(QImage* destination) { m_destination = destination; }
@@ -33,9 +33,9 @@ public:
     void OnCommand(int id);
 
     const QImage& Snapshot() const { return m_snapshot; }
-    CAreaHandle* LeftTop() const { return m_lt; }
-    CAreaHandle* RightBottom() const { return m_rb; }
-    CGuideLine* Line(int index) const { return m_lines[index]; }
+    AreaHandle* LeftTop() const { return m_lt; }
+    AreaHandle* RightBottom() const { return m_rb; }
+    GuideLine* Line(int index) const { return m_lines[index]; }
     // Device pixels per logical pixel of this window.
     double Scale() const { return m_scale; }
 
@@ -51,8 +51,8 @@ private:
     QImage m_snapshot;
     double m_scale = 1.0;
     QImage* m_destination = nullptr;
-    CGuideLine* m_lines[4] = {};  // L, T (top-left's), R, B (bottom-right's)
-    CAreaHandle* m_lt = nullptr;
-    CAreaHandle* m_rb = nullptr;
+    GuideLine* m_lines[4] = {};  // L, T (top-left's), R, B (bottom-right's)
+    AreaHandle* m_lt = nullptr;
+    AreaHandle* m_rb = nullptr;
     bool m_closing = false;
 };

@@ -88,7 +88,7 @@ std::optional<QRect> FullCaptureRect(const char* monitor)
 QImage CaptureRegion()
 {
     QImage image;
-    CCaptureAreaDialog area;
+    CaptureAreaDialog area;
     area.SetDestination(&image);
     if (area.exec() != QDialog::Accepted)
         return {};
@@ -97,16 +97,16 @@ QImage CaptureRegion()
 
 QImage CaptureWindow()
 {
-    CPickTarget target;
+    PickTarget target;
     QImage image;
-    QObject::connect(&target, &CPickTarget::picked, &target, [&](QPoint point) {
+    QObject::connect(&target, &PickTarget::picked, &target, [&](QPoint point) {
         if (const auto window = Screen().WindowAt(point, {target.winId()})) {
             Pause(0);  // the pick window is gone before the copy
             image = Screen().Grab(window->rect);
         }
         qApp->quit();
     });
-    QObject::connect(&target, &CPickTarget::stopped, &target, [] { qApp->quit(); });
+    QObject::connect(&target, &PickTarget::stopped, &target, [] { qApp->quit(); });
     target.StartPick();
     qApp->exec();
     return image;

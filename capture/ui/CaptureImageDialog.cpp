@@ -31,10 +31,10 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CCaptureImageDialog::ID_COPY, 159, {0, 1}},
-    {CCaptureImageDialog::ID_SAVE, 160, {76, 1}},
-    {CCaptureImageDialog::ID_EXIT, 161, {152, 1}},
-    {CCaptureImageDialog::ID_SMALL, 165, {228, 1}},
+    {CaptureImageDialog::ID_COPY, 159, {0, 1}},
+    {CaptureImageDialog::ID_SAVE, 160, {76, 1}},
+    {CaptureImageDialog::ID_EXIT, 161, {152, 1}},
+    {CaptureImageDialog::ID_SMALL, 165, {228, 1}},
 };
 
 constexpr char kSaveFilters[] =
@@ -49,10 +49,10 @@ constexpr QSize kClientExtra{6, 51};
 
 }  // namespace
 
-CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
+CaptureImageDialog::CaptureImageDialog(const QImage& source, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
-      m_view(new CCaptureImageView(this)), m_statusBar(new CDialogStatusBar(this))
+      m_view(new CaptureImageView(this)), m_statusBar(new DialogStatusBar(this))
 {
     CaptureCounters().OnConstruct();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,9 +71,9 @@ CCaptureImageDialog::CCaptureImageDialog(const QImage& source, QWidget* parent)
                                     .arg(source.isNull() ? 0 : source.depth()));
 }
 
-CCaptureImageDialog* CCaptureImageDialog::Open(const QImage& source, QWidget* owner)
+CaptureImageDialog* CaptureImageDialog::Open(const QImage& source, QWidget* owner)
 {
-    auto* window = new CCaptureImageDialog(source, owner);
+    auto* window = new CaptureImageDialog(source, owner);
     ActivateWindow(window);
     if (CaptureCounters().TooManyOpen()) {
         // Once the window manager has the window, so the warning stacks above it.
@@ -88,33 +88,33 @@ CCaptureImageDialog* CCaptureImageDialog::Open(const QImage& source, QWidget* ow
     return window;
 }
 
-CCaptureImageDialog::~CCaptureImageDialog()
+CaptureImageDialog::~CaptureImageDialog()
 {
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
     CaptureCounters().OnDestroy();
 }
 
-QString CCaptureImageDialog::TitleFor(int captureNumber) { return QStringLiteral("Snag images %1  ").arg(captureNumber); }
+QString CaptureImageDialog::TitleFor(int captureNumber) { return QStringLiteral("Snag images %1  ").arg(captureNumber); }
 
-void CCaptureImageDialog::CreateButtons()
+void CaptureImageDialog::CreateButtons()
 {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonPlace& place = kButtons[i];
-        auto* button = new CImageButton(this);
+        auto* button = new ImageButton(this);
         button->setProperty("controlId", place.id);
         button->LoadArtwork(place.bitmap);
         button->move(place.at);
         m_buttons[i] = button;
     }
     Button(ID_SMALL)->SetTipText(QStringLiteral("Small Zoom Window"));
-    connect(Button(ID_COPY), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnCopy);
-    connect(Button(ID_SAVE), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnSave);
-    connect(Button(ID_EXIT), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnExit);
-    connect(Button(ID_SMALL), &QAbstractButton::clicked, this, &CCaptureImageDialog::OnSmallWindow);
+    connect(Button(ID_COPY), &QAbstractButton::clicked, this, &CaptureImageDialog::OnCopy);
+    connect(Button(ID_SAVE), &QAbstractButton::clicked, this, &CaptureImageDialog::OnSave);
+    connect(Button(ID_EXIT), &QAbstractButton::clicked, this, &CaptureImageDialog::OnExit);
+    connect(Button(ID_SMALL), &QAbstractButton::clicked, this, &CaptureImageDialog::OnSmallWindow);
 }
 
-CImageButton* CCaptureImageDialog::Button(int id) const
+ImageButton* CaptureImageDialog::Button(int id) const
 {
     for (std::size_t i = 0; i < std::size(kButtons); ++i)
         if (kButtons[i].id == id)
@@ -122,7 +122,7 @@ CImageButton* CCaptureImageDialog::Button(int id) const
     return nullptr;
 }
 
-void CCaptureImageDialog::PlaceWindow(QSize image)
+void CaptureImageDialog::PlaceWindow(QSize image)
 {
     // The cascade runs down the primary monitor's work area, wherever that
     // monitor lies on the desktop.
@@ -134,33 +134,33 @@ void CCaptureImageDialog::PlaceWindow(QSize image)
     resize(image + kClientExtra);
 }
 
-QSize CCaptureImageDialog::OuterToClient(QSize outer) const
+QSize CaptureImageDialog::OuterToClient(QSize outer) const
 {
     const QSize frame = frameGeometry().size() - size();
     return (outer - frame).expandedTo(QSize(1, 1));
 }
 
-void CCaptureImageDialog::showEvent(QShowEvent* event)
+void CaptureImageDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setMinimumSize(OuterToClient(kMinimumSize));
 }
 
-void CCaptureImageDialog::resizeEvent(QResizeEvent* event)
+void CaptureImageDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_view->OnParentSize(width(), height());
     m_statusBar->Reposition(width(), height());
 }
 
-void CCaptureImageDialog::keyPressEvent(QKeyEvent* event)
+void CaptureImageDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return event->accept();
     QDialog::keyPressEvent(event);
 }
 
-void CCaptureImageDialog::OnCopy()
+void CaptureImageDialog::OnCopy()
 {
     if (!m_view->HasImage()) {
         ShowCaptureMessage(this, QStringLiteral("Can not found captured image."), QStringLiteral("Fail copy"),
@@ -171,11 +171,11 @@ void CCaptureImageDialog::OnCopy()
     m_statusBar->SetPaneText(0, QStringLiteral("Copy to Clipboard Finished."));
 }
 
-void CCaptureImageDialog::OnExit() { close(); }
+void CaptureImageDialog::OnExit() { close(); }
 
-void CCaptureImageDialog::closeEvent(QCloseEvent* event) { event->accept(); }
+void CaptureImageDialog::closeEvent(QCloseEvent* event) { event->accept(); }
 
-void CCaptureImageDialog::OnSmallWindow()
+void CaptureImageDialog::OnSmallWindow()
 {
     showNormal();
     const QRect from = frameGeometry();
@@ -184,7 +184,7 @@ void CCaptureImageDialog::OnSmallWindow()
     resize(OuterToClient(kSmallSize));
 }
 
-void CCaptureImageDialog::OnSave()
+void CaptureImageDialog::OnSave()
 {
     if (!m_view->HasImage()) {
         ShowCaptureMessage(this, QStringLiteral("Found catured ddb image errors"), QStringLiteral("Fail to save."),
@@ -199,7 +199,7 @@ void CCaptureImageDialog::OnSave()
     QDir::setCurrent(workingDir);
 }
 
-QString CCaptureImageDialog::AskSavePath()
+QString CaptureImageDialog::AskSavePath()
 {
     if (m_choosePath)
         return m_choosePath();
@@ -212,17 +212,17 @@ QString CCaptureImageDialog::AskSavePath()
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<SaveOptions> CCaptureImageDialog::AskJpegOptions()
+std::optional<SaveOptions> CaptureImageDialog::AskJpegOptions()
 {
     if (m_chooseJpeg)
         return m_chooseJpeg();
-    CJpegOptionDialog options(this);
+    JpegOptionDialog options(this);
     if (options.exec() != QDialog::Accepted)
         return std::nullopt;
     return SaveOptions{options.Quality(), options.Coding() == 1};
 }
 
-bool CCaptureImageDialog::SaveToFile(const QString& path)
+bool CaptureImageDialog::SaveToFile(const QString& path)
 {
     const ImageFormatEntry* format = FindImageFormat(FileExtension(LocalPath(path)));
     if (!format) {

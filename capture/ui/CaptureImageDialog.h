@@ -7,15 +7,15 @@
 #include <functional>
 #include <optional>
 
-class CCaptureImageView;
-class CDialogStatusBar;
-class CImageButton;
+class CaptureImageView;
+class DialogStatusBar;
+class ImageButton;
 
 // One captured picture in its own window: the picture in a pane the user
 // pans by dragging, Copy, Save, Exit and a button that shrinks the window.
 // Any number may be open; they cascade over the screen, count themselves
 // process-wide and hide and show with the main window.
-class CCaptureImageDialog : public QDialog {
+class CaptureImageDialog : public QDialog {
     Q_OBJECT
 public:
     // Control ids of the buttons.
@@ -25,11 +25,11 @@ public:
 
     // Takes its own copy of `source`; the window deletes itself when closed.
     // `parent` (or its window) owns it: the window stays above its owner.
-    CCaptureImageDialog(const QImage& source, QWidget* parent);
+    CaptureImageDialog(const QImage& source, QWidget* parent);
     // Every new picture comes this way: shown above the program's other
     // windows and active.
-    static CCaptureImageDialog* Open(const QImage& source, QWidget* owner);
-    ~CCaptureImageDialog() override;
+    static CaptureImageDialog* Open(const QImage& source, QWidget* owner);
+    ~CaptureImageDialog() override;
 
     void OnCopy();
     void OnSave();
@@ -44,9 +44,9 @@ public:
     void SetSavePathChooser(std::function<QString()> chooser) { m_choosePath = std::move(chooser); }
     void SetJpegChooser(std::function<std::optional<SaveOptions>()> chooser) { m_chooseJpeg = std::move(chooser); }
 
-    CCaptureImageView* View() const { return m_view; }
-    CDialogStatusBar* StatusBar() const { return m_statusBar; }
-    CImageButton* Button(int id) const;
+    CaptureImageView* View() const { return m_view; }
+    DialogStatusBar* StatusBar() const { return m_statusBar; }
+    ImageButton* Button(int id) const;
     int CascadeOffset() const { return m_offset; }
 
     // The title, as the Part's format gives it.
@@ -69,9 +69,9 @@ private:
     std::optional<SaveOptions> AskJpegOptions();
     QSize OuterToClient(QSize outer) const;
 
-    CCaptureImageView* m_view;
-    CDialogStatusBar* m_statusBar;
-    CImageButton* m_buttons[4] = {};
+    CaptureImageView* m_view;
+    DialogStatusBar* m_statusBar;
+    ImageButton* m_buttons[4] = {};
     std::function<QString()> m_choosePath;
     std::function<std::optional<SaveOptions>()> m_chooseJpeg;
     int m_offset = 0;

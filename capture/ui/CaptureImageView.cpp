@@ -5,14 +5,14 @@
 #include <QPainter>
 #include <QtMath>
 
-CCaptureImageStatic::CCaptureImageStatic(CCaptureImageView* pane) : QWidget(pane), m_pane(pane)
+CaptureImagePane::CaptureImagePane(CaptureImageView* pane) : QWidget(pane), m_pane(pane)
 {
     // Every pixel is painted from the picture: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CCaptureImageStatic::paintEvent(QPaintEvent* event)
+void CaptureImagePane::paintEvent(QPaintEvent* event)
 {
     if (!m_pane->HasImage())
         return;
@@ -24,13 +24,13 @@ void CCaptureImageStatic::paintEvent(QPaintEvent* event)
     painter.drawImage(QRectF(area), m_pane->Image(), QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
 }
 
-CCaptureImageView::CCaptureImageView(QWidget* parent) : QWidget(parent), m_picture(new CCaptureImageStatic(this))
+CaptureImageView::CaptureImageView(QWidget* parent) : QWidget(parent), m_picture(new CaptureImagePane(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_picture->move(ImagePanning::kInset, ImagePanning::kInset);
 }
 
-void CCaptureImageView::SetImage(const QImage& source)
+void CaptureImageView::SetImage(const QImage& source)
 {
     m_image = source;
     const QSize shown = ShownSize();
@@ -38,15 +38,15 @@ void CCaptureImageView::SetImage(const QImage& source)
     m_picture->update();
 }
 
-QSize CCaptureImageView::ShownSize() const
+QSize CaptureImageView::ShownSize() const
 {
     const double s = devicePixelRatioF();
     return {qCeil(m_image.width() / s - 1e-9), qCeil(m_image.height() / s - 1e-9)};
 }
 
-QPoint CCaptureImageView::PicturePos() const { return m_picture->pos(); }
+QPoint CaptureImageView::PicturePos() const { return m_picture->pos(); }
 
-void CCaptureImageView::OnParentSize(int cx, int cy)
+void CaptureImageView::OnParentSize(int cx, int cy)
 {
     setGeometry(0, kTop, cx, cy - kBottomSpace);
     const ImagePanning::Snap snap = m_pan.OnParentSize(cx, cy - kBottomSpace, ShownSize());
@@ -60,7 +60,7 @@ void CCaptureImageView::OnParentSize(int cx, int cy)
     m_picture->move(pos);
 }
 
-void CCaptureImageView::paintEvent(QPaintEvent* event)
+void CaptureImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor(0xF0, 0xF0, 0xF0));
@@ -68,7 +68,7 @@ void CCaptureImageView::paintEvent(QPaintEvent* event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void CCaptureImageView::mousePressEvent(QMouseEvent* event)
+void CaptureImageView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
@@ -77,7 +77,7 @@ void CCaptureImageView::mousePressEvent(QMouseEvent* event)
     setCursor(Qt::SizeAllCursor);
 }
 
-void CCaptureImageView::mouseMoveEvent(QMouseEvent* event)
+void CaptureImageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging)
         return QWidget::mouseMoveEvent(event);
@@ -88,7 +88,7 @@ void CCaptureImageView::mouseMoveEvent(QMouseEvent* event)
     m_picture->move(m_picture->pos() - delta);
 }
 
-void CCaptureImageView::mouseReleaseEvent(QMouseEvent* event)
+void CaptureImageView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
@@ -97,7 +97,7 @@ void CCaptureImageView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void CCaptureImageView::keyPressEvent(QKeyEvent* event)
+void CaptureImageView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return event->accept();

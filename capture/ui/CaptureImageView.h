@@ -4,31 +4,31 @@
 #include <QImage>
 #include <QWidget>
 
-class CCaptureImageView;
+class CaptureImageView;
 
 // Paints the pane's picture pixel for pixel on the screen: at a scale above
 // 1 it is ShownSize() logical pixels, each picture pixel one device pixel.
-class CCaptureImageStatic : public QWidget {
+class CaptureImagePane : public QWidget {
     Q_OBJECT
 public:
-    explicit CCaptureImageStatic(CCaptureImageView* pane);
+    explicit CaptureImagePane(CaptureImageView* pane);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CCaptureImageView* m_pane;
+    CaptureImageView* m_pane;
 };
 
 // The pane of a captured-image window: it owns the window's copy of the
 // picture and pans it when the user drags.
-class CCaptureImageView : public QWidget {
+class CaptureImageView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTop = 25;          // below the button row
     static constexpr int kBottomSpace = 45;  // buttons and status bar together
 
-    explicit CCaptureImageView(QWidget* parent);
+    explicit CaptureImageView(QWidget* parent);
 
     // The pane's own copy of `source` (implicitly shared: no pixels are copied
     // until one side changes).
@@ -42,7 +42,7 @@ public:
 
     QPoint Scroll() const { return m_pan.Scroll(); }
     QPoint PicturePos() const;
-    CCaptureImageStatic* Picture() const { return m_picture; }
+    CaptureImagePane* Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,5 +55,5 @@ private:
     QImage m_image;
     ImagePanning m_pan;
     bool m_dragging = false;
-    CCaptureImageStatic* m_picture;
+    CaptureImagePane* m_picture;
 };

@@ -26,10 +26,10 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CCapturePanel::ID_USER_CUSTOM, 166, {69, 10}},
-    {CCapturePanel::ID_FULL_SCREEN, 167, {128, 10}},
-    {CCapturePanel::ID_ZOOMER, 186, {10, 104}},
-    {CCapturePanel::ID_DESKTOP_ICON, 200, {69, 104}},
+    {CapturePanel::ID_USER_CUSTOM, 166, {69, 10}},
+    {CapturePanel::ID_FULL_SCREEN, 167, {128, 10}},
+    {CapturePanel::ID_ZOOMER, 186, {10, 104}},
+    {CapturePanel::ID_DESKTOP_ICON, 200, {69, 104}},
 };
 constexpr QPoint kDragButtonAt{10, 10};
 constexpr QRect kStatusRect{10, 72, 205, 22};
@@ -67,7 +67,7 @@ QFont DialogFont()
 
 }  // namespace
 
-CCapturePanel::CCapturePanel(QWidget* mainWindow, QWidget* parent)
+CapturePanel::CapturePanel(QWidget* mainWindow, QWidget* parent)
     : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(139))
 {
     setObjectName(QStringLiteral("capture"));
@@ -78,26 +78,26 @@ CCapturePanel::CCapturePanel(QWidget* mainWindow, QWidget* parent)
     CreateControls();
 }
 
-void CCapturePanel::CreateControls()
+void CapturePanel::CreateControls()
 {
-    m_dragButton = new CWindowCaptureButton(this);
+    m_dragButton = new WindowCaptureButton(this);
     m_dragButton->move(kDragButtonAt);
-    connect(m_dragButton, &CWindowCaptureButton::windowCaptureDone, this, &CCapturePanel::OnWindowCaptureDone);
+    connect(m_dragButton, &WindowCaptureButton::windowCaptureDone, this, &CapturePanel::OnWindowCaptureDone);
     m_status = new StatusLine(this);
     m_status->setProperty("controlId", static_cast<int>(ID_STATUS));
     m_status->setGeometry(kStatusRect);
     m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonPlace& place = kButtons[i];
-        auto* button = new CImageButton(this);
+        auto* button = new ImageButton(this);
         button->setProperty("controlId", place.id);
         button->LoadArtwork(place.bitmap);
         button->move(place.at);
-        connect(button, &CImageButton::hovered, this, [this, id = place.id] {
+        connect(button, &ImageButton::hovered, this, [this, id = place.id] {
             const std::string_view text = CaptureHoverTextFor(id);
             m_status->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
-        connect(button, &CImageButton::left, this, [this] {
+        connect(button, &ImageButton::left, this, [this] {
             m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
         });
         connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
@@ -105,7 +105,7 @@ void CCapturePanel::CreateControls()
     }
 }
 
-CImageButton* CCapturePanel::Button(int buttonId) const
+ImageButton* CapturePanel::Button(int buttonId) const
 {
     for (std::size_t i = 0; i < std::size(kButtons); ++i)
         if (kButtons[i].id == buttonId)
@@ -113,9 +113,9 @@ CImageButton* CCapturePanel::Button(int buttonId) const
     return nullptr;
 }
 
-QString CCapturePanel::StatusText() const { return m_status->text(); }
+QString CapturePanel::StatusText() const { return m_status->text(); }
 
-bool CCapturePanel::OnCommand(int buttonId)
+bool CapturePanel::OnCommand(int buttonId)
 {
     switch (buttonId) {
     case ID_USER_CUSTOM:
@@ -135,7 +135,7 @@ bool CCapturePanel::OnCommand(int buttonId)
     }
 }
 
-void CCapturePanel::HideMainForGrab()
+void CapturePanel::HideMainForGrab()
 {
     // Hiding the main window hides every tool window with it: none of ours is
     // in the picture.
@@ -144,19 +144,19 @@ void CCapturePanel::HideMainForGrab()
     Pause(kGrabPauseMs);
 }
 
-void CCapturePanel::ShowMainAgain()
+void CapturePanel::ShowMainAgain()
 {
     if (m_main)
         ActivateWindow(m_main);
 }
 
-void CCapturePanel::OnRegionCapture()
+void CapturePanel::OnRegionCapture()
 {
     HideMainForGrab();
     m_capture = QImage();
     bool taken = false;
     {
-        CCaptureAreaDialog area;
+        CaptureAreaDialog area;
         area.SetDestination(&m_capture);
         taken = area.exec() == QDialog::Accepted && !m_capture.isNull();
     }
@@ -167,7 +167,7 @@ void CCapturePanel::OnRegionCapture()
         OpenImageWindow(m_capture);
 }
 
-void CCapturePanel::OnFullScreenCapture()
+void CapturePanel::OnFullScreenCapture()
 {
     HideMainForGrab();
     // The primary monitor, in device pixels: exactly what it shows.
@@ -177,32 +177,32 @@ void CCapturePanel::OnFullScreenCapture()
         OpenImageWindow(m_capture);
 }
 
-void CCapturePanel::OnWindowCaptureDone()
+void CapturePanel::OnWindowCaptureDone()
 {
     if (!m_dragButton->CapturedImage().isNull())
         OpenImageWindow(m_dragButton->CapturedImage());
 }
 
-CCaptureImageDialog* CCapturePanel::OpenImageWindow(const QImage& image)
+CaptureImageDialog* CapturePanel::OpenImageWindow(const QImage& image)
 {
     if (image.isNull())
         return nullptr;
-    CCaptureImageDialog* window = CCaptureImageDialog::Open(image, this);
+    CaptureImageDialog* window = CaptureImageDialog::Open(image, this);
     emit imageWindowOpened(window);
     return window;
 }
 
-QRect CCapturePanel::ButtonScreenRect(int buttonId) const
+QRect CapturePanel::ButtonScreenRect(int buttonId) const
 {
-    const CImageButton* button = Button(buttonId);
+    const ImageButton* button = Button(buttonId);
     if (!button)
         return {};
     return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
 }
 
-void CCapturePanel::AnimateButtonOutline(int buttonId, bool opening, const QRect& windowRect)
+void CapturePanel::AnimateButtonOutline(int buttonId, bool opening, const QRect& windowRect)
 {
-    const CImageButton* button = Button(buttonId);
+    const ImageButton* button = Button(buttonId);
     if (!button || !button->isVisible() || windowRect.isEmpty())
         return;
     const QRect buttonRect = ButtonScreenRect(buttonId);
@@ -212,17 +212,17 @@ void CCapturePanel::AnimateButtonOutline(int buttonId, bool opening, const QRect
         AnimateOutline(windowRect, buttonRect, kOutlineSteps);
 }
 
-void CCapturePanel::AnimateZoomerOutline(bool opening, const QRect& windowRect)
+void CapturePanel::AnimateZoomerOutline(bool opening, const QRect& windowRect)
 {
     AnimateButtonOutline(ID_ZOOMER, opening, windowRect);
 }
 
-void CCapturePanel::AnimateDeskIconOutline(bool opening, const QRect& windowRect)
+void CapturePanel::AnimateDeskIconOutline(bool opening, const QRect& windowRect)
 {
     AnimateButtonOutline(ID_DESKTOP_ICON, opening, windowRect);
 }
 
-void CCapturePanel::paintEvent(QPaintEvent*)
+void CapturePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!m_stripes.isNull())
@@ -237,7 +237,7 @@ void CCapturePanel::paintEvent(QPaintEvent*)
         painter.drawImage(kBackgroundAt, m_background);
 }
 
-void CCapturePanel::keyPressEvent(QKeyEvent* event)
+void CapturePanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return event->accept();

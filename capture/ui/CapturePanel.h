@@ -5,9 +5,9 @@
 #include <QRect>
 #include <QWidget>
 
-class CCaptureImageDialog;
-class CImageButton;
-class CWindowCaptureButton;
+class CaptureImageDialog;
+class ImageButton;
+class WindowCaptureButton;
 class QLabel;
 
 // The capture tool of the main window: region capture on a frozen screen,
@@ -16,7 +16,7 @@ class QLabel;
 // captured-image window. The windows behind Zoomer and Desktop Icon belong
 // to their own subsystems: the panel only announces the clicks and offers
 // the outline animation between a button and such a window.
-class CCapturePanel : public QWidget, public ToolPanel {
+class CapturePanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
     enum : int {
@@ -30,7 +30,7 @@ public:
     static constexpr int kGrabPauseMs = 250;
 
     // `mainWindow` is hidden around captures (null: nothing is hidden).
-    CCapturePanel(QWidget* mainWindow, QWidget* parent);
+    CapturePanel(QWidget* mainWindow, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     // A button's command by its id, as the main window forwards it.
@@ -40,7 +40,7 @@ public:
     void OnFullScreenCapture();
     void OnWindowCaptureDone();
     // A new captured-image window for `image`, shown; null for no image.
-    CCaptureImageDialog* OpenImageWindow(const QImage& image);
+    CaptureImageDialog* OpenImageWindow(const QImage& image);
 
     // The screen rectangle of a button (for the outline animations).
     QRect ButtonScreenRect(int buttonId) const;
@@ -51,15 +51,15 @@ public:
     void AnimateDeskIconOutline(bool opening, const QRect& windowRect);
 
     QString StatusText() const;
-    CImageButton* Button(int buttonId) const;
-    CWindowCaptureButton* DragButton() const { return m_dragButton; }
+    ImageButton* Button(int buttonId) const;
+    WindowCaptureButton* DragButton() const { return m_dragButton; }
     int BackgroundId() const { return m_backgroundId; }
     const QImage& LastCapture() const { return m_capture; }
 
 signals:
     void zoomerRequested(QRect buttonRect);
     void deskIconRequested(QRect buttonRect);
-    void imageWindowOpened(CCaptureImageDialog* window);
+    void imageWindowOpened(CaptureImageDialog* window);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +77,6 @@ private:
     QImage m_capture;
     int m_backgroundId = 0;
     QLabel* m_status = nullptr;
-    CWindowCaptureButton* m_dragButton = nullptr;
-    CImageButton* m_buttons[4] = {};
+    WindowCaptureButton* m_dragButton = nullptr;
+    ImageButton* m_buttons[4] = {};
 };

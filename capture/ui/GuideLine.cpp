@@ -2,19 +2,19 @@
 
 #include <QPainter>
 
-CGuideLine::CGuideLine(QWidget* parent) : QWidget(parent)
+GuideLine::GuideLine(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CGuideLine::SetColor(QColor color)
+void GuideLine::SetColor(QColor color)
 {
     m_color = color;
     update();
 }
 
-void CGuideLine::paintEvent(QPaintEvent*)
+void GuideLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);

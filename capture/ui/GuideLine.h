@@ -3,10 +3,10 @@
 #include <QWidget>
 
 // A one-pixel line across the region capture area, filled with its colour.
-class CGuideLine : public QWidget {
+class GuideLine : public QWidget {
     Q_OBJECT
 public:
-    explicit CGuideLine(QWidget* parent);
+    explicit GuideLine(QWidget* parent);
     void SetColor(QColor color);
     QColor Color() const { return m_color; }
 

@@ -44,7 +44,7 @@ W* Place(W* widget, const Control& control)
 
 }  // namespace
 
-CJpegOptionDialog::CJpegOptionDialog(QWidget* parent)
+JpegOptionDialog::JpegOptionDialog(QWidget* parent)
     // Without CustomizeWindowHint Qt asks for the full set of title buttons,
     // whose minimise and maximise leave the narrow caption no room to read.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,7 +65,7 @@ CJpegOptionDialog::CJpegOptionDialog(QWidget* parent)
     for (QRadioButton* radio : m_radios)
         radio->resize(kGroup.rect.right() - radio->x() - 2, radio->height());
     Place(new QLabel(this), kLabel);
-    m_quality = new CNumericEdit(this);
+    m_quality = new NumericEdit(this);
     m_quality->setProperty("controlId", 1065);
     m_quality->setGeometry(kEdit);
     m_quality->SetRange(100, 0);
@@ -79,11 +79,11 @@ CJpegOptionDialog::CJpegOptionDialog(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int CJpegOptionDialog::Coding() const { return m_radios[1]->isChecked() ? 1 : 0; }
+int JpegOptionDialog::Coding() const { return m_radios[1]->isChecked() ? 1 : 0; }
 
-int CJpegOptionDialog::Quality() const { return m_quality->Value(); }
+int JpegOptionDialog::Quality() const { return m_quality->Value(); }
 
-void CJpegOptionDialog::paintEvent(QPaintEvent* event)
+void JpegOptionDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);

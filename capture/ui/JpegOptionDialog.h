@@ -1,27 +1,27 @@
 #pragma once
 #include <QDialog>
 
-class CNumericEdit;
+class NumericEdit;
 class QRadioButton;
 
 // "Jpeg Option": baseline or progressive coding and a quality of 0 to 100,
 // asked before each JPEG save; it starts at Baseline and 100 every time.
-class CJpegOptionDialog : public QDialog {
+class JpegOptionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CJpegOptionDialog(QWidget* parent = nullptr);
+    explicit JpegOptionDialog(QWidget* parent = nullptr);
 
     // 0 Baseline, 1 Progressive.
     int Coding() const;
     int Quality() const;
-    CNumericEdit* QualityEdit() const { return m_quality; }
+    NumericEdit* QualityEdit() const { return m_quality; }
     QRadioButton* Radio(int coding) const { return m_radios[coding]; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CNumericEdit* m_quality;
+    NumericEdit* m_quality;
     QRadioButton* m_radios[2];
     QRect m_frame;
 };

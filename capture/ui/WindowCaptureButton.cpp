@@ -65,7 +65,7 @@ private:
     QCursor m_cursor;
 };
 
-CWindowCaptureButton::CWindowCaptureButton(QWidget* parent)
+WindowCaptureButton::WindowCaptureButton(QWidget* parent)
     : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture, devicePixelRatioF())),
       m_drag(LoadBitmapResource(kDragPicture, devicePixelRatioF()))
 {
@@ -74,15 +74,15 @@ CWindowCaptureButton::CWindowCaptureButton(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-CWindowCaptureButton::~CWindowCaptureButton() { delete m_tracker; }
+WindowCaptureButton::~WindowCaptureButton() { delete m_tracker; }
 
-void CWindowCaptureButton::paintEvent(QPaintEvent*)
+void WindowCaptureButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_dragging ? m_drag : m_normal);
 }
 
-void CWindowCaptureButton::mousePressEvent(QMouseEvent* event)
+void WindowCaptureButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         BeginDrag();
@@ -90,21 +90,21 @@ void CWindowCaptureButton::mousePressEvent(QMouseEvent* event)
 }
 
 // Until the tracker holds the pointer, the press's own grab brings the drag here.
-void CWindowCaptureButton::mouseMoveEvent(QMouseEvent* event)
+void WindowCaptureButton::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging && !m_byOverlay)
         DragTo(event->globalPosition());
     QWidget::mouseMoveEvent(event);
 }
 
-void CWindowCaptureButton::mouseReleaseEvent(QMouseEvent* event)
+void WindowCaptureButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_dragging && !m_byOverlay && event->button() == Qt::LeftButton)
         EndDrag();
     QWidget::mouseReleaseEvent(event);
 }
 
-void CWindowCaptureButton::BeginDrag()
+void WindowCaptureButton::BeginDrag()
 {
     if (const std::string problem = Screen().WindowPlacesProblem(); !problem.empty()) {
         QString text = QString::fromStdString(problem) + QLatin1Char('.');
@@ -126,13 +126,13 @@ void CWindowCaptureButton::BeginDrag()
     m_tracker->Start(LoadCursorResource(kDragCursor));
 }
 
-bool CWindowCaptureButton::StartOverlay()
+bool WindowCaptureButton::StartOverlay()
 {
     if (!m_overlayChecked) {
         m_overlayChecked = true;
         m_overlay = Screen().MakePointerPick();
         if (m_overlay) {
-            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CWindowCaptureButton::OverlayAt);
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &WindowCaptureButton::OverlayAt);
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
                 OverlayAt(point);
                 // The copy is taken while the see-through overlay still hides
@@ -158,7 +158,7 @@ bool CWindowCaptureButton::StartOverlay()
 
 // The overlay hands over device pixels of the desktop; our own windows are
 // looked through by the platform there.
-void CWindowCaptureButton::OverlayAt(QPoint screenPoint)
+void WindowCaptureButton::OverlayAt(QPoint screenPoint)
 {
     if (!m_dragging)
         return;
@@ -169,7 +169,7 @@ void CWindowCaptureButton::OverlayAt(QPoint screenPoint)
         SetTarget(under->id, under->rect);
 }
 
-void CWindowCaptureButton::SetTarget(WId id, const QRect& rect)
+void WindowCaptureButton::SetTarget(WId id, const QRect& rect)
 {
     if (m_target)
         Screen().InvertOutline(m_targetRect, kFrameWidth);  // drawn twice: gone
@@ -180,7 +180,7 @@ void CWindowCaptureButton::SetTarget(WId id, const QRect& rect)
     Screen().Flush();
 }
 
-void CWindowCaptureButton::DragTo(QPointF global)
+void WindowCaptureButton::DragTo(QPointF global)
 {
     if (!m_dragging)
         return;
@@ -203,7 +203,7 @@ void CWindowCaptureButton::DragTo(QPointF global)
         SetTarget(under->id, under->rect);
 }
 
-void CWindowCaptureButton::EndDrag()
+void WindowCaptureButton::EndDrag()
 {
     if (!m_dragging)
         return;

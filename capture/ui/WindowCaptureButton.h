@@ -17,13 +17,13 @@ class DragTracker;
 // Where the desktop gives no pointer grab (Wayland), a click on the picture
 // starts the platform's overlay and a click on a window copies it; where
 // the desktop does not tell window places, the click says so instead.
-class CWindowCaptureButton : public QWidget {
+class WindowCaptureButton : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFrameWidth = 5;
 
-    explicit CWindowCaptureButton(QWidget* parent);
-    ~CWindowCaptureButton() override;
+    explicit WindowCaptureButton(QWidget* parent);
+    ~WindowCaptureButton() override;
 
     // The last window capture; null when the drag ended on no window.
     const QImage& CapturedImage() const { return m_captured; }

@@ -47,7 +47,7 @@ void LoadCustomColors()
     const CustomColorSettings& s = Settings();
     const QString path = FilePath();
     for (int n = 0; n < kCustomColorCount; ++n) {
-        const unsigned value = GetPrivateProfileInt(s.section, KeyName(n), kNoColor, path);
+        const unsigned value = ReadIniInt(s.section, KeyName(n), kNoColor, path);
         if (value != kNoColor)
             CustomColors()[static_cast<std::size_t>(n)] = value;
     }
@@ -58,7 +58,7 @@ void SaveCustomColors()
     const CustomColorSettings& s = Settings();
     const QString path = FilePath();
     for (int n = 0; n < kCustomColorCount; ++n)
-        WritePrivateProfileString(s.section, KeyName(n),
+        WriteIniString(s.section, KeyName(n),
                                   QString::number(CustomColors()[static_cast<std::size_t>(n)]), path);
 }
 

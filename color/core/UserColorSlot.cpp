@@ -55,7 +55,7 @@ void UserColorSlot::Clear()
 
 void UserColorSlot::LoadFromIni()
 {
-    const unsigned value = GetPrivateProfileInt(SlotSection(), KeyName(), kNoColor, SlotFilePath());
+    const unsigned value = ReadIniInt(SlotSection(), KeyName(), kNoColor, SlotFilePath());
     if (value != kNoColor)
         SetColor(value, 1);
 }
@@ -64,5 +64,5 @@ void UserColorSlot::SaveToIni()
 {
     if (!m_dirty)
         return;
-    WritePrivateProfileString(SlotSection(), KeyName(), QString::number(m_color), SlotFilePath());
+    WriteIniString(SlotSection(), KeyName(), QString::number(m_color), SlotFilePath());
 }

@@ -13,9 +13,9 @@ constexpr QRect kCodeRect(88, 0, 137, 20);
 
 const QString kCopyTip = QStringLiteral("Click it will copy to clicpboard.");
 
-CColorCodeLabel* MakeLabel(const QString& text, int id, const QRect& rect, QWidget* parent)
+ColorCodeLabel* MakeLabel(const QString& text, int id, const QRect& rect, QWidget* parent)
 {
-    auto* label = new CColorCodeLabel(text, parent);
+    auto* label = new ColorCodeLabel(text, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->SetTipText(kCopyTip);
     label->setProperty("controlId", id);
@@ -25,34 +25,34 @@ CColorCodeLabel* MakeLabel(const QString& text, int id, const QRect& rect, QWidg
 
 }  // namespace
 
-CColorCodeLine::CColorCodeLine(QWidget* parent) : QWidget(parent)
+ColorCodeLine::ColorCodeLine(QWidget* parent) : QWidget(parent)
 {
     setGeometry(kRect);
-    m_convert = new CImageButton(this);
+    m_convert = new ImageButton(this);
     m_convert->LoadArtwork(188);
     m_convert->SetTipText(QStringLiteral("View Style "));
     m_convert->setProperty("controlId", ID_CONVERT);
     m_convert->setGeometry(kConvertRect);
-    connect(m_convert, &CImageButton::clicked, this, &CColorCodeLine::convertClicked);
+    connect(m_convert, &ImageButton::clicked, this, &ColorCodeLine::convertClicked);
     m_hex = MakeLabel(QStringLiteral("#FFFFFF"), ID_HEX, kHexRect, this);
     m_code = MakeLabel(QStringLiteral(" RGB (255,255,255)"), ID_CODE, kCodeRect, this);
     m_code->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     SetCodeStyle(m_style);
 }
 
-void CColorCodeLine::Follow(CColorPickPanel* panel)
+void ColorCodeLine::Follow(ColorPickPanel* panel)
 {
-    connect(panel, &CColorPickPanel::colorChanged, this, &CColorCodeLine::ShowColor);
-    connect(panel, &CColorPickPanel::codeLineShown, this, &QWidget::setVisible);
+    connect(panel, &ColorPickPanel::colorChanged, this, &ColorCodeLine::ShowColor);
+    connect(panel, &ColorPickPanel::codeLineShown, this, &QWidget::setVisible);
 }
 
-void CColorCodeLine::ShowColor(Color color)
+void ColorCodeLine::ShowColor(Color color)
 {
     m_code->FormatColor(color);
     m_hex->SetCodeText(QString::fromStdString(FormatHexText(color)));
 }
 
-void CColorCodeLine::SetCodeStyle(CodeStyle style)
+void ColorCodeLine::SetCodeStyle(CodeStyle style)
 {
     m_style = style;
     m_code->SetFormatter([style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); });

@@ -4,15 +4,15 @@
 
 #include <QWidget>
 
-class CColorCodeLabel;
-class CColorPickPanel;
-class CImageButton;
+class ColorCodeLabel;
+class ColorPickPanel;
+class ImageButton;
 
 // The colour-code line under the colour pick panel: the Convert button, the
 // hex label ("#RRGGBB") and the code-style label, both labels copying their
 // text when clicked. The line owns the code style: it starts as RGB, the
 // Convert menu changes it, nothing saves it.
-class CColorCodeLine : public QWidget {
+class ColorCodeLine : public QWidget {
     Q_OBJECT
 public:
     // Control ids; the Convert button's is also the command it stands for.
@@ -20,11 +20,11 @@ public:
     // Its place in the main window's client area.
     static constexpr QRect kRect{2, 268, 225, 20};
 
-    explicit CColorCodeLine(QWidget* parent = nullptr);
+    explicit ColorCodeLine(QWidget* parent = nullptr);
 
     // Shows and formats what `panel` publishes, and is on screen while the
     // panel is: the whole wiring between the two.
-    void Follow(CColorPickPanel* panel);
+    void Follow(ColorPickPanel* panel);
 
     // Both labels show `color`.
     void ShowColor(Color color);
@@ -32,9 +32,9 @@ public:
     void SetCodeStyle(CodeStyle style);
     CodeStyle Style() const { return m_style; }
 
-    CColorCodeLabel* HexLabel() const { return m_hex; }
-    CColorCodeLabel* CodeStyleLabel() const { return m_code; }
-    CImageButton* ConvertButton() const { return m_convert; }
+    ColorCodeLabel* HexLabel() const { return m_hex; }
+    ColorCodeLabel* CodeStyleLabel() const { return m_code; }
+    ImageButton* ConvertButton() const { return m_convert; }
 
 signals:
     // The Convert button was clicked: its owner opens the style menu.
@@ -42,7 +42,7 @@ signals:
 
 private:
     CodeStyle m_style = CodeStyleRgb;
-    CImageButton* m_convert = nullptr;
-    CColorCodeLabel* m_hex = nullptr;
-    CColorCodeLabel* m_code = nullptr;
+    ImageButton* m_convert = nullptr;
+    ColorCodeLabel* m_hex = nullptr;
+    ColorCodeLabel* m_code = nullptr;
 };

@@ -8,7 +8,7 @@ QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
 
-CColorDialogEx::CColorDialogEx(Color initial, QWidget* parent) : QColorDialog(parent)
+CustomColorDialog::CustomColorDialog(Color initial, QWidget* parent) : QColorDialog(parent)
 {
     setOption(QColorDialog::DontUseNativeDialog);
     LoadCustomColors();
@@ -18,13 +18,13 @@ CColorDialogEx::CColorDialogEx(Color initial, QWidget* parent) : QColorDialog(pa
     setWindowTitle(QStringLiteral("Color Picker by Huelet " HUELET_VERSION " Dialogue"));
 }
 
-Color CColorDialogEx::ResultColor() const
+Color CustomColorDialog::ResultColor() const
 {
     const QColor c = selectedColor();
     return MakeColor(c.red(), c.green(), c.blue());
 }
 
-void CColorDialogEx::done(int result)
+void CustomColorDialog::done(int result)
 {
     // Only OK takes the table the user edited; Cancel leaves ours as it was.
     if (result == QDialog::Accepted) {

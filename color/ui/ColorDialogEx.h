@@ -5,10 +5,10 @@
 
 // The colour dialog with the program's 16 custom colours, read from the
 // settings file whenever one is made. Callers save them after OK only.
-class CColorDialogEx : public QColorDialog {
+class CustomColorDialog : public QColorDialog {
     Q_OBJECT
 public:
-    CColorDialogEx(Color initial, QWidget* parent);
+    CustomColorDialog(Color initial, QWidget* parent);
 
     Color ResultColor() const;
 

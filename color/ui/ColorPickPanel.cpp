@@ -57,7 +57,7 @@ int SwatchIndex(SwatchKind kind) { return static_cast<int>(kind); }
 
 }  // namespace
 
-CColorPickPanel::CColorPickPanel(QWidget* parent) : QWidget(parent), m_stripes(StripedBrush())
+ColorPickPanel::ColorPickPanel(QWidget* parent) : QWidget(parent), m_stripes(StripedBrush())
 {
     setFont(DialogFont());
     resize(225, 200);
@@ -65,10 +65,10 @@ CColorPickPanel::CColorPickPanel(QWidget* parent) : QWidget(parent), m_stripes(S
     CreateButtons();
 }
 
-void CColorPickPanel::OnInitDialog()
+void ColorPickPanel::SetUpControls()
 {
     // Each edit reports its first value (0): black is published first.
-    for (CNumericEdit* edit : m_edits)
+    for (NumericEdit* edit : m_edits)
         edit->Attach();
     UserColorSlot::SetSettings(SettingsFilePath(), QStringLiteral("USERDEFCOLOR"));
     for (int i = 0; i < kSlotCount; ++i)
@@ -76,14 +76,14 @@ void CColorPickPanel::OnInitDialog()
     for (UserColorSlot& slot : m_slots)
         slot.LoadFromIni();
     m_slotsLoaded = true;
-    for (CNumericEdit* edit : m_edits)
+    for (NumericEdit* edit : m_edits)
         edit->SetRange(255, 0);
     // White, published three times (red, then green, then blue set).
-    for (CNumericEdit* edit : m_edits)
+    for (NumericEdit* edit : m_edits)
         edit->SetValue(255);
 }
 
-CColorPickPanel::~CColorPickPanel()
+ColorPickPanel::~ColorPickPanel()
 {
     SaveUserColors();
     for (auto& swatch : m_swatches)
@@ -91,17 +91,17 @@ CColorPickPanel::~CColorPickPanel()
     delete m_pickTarget;
 }
 
-void CColorPickPanel::CreateControls()
+void ColorPickPanel::CreateControls()
 {
-    m_well = new CColorWell(this);
-    connect(m_well, &CColorWell::clicked, this, &CColorPickPanel::OnColorDialog);
-    m_magnifier = new CMagnifierView(this);
+    m_well = new ColorWell(this);
+    connect(m_well, &ColorWell::clicked, this, &ColorPickPanel::OnColorDialog);
+    m_magnifier = new MagnifierView(this);
     for (int c = 0; c < 3; ++c) {
         const EditLook& look = kEdits[c];
         auto* label = new QLabel(QString::fromLatin1(look.label), this);
         label->setGeometry(look.labelRect);
         label->setStyleSheet(QStringLiteral("color: rgb(70,70,70); background: transparent;"));
-        auto* edit = new CNumericEdit(this);
+        auto* edit = new NumericEdit(this);
         edit->setGeometry(look.rect);
         // Text 4 pixels down and clear of the arrow; as far left as it goes, so
         // "255" fits whatever the dialog font turns out to be.
@@ -110,8 +110,8 @@ void CColorPickPanel::CreateControls()
         pal.setColor(QPalette::Text, look.text);
         pal.setColor(QPalette::Base, Qt::white);
         edit->setPalette(pal);
-        connect(edit, &CNumericEdit::valueChanged, this, &CColorPickPanel::Publish);
-        connect(edit, &CNumericEdit::valueTracking, this, &CColorPickPanel::Publish);
+        connect(edit, &NumericEdit::valueChanged, this, &ColorPickPanel::Publish);
+        connect(edit, &NumericEdit::valueTracking, this, &ColorPickPanel::Publish);
         m_edits[static_cast<std::size_t>(c)] = edit;
     }
     m_coords = new QLabel(CoordinatesText(0, 0), this);
@@ -122,9 +122,9 @@ void CColorPickPanel::CreateControls()
     for (int i = 0; i < kSlotCount; ++i) {
         const int x = kCellX[i % 5] * 3 / 2;
         const int y = (i < 5 ? kCellTopY : kCellBottomY) * 13 / 8;
-        auto* cell = new CUserColorCell(QPoint(x, y), this);
-        connect(cell, &CUserColorCell::clicked, this, [this, i] { OnSelectSlot(i); });
-        connect(cell, &CUserColorCell::rightPressed, this, [this, i] { OnClearSlot(i); });
+        auto* cell = new UserColorCell(QPoint(x, y), this);
+        connect(cell, &UserColorCell::clicked, this, [this, i] { OnSelectSlot(i); });
+        connect(cell, &UserColorCell::rightPressed, this, [this, i] { OnClearSlot(i); });
         m_cells[static_cast<std::size_t>(i)] = cell;
     }
     m_zoomLabel = new QLabel(QStringLiteral("3x Zoom"), this);
@@ -132,24 +132,24 @@ void CColorPickPanel::CreateControls()
     m_zoomLabel->setStyleSheet(QStringLiteral("color: rgb(92,92,92); background: transparent;"));
 }
 
-void CColorPickPanel::CreateButtons()
+void ColorPickPanel::CreateButtons()
 {
-    m_pickButton = new CImageButton(this);
+    m_pickButton = new ImageButton(this);
     m_pickButton->LoadArtwork(145);
     m_pickButton->move(105, 160);
-    connect(m_pickButton, &QAbstractButton::clicked, this, &CColorPickPanel::OnPick);
-    auto* plus = new CImageButton(this);
+    connect(m_pickButton, &QAbstractButton::clicked, this, &ColorPickPanel::OnPick);
+    auto* plus = new ImageButton(this);
     plus->LoadArtwork(143);
     plus->SetTipText(QStringLiteral(" +  "));
     plus->move(13, 177);
-    connect(plus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomIn);
-    auto* minus = new CImageButton(this);
+    connect(plus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomIn);
+    auto* minus = new ImageButton(this);
     minus->LoadArtwork(144);
     minus->SetTipText(QStringLiteral(" -  "));
     minus->move(31, 177);
-    connect(minus, &QAbstractButton::clicked, this, &CColorPickPanel::OnZoomOut);
+    connect(minus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomOut);
     for (const SwatchButton& sb : kSwatchButtons) {
-        auto* button = new CImageButton(this);
+        auto* button = new ImageButton(this);
         // Placed by the dialog's layout, sized by its picture.
         button->move(sb.rect.topLeft());
         button->LoadArtwork(sb.bitmap);
@@ -159,12 +159,12 @@ void CColorPickPanel::CreateButtons()
     }
 }
 
-Color CColorPickPanel::CurrentColor() const
+Color ColorPickPanel::CurrentColor() const
 {
     return MakeColor(m_edits[0]->Value() % 256, m_edits[1]->Value() % 256, m_edits[2]->Value() % 256);
 }
 
-void CColorPickPanel::Publish()
+void ColorPickPanel::Publish()
 {
     if (!m_edits[2])
         return;  // still building the edits
@@ -175,7 +175,7 @@ void CColorPickPanel::Publish()
         m_slots[static_cast<std::size_t>(m_selectedSlot)].SetColor(color, 1);
 }
 
-void CColorPickPanel::OnPickPoint(const QPoint& screenPoint)
+void ColorPickPanel::OnPickPoint(const QPoint& screenPoint)
 {
     m_coords->setText(CoordinatesText(screenPoint.x(), screenPoint.y()));
     // One read serves both: the pick point always lies inside the magnifier's
@@ -190,14 +190,14 @@ void CColorPickPanel::OnPickPoint(const QPoint& screenPoint)
     m_edits[2]->SetValue(qBlue(pixel));
 }
 
-void CColorPickPanel::SetEditsFromColor(const Color& color)
+void ColorPickPanel::SetEditsFromColor(const Color& color)
 {
     m_edits[0]->SetValue(RedOf(color));
     m_edits[1]->SetValue(GreenOf(color));
     m_edits[2]->SetValue(BlueOf(color));
 }
 
-void CColorPickPanel::SaveUserColors()
+void ColorPickPanel::SaveUserColors()
 {
     if (!m_slotsLoaded)
         return;
@@ -205,19 +205,19 @@ void CColorPickPanel::SaveUserColors()
         slot.SaveToIni();
 }
 
-void CColorPickPanel::SetPicking(bool picking)
+void ColorPickPanel::SetPicking(bool picking)
 {
     m_bPicking = picking ? 1 : 0;
     m_magnifier->SetPicking(picking);
 }
 
-void CColorPickPanel::OnPick()
+void ColorPickPanel::OnPick()
 {
     SetPicking(true);
     if (!m_pickTarget) {
-        m_pickTarget = new CPickTarget();
-        connect(m_pickTarget, &CPickTarget::pickPoint, this, &CColorPickPanel::OnPickPoint);
-        connect(m_pickTarget, &CPickTarget::stopped, this, [this] {
+        m_pickTarget = new PickTarget();
+        connect(m_pickTarget, &PickTarget::pickPoint, this, &ColorPickPanel::OnPickPoint);
+        connect(m_pickTarget, &PickTarget::stopped, this, [this] {
             SetPicking(false);
             m_magnifier->update();
         });
@@ -225,17 +225,17 @@ void CColorPickPanel::OnPick()
     m_pickTarget->StartPick();
 }
 
-void CColorPickPanel::OnZoomIn()
+void ColorPickPanel::OnZoomIn()
 {
     m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomIn()));
 }
 
-void CColorPickPanel::OnZoomOut()
+void ColorPickPanel::OnZoomOut()
 {
     m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomOut()));
 }
 
-void CColorPickPanel::OnSelectSlot(int i)
+void ColorPickPanel::OnSelectSlot(int i)
 {
     const Color frame = m_selection.Click();
     m_selectedSlot = i;
@@ -246,51 +246,51 @@ void CColorPickPanel::OnSelectSlot(int i)
         SetEditsFromColor(slot.GetColor());
 }
 
-void CColorPickPanel::OnClearSlot(int i) { m_slots[static_cast<std::size_t>(i)].Clear(); }
+void ColorPickPanel::OnClearSlot(int i) { m_slots[static_cast<std::size_t>(i)].Clear(); }
 
-void CColorPickPanel::Deselect()
+void ColorPickPanel::Deselect()
 {
     m_selectedSlot = kNoSlot;
-    for (CUserColorCell* cell : m_cells)
+    for (UserColorCell* cell : m_cells)
         cell->SetSelected(false, 0);
 }
 
-void CColorPickPanel::mousePressEvent(QMouseEvent* event)
+void ColorPickPanel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         Deselect();
     QWidget::mousePressEvent(event);
 }
 
-void CColorPickPanel::OnColorDialog()
+void ColorPickPanel::OnColorDialog()
 {
-    CColorDialogEx dialog(m_well->GetColor(), this);
+    CustomColorDialog dialog(m_well->GetColor(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     SetEditsFromColor(dialog.ResultColor());
     SaveCustomColors();
 }
 
-CSwatchDialog* CColorPickPanel::Swatch(SwatchKind kind) const
+SwatchDialog* ColorPickPanel::Swatch(SwatchKind kind) const
 {
     return m_swatches[static_cast<std::size_t>(SwatchIndex(kind))].data();
 }
 
-void CColorPickPanel::ToggleSwatch(SwatchKind kind)
+void ColorPickPanel::ToggleSwatch(SwatchKind kind)
 {
-    QPointer<CSwatchDialog>& slot = m_swatches[static_cast<std::size_t>(SwatchIndex(kind))];
+    QPointer<SwatchDialog>& slot = m_swatches[static_cast<std::size_t>(SwatchIndex(kind))];
     if (slot) {
         slot->close();
         slot = nullptr;
     } else {
-        slot = new CSwatchDialog(window());
-        connect(slot, &CSwatchDialog::colorPicked, this, &CColorPickPanel::SetEditsFromColor);
+        slot = new SwatchDialog(window());
+        connect(slot, &SwatchDialog::colorPicked, this, &ColorPickPanel::SetEditsFromColor);
         slot->InitPalette(GetSwatchInfo(kind).bitmapId, QString::fromLatin1(GetSwatchInfo(kind).title));
     }
     DockSwatchWindows();
 }
 
-void CColorPickPanel::DockSwatchWindows()
+void ColorPickPanel::DockSwatchWindows()
 {
     const QRect frame = window()->frameGeometry();
     int offset = 0;
@@ -304,19 +304,19 @@ void CColorPickPanel::DockSwatchWindows()
     }
 }
 
-void CColorPickPanel::showEvent(QShowEvent* event)
+void ColorPickPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     emit codeLineShown(true);
 }
 
-void CColorPickPanel::hideEvent(QHideEvent* event)
+void ColorPickPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     emit codeLineShown(false);
 }
 
-void CColorPickPanel::paintEvent(QPaintEvent*)
+void ColorPickPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect client = rect();

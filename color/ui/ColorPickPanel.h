@@ -10,13 +10,13 @@
 
 #include <array>
 
-class CColorWell;
-class CImageButton;
-class CMagnifierView;
-class CNumericEdit;
-class CPickTarget;
-class CSwatchDialog;
-class CUserColorCell;
+class ColorWell;
+class ImageButton;
+class MagnifierView;
+class NumericEdit;
+class PickTarget;
+class SwatchDialog;
+class UserColorCell;
 class QLabel;
 enum class SwatchKind;
 
@@ -25,15 +25,15 @@ enum class SwatchKind;
 // colour slots, the colour dialog and the three swatch windows. Every change
 // of the current colour is published once (colorChanged); whoever shows the
 // colour-code line formats it. Swatch windows dock to the panel's window.
-class CColorPickPanel : public QWidget, public ToolPanel {
+class ColorPickPanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
-    explicit CColorPickPanel(QWidget* parent);
-    ~CColorPickPanel() override;
+    explicit ColorPickPanel(QWidget* parent);
+    ~ColorPickPanel() override;
 
     // Loads the slots and publishes the first colours (black, then white):
     // called once its owner has connected to the signals.
-    void OnInitDialog();
+    void SetUpControls();
 
     void OnPickPoint(const QPoint& screenPoint);
     void SetEditsFromColor(const Color& color);
@@ -58,15 +58,15 @@ public:
     void ToggleSwatch(SwatchKind kind);
     void DockSwatchWindows();
 
-    CNumericEdit* Edit(int channel) const { return m_edits[static_cast<std::size_t>(channel)]; }
-    CColorWell* Well() const { return m_well; }
-    CMagnifierView* Magnifier() const { return m_magnifier; }
-    CUserColorCell* Cell(int i) const { return m_cells[static_cast<std::size_t>(i)]; }
-    CPickTarget* PickTarget() const { return m_pickTarget; }
-    CSwatchDialog* Swatch(SwatchKind kind) const;
+    NumericEdit* Edit(int channel) const { return m_edits[static_cast<std::size_t>(channel)]; }
+    ColorWell* Well() const { return m_well; }
+    MagnifierView* Magnifier() const { return m_magnifier; }
+    UserColorCell* Cell(int i) const { return m_cells[static_cast<std::size_t>(i)]; }
+    PickTarget* PickWindow() const { return m_pickTarget; }
+    SwatchDialog* Swatch(SwatchKind kind) const;
     QLabel* CoordinatesLabel() const { return m_coords; }
     QLabel* ZoomLabel() const { return m_zoomLabel; }
-    CImageButton* PickButton() const { return m_pickButton; }
+    ImageButton* PickButton() const { return m_pickButton; }
 
 signals:
     // The current colour, at every change.
@@ -90,14 +90,14 @@ private:
     bool m_slotsLoaded = false;  // nothing is saved over the file before it was read
     SelectionColorCycle m_selection;
     std::array<UserColorSlot, kSlotCount> m_slots = MakeUserColorSlots<kSlotCount>();
-    std::array<CUserColorCell*, kSlotCount> m_cells{};
-    std::array<CNumericEdit*, 3> m_edits{};  // red, green, blue
-    std::array<QPointer<CSwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac
-    CPickTarget* m_pickTarget = nullptr;
-    CColorWell* m_well = nullptr;
-    CMagnifierView* m_magnifier = nullptr;
+    std::array<UserColorCell*, kSlotCount> m_cells{};
+    std::array<NumericEdit*, 3> m_edits{};  // red, green, blue
+    std::array<QPointer<SwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac
+    PickTarget* m_pickTarget = nullptr;
+    ColorWell* m_well = nullptr;
+    MagnifierView* m_magnifier = nullptr;
     QLabel* m_coords = nullptr;
     QLabel* m_zoomLabel = nullptr;
-    CImageButton* m_pickButton = nullptr;
+    ImageButton* m_pickButton = nullptr;
     QBrush m_stripes;
 };

@@ -3,20 +3,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CColorWell::CColorWell(QWidget* parent) : QWidget(parent)
+ColorWell::ColorWell(QWidget* parent) : QWidget(parent)
 {
     setGeometry(10, 10, 77, 77);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CColorWell::SetColor(const Color& color, int redraw)
+void ColorWell::SetColor(const Color& color, int redraw)
 {
     m_color = color;
     if (redraw == 1)
         update();
 }
 
-void CColorWell::paintEvent(QPaintEvent*)
+void ColorWell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(Qt::black);
@@ -25,9 +25,9 @@ void CColorWell::paintEvent(QPaintEvent*)
     p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(RedOf(m_color), GreenOf(m_color), BlueOf(m_color)));
 }
 
-void CColorWell::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ColorWell::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-void CColorWell::mouseReleaseEvent(QMouseEvent* event)
+void ColorWell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();

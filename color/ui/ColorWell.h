@@ -5,10 +5,10 @@
 
 // The current colour in a black-framed square; a click asks for the colour
 // dialog. Places itself at 10, 10, 77 x 77.
-class CColorWell : public QWidget {
+class ColorWell : public QWidget {
     Q_OBJECT
 public:
-    explicit CColorWell(QWidget* parent);
+    explicit ColorWell(QWidget* parent);
 
     void SetColor(const Color& color, int redraw);
     Color GetColor() const { return m_color; }

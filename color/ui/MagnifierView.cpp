@@ -12,40 +12,40 @@ constexpr QColor kIdleFill(230, 230, 230);
 
 }  // namespace
 
-CMagnifierView::CMagnifierView(QWidget* parent)
+MagnifierView::MagnifierView(QWidget* parent)
     : QWidget(parent), m_idle(LoadBitmapResource(kIdleBitmap, devicePixelRatioF()))
 {
     setGeometry(10, 93, kMagnifierClient.width(), kMagnifierClient.height());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-int CMagnifierView::ZoomIn()
+int MagnifierView::ZoomIn()
 {
     m_factor = StepZoomFactor(m_factor, +1);
     m_marker = MarkerForFactor(m_factor);
     return m_factor;
 }
 
-int CMagnifierView::ZoomOut()
+int MagnifierView::ZoomOut()
 {
     m_factor = StepZoomFactor(m_factor, -1);
     m_marker = MarkerForFactor(m_factor);
     return m_factor;
 }
 
-void CMagnifierView::SetPicking(bool picking)
+void MagnifierView::SetPicking(bool picking)
 {
     m_picking = picking;
 }
 
-void CMagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
+void MagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
 {
     m_pickPoint = point;
     m_grabbed = grabbed;
     m_grabbedRect = grabbed.isNull() ? QRect() : MagnifierSourceRect(point, m_factor);
 }
 
-void CMagnifierView::paintEvent(QPaintEvent*)
+void MagnifierView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(Qt::black);

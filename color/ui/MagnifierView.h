@@ -6,10 +6,10 @@
 
 // The screen round the pick point, magnified, while a pick is on; its idle
 // picture otherwise. Places itself at 10, 93, 77 x 77.
-class CMagnifierView : public QWidget {
+class MagnifierView : public QWidget {
     Q_OBJECT
 public:
-    explicit CMagnifierView(QWidget* parent);
+    explicit MagnifierView(QWidget* parent);
 
     // The zoom factor, kept while the panel lives (3 at start); each step
     // returns the new one.

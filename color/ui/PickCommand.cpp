@@ -54,9 +54,9 @@ int RunPickCommand(int argc, char** argv)
         app.exec();
         return status;
     }
-    CPickTarget target;
-    QObject::connect(&target, &CPickTarget::picked, &app, print);
-    QObject::connect(&target, &CPickTarget::stopped, &app, [&] { app.quit(); });
+    PickTarget target;
+    QObject::connect(&target, &PickTarget::picked, &app, print);
+    QObject::connect(&target, &PickTarget::stopped, &app, [&] { app.quit(); });
     target.StartPick();
     app.exec();
     return status;

@@ -19,13 +19,13 @@ namespace {
 constexpr int kPickCursor = 142;
 
 constexpr MenuEntry kColorpickMenu[] = {
-    {MenuEntryKind::Item, CPickTarget::kStopPick, "Stop Pick"},
-    {MenuEntryKind::Item, CPickTarget::kContinuePick, "Continue Pick"},
+    {MenuEntryKind::Item, PickTarget::kStopPick, "Stop Pick"},
+    {MenuEntryKind::Item, PickTarget::kContinuePick, "Continue Pick"},
 };
 
 }  // namespace
 
-CPickTarget::CPickTarget(QWidget* parent)
+PickTarget::PickTarget(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint),
       m_cursor(LoadCursorResource(kPickCursor))
@@ -38,15 +38,15 @@ CPickTarget::CPickTarget(QWidget* parent)
     setGeometry(-10, -10, 1, 1);
 }
 
-CPickTarget::~CPickTarget() = default;
+PickTarget::~PickTarget() = default;
 
-bool CPickTarget::StartOverlay()
+bool PickTarget::StartOverlay()
 {
     if (!m_overlayChecked) {
         m_overlayChecked = true;
         m_overlay = Screen().MakePointerPick();
         if (m_overlay) {
-            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &CPickTarget::pickPoint);
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &PickTarget::pickPoint);
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
                 m_overlayPicking = false;
                 emit picked(point);
@@ -61,7 +61,7 @@ bool CPickTarget::StartOverlay()
     return m_overlayPicking;
 }
 
-void CPickTarget::StartPick()
+void PickTarget::StartPick()
 {
     if (StartOverlay())
         return;
@@ -81,19 +81,19 @@ void CPickTarget::StartPick()
     Grab();
 }
 
-void CPickTarget::Grab()
+void PickTarget::Grab()
 {
     CaptureMouse(this, m_cursor);
     grabKeyboard();
 }
 
-void CPickTarget::mouseMoveEvent(QMouseEvent* event)
+void PickTarget::mouseMoveEvent(QMouseEvent* event)
 {
     emit pickPoint(DevicePoint(event->globalPosition()));
     QWidget::mouseMoveEvent(event);
 }
 
-void CPickTarget::mousePressEvent(QMouseEvent* event)
+void PickTarget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QPoint point = DevicePoint(event->globalPosition());
@@ -105,7 +105,7 @@ void CPickTarget::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CPickTarget::ShowContextMenu(QPoint screenPoint)
+void PickTarget::ShowContextMenu(QPoint screenPoint)
 {
     // Not modal: the pick must not stall the rest of the program's events.
     QMenu* menu = BuildPopupMenu(kColorpickMenu, {}, this);
@@ -127,13 +127,13 @@ void CPickTarget::ShowContextMenu(QPoint screenPoint)
     menu->popup(screenPoint);
 }
 
-void CPickTarget::StopPick()
+void PickTarget::StopPick()
 {
     hide();
     emit stopped();
 }
 
-void CPickTarget::keyPressEvent(QKeyEvent* event)
+void PickTarget::keyPressEvent(QKeyEvent* event)
 {
     // The keyboard is grabbed while picking; Esc is the way out without a mouse.
     if (event->key() == Qt::Key_Escape)
@@ -141,7 +141,7 @@ void CPickTarget::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CPickTarget::closeEvent(QCloseEvent* event)
+void PickTarget::closeEvent(QCloseEvent* event)
 {
     // A close from outside (Alt+F4, the window manager) does not end a pick;
     // the program ending does, or it would never end while a pick is on.
@@ -151,7 +151,7 @@ void CPickTarget::closeEvent(QCloseEvent* event)
         QWidget::closeEvent(event);
 }
 
-void CPickTarget::hideEvent(QHideEvent* event)
+void PickTarget::hideEvent(QHideEvent* event)
 {
     releaseKeyboard();
     if (MouseCaptureOwner() == this)

@@ -13,11 +13,11 @@ class DesktopPointerPick;
 // once, then only shown (pick) and hidden (click, Stop Pick). Where the
 // session gives no pointer grab (Wayland), the platform's overlay takes the
 // pointer instead and this window stays hidden.
-class CPickTarget : public QWidget {
+class PickTarget : public QWidget {
     Q_OBJECT
 public:
-    explicit CPickTarget(QWidget* parent = nullptr);
-    ~CPickTarget() override;
+    explicit PickTarget(QWidget* parent = nullptr);
+    ~PickTarget() override;
 
     // Shows the window and takes the pointer and the keyboard.
     void StartPick();

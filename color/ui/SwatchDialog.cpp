@@ -40,9 +40,9 @@ private:
 
 }  // namespace
 
-CSwatchDialog::CSwatchDialog(QWidget* parent)
+SwatchDialog::SwatchDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_palette(new CSwatchPalette(this)),
+      m_palette(new SwatchPalette(this)),
       m_preview(new SwatchPreview(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,19 +50,19 @@ CSwatchDialog::CSwatchDialog(QWidget* parent)
     setMouseTracking(true);
     m_preview->setGeometry(0, 0, kPreviewSize, kPreviewSize);
     m_preview->raise();
-    connect(m_palette, &CSwatchPalette::mouseMoved, this, &CSwatchDialog::OnPaletteMouseMove);
-    connect(m_palette, &CSwatchPalette::leftPressed, this, &CSwatchDialog::OnPalettePress);
+    connect(m_palette, &SwatchPalette::mouseMoved, this, &SwatchDialog::OnPaletteMouseMove);
+    connect(m_palette, &SwatchPalette::leftPressed, this, &SwatchDialog::OnPalettePress);
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
 }
 
-CSwatchDialog::~CSwatchDialog()
+SwatchDialog::~SwatchDialog()
 {
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Remove(this);
 }
 
-void CSwatchDialog::InitPalette(int bitmapId, const QString& title)
+void SwatchDialog::InitPalette(int bitmapId, const QString& title)
 {
     // The pictures are generated from the palette tables, so a pixel read
     // back is exactly the table colour.
@@ -75,7 +75,7 @@ void CSwatchDialog::InitPalette(int bitmapId, const QString& title)
     setWindowTitle(title);
 }
 
-void CSwatchDialog::OnPaletteMouseMove(QPoint pos)
+void SwatchDialog::OnPaletteMouseMove(QPoint pos)
 {
     const int y = height() >= pos.y() + kPreviewSize ? pos.y() + 5 : pos.y() - 28;
     m_preview->move(pos.x() - 10, y);
@@ -83,7 +83,7 @@ void CSwatchDialog::OnPaletteMouseMove(QPoint pos)
         static_cast<SwatchPreview*>(m_preview)->SetColor(m_picture.pixel(pos));
 }
 
-void CSwatchDialog::OnPalettePress(QPoint pos)
+void SwatchDialog::OnPalettePress(QPoint pos)
 {
     if (m_picture.valid(pos)) {
         const QRgb c = m_picture.pixel(pos);
@@ -91,7 +91,7 @@ void CSwatchDialog::OnPalettePress(QPoint pos)
     }
 }
 
-void CSwatchDialog::keyPressEvent(QKeyEvent* event)
+void SwatchDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return;

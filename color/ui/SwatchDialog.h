@@ -4,17 +4,17 @@
 #include <QDialog>
 #include <QImage>
 
-class CSwatchPalette;
+class SwatchPalette;
 class QLabel;
 
 // A small tool window showing one swatch palette. The colour under the cursor
 // shows in a 25 x 25 preview box that follows it; a click hands it on
 // (colorPicked). It hides and shows with the main window.
-class CSwatchDialog : public QDialog {
+class SwatchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CSwatchDialog(QWidget* parent);
-    ~CSwatchDialog() override;
+    explicit SwatchDialog(QWidget* parent);
+    ~SwatchDialog() override;
 
     // Loads palette `bitmapId` (150 Adobe, 151 Mac, 152 Web) and sizes the
     // window to it.
@@ -34,6 +34,6 @@ protected:
 
 private:
     QImage m_picture;
-    CSwatchPalette* m_palette;
+    SwatchPalette* m_palette;
     QWidget* m_preview;
 };

@@ -4,20 +4,20 @@
 
 #include <QMouseEvent>
 
-CSwatchPalette::CSwatchPalette(QWidget* parent) : QLabel(parent)
+SwatchPalette::SwatchPalette(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);
     setCursor(LoadCursorResource(142));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void CSwatchPalette::mouseMoveEvent(QMouseEvent* event)
+void SwatchPalette::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved(event->position().toPoint() + pos());
     QLabel::mouseMoveEvent(event);
 }
 
-void CSwatchPalette::mousePressEvent(QMouseEvent* event)
+void SwatchPalette::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit leftPressed(event->position().toPoint() + pos());

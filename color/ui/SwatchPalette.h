@@ -3,10 +3,10 @@
 
 // The palette picture of a swatch window, with the eyedropper cursor; reports
 // mouse moves and left presses in its parent's coordinates.
-class CSwatchPalette : public QLabel {
+class SwatchPalette : public QLabel {
     Q_OBJECT
 public:
-    explicit CSwatchPalette(QWidget* parent);
+    explicit SwatchPalette(QWidget* parent);
 
 signals:
     void mouseMoved(QPoint pos);

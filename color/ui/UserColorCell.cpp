@@ -9,20 +9,20 @@ QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
 
-CUserColorCell::CUserColorCell(QPoint templatePos, QWidget* parent) : QWidget(parent)
+UserColorCell::UserColorCell(QPoint templatePos, QWidget* parent) : QWidget(parent)
 {
     setGeometry(templatePos.x() - 1, templatePos.y() - 1, 20, 17);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CUserColorCell::SetColor(const Color& color, int redraw)
+void UserColorCell::SetColor(const Color& color, int redraw)
 {
     m_color = color;
     if (redraw != 0)
         update();
 }
 
-void CUserColorCell::SetSelected(bool selected, Color frame)
+void UserColorCell::SetSelected(bool selected, Color frame)
 {
     m_selected = selected;
     if (selected)
@@ -30,7 +30,7 @@ void CUserColorCell::SetSelected(bool selected, Color frame)
     update();
 }
 
-void CUserColorCell::paintEvent(QPaintEvent*)
+void UserColorCell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setBrush(Qt::white);
@@ -39,7 +39,7 @@ void CUserColorCell::paintEvent(QPaintEvent*)
     p.fillRect(rect().adjusted(2, 2, -2, -2), ToQColor(m_color));
 }
 
-void CUserColorCell::mousePressEvent(QMouseEvent* event)
+void UserColorCell::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         emit rightPressed();
@@ -47,7 +47,7 @@ void CUserColorCell::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CUserColorCell::mouseReleaseEvent(QMouseEvent* event)
+void UserColorCell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();

@@ -5,12 +5,12 @@
 
 // One user colour slot as a 20 x 17 cell: grey frame, or the selection
 // colour when it is the selected cell; a white ring; the colour inside.
-class CUserColorCell : public QWidget, public SlotCellView {
+class UserColorCell : public QWidget, public SlotCellView {
     Q_OBJECT
 public:
     // `templatePos` is the cell's place in the panel before the one-pixel
     // shift up and left that every cell makes.
-    CUserColorCell(QPoint templatePos, QWidget* parent);
+    UserColorCell(QPoint templatePos, QWidget* parent);
 
     void SetColor(const Color& color, int redraw) override;
     Color GetColor() const { return m_color; }

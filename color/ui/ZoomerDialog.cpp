@@ -53,7 +53,7 @@ QMargins FrameMargins(const QWidget* window)
 
 }  // namespace
 
-CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect)
+ZoomerDialog::ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect)
     : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       m_toggle(toggle),
@@ -76,7 +76,7 @@ CZoomerDialog::CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& 
     m_toggle.m_window = this;
 }
 
-CZoomerDialog::~CZoomerDialog()
+ZoomerDialog::~ZoomerDialog()
 {
     // Kept for the run: the next zoomer opens here when it still fits.
     m_toggle.m_settings.savedRect = frameGeometry();
@@ -84,7 +84,7 @@ CZoomerDialog::~CZoomerDialog()
     Screen().WantLiveView(false);
 }
 
-void CZoomerDialog::UpdateHint()
+void ZoomerDialog::UpdateHint()
 {
     // An aimed zoomer's note says whether its view is live, which may change while open.
     const QString hint = QString::fromStdString(ZoomerAimHint(Screen().StillPictureNote()));
@@ -92,7 +92,7 @@ void CZoomerDialog::UpdateHint()
         setToolTip(m_hint = hint);
 }
 
-void CZoomerDialog::BuildMenuBar()
+void ZoomerDialog::BuildMenuBar()
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
@@ -111,7 +111,7 @@ void CZoomerDialog::BuildMenuBar()
     m_menuBar->hide();
 }
 
-QRect CZoomerDialog::InitDialog()
+QRect ZoomerDialog::InitDialog()
 {
     const ZoomerSettings& settings = m_toggle.Settings();
     QMargins margins = m_toggle.m_frameMargins;
@@ -128,7 +128,7 @@ QRect CZoomerDialog::InitDialog()
     return place.frame;
 }
 
-void CZoomerDialog::FinishPlacement()
+void ZoomerDialog::FinishPlacement()
 {
     // The default place depends on the frame's size, which is only known once
     // the window manager has framed the window; a wrong guess is put right once.
@@ -143,13 +143,13 @@ void CZoomerDialog::FinishPlacement()
     move(PlaceZoomer(m_toggle.Settings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea()).frame.topLeft());
 }
 
-QRect CZoomerDialog::ClientRect() const
+QRect ZoomerDialog::ClientRect() const
 {
     const int top = m_menuShown ? m_menuBar->height() : 0;
     return QRect(0, top, width(), std::max(0, height() - top));
 }
 
-void CZoomerDialog::OnTick(QPoint cursor)
+void ZoomerDialog::OnTick(QPoint cursor)
 {
     ++m_ticks;
     FinishPlacement();
@@ -196,13 +196,13 @@ void CZoomerDialog::OnTick(QPoint cursor)
     update(ClientRect());
 }
 
-bool CZoomerDialog::MenuPopupOpen() const
+bool ZoomerDialog::MenuPopupOpen() const
 {
     const QWidget* popup = QApplication::activePopupWidget();
     return popup && popup->parentWidget() == m_menuBar;
 }
 
-void CZoomerDialog::SetMenuShown(bool shown)
+void ZoomerDialog::SetMenuShown(bool shown)
 {
     m_menuShown = shown;
     if (shown) {
@@ -215,7 +215,7 @@ void CZoomerDialog::SetMenuShown(bool shown)
     update();
 }
 
-void CZoomerDialog::CheckMenuItems()
+void ZoomerDialog::CheckMenuItems()
 {
     const ZoomerSettings& settings = m_toggle.Settings();
     for (QAction* top : m_menuBar->actions())
@@ -225,7 +225,7 @@ void CZoomerDialog::CheckMenuItems()
                     item->setChecked(IsZoomerItemChecked(settings, id));
 }
 
-void CZoomerDialog::OnCommand(int id)
+void ZoomerDialog::OnCommand(int id)
 {
     ZoomerSettings& settings = m_toggle.Settings();
     if (!ApplyZoomerCommand(settings, id))
@@ -237,7 +237,7 @@ void CZoomerDialog::OnCommand(int id)
     }
 }
 
-void CZoomerDialog::AnimateZoomerOutline(bool opening)
+void ZoomerDialog::AnimateZoomerOutline(bool opening)
 {
     if (!m_owner || !m_owner->isVisible())
         return;
@@ -251,13 +251,13 @@ void CZoomerDialog::AnimateZoomerOutline(bool opening)
         AnimateOutline(window, button, kOutlineSteps);
 }
 
-void CZoomerDialog::DestroyWindow()
+void ZoomerDialog::DestroyWindow()
 {
     m_animateOnClose = false;
     close();
 }
 
-void CZoomerDialog::keyPressEvent(QKeyEvent* event)
+void ZoomerDialog::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Esc never close the zoomer.
     switch (event->key()) {
@@ -270,7 +270,7 @@ void CZoomerDialog::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void CZoomerDialog::mousePressEvent(QMouseEvent* event)
+void ZoomerDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_aim.AimsOnClick() && ClientRect().contains(event->position().toPoint()))
         StartAiming();
@@ -280,7 +280,7 @@ void CZoomerDialog::mousePressEvent(QMouseEvent* event)
 
 // The overlay that follows the pointer over the whole desktop (as a pick's)
 // aims the view while it moves; its click fixes the point.
-void CZoomerDialog::StartAiming()
+void ZoomerDialog::StartAiming()
 {
     std::unique_ptr<DesktopPointerPick> overlay = Screen().MakePointerPick();
     if (!overlay)
@@ -302,7 +302,7 @@ void CZoomerDialog::StartAiming()
     m_overlay = std::move(overlay);
 }
 
-void CZoomerDialog::EndAiming()
+void ZoomerDialog::EndAiming()
 {
     // Called from the overlay's own signal: it goes once that has returned.
     if (m_overlay)
@@ -310,7 +310,7 @@ void CZoomerDialog::EndAiming()
     update();
 }
 
-void CZoomerDialog::closeEvent(QCloseEvent* event)
+void ZoomerDialog::closeEvent(QCloseEvent* event)
 {
     m_timer.stop();
     if (m_overlay)
@@ -325,7 +325,7 @@ void CZoomerDialog::closeEvent(QCloseEvent* event)
     m_toggle.Closed(this);
 }
 
-void CZoomerDialog::paintEvent(QPaintEvent*)
+void ZoomerDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect client = ClientRect();
@@ -340,14 +340,14 @@ void CZoomerDialog::paintEvent(QPaintEvent*)
     }
 }
 
-void CZoomerDialog::resizeEvent(QResizeEvent* event)
+void ZoomerDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (m_menuShown)
         m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
 }
 
-void ZoomerToggle::Closed(CZoomerDialog* window)
+void ZoomerToggle::Closed(ZoomerDialog* window)
 {
     if (m_window == window) {
         m_window = nullptr;
@@ -358,12 +358,12 @@ void ZoomerToggle::Closed(CZoomerDialog* window)
 void ZoomerToggle::Toggle(QWidget* owner, const QRect& buttonRect)
 {
     if (m_open && m_window) {
-        CZoomerDialog* zoomer = m_window;
+        ZoomerDialog* zoomer = m_window;
         zoomer->AnimateZoomerOutline(false);
         zoomer->DestroyWindow();
         return;
     }
-    auto* zoomer = new CZoomerDialog(*this, owner, buttonRect);
+    auto* zoomer = new ZoomerDialog(*this, owner, buttonRect);
     zoomer->InitDialog();
     zoomer->AnimateZoomerOutline(true);
     zoomer->show();

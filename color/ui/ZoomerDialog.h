@@ -21,14 +21,14 @@ class ZoomerToggle;
 // Where the screen does not tell where the pointer is (Wayland), the user
 // aims it instead (ZoomerAim): a click on the view, then a click on what to
 // magnify; until then the view says so.
-class CZoomerDialog : public QDialog {
+class ZoomerDialog : public QDialog {
     Q_OBJECT
 public:
     // `owner` holds the Zoomer button, `buttonRect` is the button on screen;
     // the outline animations run between it and the window. `toggle` outlives
     // the window.
-    CZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect);
-    ~CZoomerDialog() override;
+    ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect);
+    ~ZoomerDialog() override;
 
     // Places the window (saved place or the work area's bottom-right corner)
     // and starts the timer; returns the frame rectangle it chose.
@@ -104,20 +104,20 @@ public:
     // Whether a zoomer window exists (the tray shows "Exit Zoomer" then).
     bool IsOpen() const { return m_open; }
     // The open zoomer window, or null.
-    CZoomerDialog* Window() const { return m_window; }
+    ZoomerDialog* Window() const { return m_window; }
     ZoomerSettings& Settings() { return m_settings; }
     // Opens a zoomer with the outline from `buttonRect` (screen coordinates)
     // of `owner`, or closes the open one with the outline back to it.
     void Toggle(QWidget* owner, const QRect& buttonRect);
 
 private:
-    friend class CZoomerDialog;
-    void Closed(CZoomerDialog* window);
+    friend class ZoomerDialog;
+    void Closed(ZoomerDialog* window);
 
     ZoomerSettings m_settings;
     // The window manager's frame round the last zoomer, so the next one can
     // be placed by its frame before the manager has framed it.
     QMargins m_frameMargins;
-    CZoomerDialog* m_window = nullptr;
+    ZoomerDialog* m_window = nullptr;
     bool m_open = false;
 };

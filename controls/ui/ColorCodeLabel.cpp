@@ -7,14 +7,14 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-CColorCodeLabel::CColorCodeLabel(const QString& text, QWidget* parent) : QLabel(parent)
+ColorCodeLabel::ColorCodeLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
     SetCodeText(text);
 }
 
-void CColorCodeLabel::FormatColor(const Color& color)
+void ColorCodeLabel::FormatColor(const Color& color)
 {
     m_color = color;
     m_hasColor = true;
@@ -22,21 +22,21 @@ void CColorCodeLabel::FormatColor(const Color& color)
         SetCodeText(m_formatter(color));
 }
 
-void CColorCodeLabel::SetFormatter(Formatter formatter)
+void ColorCodeLabel::SetFormatter(Formatter formatter)
 {
     m_formatter = std::move(formatter);
     if (m_hasColor)
         FormatColor(m_color);
 }
 
-void CColorCodeLabel::SetCodeText(const QString& text)
+void ColorCodeLabel::SetCodeText(const QString& text)
 {
     m_text = text;
     setText(text);
     FitText();
 }
 
-void CColorCodeLabel::resizeEvent(QResizeEvent* event)
+void ColorCodeLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     FitText();
@@ -44,7 +44,7 @@ void CColorCodeLabel::resizeEvent(QResizeEvent* event)
 
 // Width the text may take in `font`: the contents less the margins and the
 // indent a framed label keeps at its aligned side.
-int CColorCodeLabel::TextRoom(const QFont& font) const
+int ColorCodeLabel::TextRoom(const QFont& font) const
 {
     int indent = this->indent();
     if (indent < 0)
@@ -52,7 +52,7 @@ int CColorCodeLabel::TextRoom(const QFont& font) const
     return contentsRect().width() - 2 * margin() - indent;
 }
 
-void CColorCodeLabel::FitText()
+void ColorCodeLabel::FitText()
 {
     if (!testAttribute(Qt::WA_Resized) || width() <= 0)
         return;  // not placed yet: its size says nothing
@@ -80,12 +80,12 @@ void CColorCodeLabel::FitText()
     setFont(fitted);
 }
 
-void CColorCodeLabel::SetTipText(const QString& text)
+void ColorCodeLabel::SetTipText(const QString& text)
 {
     setToolTip(text);
 }
 
-void CColorCodeLabel::mousePressEvent(QMouseEvent* event)
+void ColorCodeLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         SetClipboardText(m_text);

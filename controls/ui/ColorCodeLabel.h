@@ -10,12 +10,12 @@
 // colour becomes text is its owner's business (SetFormatter). A text wider
 // than the label is shown whole in a narrower cut or a smaller size of the
 // label's font, never clipped.
-class CColorCodeLabel : public QLabel {
+class ColorCodeLabel : public QLabel {
     Q_OBJECT
 public:
     using Formatter = std::function<QString(Color)>;
 
-    explicit CColorCodeLabel(const QString& text, QWidget* parent = nullptr);
+    explicit ColorCodeLabel(const QString& text, QWidget* parent = nullptr);
 
     // Stores `color` and shows it as the formatter writes it.
     void FormatColor(const Color& color);

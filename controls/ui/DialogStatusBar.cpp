@@ -31,7 +31,7 @@ QString LoadStringResource(int id)
     return {};
 }
 
-CDialogStatusBar::CDialogStatusBar(QWidget* parent) : QWidget(parent)
+DialogStatusBar::DialogStatusBar(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
@@ -40,7 +40,7 @@ CDialogStatusBar::CDialogStatusBar(QWidget* parent) : QWidget(parent)
         Create(parent);
 }
 
-bool CDialogStatusBar::Create(QWidget* parent)
+bool DialogStatusBar::Create(QWidget* parent)
 {
     if (!parent)
         return false;
@@ -52,7 +52,7 @@ bool CDialogStatusBar::Create(QWidget* parent)
     return true;
 }
 
-bool CDialogStatusBar::SetIndicators(const QList<int>& ids)
+bool DialogStatusBar::SetIndicators(const QList<int>& ids)
 {
     qDeleteAll(m_panes);
     m_panes.clear();
@@ -69,13 +69,13 @@ bool CDialogStatusBar::SetIndicators(const QList<int>& ids)
     return true;
 }
 
-void CDialogStatusBar::Reposition(int cx, int cy)
+void DialogStatusBar::Reposition(int cx, int cy)
 {
     setGeometry(0, cy - kHeight, cx, kHeight);
     update();
 }
 
-void CDialogStatusBar::OnMenuSelect(int itemId)
+void DialogStatusBar::OnMenuSelect(int itemId)
 {
     QString text = itemId > 1 ? LoadStringResource(itemId) : QString();
     if (text.isEmpty())
@@ -85,25 +85,25 @@ void CDialogStatusBar::OnMenuSelect(int itemId)
         m_panes[pane]->setText(text);
 }
 
-QString CDialogStatusBar::PaneText(int index) const
+QString DialogStatusBar::PaneText(int index) const
 {
     return index >= 0 && index < m_panes.size() ? m_panes[index]->text() : QString();
 }
 
-void CDialogStatusBar::SetPaneText(int index, const QString& text)
+void DialogStatusBar::SetPaneText(int index, const QString& text)
 {
     if (index >= 0 && index < m_panes.size())
         m_panes[index]->setText(text);
 }
 
-bool CDialogStatusBar::eventFilter(QObject* watched, QEvent* event)
+bool DialogStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         Reposition(parentWidget()->width(), parentWidget()->height());
     return QWidget::eventFilter(watched, event);
 }
 
-void CDialogStatusBar::paintEvent(QPaintEvent*)
+void DialogStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());

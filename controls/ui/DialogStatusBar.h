@@ -6,12 +6,12 @@ class QLabel;
 
 // A status bar for dialogs: a 20-pixel strip that keeps to the bottom of its
 // parent's client area, with one text pane per indicator id.
-class CDialogStatusBar : public QWidget {
+class DialogStatusBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 20;
 
-    explicit CDialogStatusBar(QWidget* parent = nullptr);
+    explicit DialogStatusBar(QWidget* parent = nullptr);
 
     // Moves itself to the bottom of `parent` and keeps there as it resizes.
     bool Create(QWidget* parent);

@@ -17,7 +17,7 @@ QRgb FromColorRef(std::uint32_t colorRef)
 
 }  // namespace
 
-CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
+ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -26,12 +26,12 @@ CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
     setMouseTracking(true);
 }
 
-bool CImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor)
+bool ImageButton::SetImageStrip(const QImage& strip, QSize imageSize, std::uint32_t maskColor)
 {
     return SetMaskedStrip(strip, imageSize, FromColorRef(maskColor));
 }
 
-bool CImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask)
+bool ImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask)
 {
     if (strip.isNull() || imageSize.isEmpty())
         return false;
@@ -50,7 +50,7 @@ bool CImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mas
     return true;
 }
 
-bool CImageButton::LoadArtwork(int bitmapId)
+bool ImageButton::LoadArtwork(int bitmapId)
 {
     const ArtworkEntry* entry = FindArtwork(bitmapId, ArtKind::Bitmap);
     if (!entry)
@@ -63,24 +63,24 @@ bool CImageButton::LoadArtwork(int bitmapId)
     return true;
 }
 
-void CImageButton::SetTipText(const QString& text)
+void ImageButton::SetTipText(const QString& text)
 {
     setToolTip(text);
 }
 
-int CImageButton::ImageIndex() const
+int ImageButton::ImageIndex() const
 {
     if (isDown())
         return 2;
     return m_hover ? 1 : 0;
 }
 
-QSize CImageButton::sizeHint() const
+QSize ImageButton::sizeHint() const
 {
     return m_hasImages ? m_images[0].deviceIndependentSize().toSize() : QSize(18, 20);
 }
 
-void CImageButton::paintEvent(QPaintEvent*)
+void ImageButton::paintEvent(QPaintEvent*)
 {
     if (!m_hasImages)
         return;  // no images: the dialog's background stays visible
@@ -88,7 +88,7 @@ void CImageButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, m_images[static_cast<std::size_t>(ImageIndex())]);
 }
 
-void CImageButton::SetHover(bool hover)
+void ImageButton::SetHover(bool hover)
 {
     if (m_hover == hover)
         return;
@@ -102,17 +102,17 @@ void CImageButton::SetHover(bool hover)
     }
 }
 
-void CImageButton::enterEvent(QEnterEvent*)
+void ImageButton::enterEvent(QEnterEvent*)
 {
     SetHover(true);
 }
 
-void CImageButton::leaveEvent(QEvent*)
+void ImageButton::leaveEvent(QEvent*)
 {
     SetHover(false);
 }
 
-void CImageButton::mousePressEvent(QMouseEvent* event)
+void ImageButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return event->ignore();
@@ -120,12 +120,12 @@ void CImageButton::mousePressEvent(QMouseEvent* event)
     setDown(true);
 }
 
-void CImageButton::mouseDoubleClickEvent(QMouseEvent* event)
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     mousePressEvent(event);
 }
 
-void CImageButton::mouseMoveEvent(QMouseEvent* event)
+void ImageButton::mouseMoveEvent(QMouseEvent* event)
 {
     // While pressed the button holds the mouse, so leaving shows up here.
     const bool inside = rect().contains(event->position().toPoint());
@@ -134,7 +134,7 @@ void CImageButton::mouseMoveEvent(QMouseEvent* event)
         setDown(inside);
 }
 
-void CImageButton::mouseReleaseEvent(QMouseEvent* event)
+void ImageButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return event->ignore();
@@ -145,12 +145,12 @@ void CImageButton::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-void CImageButton::keyPressEvent(QKeyEvent* event)
+void ImageButton::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
 }
 
-void CImageButton::keyReleaseEvent(QKeyEvent* event)
+void ImageButton::keyReleaseEvent(QKeyEvent* event)
 {
     event->ignore();
 }

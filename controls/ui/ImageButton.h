@@ -12,10 +12,10 @@
 // only when released while the mouse still rests on it; a double click draws
 // it pressed and its release gives one command. Hover and leave are told
 // through hovered() and left().
-class CImageButton : public QAbstractButton {
+class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit CImageButton(QWidget* parent = nullptr);
+    explicit ImageButton(QWidget* parent = nullptr);
 
     // The strip `bitmapId`, drawn for this screen's scale, cut and masked as
     // the artwork table describes it; the button takes the size of one image.

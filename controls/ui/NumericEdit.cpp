@@ -36,28 +36,28 @@ void LoadArrowImages(QImage (&images)[3])
 
 }  // namespace
 
-CNumericEdit::CNumericEdit(QWidget* parent) : QLineEdit(parent)
+NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent)
 {
     LoadArrowImages(m_arrowImages);
     setFrame(false);
     setMouseTracking(true);
-    m_slide = new CSlideWnd(this);
-    connect(m_slide, &CSlideWnd::valueTracking, this, &CNumericEdit::OnSlideTracking);
-    connect(m_slide, &CSlideWnd::valueChanged, this, &CNumericEdit::OnSlideChanged);
-    connect(this, &QLineEdit::textEdited, this, &CNumericEdit::OnTextEdited);
+    m_slide = new SlideWindow(this);
+    connect(m_slide, &SlideWindow::valueTracking, this, &NumericEdit::OnSlideTracking);
+    connect(m_slide, &SlideWindow::valueChanged, this, &NumericEdit::OnSlideChanged);
+    connect(this, &QLineEdit::textEdited, this, &NumericEdit::OnTextEdited);
     UpdateArrowRect();
 }
 
-CNumericEdit::~CNumericEdit() = default;
+NumericEdit::~NumericEdit() = default;
 
-void CNumericEdit::Attach()
+void NumericEdit::Attach()
 {
     m_value = std::clamp(m_value, m_minimum, m_maximum);
     ShowValue();
     emit valueChanged(m_value);
 }
 
-bool CNumericEdit::SetValue(int value)
+bool NumericEdit::SetValue(int value)
 {
     if (value < m_minimum || value > m_maximum)
         return false;
@@ -67,7 +67,7 @@ bool CNumericEdit::SetValue(int value)
     return true;
 }
 
-void CNumericEdit::SetRange(int maximum, int minimum)
+void NumericEdit::SetRange(int maximum, int minimum)
 {
     if (maximum < minimum)
         return;
@@ -84,9 +84,9 @@ void CNumericEdit::SetRange(int maximum, int minimum)
     ShowValue();
 }
 
-void CNumericEdit::ShowValue() { setText(QString::number(m_value)); }
+void NumericEdit::ShowValue() { setText(QString::number(m_value)); }
 
-void CNumericEdit::keyPressEvent(QKeyEvent* event)
+void NumericEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     const bool typed = text.size() == 1 && text[0].isPrint();
@@ -102,26 +102,26 @@ void CNumericEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
 }
 
-void CNumericEdit::OnTextEdited(const QString& text)
+void NumericEdit::OnTextEdited(const QString& text)
 {
     // Pasted or typed text: the value is clamped, the text keeps what was entered.
     m_value = std::clamp(LeadingNumber(text), m_minimum, m_maximum);
     emit valueChanged(m_value);
 }
 
-void CNumericEdit::focusInEvent(QFocusEvent* event)
+void NumericEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     selectAll();
 }
 
-void CNumericEdit::resizeEvent(QResizeEvent* event)
+void NumericEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     UpdateArrowRect();
 }
 
-void CNumericEdit::UpdateArrowRect()
+void NumericEdit::UpdateArrowRect()
 {
     m_arrowRect = QRect(width() - kArrowWidth, 0, kArrowWidth, height());
     QMargins margins = textMargins();
@@ -129,7 +129,7 @@ void CNumericEdit::UpdateArrowRect()
     setTextMargins(margins);
 }
 
-void CNumericEdit::changeEvent(QEvent* event)
+void NumericEdit::changeEvent(QEvent* event)
 {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
@@ -141,13 +141,13 @@ void CNumericEdit::changeEvent(QEvent* event)
     }
 }
 
-void CNumericEdit::mouseMoveEvent(QMouseEvent* event)
+void NumericEdit::mouseMoveEvent(QMouseEvent* event)
 {
     setCursor(m_arrowRect.contains(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
     QLineEdit::mouseMoveEvent(event);
 }
 
-void CNumericEdit::mousePressEvent(QMouseEvent* event)
+void NumericEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && m_arrowRect.contains(event->position().toPoint()) &&
@@ -155,7 +155,7 @@ void CNumericEdit::mousePressEvent(QMouseEvent* event)
         OpenSlide();
 }
 
-void CNumericEdit::OpenSlide()
+void NumericEdit::OpenSlide()
 {
     QRect rect(mapToGlobal(m_arrowRect.topLeft()), m_arrowRect.size());
     m_state = ArrowPressed;
@@ -166,7 +166,7 @@ void CNumericEdit::OpenSlide()
     }
 }
 
-void CNumericEdit::OnSlideTracking(int value)
+void NumericEdit::OnSlideTracking(int value)
 {
     m_value = value;
     ShowValue();
@@ -174,7 +174,7 @@ void CNumericEdit::OnSlideTracking(int value)
     emit valueTracking(m_value);
 }
 
-void CNumericEdit::OnSlideChanged(int value)
+void NumericEdit::OnSlideChanged(int value)
 {
     m_value = value;
     ShowValue();
@@ -184,7 +184,7 @@ void CNumericEdit::OnSlideChanged(int value)
     emit valueChanged(m_value);
 }
 
-void CNumericEdit::paintEvent(QPaintEvent* event)
+void NumericEdit::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
     QPainter p(this);

@@ -2,17 +2,17 @@
 #include <QImage>
 #include <QLineEdit>
 
-class CSlideWnd;
+class SlideWindow;
 
 // A single-line edit for a whole number in a fixed range, with an arrow
 // inside its right edge that opens a popup slider. Typing only lets through
 // characters that keep the number in range. The parent learns of every change
 // through valueTracking (while dragging) and valueChanged (a value was set).
-class CNumericEdit : public QLineEdit {
+class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CNumericEdit(QWidget* parent = nullptr);
-    ~CNumericEdit() override;
+    explicit NumericEdit(QWidget* parent = nullptr);
+    ~NumericEdit() override;
 
     // The first report of the value, once the parent listens: clamps it into
     // the range, shows it and sends valueChanged.
@@ -28,7 +28,7 @@ public:
     enum ArrowState { ArrowDisabled = 0, ArrowNormal = 1, ArrowPressed = 2 };
     ArrowState State() const { return m_state; }
     QRect ArrowRect() const { return m_arrowRect; }
-    CSlideWnd* SlidePopup() const { return m_slide; }
+    SlideWindow* SlidePopup() const { return m_slide; }
 
 signals:
     void valueTracking(int value);
@@ -57,5 +57,5 @@ private:
     ArrowState m_state = ArrowNormal;
     QRect m_arrowRect;
     QImage m_arrowImages[3];  // normal, pressed, disabled
-    CSlideWnd* m_slide = nullptr;
+    SlideWindow* m_slide = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-CSlideWnd::CSlideWnd(QWidget* ownerEdit) : QWidget(ownerEdit, Qt::Popup | Qt::FramelessWindowHint)
+SlideWindow::SlideWindow(QWidget* ownerEdit) : QWidget(ownerEdit, Qt::Popup | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -21,7 +21,7 @@ CSlideWnd::CSlideWnd(QWidget* ownerEdit) : QWidget(ownerEdit, Qt::Popup | Qt::Fr
     });
 }
 
-bool CSlideWnd::Open(QRect& rect, int maximum, int minimum, int value)
+bool SlideWindow::Open(QRect& rect, int maximum, int minimum, int value)
 {
     // A single-value range has nothing to slide over (and would divide by zero).
     if (maximum <= minimum)
@@ -38,9 +38,9 @@ bool CSlideWnd::Open(QRect& rect, int maximum, int minimum, int value)
     return true;
 }
 
-int CSlideWnd::CurrentValue() const { return SlideValueForPosition(m_position, m_minimum, m_maximum); }
+int SlideWindow::CurrentValue() const { return SlideValueForPosition(m_position, m_minimum, m_maximum); }
 
-void CSlideWnd::Close()
+void SlideWindow::Close()
 {
     if (!m_open)
         return;
@@ -49,7 +49,7 @@ void CSlideWnd::Close()
     hide();
 }
 
-void CSlideWnd::paintEvent(QPaintEvent*)
+void SlideWindow::paintEvent(QPaintEvent*)
 {
     const QPalette& pal = palette();
     const QColor dark = pal.color(QPalette::ButtonText);
@@ -72,7 +72,7 @@ void CSlideWnd::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, buffer);
 }
 
-void CSlideWnd::mouseMoveEvent(QMouseEvent* event)
+void SlideWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_open && (event->buttons() & Qt::LeftButton)) {
         m_position = SlidePositionForX(qRound(event->position().x()));
@@ -82,7 +82,7 @@ void CSlideWnd::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-void CSlideWnd::mouseReleaseEvent(QMouseEvent* event)
+void SlideWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_open) {
         m_position = SlidePositionForX(qRound(event->position().x()));
@@ -91,14 +91,14 @@ void CSlideWnd::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void CSlideWnd::focusOutEvent(QFocusEvent* event)
+void SlideWindow::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason)
         Close();
 }
 
-void CSlideWnd::hideEvent(QHideEvent* event)
+void SlideWindow::hideEvent(QHideEvent* event)
 {
     // Qt hides a popup by itself on a click outside it: that commits too.
     Close();

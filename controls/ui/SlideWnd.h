@@ -4,10 +4,10 @@
 // The 120 x 14 popup slider of a numeric edit: 101 positions over the edit's
 // range. Drags report valueTracking; the release, a click elsewhere, focus
 // loss or the application going inactive close it and report valueChanged.
-class CSlideWnd : public QWidget {
+class SlideWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CSlideWnd(QWidget* ownerEdit);
+    explicit SlideWindow(QWidget* ownerEdit);
 
     // `rect` is the arrow's rectangle in screen coordinates on entry and the
     // popup's on return. False when the range has no width to slide over.

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 
-CAddFontProgressDialog::CAddFontProgressDialog(int* stopFlag, QWidget* parent)
+AddFontProgressDialog::AddFontProgressDialog(int* stopFlag, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_stopFlag(stopFlag)
 {
     setObjectName(QStringLiteral("AddFontProgress"));
@@ -24,11 +24,11 @@ CAddFontProgressDialog::CAddFontProgressDialog(int* stopFlag, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(170, 65));
 
-    m_stop = new CImageButton(this);
+    m_stop = new ImageButton(this);
     m_stop->LoadArtwork(177);
     m_stop->setText(QStringLiteral("Stop"));
     m_stop->setGeometry(100, 20, 138, 26);
-    connect(m_stop, &CImageButton::clicked, this, [this] {
+    connect(m_stop, &ImageButton::clicked, this, [this] {
         if (m_stopFlag)
             *m_stopFlag = 1;
     });
@@ -49,28 +49,28 @@ CAddFontProgressDialog::CAddFontProgressDialog(int* stopFlag, QWidget* parent)
     ShowFrame(0);
 }
 
-void CAddFontProgressDialog::ShowFrame(int frame)
+void AddFontProgressDialog::ShowFrame(int frame)
 {
     m_frame = frame;
     if (frame < static_cast<int>(m_frames.size()))
         m_animation->setPixmap(QPixmap::fromImage(m_frames[static_cast<std::size_t>(frame)]));
 }
 
-void CAddFontProgressDialog::showEvent(QShowEvent* event)
+void AddFontProgressDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     ShowFrame(0);
     m_timer.start();
 }
 
-void CAddFontProgressDialog::hideEvent(QHideEvent* event)
+void AddFontProgressDialog::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     m_timer.stop();
     ShowFrame(0);
 }
 
-void CAddFontProgressDialog::paintEvent(QPaintEvent*)
+void AddFontProgressDialog::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(QColor(150, 150, 150));
@@ -78,7 +78,7 @@ void CAddFontProgressDialog::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void CAddFontProgressDialog::keyPressEvent(QKeyEvent* event)
+void AddFontProgressDialog::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape never close it: only the end of the scan does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {

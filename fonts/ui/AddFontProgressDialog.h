@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class CImageButton;
+class ImageButton;
 class QLabel;
 
 // The small window shown while a folder tree is scanned for font files: a
@@ -13,16 +13,16 @@ class QLabel;
 // and Stop, which only raises the stop flag (the scan ends at its next entry
 // and the font panel then closes this window). Slightly see-through where a
 // compositor runs, and above other windows.
-class CAddFontProgressDialog : public QDialog {
+class AddFontProgressDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kFrameCount = 29;
     static constexpr int kFrameMs = 166;  // 6 frames a second
 
-    CAddFontProgressDialog(int* stopFlag, QWidget* parent);
+    AddFontProgressDialog(int* stopFlag, QWidget* parent);
 
     QLabel* StatusLine() const { return m_status; }
-    CImageButton* StopButton() const { return m_stop; }
+    ImageButton* StopButton() const { return m_stop; }
     int CurrentFrame() const { return m_frame; }
     bool IsAnimating() const { return m_timer.isActive(); }
 
@@ -37,7 +37,7 @@ private:
     void ShowFrame(int frame);
 
     int* m_stopFlag;
-    CImageButton* m_stop = nullptr;
+    ImageButton* m_stop = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_animation = nullptr;
     std::vector<QImage> m_frames;

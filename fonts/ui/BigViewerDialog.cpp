@@ -14,7 +14,7 @@
 
 QRect g_rcBigViewer = NeverPlacedRect();
 
-CBigViewerDialog::CBigViewerDialog(int* openFlag, QWidget* owner)
+BigViewerDialog::BigViewerDialog(int* openFlag, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       m_openFlag(openFlag)
@@ -23,7 +23,7 @@ CBigViewerDialog::CBigViewerDialog(int* openFlag, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dialog"));
     setMinimumSize(200, 150);
-    m_edit = new CPreviewEdit(this);
+    m_edit = new PreviewEdit(this);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);
@@ -40,14 +40,14 @@ CBigViewerDialog::CBigViewerDialog(int* openFlag, QWidget* owner)
         setWindowIcon(icon);
 }
 
-CBigViewerDialog::~CBigViewerDialog()
+BigViewerDialog::~BigViewerDialog()
 {
     g_rcBigViewer = geometry();
     if (m_openFlag)
         *m_openFlag = 0;
 }
 
-void CBigViewerDialog::PlaceAtStart()
+void BigViewerDialog::PlaceAtStart()
 {
     const QRect work = GetWorkArea();
     if (SavedRectFits(g_rcBigViewer, work)) {
@@ -59,7 +59,7 @@ void CBigViewerDialog::PlaceAtStart()
     move(centred.topLeft());
 }
 
-void CBigViewerDialog::SetColors(const Color* text, const Color* back, unsigned which)
+void BigViewerDialog::SetColors(const Color* text, const Color* back, unsigned which)
 {
     if ((which & 1) && text)
         m_textColor = *text;
@@ -69,22 +69,22 @@ void CBigViewerDialog::SetColors(const Color* text, const Color* back, unsigned 
     update();
 }
 
-void CBigViewerDialog::ShowFontName(const QString& faceName)
+void BigViewerDialog::ShowFontName(const QString& faceName)
 {
     m_namePane->setText(QStringLiteral("Font Name: %1").arg(faceName));
 }
 
-void CBigViewerDialog::ShowFontSize(int points)
+void BigViewerDialog::ShowFontSize(int points)
 {
     m_sizePane->setText(QStringLiteral("Size : %1pt").arg(points));
 }
 
-void CBigViewerDialog::SetEditMargin(int margin)
+void BigViewerDialog::SetEditMargin(int margin)
 {
     m_edit->SetEditMargin(margin);
 }
 
-void CBigViewerDialog::resizeEvent(QResizeEvent* event)
+void BigViewerDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const int cx = width();
@@ -94,13 +94,13 @@ void CBigViewerDialog::resizeEvent(QResizeEvent* event)
     m_statusBar->setGeometry(0, cy - 20, cx, 20);
 }
 
-void CBigViewerDialog::CloseByOwner()
+void BigViewerDialog::CloseByOwner()
 {
     m_closingByOwner = true;
     close();
 }
 
-void CBigViewerDialog::closeEvent(QCloseEvent* event)
+void BigViewerDialog::closeEvent(QCloseEvent* event)
 {
     if (!m_closingByOwner) {
         m_closingByOwner = true;
@@ -109,7 +109,7 @@ void CBigViewerDialog::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CBigViewerDialog::keyPressEvent(QKeyEvent* event)
+void BigViewerDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         event->accept();

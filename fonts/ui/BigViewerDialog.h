@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QRect>
 
-class CPreviewEdit;
+class PreviewEdit;
 class QLabel;
 class QStatusBar;
 
@@ -15,11 +15,11 @@ extern QRect g_rcBigViewer;
 // The resizable window that shows the font panel's sample in a large edit,
 // with a status bar naming the font and its size. The panel renders into it
 // while it is open; its place and size are remembered until the program ends.
-class CBigViewerDialog : public QDialog {
+class BigViewerDialog : public QDialog {
     Q_OBJECT
 public:
-    CBigViewerDialog(int* openFlag, QWidget* owner);
-    ~CBigViewerDialog() override;
+    BigViewerDialog(int* openFlag, QWidget* owner);
+    ~BigViewerDialog() override;
 
     // Bit 0 takes `text`, bit 1 `back`; then the window is drawn again.
     void SetColors(const Color* text, const Color* back, unsigned which);
@@ -29,7 +29,7 @@ public:
     // Closes without asking the owner to take the sample back (it did).
     void CloseByOwner();
 
-    CPreviewEdit* Edit() const { return m_edit; }
+    PreviewEdit* Edit() const { return m_edit; }
     Color TextColor() const { return m_textColor; }
     Color BackColor() const { return m_backColor; }
     QLabel* NamePane() const { return m_namePane; }
@@ -53,7 +53,7 @@ private:
     Color m_backColor = 0xFFFFFF;
     int* m_openFlag;
     bool m_closingByOwner = false;
-    CPreviewEdit* m_edit = nullptr;
+    PreviewEdit* m_edit = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_namePane = nullptr;
     QLabel* m_sizePane = nullptr;

@@ -29,7 +29,7 @@ QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 // Draws the dropped list's entries the way the selection field is drawn.
 class FontItemDelegate : public QStyledItemDelegate {
 public:
-    explicit FontItemDelegate(CFontListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+    explicit FontItemDelegate(FontListBox* list) : QStyledItemDelegate(list), m_list(list) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    CFontListBox* m_list;
+    FontListBox* m_list;
 };
 
 // The list drops as a plain list with a vertical scroll bar. Styles that
@@ -67,7 +67,7 @@ int ScreenDpi()
 
 }  // namespace
 
-CFontListBox::CFontListBox(QWidget* parent) : QComboBox(parent)
+FontListBox::FontListBox(QWidget* parent) : QComboBox(parent)
 {
     const QPalette pal = QApplication::palette();
     m_textColor = pal.color(QPalette::ButtonText);
@@ -88,7 +88,7 @@ CFontListBox::CFontListBox(QWidget* parent) : QComboBox(parent)
     EnumInstalledFonts();
 }
 
-CFontListBox::~CFontListBox()
+FontListBox::~FontListBox()
 {
     m_items.clear();
     // The files go in the order they came; the families leave the list's
@@ -101,17 +101,17 @@ CFontListBox::~CFontListBox()
     g_bStopFontScan = 0;
 }
 
-int CFontListBox::ItemHeight() const
+int FontListBox::ItemHeight() const
 {
     return fontMetrics().height() + 6;
 }
 
-const QFont& CFontListBox::EntryFont(int index) const
+const QFont& FontListBox::EntryFont(int index) const
 {
     return m_items[static_cast<std::size_t>(index)].font;
 }
 
-void CFontListBox::AddEntry(const QString& family, std::uint32_t type,
+void FontListBox::AddEntry(const QString& family, std::uint32_t type,
                             std::shared_ptr<BitmapFontFace> bitmap)
 {
     const int index = m_table.Add(family, type);
@@ -132,7 +132,7 @@ void CFontListBox::AddEntry(const QString& family, std::uint32_t type,
     insertItem(index, family);
 }
 
-void CFontListBox::EnumInstalledFonts()
+void FontListBox::EnumInstalledFonts()
 {
     const QSignalBlocker quiet(this);
     const int current = currentIndex();
@@ -158,12 +158,12 @@ void CFontListBox::EnumInstalledFonts()
     setMaxVisibleItems(rows > 1 ? rows : 1);
 }
 
-void CFontListBox::ScanFontDirectory(const QString& dir)
+void FontListBox::ScanFontDirectory(const QString& dir)
 {
     FontScanHooks hooks;
     hooks.stopRequested = [] { return g_bStopFontScan != 0; };
     hooks.pumpEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    QPointer<CFontListBox> self(this);
+    QPointer<FontListBox> self(this);
     hooks.fontFile = [self](const QString& path) {
         if (!self)
             return;
@@ -174,7 +174,7 @@ void CFontListBox::ScanFontDirectory(const QString& dir)
     FontDirectoryScanner(std::move(hooks)).ScanFontDirectory(dir);
 }
 
-bool CFontListBox::AddUserFont(const QString& path)
+bool FontListBox::AddUserFont(const QString& path)
 {
     // Qt and FreeType open the file by name and would wait on a pipe for
     // ever, on this thread: only a regular file, looked at without blocking,
@@ -203,14 +203,14 @@ bool CFontListBox::AddUserFont(const QString& path)
     return id >= 0 || face != nullptr;
 }
 
-int CFontListBox::SelectFontByName(const QString& name)
+int FontListBox::SelectFontByName(const QString& name)
 {
     const int index = m_table.Find(name);
     setCurrentIndex(index);
     return index;
 }
 
-bool CFontListBox::GetSelectedLogFont(LogFont* out) const
+bool FontListBox::GetSelectedLogFont(LogFont* out) const
 {
     const int index = currentIndex();
     if (index < 0 || index >= m_table.Count())
@@ -219,19 +219,19 @@ bool CFontListBox::GetSelectedLogFont(LogFont* out) const
     return true;
 }
 
-std::uint32_t CFontListBox::GetSelectedFontType() const
+std::uint32_t FontListBox::GetSelectedFontType() const
 {
     const int index = currentIndex();
     return index >= 0 && index < m_table.Count() ? m_table.At(index).type : 0;
 }
 
-std::shared_ptr<BitmapFontFace> CFontListBox::SelectedBitmapFace() const
+std::shared_ptr<BitmapFontFace> FontListBox::SelectedBitmapFace() const
 {
     const int index = currentIndex();
     return index >= 0 && index < m_table.Count() ? m_items[static_cast<std::size_t>(index)].bitmap : nullptr;
 }
 
-void CFontListBox::DrawItem(QPainter& p, const QRect& itemRect, int index, bool selected,
+void FontListBox::DrawItem(QPainter& p, const QRect& itemRect, int index, bool selected,
                             bool disabled) const
 {
     QRect rect = itemRect;
@@ -259,7 +259,7 @@ void CFontListBox::DrawItem(QPainter& p, const QRect& itemRect, int index, bool 
     }
 }
 
-void CFontListBox::showPopup()
+void FontListBox::showPopup()
 {
     m_droppedDown = true;
     update();
@@ -271,20 +271,20 @@ void CFontListBox::showPopup()
                                  QSize(popup->width(), std::min(popup->height(), 280 - height()))));
 }
 
-void CFontListBox::hidePopup()
+void FontListBox::hidePopup()
 {
     QComboBox::hidePopup();
     m_droppedDown = false;
     update();
 }
 
-void CFontListBox::resizeEvent(QResizeEvent* event)
+void FontListBox::resizeEvent(QResizeEvent* event)
 {
     QComboBox::resizeEvent(event);
     update();
 }
 
-void CFontListBox::paintEvent(QPaintEvent*)
+void FontListBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect client = rect();
@@ -295,7 +295,7 @@ void CFontListBox::paintEvent(QPaintEvent*)
     PaintFrame(p);
 }
 
-void CFontListBox::PaintFrame(QPainter& p) const
+void FontListBox::PaintFrame(QPainter& p) const
 {
     QRect r = rect();
     const bool enabled = isEnabled();
@@ -315,7 +315,7 @@ void CFontListBox::PaintFrame(QPainter& p) const
     p.drawImage(QPoint((left + 1 + right) / 2 - 3, (r.top() + r.bottom() + 1) / 2 - 2), m_arrows[glyph]);
 }
 
-void CFontListBox::SetStatusWindow(QLabel* status)
+void FontListBox::SetStatusWindow(QLabel* status)
 {
     m_statusWindow = status;
 }

@@ -21,11 +21,11 @@ class QLabel;
 // of its own, made once when the entry is added, with a mark before scalable
 // outline ("TrueType") fonts. It also adds the font files of a folder tree
 // for as long as the list lives.
-class CFontListBox : public QComboBox {
+class FontListBox : public QComboBox {
     Q_OBJECT
 public:
-    explicit CFontListBox(QWidget* parent = nullptr);
-    ~CFontListBox() override;
+    explicit FontListBox(QWidget* parent = nullptr);
+    ~FontListBox() override;
 
     // Adds every family not listed yet.
     void EnumInstalledFonts();

@@ -27,13 +27,13 @@ struct ButtonLook {
 };
 
 constexpr ButtonLook kButtons[] = {
-    {CFontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), 170, "Blod"},
-    {CFontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), 171, "Italic"},
-    {CFontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), 178, "Line"},
-    {CFontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), 172, "Color"},
-    {CFontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), 173, "Back"},
-    {CFontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), 174, "Add User Fonts"},
-    {CFontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), 183, "Big Viewer"},
+    {FontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), 170, "Blod"},
+    {FontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), 171, "Italic"},
+    {FontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), 178, "Line"},
+    {FontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), 172, "Color"},
+    {FontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), 173, "Back"},
+    {FontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), 174, "Add User Fonts"},
+    {FontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), 183, "Big Viewer"},
 };
 
 constexpr QRect kFontListRect(1, 1, 222, 20);  // 280 high with the list dropped
@@ -46,14 +46,14 @@ const QString kSampleText = QStringLiteral(
 
 }  // namespace
 
-CFontViewPanel::CFontViewPanel(QWidget* mainWindow) : QWidget(mainWindow)
+FontViewPanel::FontViewPanel(QWidget* mainWindow) : QWidget(mainWindow)
 {
     setObjectName(QStringLiteral("fontview"));
     resize(225, 200);
     CreateControls();
 }
 
-CFontViewPanel::~CFontViewPanel()
+FontViewPanel::~FontViewPanel()
 {
     if (m_bigViewer) {
         m_bigViewer->disconnect(this);
@@ -61,18 +61,18 @@ CFontViewPanel::~CFontViewPanel()
     }
 }
 
-void CFontViewPanel::CreateControls()
+void FontViewPanel::CreateControls()
 {
     m_client = rect();
-    m_fontList = new CFontListBox(this);
+    m_fontList = new FontListBox(this);
     m_fontList->setGeometry(kFontListRect);
-    m_sizeEdit = new CNumericEdit(this);
+    m_sizeEdit = new NumericEdit(this);
     m_sizeEdit->setGeometry(kSizeEditRect);
     // The text keeps clear of the slide arrow at the right. The line edit
     // adds 2 pixels of its own on each side, so the text runs from x 3 to 24:
     // room for "100".
     m_sizeEdit->setTextMargins(1, 4, 15, 1);
-    m_preview = new CPreviewEdit(this);
+    m_preview = new PreviewEdit(this);
     m_preview->setGeometry(kPreviewRect);
     m_sizeFrame = kSizeEditRect.adjusted(-1, -1, 1, 1);
     m_previewFrame = kPreviewRect.adjusted(-1, -1, 1, 1);
@@ -80,23 +80,23 @@ void CFontViewPanel::CreateControls()
     m_sizeEdit->SetValue(10);
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonLook& look = kButtons[i];
-        auto* button = new CImageButton(this);
+        auto* button = new ImageButton(this);
         button->LoadArtwork(look.bitmap);
         button->setGeometry(look.rect);
         button->SetTipText(QString::fromLatin1(look.tip));
         button->setProperty("controlId", look.id);
         const int id = look.id;
-        connect(button, &CImageButton::clicked, this, [this, id] { OnCommand(id); });
+        connect(button, &ImageButton::clicked, this, [this, id] { OnCommand(id); });
         m_buttons[i] = button;
     }
     m_preview->setPlainText(QString(kSampleText).remove(QLatin1Char('\r')));
     m_preview->SetColors(m_textColor, m_backColor);
     connect(m_fontList, &QComboBox::activated, this, [this](int) { OnFontSelChange(); });
-    connect(m_sizeEdit, &CNumericEdit::valueChanged, this, &CFontViewPanel::OnSizeChanged);
-    connect(m_sizeEdit, &CNumericEdit::valueTracking, this, &CFontViewPanel::OnSizeChanged);
+    connect(m_sizeEdit, &NumericEdit::valueChanged, this, &FontViewPanel::OnSizeChanged);
+    connect(m_sizeEdit, &NumericEdit::valueTracking, this, &FontViewPanel::OnSizeChanged);
 }
 
-void CFontViewPanel::OnInitDialog()
+void FontViewPanel::SetUpControls()
 {
     // The desktop's own UI family stands in where "Tahoma" is not installed,
     // so the sample is never left without a font.
@@ -105,7 +105,7 @@ void CFontViewPanel::OnInitDialog()
     OnFontSelChange();
 }
 
-CImageButton* CFontViewPanel::Button(int id) const
+ImageButton* FontViewPanel::Button(int id) const
 {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         if (kButtons[i].id == id)
@@ -114,7 +114,7 @@ CImageButton* CFontViewPanel::Button(int id) const
     return nullptr;
 }
 
-bool CFontViewPanel::OnCommand(int buttonId)
+bool FontViewPanel::OnCommand(int buttonId)
 {
     switch (buttonId) {
     case IDC_BOLD: ToggleStyle(0); return true;
@@ -128,13 +128,13 @@ bool CFontViewPanel::OnCommand(int buttonId)
     }
 }
 
-void CFontViewPanel::OnFontSelChange()
+void FontViewPanel::OnFontSelChange()
 {
     emit fontNameText(FontTypeText(m_fontList->GetSelectedFontType()));
     UpdatePreviewFont();
 }
 
-void CFontViewPanel::UpdatePreviewFont()
+void FontViewPanel::UpdatePreviewFont()
 {
     LogFont lf;
     if (!m_fontList->GetSelectedLogFont(&lf))
@@ -144,7 +144,7 @@ void CFontViewPanel::UpdatePreviewFont()
     lf.underline = m_style[2] != 0;
     lf.quality = QualityForPrintIndex(m_printQuality, lf.quality);
     lf.height = HeightForPoints(m_pointSize, logicalDpiX());
-    CPreviewEdit* target = m_preview;
+    PreviewEdit* target = m_preview;
     if (m_bBigViewerOpen && m_bigViewer) {
         target = m_bigViewer->Edit();
         m_bigViewer->ShowFontName(lf.faceName);
@@ -172,7 +172,7 @@ void CFontViewPanel::UpdatePreviewFont()
         m_bigViewer->SetEditMargin(5);
 }
 
-void CFontViewPanel::ToggleStyle(int index)
+void FontViewPanel::ToggleStyle(int index)
 {
     int& on = m_style[static_cast<std::size_t>(index)];
     on = on == 1 ? 0 : 1;
@@ -180,7 +180,7 @@ void CFontViewPanel::ToggleStyle(int index)
     UpdatePreviewFont();
 }
 
-void CFontViewPanel::OnSizeChanged(int value)
+void FontViewPanel::OnSizeChanged(int value)
 {
     // A hidden panel ignores the edit: its size only counts once shown.
     if (!isVisible())
@@ -189,7 +189,7 @@ void CFontViewPanel::OnSizeChanged(int value)
     UpdatePreviewFont();
 }
 
-void CFontViewPanel::paintEvent(QPaintEvent*)
+void FontViewPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(m_client.adjusted(0, 1, 0, 0), StripedBrush());
@@ -205,27 +205,27 @@ void CFontViewPanel::paintEvent(QPaintEvent*)
     p.drawRect(m_previewFrame.adjusted(0, 0, -1, -1));
 }
 
-void CFontViewPanel::resizeEvent(QResizeEvent* event)
+void FontViewPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_client = rect();
 }
 
-void CFontViewPanel::showEvent(QShowEvent* event)
+void FontViewPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         emit fontInfoLineShown(true);
 }
 
-void CFontViewPanel::hideEvent(QHideEvent* event)
+void FontViewPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         emit fontInfoLineShown(false);
 }
 
-void CFontViewPanel::keyPressEvent(QKeyEvent* event)
+void FontViewPanel::keyPressEvent(QKeyEvent* event)
 {
     // Neither key closes anything from inside the panel.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {

@@ -10,30 +10,30 @@
 #include <array>
 #include <cstdint>
 
-class CBigViewerDialog;
-class CFontListBox;
-class CImageButton;
-class CNumericEdit;
-class CPreviewEdit;
+class BigViewerDialog;
+class FontListBox;
+class ImageButton;
+class NumericEdit;
+class PreviewEdit;
 
 // The font tool of the main window: a sample text in the font chosen in the
 // font list, at a size, style, colours and rendering quality, with "Add Font"
 // for a folder tree of font files and the big viewer. The main window's font
 // status line learns of every change through the three signals.
-class CFontViewPanel : public QWidget, public ToolPanel {
+class FontViewPanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
     // Button ids, as menu and tray commands name them.
     enum : int { IDC_ADDFONT = 1038, IDC_BOLD = 1045, IDC_ITALIC = 1046, IDC_COLOR = 1047,
                  IDC_BACKCOLOR = 1048, IDC_UNDERLINE = 1053, IDC_PREVIEW = 1059 };
 
-    explicit CFontViewPanel(QWidget* mainWindow);
-    ~CFontViewPanel() override;
+    explicit FontViewPanel(QWidget* mainWindow);
+    ~FontViewPanel() override;
 
     // Selects "Tahoma" (else the desktop's UI family) and sets the status
     // line and the sample up as for a user's choice. Call once the signals
     // are connected.
-    void OnInitDialog();
+    void SetUpControls();
 
     QWidget* Widget() override { return this; }
     Q_INVOKABLE bool OnCommand(int buttonId) override;
@@ -52,11 +52,11 @@ public:
     void AddFontsFrom(const QString& dir);
     void OnPreview();
 
-    CFontListBox* FontList() const { return m_fontList; }
-    CNumericEdit* SizeEdit() const { return m_sizeEdit; }
-    CPreviewEdit* PreviewEdit() const { return m_preview; }
-    CImageButton* Button(int id) const;
-    CBigViewerDialog* BigViewer() const;
+    FontListBox* FontList() const { return m_fontList; }
+    NumericEdit* SizeEdit() const { return m_sizeEdit; }
+    PreviewEdit* Preview() const { return m_preview; }
+    ImageButton* Button(int id) const;
+    BigViewerDialog* BigViewer() const;
     bool IsBigViewerOpen() const { return m_bBigViewerOpen != 0; }
     Color TextColor() const { return m_textColor; }
     Color BackColor() const { return m_backColor; }
@@ -100,9 +100,9 @@ private:
     LogFont m_previewFont;
     LogFont m_bigViewerFont;
     QString m_lastFontDir;
-    QPointer<CBigViewerDialog> m_bigViewer;
-    std::array<CImageButton*, 7> m_buttons{};
-    CPreviewEdit* m_preview = nullptr;
-    CNumericEdit* m_sizeEdit = nullptr;
-    CFontListBox* m_fontList = nullptr;
+    QPointer<BigViewerDialog> m_bigViewer;
+    std::array<ImageButton*, 7> m_buttons{};
+    PreviewEdit* m_preview = nullptr;
+    NumericEdit* m_sizeEdit = nullptr;
+    FontListBox* m_fontList = nullptr;
 };

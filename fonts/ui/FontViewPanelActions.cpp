@@ -21,9 +21,9 @@ QRect ScreenRect(const QWidget* w)
 
 }  // namespace
 
-void CFontViewPanel::ChooseColor(bool background)
+void FontViewPanel::ChooseColor(bool background)
 {
-    CColorDialogEx dialog(background ? m_backColor : m_textColor, this);
+    CustomColorDialog dialog(background ? m_backColor : m_textColor, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Color chosen = dialog.ResultColor();
@@ -37,22 +37,22 @@ void CFontViewPanel::ChooseColor(bool background)
     SaveCustomColors();
 }
 
-CBigViewerDialog* CFontViewPanel::BigViewer() const
+BigViewerDialog* FontViewPanel::BigViewer() const
 {
     return m_bigViewer.data();
 }
 
-void CFontViewPanel::OnTextColor() { ChooseColor(false); }
+void FontViewPanel::OnTextColor() { ChooseColor(false); }
 
-void CFontViewPanel::OnBackColor() { ChooseColor(true); }
+void FontViewPanel::OnBackColor() { ChooseColor(true); }
 
-void CFontViewPanel::ApplyColors()
+void FontViewPanel::ApplyColors()
 {
     m_preview->SetColors(m_textColor, m_backColor);
     m_preview->repaint();
 }
 
-void CFontViewPanel::OnAddFont()
+void FontViewPanel::OnAddFont()
 {
     g_bStopFontScan = 0;
     const QString dir = QFileDialog::getExistingDirectory(
@@ -63,10 +63,10 @@ void CFontViewPanel::OnAddFont()
     AddFontsFrom(dir);
 }
 
-void CFontViewPanel::AddFontsFrom(const QString& dir)
+void FontViewPanel::AddFontsFrom(const QString& dir)
 {
-    QPointer<CFontViewPanel> self(this);
-    auto* progress = new CAddFontProgressDialog(&g_bStopFontScan, this);
+    QPointer<FontViewPanel> self(this);
+    auto* progress = new AddFontProgressDialog(&g_bStopFontScan, this);
     QWidget* mainWindow = window();
     mainWindow->hide();
     progress->show();
@@ -83,7 +83,7 @@ void CFontViewPanel::AddFontsFrom(const QString& dir)
     mainWindow->activateWindow();
 }
 
-void CFontViewPanel::OnPreview()
+void FontViewPanel::OnPreview()
 {
     if (m_bBigViewerOpen && m_bigViewer)
         CloseBigViewer();
@@ -91,10 +91,10 @@ void CFontViewPanel::OnPreview()
         OpenBigViewer();
 }
 
-void CFontViewPanel::OpenBigViewer()
+void FontViewPanel::OpenBigViewer()
 {
-    m_bigViewer = new CBigViewerDialog(&m_bBigViewerOpen, this);
-    connect(m_bigViewer, &CBigViewerDialog::closeRequested, this, &CFontViewPanel::RunClosingTransition);
+    m_bigViewer = new BigViewerDialog(&m_bBigViewerOpen, this);
+    connect(m_bigViewer, &BigViewerDialog::closeRequested, this, &FontViewPanel::RunClosingTransition);
     m_bigViewer->SetColors(&m_textColor, &m_backColor, 3);
     m_bigViewer->setWindowTitle(QStringLiteral("Fontview - Preview Font"));
     m_bigViewer->Edit()->setPlainText(m_preview->toPlainText());
@@ -106,14 +106,14 @@ void CFontViewPanel::OpenBigViewer()
     UpdatePreviewFont();
 }
 
-void CFontViewPanel::CloseBigViewer()
+void FontViewPanel::CloseBigViewer()
 {
     RunClosingTransition();
     if (m_bigViewer)
         m_bigViewer->CloseByOwner();
 }
 
-void CFontViewPanel::RunClosingTransition()
+void FontViewPanel::RunClosingTransition()
 {
     if (!m_bigViewer)
         return;

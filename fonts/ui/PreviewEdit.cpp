@@ -9,14 +9,14 @@
 
 #include <algorithm>
 
-CPreviewEdit::CPreviewEdit(QWidget* parent) : QPlainTextEdit(parent)
+PreviewEdit::PreviewEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFrameStyle(QFrame::NoFrame);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void CPreviewEdit::SetColors(Color text, Color back)
+void PreviewEdit::SetColors(Color text, Color back)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Text, QColor(RedOf(text), GreenOf(text), BlueOf(text)));
@@ -26,7 +26,7 @@ void CPreviewEdit::SetColors(Color text, Color back)
     viewport()->update();
 }
 
-void CPreviewEdit::SetBitmapFace(std::shared_ptr<BitmapFontFace> face, int pixelHeight,
+void PreviewEdit::SetBitmapFace(std::shared_ptr<BitmapFontFace> face, int pixelHeight,
                                  const BitmapFontFace::Style& style)
 {
     m_face = std::move(face);
@@ -36,12 +36,12 @@ void CPreviewEdit::SetBitmapFace(std::shared_ptr<BitmapFontFace> face, int pixel
     viewport()->update();
 }
 
-void CPreviewEdit::SetEditMargin(int margin)
+void PreviewEdit::SetEditMargin(int margin)
 {
     document()->setDocumentMargin(margin);
 }
 
-void CPreviewEdit::keyPressEvent(QKeyEvent* event)
+void PreviewEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -50,7 +50,7 @@ void CPreviewEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void CPreviewEdit::paintEvent(QPaintEvent* event)
+void PreviewEdit::paintEvent(QPaintEvent* event)
 {
     if (!m_face) {
         QPlainTextEdit::paintEvent(event);

@@ -10,10 +10,10 @@
 // starts a new line; Escape does nothing. Its colours are the owner's. With a
 // Windows bitmap font selected, the text is drawn through FreeType from the
 // font file itself, since Qt would show another font in its place.
-class CPreviewEdit : public QPlainTextEdit {
+class PreviewEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit CPreviewEdit(QWidget* parent = nullptr);
+    explicit PreviewEdit(QWidget* parent = nullptr);
 
     void SetColors(Color text, Color back);
     // Null face: Qt draws the text in the edit's font.

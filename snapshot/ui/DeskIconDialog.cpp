@@ -70,7 +70,7 @@ QFont DialogFont()
 
 }  // namespace
 
-CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect)
+DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_openFlag(openFlag),
       m_buttonRect(buttonRect),
@@ -78,7 +78,7 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
       m_restore(new QPushButton(QStringLiteral("Restore"), this)),
       m_save(new QPushButton(QStringLiteral("Save"), this)),
       m_count(new QLabel(QString::fromLatin1(kIconCountEmpty), this)),
-      m_list(new CIconListCtrl(this)),
+      m_list(new IconListView(this)),
       m_date(new QLabel(QString::fromLatin1(kDateLineEmpty), this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -94,8 +94,8 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
     m_save->setAutoDefault(false);
     m_restore->setAutoDefault(false);
     m_restore->setEnabled(false);
-    connect(m_save, &QPushButton::clicked, this, &CDeskIconDialog::OnSave);
-    connect(m_restore, &QPushButton::clicked, this, &CDeskIconDialog::OnRestore);
+    connect(m_save, &QPushButton::clicked, this, &DeskIconDialog::OnSave);
+    connect(m_restore, &QPushButton::clicked, this, &DeskIconDialog::OnRestore);
     connect(m_port, &DeskHookPort::messageArrived, this, [this](unsigned int message, unsigned long w, long l) {
         if (message == WM_DESKHOOK_READY)
             OnDeskHookReady(w);
@@ -104,7 +104,7 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
     });
     m_giveUp.setSingleShot(true);
     m_giveUp.setInterval(kGiveUpAfter);
-    connect(&m_giveUp, &QTimer::timeout, this, &CDeskIconDialog::GiveUp);
+    connect(&m_giveUp, &QTimer::timeout, this, &DeskIconDialog::GiveUp);
 
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
@@ -121,7 +121,7 @@ CDeskIconDialog::CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& but
     LoadSnapshot();
 }
 
-CDeskIconDialog::~CDeskIconDialog()
+DeskIconDialog::~DeskIconDialog()
 {
     if (m_giveUp.isActive())
         DeskHookLibrary::UnInstallHook();
@@ -131,9 +131,9 @@ CDeskIconDialog::~CDeskIconDialog()
         *m_openFlag = 0;
 }
 
-void CDeskIconDialog::SetMessageSink(std::function<void(const QString&)> sink) { MessageSink() = std::move(sink); }
+void DeskIconDialog::SetMessageSink(std::function<void(const QString&)> sink) { MessageSink() = std::move(sink); }
 
-void CDeskIconDialog::Tell(const QString& text)
+void DeskIconDialog::Tell(const QString& text)
 {
     if (MessageSink()) {
         MessageSink()(text);
@@ -149,7 +149,7 @@ void CDeskIconDialog::Tell(const QString& text)
     box->open();
 }
 
-void CDeskIconDialog::LoadSnapshot()
+void DeskIconDialog::LoadSnapshot()
 {
     if (m_path[0] != '\0') {
         const QString path = SnapshotPath();
@@ -173,10 +173,10 @@ void CDeskIconDialog::LoadSnapshot()
     m_restore->setEnabled(m_list->GetItemCount() > 0);
 }
 
-void CDeskIconDialog::OnSave() { Start(DESKHOOK_SAVE); }
-void CDeskIconDialog::OnRestore() { Start(DESKHOOK_RESTORE); }
+void DeskIconDialog::OnSave() { Start(DESKHOOK_SAVE); }
+void DeskIconDialog::OnRestore() { Start(DESKHOOK_RESTORE); }
 
-void CDeskIconDialog::Start(std::uint16_t command)
+void DeskIconDialog::Start(std::uint16_t command)
 {
     if (m_path[0] == '\0') {
         Tell(PathTooLongMessage());
@@ -203,7 +203,7 @@ void CDeskIconDialog::Start(std::uint16_t command)
     m_giveUp.start();
 }
 
-int CDeskIconDialog::OnDeskHookReady(unsigned long wParam)
+int DeskIconDialog::OnDeskHookReady(unsigned long wParam)
 {
     // Only the hook window this process started is told the path: a window
     // found by its title could be any client's.
@@ -217,7 +217,7 @@ int CDeskIconDialog::OnDeskHookReady(unsigned long wParam)
     return 1;
 }
 
-int CDeskIconDialog::OnDeskHookDone(unsigned long wParam, long lParam)
+int DeskIconDialog::OnDeskHookDone(unsigned long wParam, long lParam)
 {
     if (wParam == 0)
         return 0;
@@ -230,7 +230,7 @@ int CDeskIconDialog::OnDeskHookDone(unsigned long wParam, long lParam)
     return 1;
 }
 
-void CDeskIconDialog::BackToIdle()
+void DeskIconDialog::BackToIdle()
 {
     m_giveUp.stop();
     m_handedOver = false;
@@ -238,21 +238,21 @@ void CDeskIconDialog::BackToIdle()
     m_restore->setEnabled(true);
 }
 
-void CDeskIconDialog::GiveUp()
+void DeskIconDialog::GiveUp()
 {
     DeskHookLibrary::UnInstallHook();
     BackToIdle();
     Tell(NoAnswerMessage());
 }
 
-void CDeskIconDialog::keyPressEvent(QKeyEvent* event)
+void DeskIconDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
 }
 
-void CDeskIconDialog::showEvent(QShowEvent* event)
+void DeskIconDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous() || m_untold.isEmpty())
@@ -265,7 +265,7 @@ void CDeskIconDialog::showEvent(QShowEvent* event)
     });
 }
 
-void CDeskIconDialog::closeEvent(QCloseEvent* event)
+void DeskIconDialog::closeEvent(QCloseEvent* event)
 {
     if (m_animate && isVisible())
         m_animate(false, frameGeometry());

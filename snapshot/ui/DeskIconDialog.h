@@ -10,7 +10,7 @@
 
 #include "snapshot/core/DeskIconFile.h"
 
-class CIconListCtrl;
+class IconListView;
 class DeskHookPort;
 class QLabel;
 class QPushButton;
@@ -20,13 +20,13 @@ class QPushButton;
 // library save the desktop's icon positions to the file or put them back.
 // Modeless; it hides and shows with the main window and deletes itself when
 // closed, clearing its owner's open flag.
-class CDeskIconDialog : public QDialog {
+class DeskIconDialog : public QDialog {
     Q_OBJECT
 public:
     // `openFlag` (may be null) is set to 0 when the window goes away.
     // `buttonRect` is where the closing outline travels to.
-    CDeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect = {});
-    ~CDeskIconDialog() override;
+    DeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect = {});
+    ~DeskIconDialog() override;
 
     // Reads the snapshot file into the list, the count line and the date line.
     void LoadSnapshot();
@@ -39,7 +39,7 @@ public:
 
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* RestoreButton() const { return m_restore; }
-    CIconListCtrl* IconList() const { return m_list; }
+    IconListView* IconList() const { return m_list; }
     QLabel* CountLine() const { return m_count; }
     QLabel* DateLine() const { return m_date; }
     QString SnapshotPath() const { return QString::fromUtf8(m_path.data()); }
@@ -78,7 +78,7 @@ private:
     QPushButton* m_restore;
     QPushButton* m_save;
     QLabel* m_count;
-    CIconListCtrl* m_list;
+    IconListView* m_list;
     QLabel* m_date;
     // Told before the window was on the screen: a box opened then lands
     // beneath the window the window manager maps after it.

@@ -8,19 +8,19 @@ constexpr std::uint8_t kOutlineSteps = 20;
 
 }  // namespace
 
-CDeskIconDialog* DeskIconToggle::OpenDialog() const
+DeskIconDialog* DeskIconToggle::OpenDialog() const
 {
     return m_open ? m_dialog.data() : nullptr;
 }
 
-CDeskIconDialog* DeskIconToggle::Toggle(QWidget* owner, const QRect& buttonRect,
-                                        CDeskIconDialog::OutlineAnimation animate)
+DeskIconDialog* DeskIconToggle::Toggle(QWidget* owner, const QRect& buttonRect,
+                                        DeskIconDialog::OutlineAnimation animate)
 {
-    if (CDeskIconDialog* open = OpenDialog()) {
+    if (DeskIconDialog* open = OpenDialog()) {
         open->close();  // plays the outline back to the button
         return nullptr;
     }
-    auto* dialog = new CDeskIconDialog(&m_open, owner, buttonRect);
+    auto* dialog = new DeskIconDialog(&m_open, owner, buttonRect);
     m_dialog = dialog;
     if (animate)
         animate(true, dialog->frameGeometry());

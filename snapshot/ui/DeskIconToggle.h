@@ -21,11 +21,11 @@ public:
     // parent; `animate` (when given) plays the outline instead, as the capture
     // panel's AnimateDeskIconOutline does. Returns the window when one is
     // open afterwards.
-    CDeskIconDialog* Toggle(QWidget* owner, const QRect& buttonRect, CDeskIconDialog::OutlineAnimation animate = {});
+    DeskIconDialog* Toggle(QWidget* owner, const QRect& buttonRect, DeskIconDialog::OutlineAnimation animate = {});
     // The open snapshot window, or null.
-    CDeskIconDialog* OpenDialog() const;
+    DeskIconDialog* OpenDialog() const;
 
 private:
     int m_open = 0;  // the window clears it as it goes
-    QPointer<CDeskIconDialog> m_dialog;
+    QPointer<DeskIconDialog> m_dialog;
 };

@@ -19,7 +19,7 @@ constexpr ColumnSpec kColumns[] = {
 
 }  // namespace
 
-CIconListCtrl::CIconListCtrl(QWidget* parent) : QTableWidget(parent)
+IconListView::IconListView(QWidget* parent) : QTableWidget(parent)
 {
     setColumnCount(static_cast<int>(std::size(kColumns)));
     setShowGrid(true);
@@ -42,13 +42,13 @@ CIconListCtrl::CIconListCtrl(QWidget* parent) : QTableWidget(parent)
     setPalette(p);
 }
 
-void CIconListCtrl::DeleteAllItems()
+void IconListView::DeleteAllItems()
 {
     clearContents();
     setRowCount(0);
 }
 
-int CIconListCtrl::InsertItem(int row, const QString& text)
+int IconListView::InsertItem(int row, const QString& text)
 {
     row = std::clamp(row, 0, rowCount());
     insertRow(row);
@@ -61,13 +61,13 @@ int CIconListCtrl::InsertItem(int row, const QString& text)
     return row;
 }
 
-void CIconListCtrl::SetItemText(int row, int column, const QString& text)
+void IconListView::SetItemText(int row, int column, const QString& text)
 {
     if (QTableWidgetItem* cell = item(row, column))
         cell->setText(text);
 }
 
-QString CIconListCtrl::GetItemText(int row, int column) const
+QString IconListView::GetItemText(int row, int column) const
 {
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();

@@ -5,10 +5,10 @@
 // its stored position, in a report view with grid lines, full-row single
 // selection, movable column headers and dark grey text. It only sets up its
 // own look; the snapshot window writes the rows.
-class CIconListCtrl : public QTableWidget {
+class IconListView : public QTableWidget {
     Q_OBJECT
 public:
-    explicit CIconListCtrl(QWidget* parent = nullptr);
+    explicit IconListView(QWidget* parent = nullptr);
 
     static constexpr QRgb kTextColor = 0xFF464646;  // RGB(70, 70, 70)
 

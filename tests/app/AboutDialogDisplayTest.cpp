@@ -50,7 +50,7 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", dir.path().toUtf8() + ":" + qgetenv("PATH"));
 
-        about = std::make_unique<CAboutDialog>();
+        about = std::make_unique<AboutDialog>();
         QObject::connect(about.get(), &QDialog::finished, [this](int) { ++finished; });
         about->open();
         ASSERT_TRUE(WaitUntil([this] { return about->isVisible(); }));
@@ -63,14 +63,14 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QTemporaryDir dir;
-    std::unique_ptr<CAboutDialog> about;
+    std::unique_ptr<AboutDialog> about;
     QString windowId;
     int finished = 0;
 };
 
 TEST_F(AboutDialogTest, StandsAtItsPlaceWithItsSizeAndPicture)
 {
-    const QRect want = CAboutDialog::PlaceIn(GetWorkArea());
+    const QRect want = AboutDialog::PlaceIn(GetWorkArea());
     EXPECT_EQ(ServerGeometry(windowId), want);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Huelet"));
     EXPECT_SOON(about->isActiveWindow()) << "brought to the foreground";
@@ -117,13 +117,13 @@ TEST_F(AboutDialogTest, ClickClosesItWhereItStands)
 TEST_F(AboutDialogTest, RightClickOpensTheWebLogAndCloses)
 {
     QString asked;
-    QObject::connect(about.get(), &CAboutDialog::blogOpened,
+    QObject::connect(about.get(), &AboutDialog::blogOpened,
                      [&asked](const QString& address) { asked = address; });
     const QRect start = ServerGeometry(windowId);
     Xdotool({"mousemove", QString::number(start.x() + 40), QString::number(start.y() + 40)});
     Xdotool({"click", "3"});
     EXPECT_SOON(!about->isVisible());
-    EXPECT_EQ(asked, CAboutDialog::BlogAddress());
+    EXPECT_EQ(asked, AboutDialog::BlogAddress());
     // No address configured in this build: the README.
     EXPECT_TRUE(asked.endsWith(QStringLiteral("README.md"))) << qPrintable(asked);
     EXPECT_SOON(Opened().contains(QStringLiteral("README.md")));
@@ -142,13 +142,13 @@ TEST_F(AboutDialogTest, EnterAndEscLeaveItOpen)
 
 TEST(AboutFromTheMainWindow, HelpAboutRunsItModally)
 {
-    CMainDialog dialog;
+    MainDialog dialog;
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        WaitUntil([&] { return qobject_cast<CAboutDialog*>(QApplication::activeModalWidget()); });
-        auto* about = qobject_cast<CAboutDialog*>(QApplication::activeModalWidget());
+        WaitUntil([&] { return qobject_cast<AboutDialog*>(QApplication::activeModalWidget()); });
+        auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
         seen = about && about->isModal() && about->size() == QSize(332, 232);
         if (about)
             about->reject();

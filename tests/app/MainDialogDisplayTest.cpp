@@ -52,7 +52,7 @@ protected:
         QWidget* w = Child(controlId);
         return QRect(w->mapTo(dialog.ClientArea(), QPoint(0, 0)), w->size());
     }
-    CMainDialog dialog;
+    MainDialog dialog;
 };
 
 TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
@@ -188,7 +188,7 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
         menu->close();
     });
     poll.start(20);
-    dialog.SendCommand(CColorCodeLine::ID_CONVERT);
+    dialog.SendCommand(ColorCodeLine::ID_CONVERT);
     EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
               "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
 }
@@ -221,7 +221,7 @@ TEST_F(MainDialogTest, EachPanelComesUpByItsCommandAndItsTrayItem)
 }
 
 // The tray menu's Zoomer item as the menu shows it: text and check.
-std::pair<QString, bool> TrayZoomerItem(CMainDialog& dialog)
+std::pair<QString, bool> TrayZoomerItem(MainDialog& dialog)
 {
     std::pair<QString, bool> seen{"(no menu)", false};
     QTimer poll;
@@ -238,7 +238,7 @@ std::pair<QString, bool> TrayZoomerItem(CMainDialog& dialog)
         menu->close();
     });
     poll.start(20);
-    emit dialog.TrayIcon().rightClicked();
+    emit dialog.Tray().rightClicked();
     return seen;
 }
 
@@ -264,7 +264,7 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
 
     // The button itself: a click opens, the next closes.
     dialog.SendCommand(ID_CAPTURE);
-    QWidget* button = Child(CCapturePanel::ID_ZOOMER);
+    QWidget* button = Child(CapturePanel::ID_ZOOMER);
     ASSERT_TRUE(button);
     for (bool open : {true, false}) {
         Xdotool({"mousemove", QString::number(button->mapToGlobal(QPoint(26, 26)).x()),
@@ -278,7 +278,7 @@ TEST(DialogStatusBar, KeepsToTheBottomOfItsDialog)
     QWidget parent;
     parent.resize(300, 300);
     parent.show();
-    CDialogStatusBar bar(&parent);
+    DialogStatusBar bar(&parent);
     EXPECT_EQ(bar.geometry(), QRect(0, 280, 300, 20));
     parent.resize(400, 250);
     WaitUntil([&] { return bar.geometry() == QRect(0, 230, 400, 20); });

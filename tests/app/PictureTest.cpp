@@ -46,7 +46,7 @@ std::vector<Box> BoxesShownBy(const std::function<void()>& action)
 class PictureTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { CPicture::SetResourceRoot({}); }
+    void TearDown() override { ResourcePicture::SetResourceRoot({}); }
     // A resource folder whose picture 196 is what `make` leaves there.
     // Each call takes a folder of its own.
     void BreakResource(const std::function<void(const QString&)>& make)
@@ -57,7 +57,7 @@ protected:
         const QString path = root + QLatin1Char('/') + QLatin1String(entry->file);
         QDir().mkpath(QFileInfo(path).path());
         make(path);
-        CPicture::SetResourceRoot(root);
+        ResourcePicture::SetResourceRoot(root);
     }
     static QByteArray RealPicture()
     {
@@ -77,7 +77,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 
 TEST_F(PictureTest, LoadsTheAboutPictureAtItsSize)
 {
-    CPicture picture;
+    ResourcePicture picture;
     EXPECT_EQ(picture.Width(), 0);
     const auto boxes = BoxesShownBy([&] { EXPECT_TRUE(picture.Load(196, "jpg")); });
     EXPECT_TRUE(boxes.empty());
@@ -108,7 +108,7 @@ TEST_F(PictureTest, EachBrokenResourceShowsItsErrorBox)
          [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             ASSERT_TRUE(f.resize(CPicture::kMaxResourceBytes + 1));  // sparse: costs no disk
+             ASSERT_TRUE(f.resize(ResourcePicture::kMaxResourceBytes + 1));  // sparse: costs no disk
          },
          "Can not allocate enough memory\t"},
         {"no picture at all", [](const QString& p) { WriteFile(p, "plain text, no picture\n"); },
@@ -119,7 +119,7 @@ TEST_F(PictureTest, EachBrokenResourceShowsItsErrorBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BreakResource(c.make);
-        CPicture picture;
+        ResourcePicture picture;
         bool loaded = true;
         const auto boxes = BoxesShownBy([&] { loaded = picture.Load(196, "jpg"); });
         EXPECT_FALSE(loaded);
@@ -140,19 +140,19 @@ TEST_F(PictureTest, EachBrokenResourceShowsItsErrorBox)
 TEST_F(PictureTest, UnknownIdOrTypeIsNotFound)
 {
     for (const auto& [id, type] : {std::pair{197u, "jpg"}, std::pair{196u, "bmp"}}) {
-        CPicture picture;
+        ResourcePicture picture;
         const auto boxes = BoxesShownBy([&] { EXPECT_FALSE(picture.Load(id, type)); });
         ASSERT_EQ(boxes.size(), 1u) << id << type;
         EXPECT_EQ(boxes[0].text, QStringLiteral("FindResource() Failed\t"));
     }
     // Only the low 16 bits of the id count.
-    CPicture picture;
+    ResourcePicture picture;
     EXPECT_TRUE(picture.Load(0x10000u + 196, "jpg"));
 }
 
 TEST_F(PictureTest, DrawsStretchedAndRefusesWhatItCannot)
 {
-    CPicture picture;
+    ResourcePicture picture;
     QImage canvas(100, 60, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
@@ -161,7 +161,7 @@ TEST_F(PictureTest, DrawsStretchedAndRefusesWhatItCannot)
     EXPECT_FALSE(picture.Draw(nullptr, 0, 0, 100, 60)) << "no device";
     EXPECT_TRUE(picture.Draw(&painter, 10, 10, 80, 40));
     const auto boxes = BoxesShownBy(
-        [&] { EXPECT_FALSE(picture.Draw(&painter, 0, 0, CPicture::kMaxDrawExtent + 1, 10)); });
+        [&] { EXPECT_FALSE(picture.Draw(&painter, 0, 0, ResourcePicture::kMaxDrawExtent + 1, 10)); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Can not allocate enough memory\t"));
     painter.end();
@@ -172,8 +172,8 @@ TEST_F(PictureTest, DrawsStretchedAndRefusesWhatItCannot)
 TEST_F(PictureTest, AboutBoxWithABrokenPictureStaysEmptyAfterItsBox)
 {
     BreakResource([](const QString&) {});
-    std::unique_ptr<CAboutDialog> about;
-    const auto boxes = BoxesShownBy([&] { about = std::make_unique<CAboutDialog>(); });
+    std::unique_ptr<AboutDialog> about;
+    const auto boxes = BoxesShownBy([&] { about = std::make_unique<AboutDialog>(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("FindResource() Failed\t"));
     EXPECT_FALSE(about->Picture().HasPicture());
@@ -185,8 +185,8 @@ TEST_F(PictureTest, AboutBoxWithABrokenPictureStaysEmptyAfterItsBox)
 TEST(AboutDialog, StandsWhereTheTemplateWasCentred)
 {
     // The 285 x 251 template plus its border, centred, then grown to 332 x 232.
-    EXPECT_EQ(CAboutDialog::PlaceIn(QRect(0, 0, 1280, 1000)), QRect(496, 373, 332, 232));
-    EXPECT_EQ(CAboutDialog::PlaceIn(QRect(100, 50, 800, 600)), QRect(356, 223, 332, 232));
+    EXPECT_EQ(AboutDialog::PlaceIn(QRect(0, 0, 1280, 1000)), QRect(496, 373, 332, 232));
+    EXPECT_EQ(AboutDialog::PlaceIn(QRect(100, 50, 800, 600)), QRect(356, 223, 332, 232));
 }
 
 }  // namespace

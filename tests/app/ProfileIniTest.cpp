@@ -58,7 +58,7 @@ TEST(ProfileIni, ReadsOneKey)
     const QString path = dir.filePath(QStringLiteral("Huelet.ini"));
     for (const ReadCase& c : kReadCases) {
         WriteAll(path, c.file);
-        EXPECT_EQ(GetPrivateProfileInt(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+        EXPECT_EQ(ReadIniInt(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
                                        kDefault, path),
                   c.expected)
             << c.name;
@@ -68,7 +68,7 @@ TEST(ProfileIni, ReadsOneKey)
 TEST(ProfileIni, MissingFileGivesDefault)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(GetPrivateProfileInt("A", "K", 42, dir.filePath("none.ini")), 42u);
+    EXPECT_EQ(ReadIniInt("A", "K", 42, dir.filePath("none.ini")), 42u);
 }
 
 struct WriteCase {
@@ -106,7 +106,7 @@ TEST(ProfileIni, WritesOneKeyAndKeepsTheRest)
         const QString path = dir.filePath(QStringLiteral("Huelet.ini"));
         if (c.before)
             WriteAll(path, c.before);
-        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_TRUE(WriteIniString(c.section, c.key, c.value, path)) << c.name;
         EXPECT_EQ(ReadAll(path), QByteArray(c.after)) << c.name;
     }
 }
@@ -118,9 +118,9 @@ TEST(ProfileIni, CorruptFileIsNeverRewritten)
     static const char kGarbage[] = "[A]\nX=1\n\0\xff\xfe binary";
     const QByteArray garbage(kGarbage, sizeof kGarbage - 1);
     WriteAll(path, garbage);
-    EXPECT_FALSE(WritePrivateProfileString("A", "X", "2", path));
+    EXPECT_FALSE(WriteIniString("A", "X", "2", path));
     EXPECT_EQ(ReadAll(path), garbage);
-    EXPECT_EQ(GetPrivateProfileInt("A", "X", 7, path), 7u);
+    EXPECT_EQ(ReadIniInt("A", "X", 7, path), 7u);
 }
 
 TEST(ProfileIni, UnreadableFileGivesDefaultsAndIsKept)
@@ -132,8 +132,8 @@ TEST(ProfileIni, UnreadableFileGivesDefaultsAndIsKept)
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "running as a user who reads any file";
-    EXPECT_EQ(GetPrivateProfileInt("A", "X", 7, path), 7u);
-    EXPECT_FALSE(WritePrivateProfileString("A", "Y", "2", path));
+    EXPECT_EQ(ReadIniInt("A", "X", 7, path), 7u);
+    EXPECT_FALSE(WriteIniString("A", "Y", "2", path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(ReadAll(path), QByteArray("[A]\nX=1\n"));
 }
@@ -151,8 +151,8 @@ TEST(ProfileIni, NonRegularPathsGiveDefaultsAndAreKept)
     ASSERT_TRUE(QDir().mkdir(folder));
     for (const QString& path : {fifo, zero, folder}) {
         SCOPED_TRACE(qPrintable(path));
-        EXPECT_EQ(GetPrivateProfileInt("A", "X", 7, path), 7u);
-        EXPECT_FALSE(WritePrivateProfileString("A", "X", "2", path));
+        EXPECT_EQ(ReadIniInt("A", "X", 7, path), 7u);
+        EXPECT_FALSE(WriteIniString("A", "X", "2", path));
     }
     EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo(zero).isSymLink() && QFileInfo(folder).isDir());
     struct stat info {};
@@ -162,7 +162,7 @@ TEST(ProfileIni, NonRegularPathsGiveDefaultsAndAreKept)
 
 TEST(ProfileIni, UnwritablePlaceAnswersFalse)
 {
-    EXPECT_FALSE(WritePrivateProfileString("A", "X", "1", "/proc/huelet-none/Huelet.ini"));
+    EXPECT_FALSE(WriteIniString("A", "X", "1", "/proc/huelet-none/Huelet.ini"));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(Scaling, PickPanelReadsTheExactPixelAndTheMagnifierIsCentredOnIt)
 {
     ScopedDataDirectory settings;
     FakeHost host;
-    CColorPickPanel* panel = host.MakePanel();
+    ColorPickPanel* panel = host.MakePanel();
     host.window.move(330, 560);  // clear of every point picked below
     host.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
@@ -124,7 +124,7 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
 {
     ScopedDataDirectory settings;
     FakeHost host;
-    CColorPickPanel* panel = host.MakePanel();
+    ColorPickPanel* panel = host.MakePanel();
     host.window.move(330, 560);
     host.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
@@ -165,7 +165,7 @@ TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
     ZoomerToggle toggle;  // outlives the windows it opens
     QWidget owner;
     toggle.Toggle(&owner, QRect(10, 10, 52, 52));
-    QPointer<CZoomerDialog> zoomer = toggle.Window();
+    QPointer<ZoomerDialog> zoomer = toggle.Window();
     ASSERT_TRUE(zoomer);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(zoomer));
     zoomer->move(330, 560);  // clear of the points below
@@ -190,7 +190,7 @@ TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
 TEST(Scaling, RegionAreaFreezesTheDesktopPixelForPixelAndCapturesAnUnscaledBlock)
 {
     QImage captured;
-    CCaptureAreaDialog area;
+    CaptureAreaDialog area;
     area.SetDestination(&captured);
     ASSERT_EQ(area.Snapshot().size(), QSize(2560, 1024));
     EXPECT_EQ(BlockMismatch(area.Snapshot(), {0, 0}), "");
@@ -219,7 +219,7 @@ TEST(Scaling, RegionAreaFreezesTheDesktopPixelForPixelAndCapturesAnUnscaledBlock
     Xdotool({"mouseup", "1"});
     const QRect region = area.Region();
     EXPECT_EQ(region.bottomRight() + QPoint(1, 1), to);
-    area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
+    area.OnCommand(CaptureAreaDialog::ID_REGION_CAPTURE);
     ASSERT_EQ(captured.size(), region.size());
     EXPECT_EQ(BlockMismatch(captured, region.topLeft()), "");
 }

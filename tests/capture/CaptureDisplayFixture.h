@@ -64,7 +64,7 @@ protected:
     {
         SetCaptureMessageSink({});
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CCaptureImageDialog*>(w))
+            if (qobject_cast<CaptureImageDialog*>(w))
                 delete w;
     }
     QStringList messages;
@@ -73,9 +73,9 @@ protected:
 // A main window stand-in holding the panel.
 struct PanelHost {
     QWidget main;
-    CCapturePanel* panel;
+    CapturePanel* panel;
     explicit PanelHost(QPoint at)
-        : panel(new CCapturePanel(&main, &main))
+        : panel(new CapturePanel(&main, &main))
     {
         main.setWindowTitle(QStringLiteral("capture panel host"));
         main.setGeometry(QRect(at, QSize(225, 200)));

@@ -48,8 +48,8 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
             return still;
         },
         8000));
-    CCaptureImageDialog* opened = nullptr;
-    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
+    CaptureImageDialog* opened = nullptr;
+    QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&](CaptureImageDialog* w) { opened = w; });
 
     host.panel->OnFullScreenCapture();
     ASSERT_NE(opened, nullptr);
@@ -83,7 +83,7 @@ TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
     Serve(300);
     QImage captured;
-    CCaptureAreaDialog area;
+    CaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
@@ -112,7 +112,7 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
     Serve(300);
     QImage captured;
-    CCaptureAreaDialog area;
+    CaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
@@ -140,7 +140,7 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     Serve(100);
     EXPECT_EQ(area.Region(), QRect(790, 662, 110, 98));
 
-    area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
+    area.OnCommand(CaptureAreaDialog::ID_REGION_CAPTURE);
     EXPECT_FALSE(area.isVisible());
     ASSERT_EQ(captured.size(), QSize(110, 98));
     EXPECT_EQ(Rgb(captured), pattern.copy(790 - 300, 662 - 250, 110, 98)) << "frozen: no red, no handles";
@@ -149,12 +149,12 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
 TEST_F(CaptureDisplay, EmptyRegionCapturesNothing)
 {
     QImage captured(QSize(1, 1), QImage::Format_RGB32);
-    CCaptureAreaDialog area;
+    CaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
     area.RightBottom()->PlaceAt(QPoint(area.LeftTop()->Centre().x(), 700));
-    area.OnCommand(CCaptureAreaDialog::ID_REGION_CAPTURE);
+    area.OnCommand(CaptureAreaDialog::ID_REGION_CAPTURE);
     EXPECT_TRUE(captured.isNull());
     EXPECT_EQ(area.result(), QDialog::Accepted);
 }
@@ -183,8 +183,8 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     EXPECT_TRUE(framed->rect.contains(target.geometry())) << "the frame surrounds the window";
     const QImage before = Rgb(Screen().Grab(framed->rect));
 
-    CCaptureImageDialog* opened = nullptr;
-    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&](CCaptureImageDialog* w) { opened = w; });
+    CaptureImageDialog* opened = nullptr;
+    QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&](CaptureImageDialog* w) { opened = w; });
     const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
     Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
@@ -213,7 +213,7 @@ TEST_F(CaptureDisplay, WindowCaptureWithoutLeavingTellsTheError)
     ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
     Serve(300);
     int opened = 0;
-    QObject::connect(host.panel, &CCapturePanel::imageWindowOpened, [&] { ++opened; });
+    QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&] { ++opened; });
     const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
     Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
@@ -228,15 +228,15 @@ TEST_F(CaptureDisplay, PanelTextsAndToolButtons)
 {
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
-    CCapturePanel* panel = host.panel;
+    CapturePanel* panel = host.panel;
     EXPECT_EQ(panel->StatusText(), QStringLiteral("  Start Capture Icons"));
-    emit panel->Button(CCapturePanel::ID_FULL_SCREEN)->hovered();
+    emit panel->Button(CapturePanel::ID_FULL_SCREEN)->hovered();
     EXPECT_EQ(panel->StatusText(), QStringLiteral("  Full Screen Capture"));
-    emit panel->Button(CCapturePanel::ID_FULL_SCREEN)->left();
+    emit panel->Button(CapturePanel::ID_FULL_SCREEN)->left();
     EXPECT_EQ(panel->StatusText(), QStringLiteral("  Start Capture Icons"));
     QRect zoomer, deskIcon;
-    QObject::connect(panel, &CCapturePanel::zoomerRequested, [&](QRect r) { zoomer = r; });
-    QObject::connect(panel, &CCapturePanel::deskIconRequested, [&](QRect r) { deskIcon = r; });
+    QObject::connect(panel, &CapturePanel::zoomerRequested, [&](QRect r) { zoomer = r; });
+    QObject::connect(panel, &CapturePanel::deskIconRequested, [&](QRect r) { deskIcon = r; });
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1060)));
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
     EXPECT_EQ(zoomer, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));

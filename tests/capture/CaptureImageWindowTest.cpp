@@ -18,7 +18,7 @@
 TEST_F(CaptureDisplay, CopyPutsThePictureOnTheClipboard)
 {
     const QImage pattern = TestPattern({120, 80});
-    auto* window = new CCaptureImageDialog(pattern, nullptr);
+    auto* window = new CaptureImageDialog(pattern, nullptr);
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
     window->OnCopy();
@@ -31,7 +31,7 @@ TEST_F(CaptureDisplay, CopyPutsThePictureOnTheClipboard)
 TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
 {
     const QImage pattern = TestPattern({1000, 800});
-    auto* window = new CCaptureImageDialog(pattern, nullptr);
+    auto* window = new CaptureImageDialog(pattern, nullptr);
     const int number = CaptureCounters().CaptureNumber();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Snag images %1  ").arg(number));
     EXPECT_EQ(window->StatusBar()->PaneText(1), QStringLiteral("Images : 1000 x 800 x 32"));
@@ -39,7 +39,7 @@ TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
     ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
     window->resize(400, 345);
     Serve(200);
-    CCaptureImageView* view = window->View();
+    CaptureImageView* view = window->View();
     ASSERT_EQ(view->size(), QSize(400, 300));
     auto mouse = [&](QEvent::Type type, QPoint at) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
@@ -71,7 +71,7 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto* window = new CCaptureImageDialog(TestPattern({64, 48}), nullptr);
+    auto* window = new CaptureImageDialog(TestPattern({64, 48}), nullptr);
     window->show();
     int jpegAsked = 0;
     std::optional<SaveOptions> jpegAnswer;
@@ -118,7 +118,7 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
 
 TEST_F(CaptureDisplay, JpegOptionsStartAtBaselineAndFullQuality)
 {
-    CJpegOptionDialog options;
+    JpegOptionDialog options;
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Jpeg Option"));
     EXPECT_EQ(options.Coding(), 0);
     EXPECT_EQ(options.Quality(), 100);

@@ -60,7 +60,7 @@ protected:
     }
     std::vector<std::unique_ptr<QWidget>> windows;
     std::unique_ptr<FakeHost> host;
-    CColorPickPanel* panel = nullptr;
+    ColorPickPanel* panel = nullptr;
 };
 
 Color ToColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
@@ -80,7 +80,7 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
         EXPECT_EQ(panel->Slot(0).GetColor(), want);
         EXPECT_EQ(panel->CoordinatesLabel()->text(), CoordinatesText(c.x(), c.y()));
     }
-    CPickTarget* target = panel->PickTarget();
+    PickTarget* target = panel->PickWindow();
     Xdotool({"click", "1"});
     EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); }));
     Xdotool({"mousemove", "310", "310"});
@@ -89,7 +89,7 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
     EXPECT_TRUE(panel->IsPicking());
 
     StartPick();
-    EXPECT_EQ(panel->PickTarget(), target);  // created once, shown again
+    EXPECT_EQ(panel->PickWindow(), target);  // created once, shown again
     Xdotool({"mousemove", "320", "320"});
     EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[0].color); }));
     Xdotool({"key", "Escape"});
@@ -115,7 +115,7 @@ TEST_F(PickDisplayTest, ContextMenuContinuesOrStops)
         // The right click picked nothing.
         EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[1].color));
     }
-    EXPECT_TRUE(WaitUntil([&] { return !panel->PickTarget()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !panel->PickWindow()->isVisible(); }));
     EXPECT_FALSE(panel->IsPicking());
 }
 
@@ -129,12 +129,12 @@ TEST_F(PickDisplayTest, ContinuePickKeepsPicking)
     const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[1]).center());
     Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
-    EXPECT_TRUE(panel->PickTarget()->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return QWidget::mouseGrabber() == panel->PickTarget(); }));
+    EXPECT_TRUE(panel->PickWindow()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return QWidget::mouseGrabber() == panel->PickWindow(); }));
     Xdotool({"mousemove", "760", "360"});
     EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[2].color); }));
     Xdotool({"click", "1"});
-    EXPECT_TRUE(WaitUntil([&] { return !panel->PickTarget()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !panel->PickWindow()->isVisible(); }));
 }
 
 TEST_F(PickDisplayTest, TheApplicationCanEndDuringAPick)
@@ -153,7 +153,7 @@ TEST_F(PickDisplayTest, TheApplicationCanEndDuringAPick)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(vetoed);
-    EXPECT_FALSE(panel->PickTarget()->isVisible());
+    EXPECT_FALSE(panel->PickWindow()->isVisible());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 

@@ -19,21 +19,21 @@
 class FakeHost {
 public:
     FakeHost() { window.resize(235, 290); }
-    CColorPickPanel* MakePanel()
+    ColorPickPanel* MakePanel()
     {
-        auto* panel = new CColorPickPanel(&window);
-        QObject::connect(panel, &CColorPickPanel::colorChanged, &window,
+        auto* panel = new ColorPickPanel(&window);
+        QObject::connect(panel, &ColorPickPanel::colorChanged, &window,
                          [this](Color) { hexRequests.push_back(hex.text()); });
         line.Follow(panel);
-        panel->OnInitDialog();
+        panel->SetUpControls();
         return panel;
     }
     bool LineShown() const { return !line.isHidden(); }
 
     QWidget window;
-    CColorCodeLine line{&window};
-    CColorCodeLabel& hex = *line.HexLabel();
-    CColorCodeLabel& code = *line.CodeStyleLabel();
+    ColorCodeLine line{&window};
+    ColorCodeLabel& hex = *line.HexLabel();
+    ColorCodeLabel& code = *line.CodeStyleLabel();
     std::vector<QString> hexRequests;
 };
 
@@ -52,5 +52,5 @@ protected:
     ScopedDataDirectory settings;
     ScopedFakeScreen screen{QSize(1280, 1024)};
     std::unique_ptr<FakeHost> host;
-    CColorPickPanel* panel = nullptr;
+    ColorPickPanel* panel = nullptr;
 };

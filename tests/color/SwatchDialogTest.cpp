@@ -13,7 +13,7 @@ QPoint CellCentre(int row, int column) { return SwatchCellRect(row * 16 + column
 TEST_F(PickPanelTest, WebRowOneColumnOneGives330000)
 {
     panel->ToggleSwatch(SwatchKind::Web);
-    CSwatchDialog* web = panel->Swatch(SwatchKind::Web);
+    SwatchDialog* web = panel->Swatch(SwatchKind::Web);
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->windowTitle(), "Web");
     EXPECT_EQ(web->size(), QSize(129, 113));
@@ -28,7 +28,7 @@ TEST_F(PickPanelTest, EveryCellClickGivesItsTableColour)
 {
     for (const auto& info : kSwatches) {
         panel->ToggleSwatch(info.kind);
-        CSwatchDialog* dialog = panel->Swatch(info.kind);
+        SwatchDialog* dialog = panel->Swatch(info.kind);
         ASSERT_NE(dialog, nullptr);
         const auto colours = SwatchColors(info.kind);
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -52,7 +52,7 @@ TEST_F(PickPanelTest, EveryCellClickGivesItsTableColour)
 TEST_F(PickPanelTest, PreviewFollowsTheCursorAndJumpsAboveNearTheBottom)
 {
     panel->ToggleSwatch(SwatchKind::Mac);
-    CSwatchDialog* mac = panel->Swatch(SwatchKind::Mac);
+    SwatchDialog* mac = panel->Swatch(SwatchKind::Mac);
     mac->OnPaletteMouseMove({40, 20});
     EXPECT_EQ(mac->PreviewBox()->geometry(), QRect(30, 25, 25, 25));
     mac->OnPaletteMouseMove({40, 104});  // 129 >= 104 + 25
@@ -69,10 +69,10 @@ TEST_F(PickPanelTest, SwatchWindowsDockDownTheRightEdge)
     host->window.show();
     const QRect main = host->window.frameGeometry();
     panel->ToggleSwatch(SwatchKind::Web);
-    CSwatchDialog* web = panel->Swatch(SwatchKind::Web);
+    SwatchDialog* web = panel->Swatch(SwatchKind::Web);
     EXPECT_EQ(web->frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
     panel->ToggleSwatch(SwatchKind::Adobe);
-    CSwatchDialog* adobe = panel->Swatch(SwatchKind::Adobe);
+    SwatchDialog* adobe = panel->Swatch(SwatchKind::Adobe);
     EXPECT_EQ(adobe->frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
     EXPECT_EQ(web->frameGeometry().top(), main.top() + adobe->frameGeometry().height());
     // The close box destroys the window; the button then opens a fresh one.

@@ -48,14 +48,14 @@ protected:
         CloseAndWait();
         InstallScreen(std::move(previous));
     }
-    CZoomerDialog* Open()
+    ZoomerDialog* Open()
     {
         toggle.Toggle(&owner, QRect(10, 10, 52, 52));
         return toggle.Window();
     }
     void CloseAndWait()
     {
-        QPointer<CZoomerDialog> zoomer = toggle.Window();
+        QPointer<ZoomerDialog> zoomer = toggle.Window();
         if (zoomer)
             toggle.Toggle(&owner, QRect(10, 10, 52, 52));
         EXPECT_TRUE(WaitFor([&] { return zoomer.isNull(); }));
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ZoomerDialogTest, MenuBarIsMenu185)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     EXPECT_EQ(zoomer->windowTitle(), "Zoomer");
     EXPECT_FALSE(zoomer->windowIcon().isNull());
@@ -95,7 +95,7 @@ TEST_F(ZoomerDialogTest, MenuBarIsMenu185)
 
 TEST_F(ZoomerDialogTest, StillPointerGrabsNothingExceptInLive)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     EXPECT_EQ(zoomer->TimerPeriod(), 30);
     // The pointer never moves here: the first tick draws, Normal ticks after it do not.
@@ -116,7 +116,7 @@ TEST_F(ZoomerDialogTest, StillPointerGrabsNothingExceptInLive)
 
 TEST_F(ZoomerDialogTest, TickMagnifiesTheSourceBlockForBlock)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     const struct Case {
         int command;
@@ -153,7 +153,7 @@ TEST_F(ZoomerDialogTest, TickMagnifiesTheSourceBlockForBlock)
 
 TEST_F(ZoomerDialogTest, FactorSpeedAndPlaceOutliveTheWindow)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     EXPECT_TRUE(toggle.IsOpen());
     zoomer->OnCommand(ID_ZOOM_16X);
@@ -187,7 +187,7 @@ TEST_F(ZoomerDialogTest, FactorSpeedAndPlaceOutliveTheWindow)
 
 TEST_F(ZoomerDialogTest, EnterAndEscNeverCloseIt)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(zoomer, key);
@@ -199,7 +199,7 @@ TEST_F(ZoomerDialogTest, EnterAndEscNeverCloseIt)
 
 TEST_F(ZoomerDialogTest, SystemCloseEndsTheWindowAndClearsTheFlag)
 {
-    QPointer<CZoomerDialog> zoomer = Open();
+    QPointer<ZoomerDialog> zoomer = Open();
     ASSERT_TRUE(zoomer);
     zoomer->close();
     EXPECT_FALSE(toggle.IsOpen());

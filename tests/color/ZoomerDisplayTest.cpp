@@ -36,10 +36,10 @@ protected:
         Close();
         pattern.reset();
     }
-    CZoomerDialog* Open()
+    ZoomerDialog* Open()
     {
         toggle.Toggle(&owner, QRect(10, 10, 52, 52));
-        CZoomerDialog* zoomer = toggle.Window();
+        ZoomerDialog* zoomer = toggle.Window();
         if (zoomer && !QTest::qWaitForWindowExposed(zoomer))
             return nullptr;
         // Placed and framed by the window manager, and given the focus it
@@ -51,13 +51,13 @@ protected:
     }
     void Close()
     {
-        QPointer<CZoomerDialog> zoomer = toggle.Window();
+        QPointer<ZoomerDialog> zoomer = toggle.Window();
         if (zoomer)
             toggle.Toggle(&owner, QRect(10, 10, 52, 52));
         EXPECT_TRUE(WaitUntil([&] { return zoomer.isNull(); }));
     }
     // Sets the client size and waits until the window has it.
-    static void SetClientSize(CZoomerDialog* zoomer, QSize size)
+    static void SetClientSize(ZoomerDialog* zoomer, QSize size)
     {
         zoomer->resize(size);
         WaitUntil([&] { return zoomer->ClientRect().size() == size; });
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ZoomerDisplayTest, PatternUnderThePointerShowsBlockForBlock)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     const QImage pat = TestPattern(kPatternSize);
     const struct Case {
@@ -108,7 +108,7 @@ TEST_F(ZoomerDisplayTest, PatternUnderThePointerShowsBlockForBlock)
 
 TEST_F(ZoomerDisplayTest, InTheTopLeftCornerTheViewStartsAtTheScreenOrigin)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     zoomer->OnCommand(ID_ZOOM_3X);
     SetClientSize(zoomer, {200, 150});
@@ -118,7 +118,7 @@ TEST_F(ZoomerDisplayTest, InTheTopLeftCornerTheViewStartsAtTheScreenOrigin)
     EXPECT_SOON(zoomer->LastSource() == QRect(607, 487, 66, 50));
 }
 
-QStringList CheckedItems(CZoomerDialog* zoomer)
+QStringList CheckedItems(ZoomerDialog* zoomer)
 {
     QStringList checked;
     for (QAction* top : zoomer->MenuBar()->actions())
@@ -130,7 +130,7 @@ QStringList CheckedItems(CZoomerDialog* zoomer)
 
 TEST_F(ZoomerDisplayTest, MenuBarComesWithThePointerAndGoesWithIt)
 {
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     const QRect frame = zoomer->frameGeometry();
     MovePointer(frame.center());
@@ -179,7 +179,7 @@ TEST_F(ZoomerDisplayTest, MenuBarComesWithThePointerAndGoesWithIt)
 TEST_F(ZoomerDisplayTest, ReopensWhereItClosedOnlyInsideTheWorkArea)
 {
     const QRect work = GetWorkArea();
-    CZoomerDialog* zoomer = Open();
+    ZoomerDialog* zoomer = Open();
     ASSERT_TRUE(zoomer);
     zoomer->OnCommand(ID_ZOOM_8X);
     zoomer->OnCommand(ID_SPEED_FAST);

@@ -16,16 +16,16 @@ protected:
     {
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         window.setGeometry(200, 200, 200, 100);
-        button = new CImageButton(&window);
+        button = new ImageButton(&window);
         QImage strip(54, 20, QImage::Format_RGB32);
         strip.fill(Qt::darkGray);
         ASSERT_TRUE(button->SetImageStrip(strip, QSize(18, 20), 0x0000FFFF));
         button->setGeometry(10, 10, 18, 20);
-        label = new CColorCodeLabel(QStringLiteral("#FFFFFF"), &window);
+        label = new ColorCodeLabel(QStringLiteral("#FFFFFF"), &window);
         label->setGeometry(50, 10, 120, 20);
-        QObject::connect(button, &CImageButton::clicked, [this] { ++clicks; });
-        QObject::connect(button, &CImageButton::hovered, [this] { ++hovers; });
-        QObject::connect(button, &CImageButton::left, [this] { ++leaves; });
+        QObject::connect(button, &ImageButton::clicked, [this] { ++clicks; });
+        QObject::connect(button, &ImageButton::hovered, [this] { ++hovers; });
+        QObject::connect(button, &ImageButton::left, [this] { ++leaves; });
         window.show();
         // Input sent before the window is really on the screen at its place
         // goes to whatever was there; wait for that, not for a guessed time.
@@ -42,8 +42,8 @@ protected:
     }
 
     QWidget window;
-    CImageButton* button = nullptr;
-    CColorCodeLabel* label = nullptr;
+    ImageButton* button = nullptr;
+    ColorCodeLabel* label = nullptr;
     int clicks = 0;
     int hovers = 0;
     int leaves = 0;

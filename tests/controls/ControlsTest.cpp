@@ -51,7 +51,7 @@ TEST(AnimateOutline, LeavesTheScreenAsItWas)
 
 TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
 {
-    CColorCodeLabel label(QStringLiteral(" RGB (255,255,255)"));
+    ColorCodeLabel label(QStringLiteral(" RGB (255,255,255)"));
     EXPECT_EQ(label.text(), QStringLiteral(" RGB (255,255,255)"));
     const auto styled = [](CodeStyle style) {
         return [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
@@ -78,7 +78,7 @@ TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
 {
     QWidget parent;
     parent.setFont(DialogFont());
-    auto* label = new CColorCodeLabel(QStringLiteral(" RGB (255,255,255)"), &parent);
+    auto* label = new ColorCodeLabel(QStringLiteral(" RGB (255,255,255)"), &parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setGeometry(90, 268, 137, 20);
     const QString dialogFont = label->font().toString();
@@ -113,7 +113,7 @@ TEST(ImageButton, ArtworkGivesTheButtonItsSize)
     } cases[] = {{188, true, {18, 20}}, {145, true, {100, 33}}, {159, true, {73, 21}},
                  {165, true, {22, 21}}, {128, false, {}},       {999, false, {}}};
     for (const auto& c : cases) {
-        CImageButton button;
+        ImageButton button;
         button.resize(5, 5);
         EXPECT_EQ(button.LoadArtwork(c.id), c.loads) << c.id;
         EXPECT_EQ(button.size(), c.loads ? c.size : QSize(5, 5)) << c.id;

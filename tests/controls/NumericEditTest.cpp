@@ -12,14 +12,14 @@ struct EditFixture : testing::Test {
     void SetUp() override
     {
         window.resize(200, 100);
-        edit = new CNumericEdit(&window);
+        edit = new NumericEdit(&window);
         edit->setGeometry(20, 20, 39, 19);
         edit->SetRange(255, 0);
         window.show();
         edit->setFocus();
     }
     QWidget window;
-    CNumericEdit* edit = nullptr;
+    NumericEdit* edit = nullptr;
 };
 
 TEST_F(EditFixture, TypingTable)
@@ -51,7 +51,7 @@ TEST_F(EditFixture, TypingTable)
 
 TEST_F(EditFixture, SetValueAndRange)
 {
-    QSignalSpy changed(edit, &CNumericEdit::valueChanged);
+    QSignalSpy changed(edit, &NumericEdit::valueChanged);
     EXPECT_FALSE(edit->SetValue(256));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(edit->SetValue(200));
@@ -67,14 +67,14 @@ TEST_F(EditFixture, SetValueAndRange)
 TEST_F(EditFixture, PopupTracksAndCommits)
 {
     edit->SetValue(128);
-    QSignalSpy tracking(edit, &CNumericEdit::valueTracking);
-    QSignalSpy changed(edit, &CNumericEdit::valueChanged);
+    QSignalSpy tracking(edit, &NumericEdit::valueTracking);
+    QSignalSpy changed(edit, &NumericEdit::valueChanged);
     QTest::mousePress(edit, Qt::LeftButton, {}, edit->ArrowRect().center());
-    CSlideWnd* popup = edit->SlidePopup();
+    SlideWindow* popup = edit->SlidePopup();
     ASSERT_TRUE(popup->IsOpen());
     EXPECT_EQ(popup->Position(), 50);
     EXPECT_EQ(popup->size(), QSize(120, 14));
-    EXPECT_EQ(edit->State(), CNumericEdit::ArrowPressed);
+    EXPECT_EQ(edit->State(), NumericEdit::ArrowPressed);
     QMouseEvent left(QEvent::MouseMove, QPointF(-30, 5), popup->mapToGlobal(QPointF(-30, 5)), Qt::NoButton,
                      Qt::LeftButton, {});
     QCoreApplication::sendEvent(popup, &left);
@@ -92,14 +92,14 @@ TEST_F(EditFixture, PopupTracksAndCommits)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(edit->Value(), 127);
     EXPECT_EQ(edit->text(), "127");
-    EXPECT_EQ(edit->State(), CNumericEdit::ArrowNormal);
+    EXPECT_EQ(edit->State(), NumericEdit::ArrowNormal);
 }
 
 TEST_F(EditFixture, HidingThePopupCommitsTheThumb)
 {
     edit->SetValue(100);
     QTest::mousePress(edit, Qt::LeftButton, {}, edit->ArrowRect().center());
-    QSignalSpy changed(edit, &CNumericEdit::valueChanged);
+    QSignalSpy changed(edit, &NumericEdit::valueChanged);
     edit->SlidePopup()->hide();  // what a click elsewhere does
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last().at(0).toInt(), 99);  // the thumb's value: 39 * 255 / 100
@@ -108,11 +108,11 @@ TEST_F(EditFixture, HidingThePopupCommitsTheThumb)
 TEST_F(EditFixture, DisabledArrowDoesNotOpen)
 {
     edit->setEnabled(false);
-    EXPECT_EQ(edit->State(), CNumericEdit::ArrowDisabled);
+    EXPECT_EQ(edit->State(), NumericEdit::ArrowDisabled);
     QTest::mousePress(edit, Qt::LeftButton, {}, edit->ArrowRect().center());
     EXPECT_FALSE(edit->SlidePopup()->IsOpen());
     edit->setEnabled(true);
-    EXPECT_EQ(edit->State(), CNumericEdit::ArrowNormal);
+    EXPECT_EQ(edit->State(), NumericEdit::ArrowNormal);
 }
 
 TEST_F(EditFixture, SingleValueRangeNeverOpens)
@@ -120,7 +120,7 @@ TEST_F(EditFixture, SingleValueRangeNeverOpens)
     edit->SetRange(5, 5);
     QTest::mousePress(edit, Qt::LeftButton, {}, edit->ArrowRect().center());
     EXPECT_FALSE(edit->SlidePopup()->IsOpen());
-    EXPECT_EQ(edit->State(), CNumericEdit::ArrowNormal);
+    EXPECT_EQ(edit->State(), NumericEdit::ArrowNormal);
 }
 
 }  // namespace

@@ -38,18 +38,18 @@ namespace {
 // A panel as the main window makes it, with what it tells the main window
 // recorded.
 struct PanelUnderTest {
-    std::unique_ptr<CFontViewPanel> panel;
+    std::unique_ptr<FontViewPanel> panel;
     std::vector<QString> names;
     std::vector<std::pair<int, bool>> indicators;
     std::vector<bool> infoLine;
 
-    PanelUnderTest() : panel(std::make_unique<CFontViewPanel>(nullptr))
+    PanelUnderTest() : panel(std::make_unique<FontViewPanel>(nullptr))
     {
-        QObject::connect(panel.get(), &CFontViewPanel::fontNameText, [this](const QString& t) { names.push_back(t); });
-        QObject::connect(panel.get(), &CFontViewPanel::fontStyleIndicator,
+        QObject::connect(panel.get(), &FontViewPanel::fontNameText, [this](const QString& t) { names.push_back(t); });
+        QObject::connect(panel.get(), &FontViewPanel::fontStyleIndicator,
                          [this](int i, bool on) { indicators.emplace_back(i, on); });
-        QObject::connect(panel.get(), &CFontViewPanel::fontInfoLineShown, [this](bool s) { infoLine.push_back(s); });
-        panel->OnInitDialog();
+        QObject::connect(panel.get(), &FontViewPanel::fontInfoLineShown, [this](bool s) { infoLine.push_back(s); });
+        panel->SetUpControls();
     }
     ~PanelUnderTest()
     {
@@ -86,7 +86,7 @@ TEST(FontViewPanel, StartState)
 {
     // "Tahoma" is not installed on a bare system: the desktop's UI family stands in.
     PanelUnderTest t;
-    CFontViewPanel& p = *t.panel;
+    FontViewPanel& p = *t.panel;
     const bool hasTahoma = p.FontList()->EntryIndex("Tahoma") >= 0;
     const QString expected = hasTahoma ? QStringLiteral("Tahoma") : QFontInfo(QApplication::font()).family();
     LogFont lf;
@@ -99,10 +99,10 @@ TEST(FontViewPanel, StartState)
     EXPECT_EQ(p.SizeEdit()->Value(), 10);
     EXPECT_EQ(p.TextColor(), 0u);
     EXPECT_EQ(p.BackColor(), 0xF5F5F5u);
-    EXPECT_EQ(p.PreviewEdit()->palette().color(QPalette::Base), QColor(245, 245, 245));
+    EXPECT_EQ(p.Preview()->palette().color(QPalette::Base), QColor(245, 245, 245));
     EXPECT_TRUE(t.indicators.empty());
-    EXPECT_TRUE(p.PreviewEdit()->toPlainText().startsWith("Quorvane Software \nABCDEFGHIJKLMNOPQRSTUVWXYZ\n"));
-    EXPECT_TRUE(p.PreviewEdit()->toPlainText().endsWith("1234567890!@#$%^&*()-+<>;:'\"{}[]|\\/?,._="));
+    EXPECT_TRUE(p.Preview()->toPlainText().startsWith("Quorvane Software \nABCDEFGHIJKLMNOPQRSTUVWXYZ\n"));
+    EXPECT_TRUE(p.Preview()->toPlainText().endsWith("1234567890!@#$%^&*()-+<>;:'\"{}[]|\\/?,._="));
     const struct {
         int id;
         QRect rect;
@@ -121,7 +121,7 @@ TEST(FontViewPanel, StartState)
 TEST(FontList, ListsInstalledFamiliesButNotFontconfigAliases)
 {
     PanelUnderTest t;
-    const CFontListBox* list = t.panel->FontList();
+    const FontListBox* list = t.panel->FontList();
     const QStringList qtFamilies = QFontDatabase::families();
     for (const char* alias : {"Serif", "Sans Serif", "Monospace"}) {
         EXPECT_TRUE(qtFamilies.contains(QString::fromLatin1(alias))) << alias << ": Qt no longer lists it";
@@ -147,13 +147,13 @@ TEST(FontViewPanel, TahomaFirstWhereInstalled)
 TEST(FontViewPanel, BoldTwiceAndTheIndicators)
 {
     PanelUnderTest t;
-    t.panel->OnCommand(CFontViewPanel::IDC_BOLD);
+    t.panel->OnCommand(FontViewPanel::IDC_BOLD);
     EXPECT_EQ(t.panel->PreviewLogFont().weight, FW_BOLD);
-    EXPECT_TRUE(t.panel->PreviewEdit()->font().bold());
-    t.panel->OnCommand(CFontViewPanel::IDC_BOLD);
+    EXPECT_TRUE(t.panel->Preview()->font().bold());
+    t.panel->OnCommand(FontViewPanel::IDC_BOLD);
     EXPECT_EQ(t.panel->PreviewLogFont().weight, 0);
-    t.panel->OnCommand(CFontViewPanel::IDC_UNDERLINE);
-    t.panel->OnCommand(CFontViewPanel::IDC_ITALIC);
+    t.panel->OnCommand(FontViewPanel::IDC_UNDERLINE);
+    t.panel->OnCommand(FontViewPanel::IDC_ITALIC);
     EXPECT_TRUE(t.panel->PreviewLogFont().underline && t.panel->PreviewLogFont().italic);
     const std::vector<std::pair<int, bool>> expected{{0, true}, {0, false}, {2, true}, {1, true}};
     EXPECT_EQ(t.indicators, expected);
@@ -162,7 +162,7 @@ TEST(FontViewPanel, BoldTwiceAndTheIndicators)
 TEST(FontViewPanel, SizeAndPrintQuality)
 {
     PanelUnderTest t;
-    CFontViewPanel& p = *t.panel;
+    FontViewPanel& p = *t.panel;
     // Hidden: the size edit changes nothing.
     p.SizeEdit()->SetValue(40);
     EXPECT_EQ(p.PreviewLogFont().height, HeightForPoints(10, p.logicalDpiX()));
@@ -181,29 +181,29 @@ TEST(FontViewPanel, SizeAndPrintQuality)
     }
     p.SetPrintQuality(3);
     p.UpdatePreviewFont();
-    EXPECT_EQ(p.PreviewEdit()->font().styleStrategy(), QFont::PreferDefault);
+    EXPECT_EQ(p.Preview()->font().styleStrategy(), QFont::PreferDefault);
     EXPECT_EQ(t.infoLine, std::vector<bool>{true});
 }
 
 TEST(FontViewPanel, ColoursWithTheBigViewerOpenAndAfter)
 {
     PanelUnderTest t;
-    CFontViewPanel& p = *t.panel;
+    FontViewPanel& p = *t.panel;
     AnswerColorDialog(QColor(0, 0, 255));
-    p.OnCommand(CFontViewPanel::IDC_BACKCOLOR);
+    p.OnCommand(FontViewPanel::IDC_BACKCOLOR);
     EXPECT_EQ(p.BackColor(), MakeColor(0, 0, 255));
 
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);
     ASSERT_TRUE(p.IsBigViewerOpen());
-    CBigViewerDialog* big = p.BigViewer();
+    BigViewerDialog* big = p.BigViewer();
     EXPECT_EQ(big->windowTitle(), "Fontview - Preview Font");
     EXPECT_EQ(big->BackColor(), MakeColor(0, 0, 255));
     EXPECT_EQ(big->NamePane()->text(), "Font Name: " + p.BigViewerLogFont().faceName);
     EXPECT_EQ(big->SizePane()->text(), "Size : 10pt");
-    EXPECT_FALSE(p.PreviewEdit()->isVisibleTo(&p));
+    EXPECT_FALSE(p.Preview()->isVisibleTo(&p));
 
     AnswerColorDialog(QColor(200, 10, 20));
-    p.OnCommand(CFontViewPanel::IDC_COLOR);
+    p.OnCommand(FontViewPanel::IDC_COLOR);
     EXPECT_EQ(p.TextColor(), 0u);  // the panel's colour waits for the close
     EXPECT_EQ(big->TextColor(), MakeColor(200, 10, 20));
     big->Edit()->setPlainText(QStringLiteral("edited in the big viewer"));
@@ -215,17 +215,17 @@ TEST(FontViewPanel, ColoursWithTheBigViewerOpenAndAfter)
     EXPECT_EQ(p.BigViewer(), nullptr);
     EXPECT_EQ(p.TextColor(), MakeColor(200, 10, 20));
     EXPECT_EQ(p.BackColor(), MakeColor(0, 0, 255));
-    EXPECT_EQ(p.PreviewEdit()->toPlainText(), "edited in the big viewer");
-    EXPECT_TRUE(p.PreviewEdit()->isVisibleTo(&p));
+    EXPECT_EQ(p.Preview()->toPlainText(), "edited in the big viewer");
+    EXPECT_TRUE(p.Preview()->isVisibleTo(&p));
 }
 
 TEST(BigViewer, LayoutSizeAndRememberedRectangle)
 {
     g_rcBigViewer = NeverPlacedRect();
     PanelUnderTest t;
-    CFontViewPanel& p = *t.panel;
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
-    CBigViewerDialog* big = p.BigViewer();
+    FontViewPanel& p = *t.panel;
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);
+    BigViewerDialog* big = p.BigViewer();
     ASSERT_TRUE(big);
     EXPECT_EQ(big->size(), QSize(400, 300));
     EXPECT_EQ(big->minimumSize(), QSize(200, 150));
@@ -236,17 +236,17 @@ TEST(BigViewer, LayoutSizeAndRememberedRectangle)
     EXPECT_EQ(big->Edit()->document()->documentMargin(), 5);
     const QRect placed(QPoint(60, 50), QSize(330, 210));
     big->setGeometry(placed);
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);  // closed by the panel
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);  // closed by the panel
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(g_rcBigViewer, placed);
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);
     ASSERT_TRUE(p.BigViewer());
     EXPECT_EQ(p.BigViewer()->geometry(), placed);
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A rectangle hanging off the work area falls back to 400 x 300.
     g_rcBigViewer = QRect(QPoint(-100, 20), QSize(300, 200));
-    p.OnCommand(CFontViewPanel::IDC_PREVIEW);
+    p.OnCommand(FontViewPanel::IDC_PREVIEW);
     EXPECT_EQ(p.BigViewer()->size(), QSize(400, 300));
 }
 
@@ -256,7 +256,7 @@ TEST(FontScanInPanel, AddsTheTreeInOrderAndFamiliesJoinAndLeave)
     QStringList families;
     {
         PanelUnderTest t;
-        CFontListBox* list = t.panel->FontList();
+        FontListBox* list = t.panel->FontList();
         ASSERT_LT(list->EntryIndex("Marlett"), 0);
         t.panel->AddFontsFrom(tree.root);
         EXPECT_EQ(list->AddedFontFiles(), tree.Expected(FontTree::IsRoot()));
@@ -272,7 +272,7 @@ TEST(FontScanInPanel, AddsTheTreeInOrderAndFamiliesJoinAndLeave)
         EXPECT_EQ(list->EntryType(bitmap), RASTER_FONTTYPE);
         families = QFontDatabase::families();
         EXPECT_TRUE(families.contains("Marlett"));
-        EXPECT_TRUE(t.panel->findChildren<CAddFontProgressDialog*>().isEmpty());
+        EXPECT_TRUE(t.panel->findChildren<AddFontProgressDialog*>().isEmpty());
     }
     EXPECT_FALSE(QFontDatabase::families().contains("Marlett"));
     EXPECT_EQ(g_bStopFontScan, 0);
@@ -284,7 +284,7 @@ TEST(FontScanInPanel, StopEndsTheScanWithinOneEntry)
     PanelUnderTest t;
     bool sawAnimation = false;
     QTimer::singleShot(0, [&] {
-        auto* progress = t.panel->findChild<CAddFontProgressDialog*>();
+        auto* progress = t.panel->findChild<AddFontProgressDialog*>();
         ASSERT_TRUE(progress);
         sawAnimation = progress->IsAnimating();
         progress->StopButton()->click();
@@ -299,7 +299,7 @@ TEST(FontScanInPanel, StopEndsTheScanWithinOneEntry)
 TEST(FontList, DropsAsAListWithAVerticalScrollBar)
 {
     QWidget host;
-    CFontListBox list(&host);
+    FontListBox list(&host);
     list.setGeometry(0, 0, 222, 20);
     host.resize(240, 300);
     host.show();
@@ -317,7 +317,7 @@ TEST(FontList, DropsAsAListWithAVerticalScrollBar)
 TEST(FontViewPanel, SizeBoxShowsAllThreeDigits)
 {
     PanelUnderTest t;
-    CNumericEdit* edit = t.panel->SizeEdit();
+    NumericEdit* edit = t.panel->SizeEdit();
     edit->SetValue(100);
     edit->setCursorPosition(edit->text().size());  // where a scrolled line shows its end
     const QImage drawn = edit->grab().toImage();
@@ -343,14 +343,14 @@ TEST(FontList, PipeNamedLikeAFontIsRefusedWithoutWaiting)
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("x.ttf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    CFontListBox list;
+    FontListBox list;
     EXPECT_FALSE(list.AddUserFont(pipe));
     EXPECT_TRUE(list.AddedFontFiles().isEmpty());
 }
 
 TEST(FontList, DrawsMarkSelectionAndBitmapSamples)
 {
-    CFontListBox list;
+    FontListBox list;
     list.resize(222, 20);
     const auto face = BitmapFontFace::Open(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
     ASSERT_TRUE(face);
@@ -379,23 +379,23 @@ TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
 {
     const QString path = QStringLiteral("/usr/share/wine/fonts/sserife.fon");
     PanelUnderTest t;
-    CFontViewPanel& p = *t.panel;
+    FontViewPanel& p = *t.panel;
     p.FontList()->AddUserFont(path);
     p.FontList()->EnumInstalledFonts();
     const auto face = BitmapFontFace::Open(path);
     ASSERT_TRUE(face);
     p.show();
-    const QImage fallback = p.PreviewEdit()->grab().toImage();
+    const QImage fallback = p.Preview()->grab().toImage();
     ASSERT_GE(p.FontList()->SelectFontByName(face->FamilyName()), 0);
     p.OnFontSelChange();
     EXPECT_EQ(t.names.back(), " Rastertype Style");
-    ASSERT_TRUE(p.PreviewEdit()->BitmapFace());
-    const QImage own = p.PreviewEdit()->grab().toImage();
+    ASSERT_TRUE(p.Preview()->BitmapFace());
+    const QImage own = p.Preview()->grab().toImage();
     EXPECT_NE(own, fallback);
     // The preview's first line is the file's own glyphs, pixel for pixel.
     BitmapFontFace::Style style;
     const QImage expected = face->RenderText(QStringLiteral("Quorvane Software "), -p.PreviewLogFont().height, style);
-    const int margin = static_cast<int>(p.PreviewEdit()->document()->documentMargin());
+    const int margin = static_cast<int>(p.Preview()->document()->documentMargin());
     int same = 0;
     int inked = 0;
     for (int y = 0; y < expected.height(); ++y)
@@ -425,13 +425,13 @@ TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
     int inkRight = -1;
     {
         PanelUnderTest t;
-        CFontViewPanel& p = *t.panel;
+        FontViewPanel& p = *t.panel;
         p.FontList()->AddUserFont(path);
         p.FontList()->EnumInstalledFonts();
         p.show();
         ASSERT_GE(p.FontList()->SelectFontByName(face->FamilyName()), 0);
         p.OnFontSelChange();
-        CPreviewEdit* edit = p.PreviewEdit();
+        PreviewEdit* edit = p.Preview();
         ASSERT_TRUE(edit->BitmapFace());
         edit->setPlainText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
         const QImage wrapped = edit->viewport()->grab().toImage();
@@ -472,23 +472,23 @@ TEST(FontViewPanel, CommandsFromTheMainWindowByName)
     // panel interface.
     PanelUnderTest t;
     ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "OnCommand", Qt::DirectConnection,
-                                          Q_ARG(int, CFontViewPanel::IDC_PREVIEW)));
+                                          Q_ARG(int, FontViewPanel::IDC_PREVIEW)));
     EXPECT_TRUE(t.panel->IsBigViewerOpen());
     ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "SetPrintQuality", Qt::DirectConnection, Q_ARG(int, 3)));
     ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "UpdatePreviewFont", Qt::DirectConnection));
     EXPECT_EQ(t.panel->BigViewerLogFont().quality, DEFAULT_QUALITY);
     ToolPanel* asPanel = t.panel.get();
-    EXPECT_TRUE(asPanel->OnCommand(CFontViewPanel::IDC_PREVIEW));
+    EXPECT_TRUE(asPanel->OnCommand(FontViewPanel::IDC_PREVIEW));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(t.panel->IsBigViewerOpen());
 }
 
 TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
 {
-    CMainDialog main;
+    MainDialog main;
     main.show();
     main.ShowPanel(PanelFontView);
-    auto* panel = qobject_cast<CFontViewPanel*>(main.Panel(PanelFontView));
+    auto* panel = qobject_cast<FontViewPanel*>(main.Panel(PanelFontView));
     ASSERT_TRUE(panel);
     EXPECT_TRUE(main.QueryCommandUI(32783, true).enabled);
     EXPECT_TRUE(main.SendCommand(32783));  // Font > Text Dialogue
@@ -504,7 +504,7 @@ TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
 TEST(AddFontProgress, WindowAnimationAndStatusLine)
 {
     int stop = 0;
-    CAddFontProgressDialog progress(&stop, nullptr);
+    AddFontProgressDialog progress(&stop, nullptr);
     EXPECT_EQ(progress.size(), QSize(340, 130));
     EXPECT_TRUE(progress.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_NEAR(progress.windowOpacity(), 220 / 255.0, 0.01);
@@ -515,7 +515,7 @@ TEST(AddFontProgress, WindowAnimationAndStatusLine)
     EXPECT_EQ(progress.StopButton()->geometry(), QRect(100, 20, 138, 26));
     // The status line shows the last file the scan took.
     FontTree tree;
-    CFontListBox list;
+    FontListBox list;
     list.SetStatusWindow(progress.StatusLine());
     list.ScanFontDirectory(tree.root);
     EXPECT_EQ(progress.StatusLine()->text(), tree.Expected(FontTree::IsRoot()).last());

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // ProcessImage starts with the same check; its tables cost more than the rest
     // The depth of the tree from the input, so every depth gets its turn.
     const unsigned colourBits = size > 0 ? 1 + data[size - 1] % 8 : 7;
-    CColorQuantizer quantizer(256, colourBits);
+    ColorQuantizer quantizer(256, colourBits);
     if (!quantizer.ProcessImage(data, size))
         return 0;
     std::array<RgbQuad, 256> palette{};

@@ -109,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         file.write(before);
     }
-    GetPrivateProfileInt(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom02"), 7, path);
-    const bool written = WritePrivateProfileString(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom01"),
+    ReadIniInt(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom02"), 7, path);
+    const bool written = WriteIniString(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom01"),
                                                    QStringLiteral("123"), path);
     const QByteArray after = ReadAll(path);
     if (!written) {
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();  // a refused write changed the file
         return 0;
     }
-    if (GetPrivateProfileInt(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom01"), 7, path) != 123)
+    if (ReadIniInt(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom01"), 7, path) != 123)
         __builtin_trap();  // the key does not read back
     if (!OnlyTheKeyChanged(before, after))
         __builtin_trap();  // another line changed

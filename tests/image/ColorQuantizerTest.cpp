@@ -33,7 +33,7 @@ struct Palette {
 
 Palette Quantize(const Dib& dib)
 {
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     Palette p;
     p.accepted = quantizer.ProcessImage(dib.data(), dib.size());
     quantizer.SetColorTable(p.entries.data());
@@ -200,7 +200,7 @@ TEST(ColorQuantizer, AgreesWithThePlainOctreeOnRandomImages)
         for (const auto& s : settings) {
             SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind << " colours " << s[0]
                                             << " bits " << s[1]);
-            CColorQuantizer fast(s[0], s[1]);
+            ColorQuantizer fast(s[0], s[1]);
             ReferenceQuantizer plain(s[0], s[1]);
             ASSERT_TRUE(fast.ProcessImage(dib.data(), dib.size()));
             ASSERT_TRUE(plain.ProcessImage(dib.data()));
@@ -248,7 +248,7 @@ TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
             for (const Raster* held : std::array<const Raster*, 2>{&image, &narrow}) {
                 SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " colours " << s[0]
                                                 << " bits " << s[1] << (held == &narrow ? " rgb24" : " rgb32"));
-                CColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
+                ColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
                 ASSERT_TRUE(inPlace.ProcessRows(*held));
                 ASSERT_TRUE(fromDib.ProcessImage(dib.data(), dib.size()));
                 EXPECT_EQ(inPlace.GetLeafCount(), fromDib.GetLeafCount());
@@ -261,14 +261,14 @@ TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
                         << "entry " << i;
             }
     }
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     EXPECT_FALSE(quantizer.ProcessRows(Raster(2, 2, PixelFormat::Indexed8)));
     EXPECT_EQ(quantizer.GetLeafCount(), 0u);
 }
 
 TEST(ColorQuantizer, FeedingTwoImagesKeepsOneTree)
 {
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     const Dib red = MakeTrueColorDib(1, 1, {{250, 0, 0}});
     const Dib blue = MakeTrueColorDib(1, 1, {{0, 0, 250}});
     ASSERT_TRUE(quantizer.ProcessImage(red.data(), red.size()));

@@ -192,7 +192,7 @@ TEST(SaveImage, GifUsesTheQuantizerPaletteWithBlackTail)
     QTemporaryDir dir;
     const QImage picture = Picture(40, 30);
     const QByteArray dib = MakePackedDib(picture);
-    CColorQuantizer quantizer(256, 7);
+    ColorQuantizer quantizer(256, 7);
     ASSERT_TRUE(quantizer.ProcessImage(reinterpret_cast<const std::uint8_t*>(dib.constData()), std::size_t(dib.size())));
     std::array<RgbQuad, 256> palette{};
     quantizer.SetColorTable(palette.data());

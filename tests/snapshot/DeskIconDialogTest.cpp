@@ -28,11 +28,11 @@ protected:
         m_display = qgetenv("DISPLAY");
         qunsetenv("DISPLAY");
         OverrideDataDirectory(m_dir.path() + QLatin1Char('/'));
-        CDeskIconDialog::SetMessageSink([this](const QString& text) { m_messages << text; });
+        DeskIconDialog::SetMessageSink([this](const QString& text) { m_messages << text; });
     }
     void TearDown() override
     {
-        CDeskIconDialog::SetMessageSink({});
+        DeskIconDialog::SetMessageSink({});
         OverrideDataDirectory({});
         if (!m_display.isEmpty())
             qputenv("DISPLAY", m_display);
@@ -56,7 +56,7 @@ protected:
 TEST_F(DeskIconDialogTest, FirstOpeningWithoutAFile)
 {
     int open = 1;
-    auto* dialog = new CDeskIconDialog(&open, nullptr);
+    auto* dialog = new DeskIconDialog(&open, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Desktop Icon Snapshot"));
     EXPECT_EQ(dialog->size(), QSize(256, 284));
     EXPECT_TRUE(dialog->windowIcon().availableSizes().contains(QSize(16, 16)));
@@ -73,7 +73,7 @@ TEST_F(DeskIconDialogTest, FirstOpeningWithoutAFile)
 
 TEST_F(DeskIconDialogTest, ListLooksAsSetUp)
 {
-    CIconListCtrl list;
+    IconListView list;
     EXPECT_EQ(list.columnCount(), 2);
     EXPECT_EQ(list.horizontalHeaderItem(0)->text(), QStringLiteral("Icon Name"));
     EXPECT_EQ(list.horizontalHeaderItem(1)->text(), QStringLiteral("    [x,y]"));
@@ -91,8 +91,8 @@ TEST_F(DeskIconDialogTest, RowsCountAndDateOfASnapshot)
 {
     WriteSnapshot({{"file one.txt", 10, 5}, {"été ü.txt", 10, 70}});
     SetFileTime(QDateTime(QDate(2006, 1, 2), QTime(9, 5, 7), Qt::LocalTime));
-    CDeskIconDialog dialog(nullptr, nullptr);
-    CIconListCtrl* list = dialog.IconList();
+    DeskIconDialog dialog(nullptr, nullptr);
+    IconListView* list = dialog.IconList();
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("file one.txt"));
     EXPECT_EQ(list->GetItemText(0, 1), QStringLiteral("  10,   5"));
@@ -106,7 +106,7 @@ TEST_F(DeskIconDialogTest, RowsCountAndDateOfASnapshot)
 TEST_F(DeskIconDialogTest, EmptySnapshotDisablesRestore)
 {
     WriteSnapshot({});
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     EXPECT_EQ(dialog.CountLine()->text(), QStringLiteral("Icons :  0  "));
     EXPECT_FALSE(dialog.RestoreButton()->isEnabled());
 }
@@ -114,7 +114,7 @@ TEST_F(DeskIconDialogTest, EmptySnapshotDisablesRestore)
 TEST_F(DeskIconDialogTest, DamagedFileIsRefusedAndTheListKept)
 {
     WriteSnapshot({{"kept.txt", 1, 2}});
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     QFile file(QString::fromStdString(FilePath()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x02\x00\x00\x00", 4) + QByteArray(264, 'a'));
@@ -132,7 +132,7 @@ TEST_F(DeskIconDialogTest, DamagedFileIsRefusedAndTheListKept)
 TEST_F(DeskIconDialogTest, NegativeCountKeepsTheListSilently)
 {
     WriteSnapshot({{"kept.txt", 1, 2}});
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     QFile file(QString::fromStdString(FilePath()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\xFF\xFF\xFF\xFF", 4) + QByteArray(264, 'a'));
@@ -147,7 +147,7 @@ TEST_F(DeskIconDialogTest, NegativeCountKeepsTheListSilently)
 TEST_F(DeskIconDialogTest, DoneWithZeroChangesNothing)
 {
     WriteSnapshot({{"a", 1, 2}});
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     WriteSnapshot({{"a", 1, 2}, {"b", 3, 4}});
     EXPECT_EQ(dialog.OnDeskHookDone(0, kDeskHookOk), 0);
     EXPECT_EQ(dialog.IconList()->GetItemCount(), 1);
@@ -159,7 +159,7 @@ TEST_F(DeskIconDialogTest, DoneWithZeroChangesNothing)
 
 TEST_F(DeskIconDialogTest, ReadyWithoutAHookWindowEnablesBothButtons)
 {
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     dialog.SaveButton()->setEnabled(false);
     dialog.RestoreButton()->setEnabled(false);
     EXPECT_EQ(dialog.OnDeskHookReady(1), 1);
@@ -172,7 +172,7 @@ TEST_F(DeskIconDialogTest, ReadyWithoutAHookWindowEnablesBothButtons)
 
 TEST_F(DeskIconDialogTest, SaveWithoutADesktopTellsTheUserAndWritesNothing)
 {
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     dialog.OnSave();
     EXPECT_EQ(dialog.PendingCommand(), DESKHOOK_SAVE);
     ASSERT_EQ(m_messages.size(), 1);
@@ -184,7 +184,7 @@ TEST_F(DeskIconDialogTest, SaveWithoutADesktopTellsTheUserAndWritesNothing)
 TEST_F(DeskIconDialogTest, PathTooLongForTheBufferIsRefused)
 {
     OverrideDataDirectory(QLatin1Char('/') + QString(260, QLatin1Char('d')) + QLatin1Char('/'));
-    CDeskIconDialog dialog(nullptr, nullptr);
+    DeskIconDialog dialog(nullptr, nullptr);
     EXPECT_TRUE(dialog.SnapshotPath().isEmpty());
     dialog.OnRestore();
     ASSERT_EQ(m_messages.size(), 1);
@@ -205,11 +205,11 @@ TEST_F(DeskIconDialogTest, TheButtonOpensAndClosesTheWindow)
     DeskIconToggle toggle;  // outlives the window it opens
     QWidget owner;
     ASSERT_EQ(toggle.OpenDialog(), nullptr);
-    CDeskIconDialog* dialog = toggle.Toggle(&owner, QRect());
+    DeskIconDialog* dialog = toggle.Toggle(&owner, QRect());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(toggle.OpenDialog(), dialog);
     EXPECT_TRUE(dialog->isVisible());
-    QPointer<CDeskIconDialog> watch(dialog);
+    QPointer<DeskIconDialog> watch(dialog);
     EXPECT_EQ(toggle.Toggle(&owner, QRect()), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());

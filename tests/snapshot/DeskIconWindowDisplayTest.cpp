@@ -88,11 +88,11 @@ TEST(DeskIconWindowDisplay, SaveAndRestoreThroughPcmanfm)
                      oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     OverrideDataDirectory(dir.path() + QStringLiteral("/data/"));
     QStringList messages;
-    CDeskIconDialog::SetMessageSink([&](const QString& text) { messages << text; });
+    DeskIconDialog::SetMessageSink([&](const QString& text) { messages << text; });
     {
         PcmanfmDesktop desktop(dir.path() + QStringLiteral("/home"));
         ASSERT_TRUE(desktop.WaitForDesktop());
-        CDeskIconDialog dialog(nullptr, nullptr);
+        DeskIconDialog dialog(nullptr, nullptr);
         dialog.show();
         EXPECT_EQ(dialog.IconList()->GetItemCount(), 0);
 
@@ -119,7 +119,7 @@ TEST(DeskIconWindowDisplay, SaveAndRestoreThroughPcmanfm)
         EXPECT_TRUE(desktop.Store().contains("[file one.txt]\nx=100\ny=100\n")) << desktop.Store().toStdString();
         EXPECT_TRUE(desktop.WaitForDesktop());
     }
-    CDeskIconDialog::SetMessageSink({});
+    DeskIconDialog::SetMessageSink({});
     OverrideDataDirectory({});
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
@@ -132,19 +132,19 @@ TEST(DeskIconWindowDisplay, DesktopIconButtonOpensAndClosesTheWindow)
 {
     QTemporaryDir dir;
     OverrideDataDirectory(dir.path() + QLatin1Char('/'));
-    CMainDialog main;
+    MainDialog main;
     main.show();
     ASSERT_TRUE(WaitUntil([&] { return main.isVisible(); }));
     main.ShowPanel(PanelCapture);
-    auto* panel = qobject_cast<CCapturePanel*>(main.Panel(PanelCapture));
+    auto* panel = qobject_cast<CapturePanel*>(main.Panel(PanelCapture));
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(main.DeskIcon().OpenDialog(), nullptr);
-    panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
-    CDeskIconDialog* window = main.DeskIcon().OpenDialog();
+    panel->OnCommand(CapturePanel::ID_DESKTOP_ICON);
+    DeskIconDialog* window = main.DeskIcon().OpenDialog();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Desktop Icon Snapshot"));
-    panel->OnCommand(CCapturePanel::ID_DESKTOP_ICON);
+    panel->OnCommand(CapturePanel::ID_DESKTOP_ICON);
     EXPECT_TRUE(WaitUntil([&] { return main.DeskIcon().OpenDialog() == nullptr; }));
     OverrideDataDirectory({});
 }
