@@ -11,6 +11,7 @@
 // (photographs), only for its byte frequencies, which there is as small and
 // several times quicker.
 #include "image/Raster.h"
+#include "image/SaveOptions.h"
 #include "image/WriteResult.h"
 
 #include <string>
@@ -18,4 +19,9 @@
 // Writes through a temporary file beside `path` that becomes `path` only
 // when everything went well; otherwise nothing is left and the reason says
 // why (a rejected header, no memory, a short write, a failed rename).
-WriteResult WritePngFile(const Raster& image, const std::string& path);
+WriteResult WritePngFile(const Raster& image, const std::string& path, PngEffort effort = PngEffort::Small);
+
+// The same file into an open descriptor (standard output for `capture -o -`),
+// which stays open; `name` is what the reason calls it.
+WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name,
+                                 PngEffort effort = PngEffort::Small);

@@ -49,6 +49,7 @@ capture_row() {  # LABEL SIZE PICTURE
             fast = 0; for (i = 2; i <= NR; i++) if (!fast || m[i] < m[fast]) fast = i
             for (i = 2; i <= NR; i++) if (n[i] == "scrot") sc = i
             printf "%-22s", label
+            if (!fast) { printf "  huelet %.1f ms; no screenshot tool installed to compare with\n", m[1]*1000; exit }
             for (i = 1; i <= NR; i++) printf "  %s %.1f ms (%.1f-%.1f)", n[i], m[i]*1000, l[i]*1000, h[i]*1000
             printf "\n%-22s  huelet / fastest (%s) x%.2f (aim <= 0.6)", "", n[fast], m[1]/m[fast]
             if (sc) printf "   size huelet %d B, scrot %d B: x%.3f (aim <= 1)", s[1], s[sc], s[1]/s[sc]
