@@ -3,6 +3,7 @@
 // loaded. Everything else (other sessions, errors to explain) goes to the
 // desktop module's `capture`, which writes the same file.
 #include "app/CommandModules.h"
+#include "base/TerminalText.h"
 #include "capture/core/CaptureArguments.h"
 #include "image/ImageFormat.h"
 #include "platform/X11FullGrab.h"
@@ -36,7 +37,7 @@ HUELET_MODULE_ENTRY HueletRunQuickCapture(int argc, char** argv)
     }
     const WriteResult result = SaveImage(picture, arguments.output, arguments.save);
     if (!result) {
-        std::fprintf(stderr, "huelet capture: %s\n", result.reason.c_str());
+        std::fprintf(stderr, "huelet capture: %s\n", EscapeControlCharacters(result.reason).c_str());
         return 1;
     }
     return 0;
