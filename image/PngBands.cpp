@@ -40,15 +40,16 @@ constexpr std::size_t kWindowBytes = 32768;
 //   costs several times the time and finds only short matches that cost
 //   more than the bytes; taken only when clearly smaller, as it is
 //   hopeless on text);
-// - unfiltered, searched for matches: flat screens, and gradients whose
-//   rows repeat a pattern that the filters' residuals break up (a radial
-//   gradient comes out a third smaller).
+// - unfiltered, searched for matches: flat screens, text on a flat ground,
+//   and gradients whose rows repeat a pattern that the filters' residuals
+//   break up (parts of a radial gradient).
 // How many zero residuals a stretch has tells none of this: a photograph's
 // sky and a text page both have 90 %.
 constexpr std::size_t kStretchBytes = std::size_t(256) << 10;
 // The sample: every eighth row of the stretch, an eighth of its bytes.
 constexpr int kSampleEvery = 8;
-// Run-length coding that leaves this share of the sample's bytes or more.
+// Where run-length coding leaves this share of the sample's bytes or more,
+// the stretch is grain, coded so without further trials.
 constexpr double kGrainShare = 0.45;
 constexpr uInt kMaxPass = uInt(1) << 30;  // zlib counts in 32 bits
 
