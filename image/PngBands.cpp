@@ -1,6 +1,7 @@
 #include "image/PngBands.h"
 
 #include "image/PngFilter.h"
+#include "image/PngPlan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,189 +9,12 @@
 #include <new>
 #include <utility>
 
-#define ZLIB_CONST  // next_in is read only
-#include <zlib.h>
+#include <zlib.h>  // with ZLIB_CONST, as PngPlan.h has it: next_in is read only
 
 namespace {
 
-// One above zlib's default, as ImageMagick writes PNG by default: on screen
-// pictures it is often a tenth smaller for a fifth more time.
-constexpr int kLevel = 7;
-// ...but with the search for a match cut short: on a desktop with a soft
-// wallpaper (small residuals everywhere, so long hash chains that end in
-// short matches) level 7 follows 256 links a byte and spends 0.5 s of CPU
-// at 1080p; 64 links, lazy matching up to 32 and any match up to 258
-// accepted is 2.5 times quicker for 4 % more bytes, and as small as level
-// 7 on text and windows.
-constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 64;
-// Palette indexes and packed samples are a third of full colour's bytes or
-// less and mostly long repeats: there the match search is cheap and cut
-// short loses much (an angled gradient's palette rows: 62 KB instead of 46
-// KB at 2560x1440), so level 7 searches as zlib has it, as ImageMagick does.
-// Level 9 would be 33 KB there, but six times the time on a text page.
-constexpr int kPackedLevel = 7;
 constexpr std::size_t kWindowBytes = 32768;
-// Rows are coded a stretch at a time (stretches counted from the top row,
-// whatever the bands), and each stretch is coded the way a trial on a
-// sample of its rows found smallest:
-// - filtered as libpng chooses per row, and searched for matches (screens,
-//   text, gradients);
-// - the same filtered rows coded for runs and byte frequencies alone
-//   (zlib's Z_RLE: photographs and soft wallpapers, where the match search
-//   costs several times the time and finds only short matches that cost
-//   more than the bytes; taken only when clearly smaller, as it is
-//   hopeless on text);
-// - unfiltered, searched for matches: flat screens, text on a flat ground,
-//   and gradients whose rows repeat a pattern that the filters' residuals
-//   break up (parts of a radial gradient).
-// How many zero residuals a stretch has tells none of this: a photograph's
-// sky and a text page both have 90 %.
-constexpr std::size_t kStretchBytes = std::size_t(256) << 10;
-// The sample: every eighth row of the stretch, an eighth of its bytes.
-constexpr int kSampleEvery = 8;
-// Where run-length coding leaves this share of the sample's bytes or more,
-// the stretch is grain, coded so without further trials.
-constexpr double kGrainShare = 0.45;
 constexpr uInt kMaxPass = uInt(1) << 30;  // zlib counts in 32 bits
-
-struct StretchPlan {
-    bool unfiltered = false;
-    int strategy = Z_DEFAULT_STRATEGY;
-};
-
-// A capture's PNG (PngEffort::Quick): zlib's quick matcher, as screenshot
-// tools use: a 1080p desktop in a quarter of the time of level 7 with
-// the search cut short, for a fifth more bytes (still less than theirs).
-constexpr int kQuickLevel = 2;
-
-int Level(const PngRows& rows)
-{
-    return rows.effort == PngEffort::Quick ? kQuickLevel : rows.Filtered() ? kLevel : kPackedLevel;
-}
-
-// A stream of the level `rows` are coded at, matches searched as that level wants.
-bool InitDeflate(z_stream& z, const PngRows& rows)
-{
-    if (deflateInit2(&z, Level(rows), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    // deflateParams keeps this while the level stays the same.
-    if (Level(rows) == kLevel && rows.Filtered() && deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK) {
-        deflateEnd(&z);
-        return false;
-    }
-    return true;
-}
-
-int StretchRows(const PngRows& rows)
-{
-    return int(std::max<std::size_t>(1, kStretchBytes / (rows.RowBytes() + 1)));
-}
-
-// Packs and filters row y into `out` (type byte first); `above` holds row y - 1, packed.
-void FilterOne(const PngRows& rows, bool unfiltered, const std::uint8_t* row, const std::uint8_t* above,
-               std::uint8_t* out)
-{
-    const std::size_t length = rows.RowBytes();
-    if (rows.Filtered() && !unfiltered)
-        FilterRowAdaptive(row, above, length, rows.BytesPerPixel(), out);
-    else
-        FilterRow(PngFilterType::None, row, above, length, 1, out);
-}
-
-// Chooses how each stretch is coded, from trials on its sample; the same
-// stretch gets the same plan in every band (a band's dictionary must be
-// what the band above wrote).
-class StretchPlanner {
-public:
-    explicit StretchPlanner(const PngRows& rows)
-        : m_rows(rows), m_stretchRows(StretchRows(rows)), m_ok(InitDeflate(m_z, rows))
-    {
-    }
-    ~StretchPlanner()
-    {
-        if (m_ok)
-            deflateEnd(&m_z);
-    }
-    StretchPlanner(const StretchPlanner&) = delete;
-    StretchPlanner& operator=(const StretchPlanner&) = delete;
-
-    bool Ok() const { return m_ok; }
-    int Rows() const { return m_stretchRows; }
-    StretchPlan Plan(int stretch)
-    {
-        if (stretch != m_planned) {
-            m_plan = MakePlan(stretch);
-            m_planned = stretch;
-        }
-        return m_plan;
-    }
-
-private:
-    StretchPlan MakePlan(int stretch);
-    std::size_t Trial(const std::vector<std::uint8_t>& sample, int strategy);
-
-    const PngRows& m_rows;
-    const int m_stretchRows;
-    z_stream m_z{};
-    bool m_ok;
-    int m_planned = -1;
-    StretchPlan m_plan;
-    std::vector<std::uint8_t> m_filtered, m_plain, m_out;
-};
-
-std::size_t StretchPlanner::Trial(const std::vector<std::uint8_t>& sample, int strategy)
-{
-    deflateReset(&m_z);
-    // Nothing is held after a reset, so nothing is coded under the old strategy.
-    if (deflateParams(&m_z, Level(m_rows), strategy) != Z_OK)
-        return std::size_t(-1);
-    m_out.resize(deflateBound(&m_z, uLong(sample.size())));
-    m_z.next_in = sample.data();
-    m_z.avail_in = uInt(sample.size());
-    m_z.next_out = m_out.data();
-    m_z.avail_out = uInt(m_out.size());
-    return deflate(&m_z, Z_FINISH) == Z_STREAM_END ? std::size_t(m_z.total_out) : std::size_t(-1);
-}
-
-StretchPlan StretchPlanner::MakePlan(int stretch)
-{
-    const int first = stretch * m_stretchRows;
-    const int end = std::min(m_rows.image.Height(), first + m_stretchRows);
-    const std::size_t length = m_rows.RowBytes(), stride = length + 1;
-    std::vector<std::uint8_t> above(length, 0), row(length), out(stride);
-    m_filtered.clear();
-    m_plain.clear();
-    for (int y = first + std::min(kSampleEvery / 2, end - first - 1); y < end; y += kSampleEvery) {
-        std::fill(above.begin(), above.end(), std::uint8_t(0));
-        if (y > 0)
-            m_rows.Pack(y - 1, above.data());
-        m_rows.Pack(y, row.data());
-        FilterOne(m_rows, false, row.data(), above.data(), out.data());
-        m_filtered.insert(m_filtered.end(), out.begin(), out.end());
-        if (m_rows.Filtered()) {
-            m_plain.push_back(0);
-            m_plain.insert(m_plain.end(), row.begin(), row.end());
-        }
-    }
-    // Run lengths first: where they leave nearly half the bytes (grain,
-    // noise) matches gain nothing worth the search, and the trials with
-    // matches, several times the cost, are not made.
-    StretchPlan plan;
-    const std::size_t runs = Trial(m_filtered, Z_RLE);
-    if (runs >= m_filtered.size() * kGrainShare) {
-        plan.strategy = Z_RLE;
-        return plan;
-    }
-    const std::size_t matches = Trial(m_filtered, Z_DEFAULT_STRATEGY);
-    // Taken only when clearly smaller: matches are the safer side.
-    if (runs + runs / 32 < matches) {
-        plan.strategy = Z_RLE;
-        return plan;
-    }
-    const std::size_t plain = m_plain.empty() ? std::size_t(-1) : Trial(m_plain, Z_DEFAULT_STRATEGY);
-    plan.unfiltered = plain < matches;
-    return plan;
-}
 
 // Lets zlib write into the free room of a buffer, made larger first when
 // there is less than wanted.
@@ -262,7 +86,7 @@ void FilterRows(const PngRows& rows, StretchPlanner& planner, int first, int end
     const std::size_t stride = rows.RowBytes() + 1;
     for (int y = first; y < end; ++y, out += stride) {
         rows.Pack(y, current.data());
-        FilterOne(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(), previous.data(), out);
+        FilterPngRow(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(), previous.data(), out);
         previous.swap(current);
     }
 }
@@ -289,7 +113,7 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
     std::vector<std::uint8_t> previous(length, 0), current(length);
     StretchPlanner planner(rows);
     z_stream z{};
-    if (!planner.Ok() || !InitDeflate(z, rows))
+    if (!planner.Ok() || !InitPngDeflate(z, rows))
         return false;
     const std::unique_ptr<z_stream, DeflateEnd> end(&z);
     // A guess at the room needed that holds unless switching strategies costs much.
@@ -313,7 +137,7 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
         band.adler = adler32_z(band.adler, stretch.data(), bytes);
         band.filteredBytes += bytes;
         const int wanted = planner.Plan(y / stretchRows).strategy;
-        if (wanted != strategy && !SetStrategy(z, Level(rows), wanted, out))
+        if (wanted != strategy && !SetStrategy(z, PngLevel(rows), wanted, out))
             return false;
         strategy = wanted;
         if (!Deflate(z, stretch.data(), bytes, Z_NO_FLUSH, out))
@@ -416,8 +240,6 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     }
     PackSamples(samples, width, bitDepth, out);
 }
-
-int PngStretchRows(const PngRows& rows) { return StretchRows(rows); }
 
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)
 {
