@@ -105,14 +105,18 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     std::vector<std::uint8_t> above(length, 0), row(length), out(stride);
     m_filtered.clear();
     m_plain.clear();
-    for (int y = first + std::min(kSampleEvery / 2, end - first - 1); y < end; y += kSampleEvery) {
+    // A capture's PNG only has to stay under the screenshot tools' size:
+    // half the sample, and no trial of unfiltered rows.
+    const bool quick = m_rows.effort == PngEffort::Quick;
+    const int every = quick ? 2 * kSampleEvery : kSampleEvery;
+    for (int y = first + std::min(every / 2, end - first - 1); y < end; y += every) {
         std::fill(above.begin(), above.end(), std::uint8_t(0));
         if (y > 0)
             m_rows.Pack(y - 1, above.data());
         m_rows.Pack(y, row.data());
         FilterPngRow(m_rows, false, row.data(), above.data(), out.data());
         m_filtered.insert(m_filtered.end(), out.begin(), out.end());
-        if (m_rows.Filtered()) {
+        if (m_rows.Filtered() && !quick) {
             m_plain.push_back(0);
             m_plain.insert(m_plain.end(), row.begin(), row.end());
         }
