@@ -26,7 +26,7 @@ struct Destination {
     std::vector<JOCTET> buffer;
 };
 
-constexpr std::size_t kBufferBytes = std::size_t(256) << 10;
+constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
 void InitDestination(j_compress_ptr info)
 {
