@@ -36,7 +36,7 @@ readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs
 usage=$("$huelet" --help)
 styles="rgb|c|delphi|hsi|cmy|hex|all|css|hsl|hwb|lab|lch|oklab|oklch"
 for want in "huelet code [--style $styles[,...]] [--format TEMPLATE] COLOR...|-" \
-    "huelet pick [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
+    "huelet pick [--average N] [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
     "huelet quantize INPUT"; do
     grep -qF -- "$want" <<<"$usage" || fail "usage lacks '$want'"
 done
