@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +33,8 @@ protected:
         panel = host->MakePanel();
         host->window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window));
+        // Framed by the window manager, as long before a user opens the window.
+        QTest::qWait(300);
         panel->ShowHistory();
         dialog = panel->History();
         ASSERT_NE(dialog, nullptr);
@@ -79,8 +82,12 @@ protected:
 TEST_F(HistoryDisplayTest, BesideAndAboveTheMainWindow)
 {
     EXPECT_EQ(dialog->windowTitle(), "Colour History");
-    EXPECT_EQ(dialog->frameGeometry().left(), host->window.frameGeometry().right() + 1);
-    EXPECT_EQ(dialog->frameGeometry().top(), host->window.frameGeometry().top());
+    // At the main window's right edge, as the swatch windows dock: a new
+    // window is framed round the place asked for, so the frames may overlap
+    // by the frame's border and the title bar stands above the main window's.
+    const QRect main = host->window.frameGeometry(), history = dialog->frameGeometry();
+    EXPECT_LE(std::abs(history.left() - (main.right() + 1)), 2) << main.right() << " " << history.left();
+    EXPECT_EQ(dialog->geometry().top(), main.top());
     EXPECT_EQ(dialog->List()->Colors(), Three().Colors());
     // Stacking from the window manager, bottom to top.
     const QByteArray stacking = RunTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
@@ -88,10 +95,10 @@ TEST_F(HistoryDisplayTest, BesideAndAboveTheMainWindow)
     QList<qulonglong> order;
     for (const QString& id : ids)
         order << id.trimmed().toULongLong(nullptr, 16);
-    const qsizetype main = order.indexOf(host->window.winId()), history = order.indexOf(dialog->winId());
-    ASSERT_GE(main, 0);
-    ASSERT_GE(history, 0);
-    EXPECT_GT(history, main);
+    const qsizetype below = order.indexOf(host->window.winId()), above = order.indexOf(dialog->winId());
+    ASSERT_GE(below, 0);
+    ASSERT_GE(above, 0);
+    EXPECT_GT(above, below);
 }
 
 TEST_F(HistoryDisplayTest, ClickChoosesRightClickRemoves)
@@ -143,8 +150,12 @@ TEST_F(HistoryDisplayTest, ExportWritesTheChosenFormat)
             if (c.filter)
                 emit files->filterSelected(QString::fromLatin1(c.filter));
             files->setDirectory(folder);
-            files->selectFile(QString::fromLatin1(c.name));
-            files->accept();
+            // Typed into the name field: selectFile's name can be lost while
+            // the dialog still reads the folder.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromLatin1(c.name));
+            static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, as the Save button
         });
         ClickAt(dialog->ExportButton(), dialog->ExportButton()->rect().center(), "1");
         const QString path = folder + '/' + QString::fromLatin1(c.written);
