@@ -28,6 +28,11 @@ grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the ab
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
 
+# history reads and writes the settings file: QtCore, nothing of QtGui or X11.
+libs=$(HOME=$work XDG_CONFIG_HOME=$work loaded "$huelet" history)
+grep -q 'libhuelet_history' <<<"$libs" || fail "history did not load the history module"
+grep -E 'libQt6Gui|libQt6Widgets|libX11|libhuelet_desktop|libhuelet_image' <<<"$libs" && fail "history loaded the above"
+
 # The desktop module speaks to a running instance over a plain socket.
 module=$(dirname "$huelet")/libhuelet_desktop.so
 readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs Qt Network"
