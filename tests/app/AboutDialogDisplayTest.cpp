@@ -1,10 +1,11 @@
 #include "app/AboutDialog.h"
 #include "app/MainDialog.h"
-#include "app/MainMenus.h"
+#include "app/MainCommands.h"
 #include "support/OtherProcess.h"
 #include "support/Waiting.h"
 #include "platform/DesktopServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,7 @@ TEST(AboutFromTheMainWindow, HelpAboutRunsItModally)
         if (about)
             about->reject();
     });
-    EXPECT_TRUE(dialog.SendCommand(ID_ABOUT));
+    dialog.Action(MainCommand::About)->trigger();
     EXPECT_TRUE(seen);
 }
 
