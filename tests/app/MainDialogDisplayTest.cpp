@@ -9,6 +9,7 @@
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
 #include "support/GlobalState.h"
+#include "support/KeysSeen.h"
 #include "support/OtherProcess.h"
 
 #include <QAction>
@@ -161,9 +162,13 @@ TEST_F(MainDialogTest, MenuBarShowsTheTexts)
 TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 {
     dialog.activateWindow();
-    WaitUntil([this] { return dialog.isActiveWindow(); });
+    // The keys must reach this window, or the test would prove nothing.
+    ASSERT_TRUE(WaitUntil([this] { return dialog.isActiveWindow(); }));
+    KeysSeen keys(dialog);
     for (const char* key : {"Return", "Escape", "KP_Enter"}) {
+        const int before = keys.Count();
         Xdotool({"key", key});
+        EXPECT_EQ(keys.Count(), before + 1) << key << " reached the window";
         EXPECT_TRUE(dialog.isVisible()) << key;
         EXPECT_EQ(dialog.result(), 0) << key;
     }
