@@ -2,6 +2,7 @@
 #include "color/core/HistoryCommand.h"
 
 #include "base/SafeFileWriter.h"
+#include "base/TerminalText.h"
 #include "color/core/CodeLine.h"
 #include "color/core/GimpPaletteReader.h"
 #include "color/core/PaletteExport.h"
@@ -55,8 +56,8 @@ int Export(const char* path)
 {
     const auto format = PaletteFormatFor(path);
     if (!format) {
-        std::fprintf(stderr, "huelet history: cannot tell the palette format of '%s': name it %s\n", path,
-                     PaletteExtensionList().c_str());
+        std::fprintf(stderr, "huelet history: cannot tell the palette format of '%s': name it %s\n",
+                     EscapeControlCharacters(path).c_str(), PaletteExtensionList().c_str());
         return 2;
     }
     const std::string bytes = WritePalette(*format, LoadColorHistory(SettingsFilePath()).Colors());
@@ -71,7 +72,7 @@ bool ReadPaletteFile(const char* path, std::string* bytes, std::string* error)
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *error = std::string("cannot read ") + path + ": " + (fd < 0 ? std::strerror(errno) : "not a file");
+        *error = "cannot read " + EscapeControlCharacters(path) + ": " + (fd < 0 ? std::strerror(errno) : "not a file");
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -89,7 +90,7 @@ bool ReadPaletteFile(const char* path, std::string* bytes, std::string* error)
         bytes->append(chunk, static_cast<std::size_t>(got));
     }
     if (!ok)
-        *error = std::string("cannot read ") + path + ": " + std::strerror(errno);
+        *error = "cannot read " + EscapeControlCharacters(path) + ": " + std::strerror(errno);
     ::close(fd);
     return ok;
 }
@@ -101,7 +102,7 @@ int Import(const char* path)
         return Fail(error);
     const GimpPaletteRead read = ReadGimpPalette(bytes);
     if (!read.Ok())
-        return Fail(std::string(path) + " line " + std::to_string(read.badLine) + ": " + read.problem +
+        return Fail(EscapeControlCharacters(path) + " line " + std::to_string(read.badLine) + ": " + read.problem +
                     "; nothing imported");
     const QString settings = SettingsFilePath();
     ColorHistory history = LoadColorHistory(settings);

@@ -34,13 +34,15 @@ protected:
         host->window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window));
         // Framed by the window manager, as long before a user opens the window.
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitUntil([this] { return Framed(&host->window); }));
         panel->ShowHistory();
         dialog = panel->History();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QTest::qWait(200);  // framed by the window manager
+        ASSERT_TRUE(WaitUntil([this] { return Framed(dialog); }));
+        ASSERT_TRUE(ServeXEventsSoFar());
     }
+    static bool Framed(const QWidget* window) { return window->frameGeometry().height() > window->height(); }
     void TearDown() override
     {
         delete panel;
