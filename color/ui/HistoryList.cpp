@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr QRect kSwatch(4, 3, 28, 14);  // in a row
-constexpr int kTextLeft = 40;
+constexpr QRect kSwatch(4, 3, 44, 14);  // in a row
+constexpr int kTextLeft = 58;
 
 }  // namespace
 

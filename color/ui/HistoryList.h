@@ -12,7 +12,7 @@ class HistoryList : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 20;
-    static constexpr int kWidth = 148;
+    static constexpr int kWidth = 176;
 
     explicit HistoryList(QWidget* parent = nullptr);
 
