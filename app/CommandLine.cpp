@@ -35,8 +35,15 @@ int RunHistory(int argc, char** argv)
 {
     return RunInModule(CommandModule::History, kRunHistoryEntry, argc, argv);
 }
+// A whole-screen capture to a file is answered by the small grab module
+// where the session allows (plain X11), else by the desktop module.
 int RunCapture(int argc, char** argv)
 {
+    if (argc >= 1 && std::strcmp(argv[0], "full") == 0) {
+        const int status = RunInModule(CommandModule::Grab, kRunQuickCaptureEntry, argc, argv);
+        if (status != kCaptureElsewhere)
+            return status;
+    }
     return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
 }
 int RunDeskIcons(int argc, char** argv)
