@@ -2,6 +2,7 @@
 // under the cursor as `huelet code` prints it; Esc or Stop Pick prints nothing.
 #include "color/ui/PickCommand.h"
 #include "color/core/CodeLine.h"
+#include "color/ui/PickCard.h"
 #include "color/ui/PickTarget.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
@@ -44,6 +45,8 @@ int RunPickCommand(int argc, char** argv)
         app.quit();
     };
     if (const auto overlay = Screen().MakePointerPick()) {
+        // The pointer is hidden over the overlay: the card shows where it is.
+        new PickCard(*overlay);
         QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
         QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, [&] { app.quit(); });
         if (!overlay->Start()) {

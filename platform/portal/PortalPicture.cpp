@@ -1,0 +1,33 @@
+#include "platform/portal/PortalPicture.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+QImage PictureInDevicePixels(const QImage& picture, const std::vector<MonitorInfo>& outputs)
+{
+    if (picture.isNull() || outputs.empty())
+        return {};
+    QRect device;
+    QRectF layout;
+    for (const MonitorInfo& m : outputs) {
+        device |= m.device;
+        layout |= ScreenLayout::LogicalRect(m);
+    }
+    if (picture.size() == device.size())
+        return picture;
+    // The layout at one scale, the same across and down (to a pixel of rounding).
+    const double scale = picture.width() / layout.width();
+    if (layout.isEmpty() || !(scale > 0.0) || std::abs(layout.height() * scale - picture.height()) > 1.0)
+        return {};
+    QImage out(device.size(), QImage::Format_RGB32);
+    out.fill(0xFF000000u);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const MonitorInfo& m : outputs) {
+        const QRectF logical = ScreenLayout::LogicalRect(m).translated(-layout.topLeft());
+        const QRectF source(logical.x() * scale, logical.y() * scale, logical.width() * scale, logical.height() * scale);
+        painter.drawImage(QRectF(m.device.translated(-device.topLeft())), picture, source);
+    }
+    return out;
+}
