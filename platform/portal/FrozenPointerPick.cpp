@@ -131,6 +131,7 @@ FrozenPointerPick::~FrozenPointerPick() { m_screen.Hold(false); }
 bool FrozenPointerPick::Start()
 {
     Stop();
+    m_finished = false;
     if (!m_screen.Refresh())
         return false;
     m_screen.Hold(true);
@@ -177,6 +178,10 @@ void FrozenPointerPick::PointerAt(QPoint screenPoint)
 
 void FrozenPointerPick::Finish(bool clicked)
 {
+    // Clicks queued behind the one that ended the pick end nothing more.
+    if (m_finished)
+        return;
+    m_finished = true;
     // The views go once the input event that ended the pick has been
     // handled: Qt's Wayland platform must not lose the surface under the
     // pointer in the middle of delivering its button (it aborts on a proxy

@@ -30,4 +30,5 @@ private:
     PortalScreen& m_screen;
     std::vector<std::unique_ptr<View>> m_views;
     QPoint m_point;
+    bool m_finished = false;
 };
