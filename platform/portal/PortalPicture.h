@@ -13,6 +13,8 @@
 
 // `outputs`: the compositor's outputs, their layout corners, device rects
 // and device pixels per layout pixel as scales. The picture laid out on the outputs' device
-// rects, each output's part resampled to its device size (nearest
-// neighbour); null when the picture fits neither way.
+// rects, each output's part brought to its device size (an output the
+// portal enlarged comes back averaged: where the portal smoothed as it
+// enlarged, as grim does, colours along sharp edges are blends); null when
+// the picture fits neither way.
 QImage PictureInDevicePixels(const QImage& picture, const std::vector<MonitorInfo>& outputs);

@@ -163,7 +163,7 @@ std::vector<WindowPlace> CurrentWindows()
 {
     if (const std::string sway = Environment("SWAYSOCK"); !sway.empty()) {
         const auto tree = SwayRequest(sway, kGetTree);
-        return tree ? SwayWindows(*tree) : std::vector<WindowPlace>{};
+        return tree ? SwayWindows(*tree, getpid()) : std::vector<WindowPlace>{};
     }
     if (!Environment("HYPRLAND_INSTANCE_SIGNATURE").empty())
         return HyprlandWindows(Hyprctl(QStringLiteral("clients")), Hyprctl(QStringLiteral("monitors")));

@@ -138,7 +138,8 @@ TEST(PortalScreen, ThePictureOfOutputsOfTwoScalesIsReadInDevicePixels)
                                               {"TWO", QRect(100, 0, 100, 80), 2.0, false, QPoint(100, 0)}};
     QImage picture(300, 160, QImage::Format_RGB32);
     picture.fill(qRgb(10, 10, 10));
-    picture.setPixel(2 * 99, 2 * 79, qRgb(1, 1, 1));  // the first output's last pixel
+    for (const QPoint p : {QPoint(198, 158), QPoint(199, 158), QPoint(198, 159), QPoint(199, 159)})
+        picture.setPixel(p, qRgb(1, 1, 1));  // the first output's last pixel, enlarged
     picture.setPixel(200 + 37, 41, qRgb(2, 2, 2));    // the second's device pixel 37, 41
     PortalScreen screen([&] { return PortalShot{picture, {}}; }, nullptr, [&] { return outputs; });
     EXPECT_EQ(screen.Size(), QSize(200, 80));
