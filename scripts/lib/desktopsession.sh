@@ -113,13 +113,14 @@ start_desktop() {
 
 start_kwin() {
     # The packaged binary carries a file capability that a container refuses
-    # to run; a plain copy has none. KWin grants its restricted interfaces
-    # by the desktop files found as it starts.
+    # to run; a plain copy has none. KWin grants its restricted Wayland
+    # interfaces by the desktop files found as it starts; its screenshots
+    # (the tests' reference pictures) to anyone in this private session.
     cp /usr/bin/kwin_wayland "$DESK_DIR/kwin_wayland" && chmod 0755 "$DESK_DIR/kwin_wayland" ||
         { echo "cannot copy kwin_wayland" >&2; return 1; }
     [ -z "$DESK_USER" ] || chown -R "$DESK_USER" "$DESK_HOME"
     desk_run kbuildsycoca5 --noincremental >"$DESK_DIR/sycoca.log" 2>&1
-    desk_start kwin env KWIN_COMPOSE=O2 "$DESK_DIR/kwin_wayland" --virtual --width 1280 --height 1024 \
+    desk_start kwin env KWIN_COMPOSE=O2 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$DESK_DIR/kwin_wayland" --virtual --width 1280 --height 1024 \
         ${KWIN_SCALE:+--scale "$KWIN_SCALE"} --socket wayland-test --no-lockscreen --no-global-shortcuts --no-kactivities
     desk_wait 100 gdbus call --session --dest org.kde.KWin --object-path /Screenshot \
         --method org.freedesktop.DBus.Introspectable.Introspect ||

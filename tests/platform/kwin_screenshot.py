@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # KWin's own picture of the whole desktop (org.kde.KWin.ScreenShot2,
-# CaptureWorkspace, in device pixels, without the pointer), written as a
-# PPM to the file $1. KWin answers only a program its desktop file allows
-# (X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2).
+# CaptureWorkspace, in device pixels, without the pointer), or with
+# X Y W H after the file of that area of the layout (CaptureArea), written
+# as a PPM to the file $1. KWin answers only a program its desktop file allows
+# (X-KDE-DBUS-Restricted-Interfaces), or anyone when started with
+# KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 (the tests' private KWin).
 import os
 import sys
 
@@ -11,7 +13,12 @@ import dbus
 bus = dbus.SessionBus()
 shot = dbus.Interface(bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"), "org.kde.KWin.ScreenShot2")
 read, write = os.pipe()
-meta = shot.CaptureWorkspace({"native-resolution": True, "include-cursor": False}, dbus.types.UnixFd(write))
+options = {"native-resolution": True, "include-cursor": False}
+if len(sys.argv) == 6:
+    x, y, w, h = (int(a) for a in sys.argv[2:6])
+    meta = shot.CaptureArea(x, y, dbus.UInt32(w), dbus.UInt32(h), options, dbus.types.UnixFd(write))
+else:
+    meta = shot.CaptureWorkspace(options, dbus.types.UnixFd(write))
 os.close(write)
 data = b""
 while True:

@@ -48,20 +48,23 @@ convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
 expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
 device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 
-# KWin grants its restricted interfaces to the programs whose desktop files
-# name them: fake input to the helper, its screenshots to python.
+# KWin grants its fake input to the program whose desktop file names it.
 grant() {
     mkdir -p "$work/home/.local/share/applications"
     printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' "$1" "$2" "$3" \
         >"$work/home/.local/share/applications/$1.desktop"
 }
 grant huelet-test-input "$fake_input" "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input"
-grant huelet-test-shot "$(readlink -f /usr/bin/python3)" "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2"
 
 run() { desk_run env QT_QPA_PLATFORM=wayland "$@"; }
-kwin_shot() { desk_run /usr/bin/python3 "$top/tests/platform/kwin_screenshot.py" "$work/out/kwin.ppm" &&
+kwin_shot() { desk_run /usr/bin/python3 "$top/tests/platform/kwin_screenshot.py" "$work/out/kwin.ppm" 2>"$work/shot.err" &&
                   convert "$work/out/kwin.ppm" "$1"; }
-screen_at() { kwin_shot "$work/out/now.png" && device_at "$1" "$2" "$work/out/now.png"; }
+# The device pixel X Y, of the layout pixel holding it at scale $3 (1 when not given).
+screen_at() {
+    local s=${3:-1}
+    desk_run /usr/bin/python3 "$top/tests/platform/kwin_screenshot.py" "$work/out/at.ppm" $(($1 / s)) $(($2 / s)) 1 1 2>"$work/shot.err" &&
+        device_at $(($1 % s)) $(($2 % s)) "$work/out/at.ppm"
+}
 pointer() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 line <&"${INPUT[0]}"; }
 
 # The session with the wallpaper window and the input helper; $1 the scale.
@@ -71,8 +74,8 @@ start_session() {
     KWIN_SCALE=$1 start_desktop kde "$work" 2>"$work/start.err" || skip "KWin cannot run here: $(cat "$work/start.err")"
     echo "KWin and its portal at scale $1 started in $((($(date +%s%N) - t0) / 1000000)) ms"
     desk_start wallpaper env QT_QPA_PLATFORM=wayland "$test_window" --wallpaper "$work/wall.png"
-    until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-        n=$((n + 1)); [ $n -lt 30 ] || skip "the wallpaper window never showed: $(tail -n 3 "$DESK_DIR/wallpaper.log")"; sleep 0.2
+    until [ "$(screen_at 300 700 "$1")" = "$(expected_at 300 700)" ]; do
+        n=$((n + 1)); [ $n -lt 30 ] || skip "the wallpaper window never showed: $(tail -n 3 "$DESK_DIR/wallpaper.log") $(tail -n 1 "$work/shot.err") $(tail -n 2 "$DESK_DIR/sycoca.log")"; sleep 0.2
     done
     coproc INPUT { desk_prefix; exec "${DESK_PREFIX[@]}" "$fake_input"; }
     holder=$INPUT_PID
@@ -92,11 +95,23 @@ differ=$(compare -metric AE "$work/out/kwin-full-masked.png" "$work/out/full-mas
 [ "$differ" = 0 ] || fail "capture full on KDE differs from KWin's screenshot in $differ pixels"
 
 # pick: on the frozen picture, moved to the point, then a click.
+# The frozen picture is up once KWin's picture (which leaves the live
+# pointer out) shows the pointer that KDE's portal drew in where it stood:
+# at $park (layout pixels, $scale device pixels each).
+park="1000 900" scale=1
+frozen_shown() {
+    set -- $park
+    local x=$(($1 * scale + 2 * scale)) y=$(($2 * scale + 4 * scale))
+    [ "$(screen_at $x $y $scale)" != "$(expected_at $x $y)" ]
+}
 pick_at() {
     local n=0
+    pointer "move $park"
     run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
     local pid=$!
-    sleep 1.5
+    until frozen_shown || ! kill -0 $pid 2>/dev/null; do n=$((n + 1)); [ $n -lt 30 ] || break; sleep 0.2; done
+    [ $n -lt 30 ] || fail "the frozen picture never showed the pointer KDE's portal draws in"
+    n=0
     while kill -0 $pid 2>/dev/null && [ $n -lt 10 ]; do
         pointer "move $(awk "BEGIN { print $1 + 5 }") $(awk "BEGIN { print $2 + 5 }")"
         pointer "move $1 $2"
@@ -111,7 +126,6 @@ pick_at() {
 }
 for point in "300 700" "1 1" "1200 20" "257 3"; do
     set -- $point
-    pointer "move 1279 1023"
     got=$(pick_at "$1" "$2")
     [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2 on KDE: '$got', the screen has $(expected_at "$1" "$2")"
 done
@@ -145,10 +159,10 @@ left=$(find "$DESK_HOME" -name 'Screenshot*' | head -n 3)
 kill "$holder"; wait "$holder" 2>/dev/null; holder=
 stop_desktop
 start_session 2
+park="500 400" scale=2
 for point in "301 201" "0 0" "639 511"; do
     set -- $point
     dx=$(awk "BEGIN { print int($1 * 2) }") dy=$(awk "BEGIN { print int($2 * 2) }")
-    pointer "move 500 400"
     got=$(pick_at "$1" "$2")
     [ "$got" = "$(expected_at "$dx" "$dy")" ] || fail "pick at $1,$2 (scale 2) on KDE: '$got', device $dx,$dy has $(expected_at "$dx" "$dy")"
 done
