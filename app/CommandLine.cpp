@@ -1,5 +1,6 @@
 #include "app/CommandModules.h"
 #include "app/Commands.h"
+#include "base/TerminalText.h"
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
 #include "capture/ui/CaptureCommand.h"
@@ -29,8 +30,15 @@ int RunQuantize(int argc, char** argv)
 {
     return RunInModule(CommandModule::Image, kRunQuantizeEntry, argc, argv);
 }
+// A whole-screen capture to a file is answered by the small grab module
+// where the session allows (plain X11), else by the desktop module.
 int RunCapture(int argc, char** argv)
 {
+    if (argc >= 1 && std::strcmp(argv[0], "full") == 0) {
+        const int status = RunInModule(CommandModule::Grab, kRunQuickCaptureEntry, argc, argv);
+        if (status != kCaptureElsewhere)
+            return status;
+    }
     return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
 }
 int RunDeskIcons(int argc, char** argv)
@@ -103,7 +111,7 @@ int RunCommandLine(int argc, char** argv)
     for (const auto& sub : kSubcommands)
         if (std::strcmp(first, sub.name) == 0)
             return CheckedExit(sub.run(argc - 2, argv + 2));
-    std::fprintf(stderr, "huelet: unknown command '%s'\n", first);
+    std::fprintf(stderr, "huelet: unknown command '%s'\n", EscapeControlCharacters(first).c_str());
     PrintHelp(stderr);
     return 2;
 }

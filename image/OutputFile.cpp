@@ -20,6 +20,8 @@ constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
 OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {}
 
+OutputFile::OutputFile(int fd, std::string name) : m_path(std::move(name)), m_given(fd) {}
+
 OutputFile::~OutputFile()
 {
     if (m_fd >= 0)
@@ -39,6 +41,13 @@ bool OutputFile::Open()
 {
     if (m_open)
         return Fail(EINVAL);
+    if (m_given >= 0) {
+        if (!OpenGiven())
+            return false;
+        m_buffer.resize(kBufferBytes);
+        m_open = true;
+        return true;
+    }
     const char* native = m_path.c_str();
     struct stat existing {};
     bool opened = false;
@@ -73,10 +82,22 @@ bool OutputFile::OpenSpecial()
     return m_fd >= 0 || Fail(errno);
 }
 
+// A copy of the descriptor, closed on Commit (reporting what the close
+// reports) while the given one stays open.
+bool OutputFile::OpenGiven()
+{
+    m_fd = ::fcntl(m_given, F_DUPFD_CLOEXEC, 3);
+    return m_fd >= 0 || Fail(errno);
+}
+
 bool OutputFile::OpenSafely()
 {
     m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow);
-    return m_writer->Open() || Fail(m_writer->Error());
+    if (m_writer->Open())
+        return true;
+    Fail(m_writer->Error());
+    m_errorString = m_writer->Reason();
+    return false;
 }
 
 bool OutputFile::WriteAll(const char* data, std::size_t size)

@@ -2,7 +2,8 @@
 # The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
 # Network at all, `code` loads none of them, `save` and `quantize` load no Qt
 # library at all (their readers and writers stand on the codec libraries
-# alone); the desktop module, there for the rest, needs no Qt Network. $1 is the
+# alone), nor does `capture full -o FILE.png` on X11; the desktop module,
+# there for the rest, needs no Qt Network. $1 is the
 # huelet binary.
 set -u
 huelet=$1
@@ -27,6 +28,15 @@ grep -q 'libhuelet_image' <<<"$libs" || fail "save did not load the image module
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
+
+# A whole-screen capture to PNG on plain X11 needs no Qt either: the grab
+# module reads the screen with Xlib and writes it with the image writers.
+if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
+    libs=$(QT_QPA_PLATFORM=xcb loaded env -u WAYLAND_DISPLAY "$huelet" capture full -o "$work/screen.png")
+    [ -s "$work/screen.png" ] || fail "capture full -o wrote nothing"
+    grep -q 'libhuelet_grab' <<<"$libs" || fail "capture full -o did not load the grab module"
+    grep -E 'libQt6|libhuelet_desktop' <<<"$libs" && fail "capture full -o loaded the above"
+fi
 
 # The desktop module speaks to a running instance over a plain socket.
 module=$(dirname "$huelet")/libhuelet_desktop.so
