@@ -145,10 +145,15 @@ start_gnome_shell() {
 }
 
 stop_desktop() {
-    local i
+    local i pid n
     for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${DESK_PIDS[$i]}" 2>/dev/null
-        wait "${DESK_PIDS[$i]}" 2>/dev/null
+        pid=${DESK_PIDS[$i]}
+        kill "$pid" 2>/dev/null
+        # gnome-shell now and then outlives its TERM.
+        n=0
+        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
     DESK_PIDS=()
     return 0
