@@ -29,6 +29,11 @@ grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the ab
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
 
+# history reads and writes the settings file: QtCore, nothing of QtGui or X11.
+libs=$(HOME=$work XDG_CONFIG_HOME=$work loaded "$huelet" history)
+grep -q 'libhuelet_history' <<<"$libs" || fail "history did not load the history module"
+grep -E 'libQt6Gui|libQt6Widgets|libX11|libhuelet_desktop|libhuelet_image' <<<"$libs" && fail "history loaded the above"
+
 # A whole-screen capture to PNG on plain X11 needs no Qt either: the grab
 # module reads the screen with Xlib and writes it with the image writers.
 if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
@@ -46,7 +51,7 @@ readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs
 usage=$("$huelet" --help)
 styles="rgb|c|delphi|hsi|cmy|hex|all|css|hsl|hwb|lab|lch|oklab|oklch"
 for want in "huelet code [--style $styles[,...]] [--format TEMPLATE] COLOR...|-" \
-    "huelet pick [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
+    "huelet pick [--average N] [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
     "huelet quantize INPUT"; do
     grep -qF -- "$want" <<<"$usage" || fail "usage lacks '$want'"
 done

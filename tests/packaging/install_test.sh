@@ -44,18 +44,18 @@ grep -q '<release version="[0-9.]*"' "$prefix/share/metainfo/org.huelet.Huelet.m
 # The manual page renders without a warning and names every subcommand.
 man_text=$(MANWIDTH=200 man --warnings -l "$prefix/share/man/man1/huelet.1.gz" 2>"$work/man.err")
 [ -s "$work/man.err" ] && fail "man page warnings: $(cat "$work/man.err")"
-for sub in code pick save quantize capture desktop-icons; do
+for sub in code pick history save quantize capture desktop-icons; do
     grep -q "huelet $sub" <<<"$man_text" || fail "man page lacks 'huelet $sub'"
     grep -Eq "^ {7}$sub( |$)" <<<"$man_text" || fail "man page does not describe $sub"
 done
 
 # An installed program in a prefix it can write still keeps its data in the
 # user's configuration: the data-directory rule, seen by a program in bin/.
-cp "$build/tests/app/app_core_tests" "$prefix/bin/"
-"$prefix/bin/app_core_tests" --gtest_filter='DataDirectory.Installed*' >"$work/data.log" 2>&1 ||
+cp "$build/tests/settings/settings_tests" "$prefix/bin/"
+"$prefix/bin/settings_tests" --gtest_filter='DataDirectory.Installed*' >"$work/data.log" 2>&1 ||
     fail "data directory from the installed layout: $(cat "$work/data.log")"
 grep -q '\[  PASSED  \] 1 test' "$work/data.log" || fail "installed-layout test did not run: $(tail -5 "$work/data.log")"
-rm -f "$prefix/bin/app_core_tests"
+rm -f "$prefix/bin/settings_tests"
 
 # F1 of the installed program opens the installed README.
 mkdir -p "$work/opener" "$work/home" "$work/run"
