@@ -2,6 +2,7 @@
 
 #include "res/Artwork.h"
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -17,6 +18,12 @@ void TrayIcon::AddIcon(QWidget*, const QString& tip, int id)
     // A tip longer than the 63 characters of the original record is cut.
     m_tip = tip.left(63);
     m_id = id;
+    // On Wayland a tray icon is a StatusNotifierItem, which Qt makes only
+    // while a host is there; an icon made without one falls back to the
+    // X11 tray, which Wayland has not (and Qt warns of a missing signal).
+    if (!m_icon && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(this);
         connect(m_icon, &QSystemTrayIcon::activated, this,

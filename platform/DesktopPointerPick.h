@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 
@@ -15,6 +16,10 @@ public:
     virtual bool Start() = 0;
     // Takes the overlay away (also done by a click or Esc).
     virtual void Stop() = 0;
+    // Shows `card` (device pixels) over the desktop with its top-left corner
+    // at the device point `at`, in place of the one before; a null card
+    // takes it away. Screen reads after the call see it where it lies.
+    virtual void ShowCard(const QImage& card, QPoint at) = 0;
 
 signals:
     // Every pointer move, in screen coordinates.

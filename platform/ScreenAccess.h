@@ -72,6 +72,10 @@ public:
     // where programs may not place their windows (Wayland), it asks to be
     // shown full screen.
     virtual void PlaceOverDesktop(QWidget& window, const QRect& logical);
+    // Whether a window of ours is in the compositor's layout pixels, each
+    // output showing its part at its own scale (Qt on Wayland), rather than
+    // one surface at one scale (X11): DesktopWindowMap.h maps either.
+    virtual bool LayoutPixelWindows() const { return false; }
 };
 
 // Process-wide screen: the one of this session (ScreenRoute.h) unless a test

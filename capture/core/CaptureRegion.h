@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QPointF>
 
-#include <cmath>
 #include <QRect>
 #include <QSize>
 
@@ -52,21 +51,6 @@ inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHa
 {
     const QPoint c(monitor.x() + monitor.width() / 2, monitor.y() + monitor.height() / 2);
     return {c - QPoint(half, half), c + QPoint(half, half)};
-}
-
-// The device pixel under a position in the area window (logical, as Qt gives
-// it) when the window has `scale` device pixels to a logical one.
-inline QPoint DevicePixel(QPointF local, double scale)
-{
-    return {static_cast<int>(std::floor(local.x() * scale + 1e-6)),
-            static_cast<int>(std::floor(local.y() * scale + 1e-6))};
-}
-
-// The logical pixel of the area window holding device pixel `device`.
-inline QPoint LogicalPixel(QPoint device, double scale)
-{
-    return {static_cast<int>(std::floor(device.x() / scale + 1e-9)),
-            static_cast<int>(std::floor(device.y() / scale + 1e-9))};
 }
 
 // The part of the frozen screen a magnifier of `size` around `centre` shows,

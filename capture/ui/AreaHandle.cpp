@@ -2,6 +2,7 @@
 
 #include "capture/core/CaptureRegion.h"
 #include "capture/ui/GuideLine.h"
+#include "platform/DesktopWindowMap.h"
 #include "platform/ScreenAccess.h"
 
 #include <QMouseEvent>
@@ -9,8 +10,8 @@
 
 using namespace capture_region;
 
-AreaHandle::AreaHandle(QWidget* area, const QImage* snapshot, double scale)
-    : QWidget(area), m_snapshot(snapshot), m_scale(scale > 0 ? scale : 1.0)
+AreaHandle::AreaHandle(QWidget* area, const QImage* snapshot, const DesktopWindowMap& map)
+    : QWidget(area), m_snapshot(snapshot), m_map(map)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kHandleSize, kHandleSize);
@@ -34,7 +35,7 @@ void AreaHandle::PlaceAt(QPoint point)
 {
     // The centre stays a device pixel; the widgets go to the logical pixel
     // holding it (a line one logical pixel wide always covers it).
-    const QPoint at = LogicalPixel(point, m_scale);
+    const QPoint at = m_map.ToLocal(point);
     move(HandleTopLeft(at, width()));
     m_centre = point;
     if (m_horizontal)
@@ -47,7 +48,7 @@ void AreaHandle::PlaceAt(QPoint point)
 
 void AreaHandle::Resize(int size)
 {
-    setGeometry(QRect(HandleTopLeft(LogicalPixel(m_centre, m_scale), size), QSize(size, size)));
+    setGeometry(QRect(HandleTopLeft(m_map.ToLocal(m_centre), size), QSize(size, size)));
     raise();
     update();
 }
@@ -77,9 +78,8 @@ void AreaHandle::mousePressEvent(QMouseEvent* event)
 void AreaHandle::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
-        // The area covers the desktop from (0, 0); its own position of the
-        // pointer, times its scale, is the device pixel.
-        PlaceAt(NearPointer(DevicePixel(QPointF(pos()) + event->position(), m_scale), m_scale));
+        const QPoint device = m_map.ToDevice(QPointF(pos()) + event->position());
+        PlaceAt(NearPointer(device, m_map.ScaleAt(device)));
         update();
     }
     QWidget::mouseMoveEvent(event);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+class DesktopWindowMap;
 class GuideLine;
 
 // One corner of the capture region: a small square that grows into a 4x
@@ -11,8 +12,9 @@ class GuideLine;
 class AreaHandle : public QWidget {
     Q_OBJECT
 public:
-    // `scale`: device pixels per logical pixel of the area window.
-    AreaHandle(QWidget* area, const QImage* snapshot, double scale = 1.0);
+    // `map`: the area window's pixels to the desktop's device pixels; it
+    // outlives the handle.
+    AreaHandle(QWidget* area, const QImage* snapshot, const DesktopWindowMap& map);
 
     void SetLines(GuideLine* horizontal, GuideLine* vertical, QSize lineLengths);
     void SetColors(QColor fill, QColor crosshair);
@@ -37,7 +39,7 @@ private:
     void Resize(int size);
 
     const QImage* m_snapshot;
-    double m_scale;
+    const DesktopWindowMap& m_map;
     GuideLine* m_horizontal = nullptr;
     GuideLine* m_vertical = nullptr;
     QSize m_lineLengths;

@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -33,8 +35,23 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
     const ScreenLayout layout = CurrentScreenLayout();
     const QRect desktop = layout.Desktop();
     m_snapshot = Screen().Grab(desktop);
-    m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
-    const QRect window = layout.ToLogicalRect(desktop);
+    QRect window;
+    if (Screen().LayoutPixelWindows()) {
+        // The window spans the layout; each output shows its part at its own scale.
+        QRectF logical;
+        for (const MonitorInfo& m : layout.Monitors())
+            logical |= ScreenLayout::LogicalRect(m);
+        window = logical.isEmpty() ? layout.ToLogicalRect(desktop) : logical.toAlignedRect();
+        m_layout = layout;
+        m_layoutOrigin = m_mapOrigin = window.topLeft();
+        m_layoutWidth = window.width();
+        m_map = DesktopWindowMap(layout, m_layoutOrigin);
+        m_scale = layout.ScaleAt(layout.Primary().center());
+    } else {
+        m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
+        window = layout.ToLogicalRect(desktop);
+        m_map = DesktopWindowMap(m_scale);
+    }
     Screen().PlaceOverDesktop(*this, window);
     for (GuideLine*& line : m_lines)
         line = new GuideLine(this);
@@ -42,8 +59,8 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
     m_lines[1]->SetColor(kRed);   // T
     m_lines[2]->SetColor(kBlue);  // R
     m_lines[3]->SetColor(kBlue);  // B
-    m_rb = new AreaHandle(this, &m_snapshot, m_scale);
-    m_lt = new AreaHandle(this, &m_snapshot, m_scale);
+    m_rb = new AreaHandle(this, &m_snapshot, m_map);
+    m_lt = new AreaHandle(this, &m_snapshot, m_map);
     m_lt->SetLines(m_lines[0], m_lines[1], window.size());
     m_rb->SetLines(m_lines[2], m_lines[3], window.size());
     m_lt->SetColors(kRed, kBlue);
@@ -57,6 +74,24 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
 }
 
 CaptureAreaDialog::~CaptureAreaDialog() = default;
+
+void CaptureAreaDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_layout || !m_lt)
+        return;
+    // Full screen on one output of several (where the compositor does not
+    // spread it), the window starts at that output's corner.
+    QPoint origin = m_layoutOrigin;
+    if (const QWindow* handle = windowHandle(); handle && handle->screen() && width() < m_layoutWidth)
+        origin = handle->screen()->geometry().topLeft();
+    if (origin == m_mapOrigin)
+        return;
+    m_mapOrigin = origin;
+    m_map = DesktopWindowMap(*m_layout, origin);
+    m_lt->PlaceAt(m_lt->Centre());
+    m_rb->PlaceAt(m_rb->Centre());
+}
 
 QRect CaptureAreaDialog::Region() const { return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre()); }
 
@@ -93,22 +128,29 @@ void CaptureAreaDialog::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, Qt::black);
-    // Logical area to device pixels of the picture, nearest neighbour: at
-    // the window's own scale each picture pixel lands on one screen pixel.
-    const double s = devicePixelRatioF();
-    const QRectF source(area.x() * s, area.y() * s, area.width() * s, area.height() * s);
+    // Each output's part of the picture on its part of the window, nearest
+    // neighbour: at the window's own scale each picture pixel lands on one
+    // screen pixel.
     if (!m_snapshot.isNull())
-        painter.drawImage(QRectF(area), m_snapshot, source);
+        for (const DesktopWindowMap::Piece& piece : m_map.Pieces(m_snapshot.rect()))
+            if (piece.local.intersects(QRectF(area)))
+                painter.drawImage(piece.local, m_snapshot, QRectF(piece.device));
 }
 
 void CaptureAreaDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton &&
-        capture_region::RegionContains(Region(), NearPointer(capture_region::DevicePixel(event->position(), m_scale), m_scale))) {
+        capture_region::RegionContains(Region(), DeviceUnder(event->position()))) {
         OnCommand(ID_REGION_CAPTURE);
         return;
     }
     QDialog::mouseDoubleClickEvent(event);
+}
+
+QPoint CaptureAreaDialog::DeviceUnder(QPointF local) const
+{
+    const QPoint device = m_map.ToDevice(local);
+    return NearPointer(device, m_map.ScaleAt(device));
 }
 
 void CaptureAreaDialog::contextMenuEvent(QContextMenuEvent* event)

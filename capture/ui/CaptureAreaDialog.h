@@ -1,6 +1,10 @@
 #pragma once
+#include "platform/DesktopWindowMap.h"
+
 #include <QDialog>
 #include <QImage>
+
+#include <optional>
 
 class AreaHandle;
 class GuideLine;
@@ -36,11 +40,13 @@ public:
     AreaHandle* LeftTop() const { return m_lt; }
     AreaHandle* RightBottom() const { return m_rb; }
     GuideLine* Line(int index) const { return m_lines[index]; }
-    // Device pixels per logical pixel of this window.
+    // Device pixels per logical pixel of this window (of its primary
+    // monitor's part on Wayland).
     double Scale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,8 +54,17 @@ protected:
     void reject() override {}
 
 private:
+    QPoint DeviceUnder(QPointF local) const;
+
     QImage m_snapshot;
     double m_scale = 1.0;
+    DesktopWindowMap m_map;
+    // Where the window is in layout pixels (Wayland): the layout, and where
+    // the window starts when it spans all of it.
+    std::optional<ScreenLayout> m_layout;
+    QPoint m_layoutOrigin;
+    int m_layoutWidth = 0;
+    QPoint m_mapOrigin;
     QImage* m_destination = nullptr;
     GuideLine* m_lines[4] = {};  // L, T (top-left's), R, B (bottom-right's)
     AreaHandle* m_lt = nullptr;

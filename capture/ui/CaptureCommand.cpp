@@ -5,6 +5,7 @@
 #include "capture/core/CaptureArguments.h"
 #include "capture/core/ImageRaster.h"
 #include "capture/ui/CaptureAreaDialog.h"
+#include "capture/ui/WindowCaptureButton.h"
 #include "color/ui/PickTarget.h"
 #include "image/ImageFormat.h"
 #include "platform/ScreenAccess.h"
@@ -57,14 +58,34 @@ QImage CaptureWindow()
 {
     PickTarget target;
     QImage image;
+    // The window under the pointer carries the button's inverted frame.
+    QRect outlined;
+    const auto outline = [&](const QRect& rect) {
+        if (rect == outlined)
+            return;
+        if (!outlined.isEmpty())
+            Screen().InvertOutline(outlined, WindowCaptureButton::kFrameWidth);  // drawn twice: gone
+        outlined = rect;
+        if (!outlined.isEmpty())
+            Screen().InvertOutline(outlined, WindowCaptureButton::kFrameWidth);
+        Screen().Flush();
+    };
+    QObject::connect(&target, &PickTarget::pickPoint, &target, [&](QPoint point) {
+        const auto window = Screen().WindowAt(point, {target.winId()});
+        outline(window ? window->rect : QRect());
+    });
     QObject::connect(&target, &PickTarget::picked, &target, [&](QPoint point) {
+        outline({});  // the frame goes before the copy, so it never shows in it
         if (const auto window = Screen().WindowAt(point, {target.winId()})) {
             Pause(0);  // the pick window is gone before the copy
             image = Screen().Grab(window->rect);
         }
         qApp->quit();
     });
-    QObject::connect(&target, &PickTarget::stopped, &target, [] { qApp->quit(); });
+    QObject::connect(&target, &PickTarget::stopped, &target, [&] {
+        outline({});
+        qApp->quit();
+    });
     target.StartPick();
     qApp->exec();
     return image;

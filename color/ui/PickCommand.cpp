@@ -5,6 +5,7 @@
 #include "color/core/CodeLine.h"
 #include "color/core/PickSettings.h"
 #include "color/core/SampleArea.h"
+#include "color/ui/PickCard.h"
 #include "color/ui/PickTarget.h"
 #include "color/ui/ScreenSample.h"
 #include "platform/DesktopPointerPick.h"
@@ -84,6 +85,8 @@ int RunPickCommand(int argc, char** argv)
         app.quit();
     };
     if (const auto overlay = Screen().MakePointerPick()) {
+        // The pointer is hidden over the overlay: the card shows where it is.
+        new PickCard(*overlay);
         QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
         QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, [&] { app.quit(); });
         if (!overlay->Start()) {

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The magnifier beside the pointer: 25 x 25 pixels of the picture, each
@@ -44,15 +46,27 @@ public:
         m_pointer = screenPoint;
         update();
     }
+    void ShowCard(const QImage& card, QPoint at)
+    {
+        m_card = card;
+        m_cardAt = at;
+        m_hasCard = true;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.drawImage(QRect(QPoint(0, 0), size()), m_picture, m_device);
+        const double scale = devicePixelRatio();
+        if (m_hasCard) {
+            if (!m_card.isNull())
+                painter.drawImage(QRectF(QPointF(m_cardAt - m_device.topLeft()) / scale, QSizeF(m_card.size()) / scale), m_card);
+            return;
+        }
         if (!m_device.contains(m_pointer))
             return;
-        const double scale = devicePixelRatio();
         const QPoint local((m_pointer - m_device.topLeft()) / scale);
         const int side = kSpan * kZoom;
         QRect loupe(local + QPoint(kGap, kGap), QSize(side, side));
@@ -105,6 +119,9 @@ private:
     QRect m_device;
     QImage m_picture;
     QPoint m_pointer{-1, -1};
+    QImage m_card;  // given from outside, device pixels
+    QPoint m_cardAt;
+    bool m_hasCard = false;
 };
 
 FrozenPointerPick::FrozenPointerPick(PortalScreen& screen) : m_screen(screen) {}
@@ -114,16 +131,25 @@ FrozenPointerPick::~FrozenPointerPick() { m_screen.Hold(false); }
 bool FrozenPointerPick::Start()
 {
     Stop();
+    m_finished = false;
     if (!m_screen.Refresh())
         return false;
     m_screen.Hold(true);
     const QImage& picture = m_screen.Picture();
     const std::vector<MonitorInfo> monitors = m_screen.Monitors();
     for (QScreen* screen : QGuiApplication::screens()) {
+        // The monitor by the compositor's name for it, else by its corner.
         QRect device = picture.rect();
-        for (const MonitorInfo& m : monitors)
-            if (monitors.size() > 1 && m.name == screen->name().toStdString())
-                device = m.device;
+        if (monitors.size() > 1) {
+            auto m = std::find_if(monitors.begin(), monitors.end(),
+                                  [&](const MonitorInfo& info) { return info.name == screen->name().toStdString(); });
+            if (m == monitors.end())
+                m = std::find_if(monitors.begin(), monitors.end(), [&](const MonitorInfo& info) {
+                    return info.LogicalCorner() == screen->geometry().topLeft();
+                });
+            if (m != monitors.end())
+                device = m->device;
+        }
         m_views.push_back(std::make_unique<View>(*this, screen, device));
         m_views.back()->Show(picture);
     }
@@ -136,6 +162,12 @@ void FrozenPointerPick::Stop()
     m_screen.Hold(false);
 }
 
+void FrozenPointerPick::ShowCard(const QImage& card, QPoint at)
+{
+    for (const auto& view : m_views)
+        view->ShowCard(card, at);
+}
+
 void FrozenPointerPick::PointerAt(QPoint screenPoint)
 {
     m_point = screenPoint;
@@ -146,6 +178,10 @@ void FrozenPointerPick::PointerAt(QPoint screenPoint)
 
 void FrozenPointerPick::Finish(bool clicked)
 {
+    // Clicks queued behind the one that ended the pick end nothing more.
+    if (m_finished)
+        return;
+    m_finished = true;
     // The views go once the input event that ended the pick has been
     // handled: Qt's Wayland platform must not lose the surface under the
     // pointer in the middle of delivering its button (it aborts on a proxy

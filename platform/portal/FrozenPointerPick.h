@@ -18,6 +18,8 @@ public:
 
     bool Start() override;
     void Stop() override;
+    // Until a card is given, the views draw a magnifier of their own.
+    void ShowCard(const QImage& card, QPoint at) override;
 
     class View;
     // Called by the views.
@@ -28,4 +30,5 @@ private:
     PortalScreen& m_screen;
     std::vector<std::unique_ptr<View>> m_views;
     QPoint m_point;
+    bool m_finished = false;
 };

@@ -1,7 +1,9 @@
 #include "platform/portal/PortalScreen.h"
 
 #include "platform/portal/FrozenPointerPick.h"
+#include "platform/portal/PortalPicture.h"
 #include "platform/wayland/FullScreenPlacement.h"
+#include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WindowPlaces.h"
 
 #include <QGuiApplication>
@@ -21,9 +23,24 @@ constexpr qint64 kFreshMs = 1500;
 
 }  // namespace
 
-PortalScreen::PortalScreen(Shooter take, LiveStarter startLive)
-    : m_take(std::move(take)), m_startLive(std::move(startLive))
+PortalScreen::PortalScreen(Shooter take, LiveStarter startLive, OutputLister outputs)
+    : m_take(std::move(take)), m_startLive(std::move(startLive)), m_outputs(std::move(outputs))
 {
+}
+
+std::vector<MonitorInfo> PortalScreen::CompositorOutputs()
+{
+    // A connection of its own each time: outputs come and go between pictures.
+    const std::shared_ptr<wayland::Connection> connection = wayland::Connection::Shared();
+    return connection->IsOpen() ? connection->Monitors() : std::vector<MonitorInfo>();
+}
+
+ScreenLayout PortalScreen::Layout()
+{
+    const QSize size = Size();
+    if (!m_monitors.empty())
+        return ScreenLayout(m_monitors, QRect(QPoint(0, 0), size));
+    return CurrentScreenLayout();
 }
 
 std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
@@ -31,7 +48,10 @@ std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
     return std::make_unique<FrozenPointerPick>(*this);
 }
 
-std::optional<TopLevelWindow> PortalScreen::WindowAt(QPoint point, const QList<WId>&) { return compositor::WindowAt(point); }
+std::optional<TopLevelWindow> PortalScreen::WindowAt(QPoint point, const QList<WId>&)
+{
+    return compositor::WindowAtDevice(point, Layout());
+}
 
 std::string PortalScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
 
@@ -40,12 +60,17 @@ void PortalScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
     PlaceFullScreen(window, logical, QGuiApplication::screens().size() > 1);
 }
 
+bool PortalScreen::LayoutPixelWindows() const
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 bool PortalScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
 
 QPoint PortalScreen::PointerPosition()
 {
     if (const auto layout = compositor::PointerPosition())
-        return CurrentScreenLayout().ToDevice(QPointF(*layout));
+        return Layout().ToDevice(QPointF(*layout));
     return ScreenAccess::PointerPosition();
 }
 
@@ -120,6 +145,14 @@ bool PortalScreen::Refresh()
     m_taking = false;
     m_age.start();
     m_picture = std::move(shot.picture);
+    m_monitors.clear();
+    if (!m_picture.isNull() && m_outputs) {
+        std::vector<MonitorInfo> outputs = m_outputs();
+        if (QImage laidOut = PictureInDevicePixels(m_picture, outputs); !laidOut.isNull()) {
+            m_picture = std::move(laidOut);
+            m_monitors = std::move(outputs);
+        }
+    }
     if (!m_picture.isNull())
         m_desktop = m_picture.size();
     m_problem = m_picture.isNull() ? shot.problem : std::string();
@@ -156,9 +189,16 @@ QSize PortalScreen::Size() { return Picture().size(); }
 
 std::vector<MonitorInfo> PortalScreen::Monitors()
 {
-    // The portal's picture holds every monitor side by side as Qt places
-    // them; where it does not match Qt's screens, it is one monitor.
     const QSize size = Size();
+    if (!m_monitors.empty()) {
+        std::vector<MonitorInfo> monitors = m_monitors;
+        for (MonitorInfo& m : monitors)
+            m.scale = 1.0;  // CurrentScreenLayout() adds Qt's
+        return monitors;
+    }
+    // Without the compositor's outputs (or a picture that fits none): Qt's
+    // screens side by side as Qt places them, where they match the picture;
+    // else one monitor.
     const QList<QScreen*> screens = QGuiApplication::screens();
     std::vector<MonitorInfo> monitors;
     QRect bounds;

@@ -10,7 +10,8 @@
 #include <string>
 
 // The screen where the compositor offers no live reads (GNOME, KDE Plasma,
-// COSMIC): a frozen picture of the desktop from the desktop portal. Reads
+// COSMIC): a frozen picture of the desktop from the desktop portal, laid
+// out on the outputs' device pixels as on the wlroots route. Reads
 // take a new picture when the last is more than a moment old; a pick holds
 // its picture from start to click, so what is picked is what was shown.
 // Compositors without cursor planes draw the pointer into the picture,
@@ -23,10 +24,15 @@ class PortalScreen : public ScreenAccess {
 public:
     using Shooter = std::function<PortalShot()>;
     using LiveStarter = std::function<std::unique_ptr<LiveView>()>;
-    // `take` gives the desktop's picture and `startLive` its live view: the
-    // portal's unless a test gives them.
+    // The compositor's outputs: layout corners, device rects, device pixels
+    // per layout pixel as scales; none where it cannot be asked.
+    using OutputLister = std::function<std::vector<MonitorInfo>()>;
+    // `take` gives the desktop's picture, `startLive` its live view and
+    // `outputs` the outputs: the portal's and the compositor's unless a
+    // test gives them.
     explicit PortalScreen(Shooter take = [] { return TakePortalScreenshot(); },
-                          LiveStarter startLive = StartPortalScreenCast);
+                          LiveStarter startLive = StartPortalScreenCast, OutputLister outputs = CompositorOutputs);
+    static std::vector<MonitorInfo> CompositorOutputs();
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
@@ -35,6 +41,7 @@ public:
     std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
     std::string WindowPlacesProblem() const override;
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
+    bool LayoutPixelWindows() const override;
 
     // Where the compositor tells it (Hyprland); elsewhere no program may know.
     bool TellsPointer() override;
@@ -61,8 +68,13 @@ private:
     QImage LiveFrame() const;
     void SayLiveState();
 
+    // The outputs as the picture was laid out on them, scales included.
+    ScreenLayout Layout();
+
     Shooter m_take;
     LiveStarter m_startLive;
+    OutputLister m_outputs;
+    std::vector<MonitorInfo> m_monitors;  // those of the picture; none when it fits no outputs
     std::unique_ptr<LiveView> m_live;
     QSize m_desktop;  // the size of the portal's screenshots
     int m_liveSaid = 0;  // 1 once the live view was reported, -1 its failure

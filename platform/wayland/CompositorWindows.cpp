@@ -82,27 +82,58 @@ std::optional<QRect> SwayFrame(const QJsonObject& node, int titles)
     return rect;
 }
 
-void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, Stack& stack)
+// Whether a workspace shows a full-screen view of the process `ownPid`.
+bool HoldsOwnFullScreen(const QJsonObject& node, std::int64_t ownPid, int depth)
+{
+    if (depth > kMaxDepth || ownPid <= 0)
+        return false;
+    if (node.contains(QLatin1String("pid")) && Pid(node.value(QLatin1String("pid"))) == ownPid &&
+        node.value(QLatin1String("visible")).toBool() && node.value(QLatin1String("fullscreen_mode")).toInt() != 0)
+        return true;
+    for (const char* key : {"nodes", "floating_nodes"})
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
+            if (HoldsOwnFullScreen(child.toObject(), ownPid, depth + 1))
+                return true;
+    return false;
+}
+
+// A view hidden only because a full-screen window of ours (the frozen
+// picture) covers its workspace counts as shown (`behindOwn`); in a tabbed
+// or stacked container that holds only for the child in front.
+struct SwayWalk {
+    std::int64_t ownPid;
+    Stack& stack;
+};
+
+void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, bool behindOwn, SwayWalk& walk)
 {
     if (depth > kMaxDepth)
         return;
+    if (node.value(QLatin1String("type")).toString() == QLatin1String("workspace"))
+        behindOwn = HoldsOwnFullScreen(node, walk.ownPid, depth);
     // Views carry their process; containers holding views do not.
-    if (node.contains(QLatin1String("pid")) && node.value(QLatin1String("visible")).toBool()) {
+    if (node.contains(QLatin1String("pid")) && (node.value(QLatin1String("visible")).toBool() || behindOwn)) {
         const auto rect = SwayFrame(node, titles);
         if (rect) {
             const auto id = Whole(node.value(QLatin1String("id")), 1, kMaxId);
             const bool full = node.value(QLatin1String("fullscreen_mode")).toInt() != 0;
             const WindowPlace place{*rect, Pid(node.value(QLatin1String("pid"))), id ? std::uint64_t(*id) : 0, full};
-            (full ? stack.fullscreen : floating ? stack.floating : stack.tiled).push_back(place);
+            (full ? walk.stack.fullscreen : floating ? walk.stack.floating : walk.stack.tiled).push_back(place);
         }
     }
     const QJsonArray children = node.value(QLatin1String("nodes")).toArray();
-    const bool stacked = node.value(QLatin1String("layout")).toString() == QLatin1String("stacked");
+    const QString layout = node.value(QLatin1String("layout")).toString();
+    const bool stacked = layout == QLatin1String("stacked");
+    const bool oneShown = stacked || layout == QLatin1String("tabbed");
+    const QJsonValue front = node.value(QLatin1String("focus")).toArray().first();
     const int childTitles = stacked ? static_cast<int>(std::min<qsizetype>(children.size(), 1024)) : 1;
-    for (const QJsonValue child : children)
-        CollectSway(child.toObject(), floating, childTitles, depth + 1, stack);
+    for (const QJsonValue child : children) {
+        const QJsonObject c = child.toObject();
+        const bool shown = behindOwn && (!oneShown || c.value(QLatin1String("id")) == front);
+        CollectSway(c, floating, childTitles, depth + 1, shown, walk);
+    }
     for (const QJsonValue child : node.value(QLatin1String("floating_nodes")).toArray())
-        CollectSway(child.toObject(), true, 1, depth + 1, stack);
+        CollectSway(child.toObject(), true, 1, depth + 1, behindOwn, walk);
 }
 
 // A window the compositor gave no id is known by its rectangle.
@@ -118,13 +149,14 @@ std::vector<WindowPlace> Numbered(std::vector<WindowPlace> windows)
 
 }  // namespace
 
-std::vector<WindowPlace> SwayWindows(const QByteArray& tree)
+std::vector<WindowPlace> SwayWindows(const QByteArray& tree, std::int64_t ownPid)
 {
     const QJsonDocument document = QJsonDocument::fromJson(tree);
     if (!document.isObject())
         return {};
     Stack stack;
-    CollectSway(document.object(), false, 1, 0, stack);
+    SwayWalk walk{ownPid, stack};
+    CollectSway(document.object(), false, 1, 0, false, walk);
     return Numbered(stack.TopFirst());
 }
 

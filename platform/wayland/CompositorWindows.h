@@ -24,7 +24,9 @@ struct WindowPlace {
 
 // The visible windows, topmost first (fullscreen, then floating, then tiled;
 // later floating ones above earlier ones). Empty when the reply is not a tree.
-std::vector<WindowPlace> SwayWindows(const QByteArray& tree);
+// Windows that a full-screen window of the process `ownPid` hides (the
+// frozen picture of the portal route) count as visible.
+std::vector<WindowPlace> SwayWindows(const QByteArray& tree, std::int64_t ownPid = 0);
 // The mapped, shown windows on the monitors' active workspaces, topmost first.
 std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteArray& monitors);
 

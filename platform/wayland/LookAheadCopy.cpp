@@ -57,7 +57,8 @@ void LookAheadCopy::Drop()
 QImage LookAheadCopy::Serve(const QRect& rect)
 {
     m_connection.DispatchReadable();  // a copy may have finished meanwhile
-    if (m_picture.isNull() || !m_pictureRect.contains(rect) || m_pictureAge.elapsed() > kFreshMs)
+    if (m_picture.isNull() || !m_pictureRect.contains(rect) || m_pictureAge.elapsed() > kFreshMs ||
+        std::any_of(m_stale.begin(), m_stale.end(), [&](const QRect& s) { return s.intersects(rect); }))
         return {};
     QImage out = m_picture.copy(rect.translated(-m_pictureRect.topLeft()));
     for (int y = 0; y < out.height(); ++y) {
@@ -91,9 +92,21 @@ void LookAheadCopy::Follow(const wayland::Output& output, QPoint corner, int sca
         Request();
 }
 
+void LookAheadCopy::Invalidate(const QRect& rect)
+{
+    // Many changes without a copy in between: the copy is dropped instead.
+    if (m_stale.size() >= 64) {
+        m_picture = QImage();
+        m_stale.clear();
+    }
+    m_stale.push_back(rect);
+    m_staleAsked.push_back(rect);
+}
+
 void LookAheadCopy::Request()
 {
     m_askedBox = m_box;
+    m_staleAsked.clear();
     m_offered = m_copying = false;
     m_flags = 0;
     m_frame = zwlr_screencopy_manager_v1_capture_output_region(m_connection.screencopy, 0, m_output->output,
@@ -144,6 +157,7 @@ void LookAheadCopy::OnReady()
     if (picture.size() == m_askedBox.size() * m_scale) {
         m_picture = std::move(picture);
         m_pictureRect = QRect(m_corner + m_askedBox.topLeft() * m_scale, m_picture.size());
+        m_stale = m_staleAsked;
         m_pictureAge.restart();
     }
     // On while reads keep coming, and while the output is there.

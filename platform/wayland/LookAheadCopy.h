@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct zwlr_screencopy_frame_v1;
 
@@ -35,6 +36,10 @@ public:
     // Keeps copies of the area round `rect` coming, on `output` whose device
     // pixels start at `corner`, `scale` of them a layout pixel.
     void Follow(const wayland::Output& output, QPoint corner, int scale, const QRect& rect);
+
+    // The program changed what shows at `rect` (device pixels of the
+    // desktop): copies finished or asked for before then are not served there.
+    void Invalidate(const QRect& rect);
 
     // The frame's events (from the protocol's listener).
     void OnBuffer(std::uint32_t format, int width, int height, int stride);
@@ -61,6 +66,8 @@ private:
     std::uint32_t m_format = 0, m_flags = 0;
     int m_width = 0, m_height = 0, m_stride = 0;
     bool m_offered = false, m_copying = false;
+    std::vector<QRect> m_stale;        // what changed since the newest finished copy was asked for
+    std::vector<QRect> m_staleAsked;   // what changed since the copy under way was asked for
     QImage m_picture;   // the newest finished copy
     QRect m_pictureRect;  // where it lies, device pixels of the desktop
     QElapsedTimer m_pictureAge, m_sinceRead;

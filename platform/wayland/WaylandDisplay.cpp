@@ -204,6 +204,22 @@ QRect Connection::Bounds() const
     return bounds;
 }
 
+std::vector<MonitorInfo> Connection::Monitors() const
+{
+    std::vector<MonitorInfo> monitors;
+    for (const auto& output : outputs) {
+        const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
+        monitors.push_back({name, DeviceRect(*output), output->Ratio(), output->position == QPoint(0, 0), output->position});
+    }
+    // One primary: the first at the origin, else the first of all.
+    auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
+    if (primary == monitors.end())
+        primary = monitors.begin();
+    for (auto m = monitors.begin(); m != monitors.end(); ++m)
+        m->primary = m == primary;
+    return monitors;
+}
+
 int Connection::Fd() const { return display ? wl_display_get_fd(display) : -1; }
 
 bool Connection::Flush()

@@ -1,6 +1,8 @@
 #pragma once
 // The program's own connection to the Wayland compositor (not Qt's), the
 // globals it offers and shared-memory buffers. Private to platform/.
+#include "platform/ScreenLayout.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -80,6 +82,10 @@ public:
     QRect DeviceRect(const Output& output) const;
     // The union of the outputs, in device pixels.
     QRect Bounds() const;
+    // The outputs as monitors: the compositor's names, their device rects,
+    // device pixels per layout pixel as the scale, the layout corner; the
+    // first at the layout's origin (else the first) is the primary.
+    std::vector<MonitorInfo> Monitors() const;
 
     // Sends what is queued; false once the connection broke.
     bool Flush();

@@ -146,6 +146,7 @@ void WaylandPointerPick::Stop()
         return;
     m_active = false;
     m_pieces.clear();
+    m_card = {};
     m_notifier.reset();
     m_layers.clear();
     m_entered = nullptr;
@@ -209,7 +210,13 @@ void WaylandPointerPick::Draw(Layer& layer)
         return;
     QImage target(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_ARGB32_Premultiplied);
     const QRect area(m_connection.DeviceRect(*layer.output).topLeft(), QSize(width, height));
-    for (const Piece& piece : m_pieces) {
+    std::vector<const Piece*> shown;
+    for (const Piece& piece : m_pieces)
+        shown.push_back(&piece);
+    if (!m_card.picture.isNull())
+        shown.push_back(&m_card);
+    for (const Piece* p : shown) {
+        const Piece& piece = *p;
         const QRect place = QRect(piece.at, piece.picture.size()) & area;
         for (int y = place.top(); y <= place.bottom(); ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(piece.picture.constScanLine(y - piece.at.y()));
@@ -228,9 +235,29 @@ void WaylandPointerPick::Draw(Layer& layer)
 
 void WaylandPointerPick::ShowPieces(std::vector<Piece> pieces)
 {
+    std::vector<QRect> changed;
+    for (const auto& list : {&m_pieces, &pieces})
+        for (const Piece& piece : *list)
+            changed.emplace_back(piece.at, piece.picture.size());
     m_pieces = std::move(pieces);
+    Redraw(changed);
+}
+
+void WaylandPointerPick::ShowCard(const QImage& card, QPoint at)
+{
+    const std::vector<QRect> changed = {QRect(m_card.at, m_card.picture.size()), QRect(at, card.size())};
+    m_card = {at, card.convertToFormat(QImage::Format_RGB32)};
+    Redraw(changed);
+}
+
+void WaylandPointerPick::Redraw(const std::vector<QRect>& changed)
+{
     if (!m_active)
         return;
+    if (m_redrawn)
+        for (const QRect& rect : changed)
+            if (!rect.isEmpty())
+                m_redrawn(rect);
     for (const auto& layer : m_layers)
         Draw(*layer);
     // Drawn before anything reads the screen again.

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     };
     // Shows these pictures on the overlay, see-through elsewhere; none clears it.
     void ShowPieces(std::vector<Piece> pieces);
+    void ShowCard(const QImage& card, QPoint at) override;
+    // Told each device rectangle whose look changes on the overlay, before
+    // the change is sent (copies of the screen made before are stale there).
+    void SetRedrawn(std::function<void(const QRect&)> redrawn) { m_redrawn = std::move(redrawn); }
 
     struct Layer;
     // Called by the protocol listeners.
@@ -56,6 +61,7 @@ private:
     void TakeInput();
     void Finish(bool clicked, QPoint point = {});
     void Draw(Layer& layer);
+    void Redraw(const std::vector<QRect>& changed);
 
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
@@ -66,6 +72,8 @@ private:
     std::uint32_t m_enterSerial = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::vector<Piece> m_pieces;
+    Piece m_card;
+    std::function<void(const QRect&)> m_redrawn;
     QPoint m_point;
     bool m_active = false;
 };

@@ -6,6 +6,8 @@
 #include "platform/wayland/WaylandPointerPick.h"
 #include "platform/wayland/WindowPlaces.h"
 
+#include <QGuiApplication>
+
 #include <wayland-client.h>
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
@@ -90,21 +92,11 @@ QSize WaylandScreen::Size()
 
 std::vector<MonitorInfo> WaylandScreen::Monitors()
 {
-    std::vector<MonitorInfo> monitors;
-    if (!m_problem.empty())
-        return ScreenAccess::Monitors();
-    for (const auto& output : m_connection.outputs) {
-        const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
-        monitors.push_back({name, m_connection.DeviceRect(*output), 1.0, output->position == QPoint(0, 0), output->position});
-    }
+    std::vector<MonitorInfo> monitors = m_problem.empty() ? m_connection.Monitors() : std::vector<MonitorInfo>();
     if (monitors.empty())
         return ScreenAccess::Monitors();
-    // One primary: the first at the origin, else the first of all.
-    auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
-    if (primary == monitors.end())
-        primary = monitors.begin();
-    for (auto m = monitors.begin(); m != monitors.end(); ++m)
-        m->primary = m == primary;
+    for (MonitorInfo& m : monitors)
+        m.scale = 1.0;
     return monitors;
 }
 
@@ -265,17 +257,16 @@ void WaylandScreen::Flush() { m_connection.Flush(); }
 std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
 {
     auto pick = std::make_unique<WaylandPointerPick>();
+    // What the overlay shows is in the screen copies from then on.
+    pick->SetRedrawn([this](const QRect& rect) {
+        if (m_lookAhead)
+            m_lookAhead->Invalidate(rect);
+    });
     m_pick = pick.get();
     return pick;
 }
 
-ScreenLayout WaylandScreen::Layout() const
-{
-    std::vector<MonitorInfo> outputs;
-    for (const auto& output : m_connection.outputs)
-        outputs.push_back({output->label, m_connection.DeviceRect(*output), output->Ratio(), false, output->position});
-    return ScreenLayout(std::move(outputs), m_connection.Bounds());
-}
+ScreenLayout WaylandScreen::Layout() const { return ScreenLayout(m_connection.Monitors(), m_connection.Bounds()); }
 
 bool WaylandScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
 
@@ -286,20 +277,18 @@ QPoint WaylandScreen::PointerPosition()
     return ScreenAccess::PointerPosition();
 }
 
-// The compositor tells window places in its layout's pixels; the program
-// works in device pixels.
 std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
 {
-    const ScreenLayout layout = Layout();
-    const QPointF logical = layout.ToLogical(point);
-    auto window = compositor::WindowAt(QPoint(static_cast<int>(std::floor(logical.x())), static_cast<int>(std::floor(logical.y()))));
-    if (window)
-        window->rect = layout.ToDeviceRect(window->rect);
-    return window;
+    return compositor::WindowAtDevice(point, Layout());
 }
 
 std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
 
+
+bool WaylandScreen::LayoutPixelWindows() const
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
 {

@@ -40,6 +40,7 @@ public:
     // origin; with several outputs sway spreads it over all of them, other
     // compositors leave it on one.
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
+    bool LayoutPixelWindows() const override;
 
     // Where the compositor tells it (Hyprland); elsewhere no program may know.
     bool TellsPointer() override;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,7 +163,7 @@ std::vector<WindowPlace> CurrentWindows()
 {
     if (const std::string sway = Environment("SWAYSOCK"); !sway.empty()) {
         const auto tree = SwayRequest(sway, kGetTree);
-        return tree ? SwayWindows(*tree) : std::vector<WindowPlace>{};
+        return tree ? SwayWindows(*tree, getpid()) : std::vector<WindowPlace>{};
     }
     if (!Environment("HYPRLAND_INSTANCE_SIGNATURE").empty())
         return HyprlandWindows(Hyprctl(QStringLiteral("clients")), Hyprctl(QStringLiteral("monitors")));
@@ -197,6 +198,17 @@ std::optional<TopLevelWindow> WindowAt(QPoint point)
     if (!place)
         return std::nullopt;
     return TopLevelWindow{static_cast<WId>(place->id), place->rect};
+}
+
+// The compositor tells window places in its layout's pixels; the program
+// works in device pixels.
+std::optional<TopLevelWindow> WindowAtDevice(QPoint device, const ScreenLayout& layout)
+{
+    const QPointF logical = layout.ToLogical(device);
+    auto window = WindowAt(QPoint(static_cast<int>(std::floor(logical.x())), static_cast<int>(std::floor(logical.y()))));
+    if (window)
+        window->rect = layout.ToDeviceRect(window->rect);
+    return window;
 }
 
 }  // namespace compositor

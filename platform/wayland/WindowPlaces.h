@@ -2,6 +2,7 @@
 // Window places on Wayland, where only the compositor knows them: sway
 // tells them through its IPC socket ($SWAYSOCK), Hyprland through
 // `hyprctl`; other compositors tell no program. Private to platform/.
+#include "platform/ScreenLayout.h"
 #include "platform/TopLevelWindow.h"
 #include "platform/wayland/CompositorWindows.h"
 
@@ -17,6 +18,9 @@ std::string WindowPlacesProblem();
 std::vector<WindowPlace> CurrentWindows();
 // The topmost window at `point` that is not one of this process's.
 std::optional<TopLevelWindow> WindowAt(QPoint point);
+// The same at a device pixel of `layout` (the outputs with their device
+// pixels per layout pixel as scales), the window's rectangle in device pixels.
+std::optional<TopLevelWindow> WindowAtDevice(QPoint device, const ScreenLayout& layout);
 // Where the pointer is in the compositor's layout, where it tells any
 // program (Hyprland); nullopt elsewhere (sway, river, labwc tell none).
 std::optional<QPoint> PointerPosition();

@@ -80,6 +80,23 @@ TEST(CompositorWindows, SwayTreeStacksFullscreenFloatingTiled)
     }
 }
 
+TEST(CompositorWindows, SwayViewsBehindOurOwnFullScreenWindowCount)
+{
+    // Our frozen picture (pid 99) full screen over a workspace: sway calls
+    // the views under it hidden. A tabbed container shows its front child only.
+    const std::string ours = View(30, 99, 0, 0, 1280, 1024, true, 1);
+    const std::string tabs = "{\"id\":9,\"layout\":\"tabbed\",\"focus\":[13,12],\"nodes\":[" +
+                             View(12, 5, 0, 0, 640, 1024, false) + "," + View(13, 5, 0, 0, 640, 1024, false) + "]}";
+    const struct Case { const char* what; std::string tree; std::int64_t own; const char* ids; } cases[] = {
+        {"behind ours", Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + ours, View(20, 7, 9, 9, 50, 50, false)), 99,
+         "30,20,10"},
+        {"behind another's", Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + ours), 98, "30"},
+        {"a tab behind ours", Tree(tabs + "," + ours), 99, "30,13"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ids(compositor::SwayWindows(QByteArray::fromStdString(c.tree), c.own)), c.ids) << c.what;
+}
+
 TEST(CompositorWindows, SwayTreeNestedBeyondReasonIsCutOff)
 {
     std::string tree;

@@ -129,3 +129,25 @@ TEST(PortalScreen, LiveFramesServeTheReadsWhileWanted)
     EXPECT_FALSE(alive) << "the screen cast ends with the zoomer";
     EXPECT_EQ(screen.StillPictureNote(), still);
 }
+
+TEST(PortalScreen, ThePictureOfOutputsOfTwoScalesIsReadInDevicePixels)
+{
+    // A scale-1 output beside a scale-2 one; the portal's picture is the
+    // layout at scale 2, the first output enlarged twice.
+    const std::vector<MonitorInfo> outputs = {{"ONE", QRect(0, 0, 100, 80), 1.0, true, QPoint(0, 0)},
+                                              {"TWO", QRect(100, 0, 100, 80), 2.0, false, QPoint(100, 0)}};
+    QImage picture(300, 160, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 10, 10));
+    for (const QPoint p : {QPoint(198, 158), QPoint(199, 158), QPoint(198, 159), QPoint(199, 159)})
+        picture.setPixel(p, qRgb(1, 1, 1));  // the first output's last pixel, enlarged
+    picture.setPixel(200 + 37, 41, qRgb(2, 2, 2));    // the second's device pixel 37, 41
+    PortalScreen screen([&] { return PortalShot{picture, {}}; }, nullptr, [&] { return outputs; });
+    EXPECT_EQ(screen.Size(), QSize(200, 80));
+    EXPECT_EQ(screen.Pixel(99, 79), MakeColor(1, 1, 1));
+    EXPECT_EQ(screen.Pixel(137, 41), MakeColor(2, 2, 2));
+    const std::vector<MonitorInfo> monitors = screen.Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[1].name, "TWO");
+    EXPECT_EQ(monitors[1].device, QRect(100, 0, 100, 80));
+    EXPECT_EQ(monitors[1].LogicalCorner(), QPoint(100, 0));
+}

@@ -1,7 +1,9 @@
 // A window of known content for the Wayland tests: 400 x 300, app id
 // "huelet-test-window", every pixel painted from its own coordinates
 // (red 255 - x % 256, green 255 - y % 256, blue 128), so that a copy of it
-// shows where it came from. Prints "ready" once drawn; ends on SIGTERM.
+// shows where it came from. With `--wallpaper FILE` it shows that picture
+// full screen instead, pixel for pixel (a desktop without a wallpaper of
+// its own: KWin alone). Prints "ready" once drawn; ends on SIGTERM.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,11 +23,19 @@ public:
         setFixedSize(m_pattern.size());
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    explicit PatternWindow(const QImage& wallpaper) : m_pattern(wallpaper), m_full(true)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).drawImage(0, 0, m_pattern);
+        QPainter painter(this);
+        if (m_full)
+            painter.drawImage(rect(), m_pattern, QRect(QPoint(0, 0), size() * devicePixelRatio()));
+        else
+            painter.drawImage(0, 0, m_pattern);
         if (!m_told) {
             m_told = true;
             std::printf("ready\n");
@@ -35,6 +45,7 @@ protected:
 
 private:
     QImage m_pattern;
+    bool m_full = false;
     bool m_told = false;
 };
 
@@ -44,6 +55,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("huelet-test-window"));
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--wallpaper")) {
+        PatternWindow wallpaper{QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32)};
+        wallpaper.setWindowTitle(QStringLiteral("wallpaper"));
+        wallpaper.setWindowFlags(Qt::FramelessWindowHint);
+        wallpaper.showFullScreen();
+        return app.exec();
+    }
     PatternWindow window;
     window.setWindowTitle(QStringLiteral("pattern"));
     window.show();

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The portal route on GNOME: a private headless gnome-shell (a 1280x1024
+# virtual monitor, an empty private system bus) with
+# xdg-desktop-portal-gnome, the screenshot permission given beforehand in
+# the portal's permission store, a full-screen window showing a wallpaper
+# whose every pixel names its coordinates, input through mutter's
+# RemoteDesktop. `capture full` equals GNOME Shell's own screenshot (below
+# the "Screen Lock disabled" banner's 46 rows), `huelet pick` on the
+# frozen picture prints the colour under the click at several points (the
+# terminal's card beside it), the region area takes the region pixel for
+# pixel, and no portal screenshot is left in the home folder. Prints the
+# portal's timings. Skipped (exit 77) where gnome-shell, its portal or
+# python3-dbus is missing.
+# $1 huelet, $2 the source folder, $3 the wayland_test_window helper.
+set -u
+huelet=$1
+top=$2
+test_window=$3
+. "$top/scripts/lib/desktopsession.sh"
+skip() { echo "SKIP: $*"; exit 77; }
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+for tool in convert compare identify; do command -v $tool >/dev/null || skip "$tool is not installed"; done
+/usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || skip "python3-dbus or python3-gi is not installed"
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 || skip "qt6-wayland is not installed"
+
+work=$(mktemp -d /tmp/huelet-gnome.XXXXXX)
+holder=
+cleanup() {
+    set +e
+    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
+    stop_desktop
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/ 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 0777 "$work/out"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+
+LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
+    for (y = 0; y < 1024; y++) { line = ""
+        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
+        printf "%s", line } }' >"$work/wall.ppm"
+convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
+expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
+device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+
+run() { desk_run env QT_QPA_PLATFORM=wayland "$@"; }
+input="$top/tests/platform/mutter_input.py"
+shell_shot() { desk_run /usr/bin/python3 "$input" shot "$1" 2>"$work/shot.err"; }
+screen_at() { shell_shot "$work/out/now.png" && device_at "$1" "$2" "$work/out/now.png"; }
+pointer() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 line <&"${INPUT[0]}"; }
+
+start_session() {
+    local t0 n=0
+    t0=$(date +%s%N)
+    start_desktop gnome "$work" 2>"$work/start.err" || skip "gnome-shell cannot run here: $(cat "$work/start.err")"
+    echo "gnome-shell and its portal started in $((($(date +%s%N) - t0) / 1000000)) ms"
+    # The permission a user gives once ("Allow Applications to Take Screenshots?").
+    desk_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+        --object-path /org/freedesktop/impl/portal/PermissionStore \
+        --method org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['yes']" \
+        >/dev/null || skip "the portal's permission store takes no permission"
+    desk_start wallpaper env QT_QPA_PLATFORM=wayland "$test_window" --wallpaper "$work/wall.png"
+    until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+        n=$((n + 1)); [ $n -lt 30 ] || skip "the wallpaper window never showed: $(tail -n 3 "$DESK_DIR/wallpaper.log") $(tail -n 1 "$work/shot.err")"; sleep 0.2
+    done
+    coproc INPUT { desk_prefix; exec "${DESK_PREFIX[@]}" /usr/bin/python3 "$input"; }
+    holder=$INPUT_PID
+    read -r -t 15 line <&"${INPUT[0]}" && [ "$line" = ready ] || skip "mutter gave no remote desktop session"
+}
+
+start_session
+# capture full: GNOME leaves the pointer out; its banner covers the top rows.
+pointer "move 1000 900"
+shell_shot "$work/out/shell-full.png"
+t0=$(date +%s%N)
+run "$huelet" capture full -o "$work/out/full.png" 2>"$work/capture.err" || fail "capture full: $(cat "$work/capture.err")"
+echo "capture full through GNOME's portal: $((($(date +%s%N) - t0) / 1000000)) ms"
+for f in shell-full full; do convert "$work/out/$f.png" -crop 1280x978+0+46 +repage "$work/out/$f-below.png"; done
+differ=$(compare -metric AE "$work/out/shell-full-below.png" "$work/out/full-below.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "capture full on GNOME differs from GNOME Shell's screenshot in $differ pixels"
+
+# pick: on the frozen picture, moved to the point, then a click.
+# pick: once the frozen picture is up, the terminal's card (the magnifier
+# and X/Y) shows beside the pointer: the shell's picture round the point
+# differs from the wallpaper there. Then a click.
+card_shown() {
+    shell_shot "$work/out/pick-shot.png" || return 1
+    local x=$(($1 > 150 ? $1 - 150 : 0)) y=$(($2 > 150 ? $2 - 150 : 0))
+    convert "$work/out/pick-shot.png" -crop "300x300+$x+$y" +repage "$work/out/near.png"
+    # The card's light grey round the magnifier, and the point itself as it was.
+    [ "$(convert "$work/out/near.png" -depth 8 txt:- | grep -c ' #F0F0F0')" -gt 500 ] &&
+        [ "$(device_at "$1" "$2" "$work/out/pick-shot.png")" = "$(expected_at "$1" "$2")" ]
+}
+pick_at() {
+    local n=0
+    pointer "move 1000 900"
+    run "$huelet" pick --style hex >"$work/pick.out" 2>"$work/pick.err" &
+    local pid=$!
+    until ! kill -0 $pid 2>/dev/null; do
+        pointer "move $(($1 + 5)) $(($2 + 5))"
+        pointer "move $1 $2"
+        card_shown "$1" "$2" && break
+        n=$((n + 1)); [ $n -lt 15 ] || { fail "the terminal pick's card never showed on GNOME"; break; }
+    done
+    cp "$work/out/pick-shot.png" "$work/out/gnome-pick-$1-$2.png" 2>/dev/null
+    n=0
+    while kill -0 $pid 2>/dev/null && [ $n -lt 10 ]; do
+        pointer press
+        pointer release
+        sleep 0.5
+        n=$((n + 1))
+    done
+    kill $pid 2>/dev/null
+    wait $pid || { fail "pick at $1,$2 on GNOME: status $? $(cat "$work/pick.err")"; return; }
+    cat "$work/pick.out"
+}
+for point in "300 700" "1 50" "1200 60" "257 303"; do
+    set -- $point
+    got=$(pick_at "$1" "$2")
+    [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2 on GNOME: '$got', the screen has $(expected_at "$1" "$2")"
+done
+
+# The region area: the first 300 x 300 region in the middle, taken with a
+# double-click inside.
+pointer "move 1279 1023"
+run "$huelet" capture region -o "$work/out/region.png" 2>"$work/region.err" &
+pid=$!
+n=0
+until [ "$(screen_at 100 362)" = "#FF0000" ]; do
+    n=$((n + 1)); [ $n -lt 30 ] || { fail "the region area never showed on GNOME: $(cat "$work/region.err")"; break; }; sleep 0.2
+done
+pointer "move 640 512"
+for click in 1 2; do pointer press; pointer release; done
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+kill $pid 2>/dev/null
+if wait $pid; then
+    convert "$work/wall.png" -crop 300x300+490+362 +repage "$work/out/region-wall.png"
+    differ=$(compare -metric AE "$work/out/region-wall.png" "$work/out/region.png" null: 2>&1)
+    [ "$differ" = 0 ] || fail "capture region on GNOME differs from the screen's 300x300+490+362 in $differ pixels"
+else
+    fail "capture region on GNOME: status $? $(cat "$work/region.err")"
+fi
+left=$(find "$DESK_HOME" -name 'Screenshot*' | head -n 3)
+[ -z "$left" ] || fail "GNOME's portal screenshots were left behind: $left"
+
+[ $status = 0 ] && echo ok
+exit $status
