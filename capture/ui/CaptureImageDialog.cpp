@@ -37,10 +37,6 @@ constexpr ButtonPlace kButtons[4] = {
     {CaptureImageDialog::ID_SMALL, 165, {228, 1}},
 };
 
-constexpr char kSaveFilters[] =
-    "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
-    "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)";
-
 constexpr char kSaveFailedText[] = "Fail to save.";
 
 // Room round the picture in the client area: the pane's inset on both sides,
@@ -203,7 +199,7 @@ QString CaptureImageDialog::AskSavePath()
 {
     if (m_choosePath)
         return m_choosePath();
-    QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(kSaveFilters));
+    QFileDialog dialog(this, QString(), QString(), QString::fromStdString(SaveFileFilters()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
