@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 
 #include "app/MakerPages.h"
+#include "controls/ui/DialogKeys.h"
 #include "platform/DesktopServices.h"
 
 #include <QKeyEvent>
@@ -95,15 +96,9 @@ void AboutDialog::mouseReleaseEvent(QMouseEvent* event)
 
 void AboutDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // dialogs never close on Enter or Esc
-        return;
-    default:
-        MenuBarDialog::keyPressEvent(event);
-    }
+    if (SwallowEnterAndEsc(event))
+        return;  // dialogs never close on Enter or Esc
+    MenuBarDialog::keyPressEvent(event);
 }
 
 void AboutDialog::PostClose()

@@ -1,5 +1,6 @@
 #include "app/MainDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "settings/DataDirectory.h"
 #include "app/AboutDialog.h"
 #include "app/MakerPages.h"
@@ -192,15 +193,9 @@ void MainDialog::OpenProductPage()
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // the window never closes on Enter or Esc
-        return;
-    default:
-        MenuBarDialog::keyPressEvent(event);
-    }
+    if (SwallowEnterAndEsc(event))
+        return;  // the window never closes on Enter or Esc
+    MenuBarDialog::keyPressEvent(event);
 }
 
 void MainDialog::reject()

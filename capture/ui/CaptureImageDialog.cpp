@@ -6,6 +6,7 @@
 #include "capture/ui/CaptureMessage.h"
 #include "capture/ui/JpegOptionDialog.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/DialogStatusBar.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/ToolWindowList.h"
@@ -151,8 +152,8 @@ void CaptureImageDialog::resizeEvent(QResizeEvent* event)
 
 void CaptureImageDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include "capture/ui/CaptureImageDialog.h"
 #include "capture/ui/WindowCaptureButton.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogFont.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/ScreenAccess.h"
 #include "platform/WindowActivation.h"
@@ -56,14 +58,6 @@ protected:
         painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 };
-
-QFont DialogFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
-                                                                     : QGuiApplication::font();
-    font.setPointSize(8);
-    return font;
-}
 
 }  // namespace
 
@@ -239,7 +233,7 @@ void CapturePanel::paintEvent(QPaintEvent*)
 
 void CapturePanel::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QWidget::keyPressEvent(event);
 }

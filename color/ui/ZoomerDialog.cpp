@@ -2,6 +2,7 @@
 
 #include "color/core/ZoomerRules.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogKeys.h"
 #include "platform/DesktopServices.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
@@ -269,14 +270,9 @@ void ZoomerDialog::DestroyWindow()
 void ZoomerDialog::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Esc never close the zoomer.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
+    if (SwallowEnterAndEsc(event))
         return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZoomerDialog::mousePressEvent(QMouseEvent* event)

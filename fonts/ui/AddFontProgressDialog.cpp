@@ -1,5 +1,6 @@
 #include "fonts/ui/AddFontProgressDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/StripedBrush.h"
 #include "res/Artwork.h"
@@ -81,9 +82,7 @@ void AddFontProgressDialog::paintEvent(QPaintEvent*)
 void AddFontProgressDialog::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape never close it: only the end of the scan does.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "fonts/ui/BigViewerDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "fonts/core/FontRules.h"
 #include "fonts/ui/PreviewEdit.h"
 #include "platform/DesktopServices.h"
@@ -111,9 +112,7 @@ void BigViewerDialog::closeEvent(QCloseEvent* event)
 
 void BigViewerDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

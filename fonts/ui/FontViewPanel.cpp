@@ -1,5 +1,6 @@
 #include "fonts/ui/FontViewPanel.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
 #include "controls/ui/StripedBrush.h"
@@ -228,9 +229,7 @@ void FontViewPanel::hideEvent(QHideEvent* event)
 void FontViewPanel::keyPressEvent(QKeyEvent* event)
 {
     // Neither key closes anything from inside the panel.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QWidget::keyPressEvent(event);
 }

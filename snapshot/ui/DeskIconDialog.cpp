@@ -1,6 +1,8 @@
 #include "snapshot/ui/DeskIconDialog.h"
 
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogFont.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ToolWindowList.h"
 #include "platform/DeskHookPort.h"
 #include "res/Artwork.h"
@@ -58,14 +60,6 @@ std::function<void(const QString&)>& MessageSink()
 {
     static std::function<void(const QString&)> sink;
     return sink;
-}
-
-QFont DialogFont()
-{
-    const QString tahoma = QStringLiteral("Tahoma");
-    QFont font = QFontDatabase::families().contains(tahoma) ? QFont(tahoma) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
-    return font;
 }
 
 }  // namespace
@@ -247,7 +241,7 @@ void DeskIconDialog::GiveUp()
 
 void DeskIconDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+    if (SwallowEnterAndEsc(event))
         return;
     QDialog::keyPressEvent(event);
 }
