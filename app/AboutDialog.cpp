@@ -3,6 +3,7 @@
 #include "app/MakerPages.h"
 #include "controls/ui/DialogKeys.h"
 #include "platform/DesktopServices.h"
+#include "res/ArtworkIds.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -41,7 +42,7 @@ void AboutDialog::SetUpControls()
     setFixedSize(place.size());
     move(place.topLeft());
     ClientArea()->setGeometry(1, 1, kPictureWidth, kPictureHeight);
-    m_picture.Load(196, "jpg");
+    m_picture.Load(art::kAboutPicture, "jpg");
 }
 
 void AboutDialog::showEvent(QShowEvent* event)

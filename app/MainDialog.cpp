@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "controls/ui/DialogKeys.h"
+#include "res/ArtworkIds.h"
 #include "settings/DataDirectory.h"
 #include "app/AboutDialog.h"
 #include "app/MakerPages.h"
@@ -48,7 +49,7 @@ MainDialog::MainDialog(QWidget* parent)
     m_toolWindows = new ToolWindowList(this);
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
-    setWindowIcon(LoadIconResource(128));
+    setWindowIcon(LoadIconResource(art::kAppIcon));
     m_programPath = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     OnCreate();
     SetUpControls();

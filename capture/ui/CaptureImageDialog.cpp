@@ -14,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -32,10 +33,10 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CaptureImageDialog::ID_COPY, 159, {0, 1}},
-    {CaptureImageDialog::ID_SAVE, 160, {76, 1}},
-    {CaptureImageDialog::ID_EXIT, 161, {152, 1}},
-    {CaptureImageDialog::ID_SMALL, 165, {228, 1}},
+    {CaptureImageDialog::ID_COPY, art::kImageCopy, {0, 1}},
+    {CaptureImageDialog::ID_SAVE, art::kImageSave, {76, 1}},
+    {CaptureImageDialog::ID_EXIT, art::kImageExit, {152, 1}},
+    {CaptureImageDialog::ID_SMALL, art::kImageSmall, {228, 1}},
 };
 
 constexpr char kSaveFailedText[] = "Fail to save.";

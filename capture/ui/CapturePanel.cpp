@@ -11,6 +11,7 @@
 #include "platform/ScreenAccess.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -28,17 +29,18 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CapturePanel::ID_USER_CUSTOM, 166, {69, 10}},
-    {CapturePanel::ID_FULL_SCREEN, 167, {128, 10}},
-    {CapturePanel::ID_ZOOMER, 186, {10, 104}},
-    {CapturePanel::ID_DESKTOP_ICON, 200, {69, 104}},
+    {CapturePanel::ID_USER_CUSTOM, art::kCaptureRegion, {69, 10}},
+    {CapturePanel::ID_FULL_SCREEN, art::kCaptureFull, {128, 10}},
+    {CapturePanel::ID_ZOOMER, art::kCaptureZoomer, {10, 104}},
+    {CapturePanel::ID_DESKTOP_ICON, art::kCaptureDeskIcon, {69, 104}},
 };
 constexpr QPoint kDragButtonAt{10, 10};
 constexpr QRect kStatusRect{10, 72, 205, 22};
 constexpr QPoint kBackgroundAt{75, 18};
 constexpr QSize kPanelSize{225, 200};
-// rand() % 6 picks the background by this table.
-constexpr int kBackgrounds[6] = {205, 201, 203, 204, 210, 211};
+// The panel picks its background at random from this table.
+constexpr int kBackgrounds[6] = {art::kCaptureBack4, art::kCaptureBack1, art::kCaptureBack2,
+                                  art::kCaptureBack3, art::kCaptureBack5, art::kCaptureBack6};
 constexpr int kOutlineSteps = 20;
 
 // The one-line status: a rounded grey box with dark grey text.
@@ -62,7 +64,7 @@ protected:
 }  // namespace
 
 CapturePanel::CapturePanel(QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(139))
+    : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(art::kStripes))
 {
     setObjectName(QStringLiteral("capture"));
     setFont(DialogFont());

@@ -10,7 +10,7 @@
 // outlive one zoomer window, where a window opens, which part of the screen
 // one tick magnifies and how it is stretched.
 
-// Commands of menu 185.
+// Commands of the zoomer's menu.
 enum ZoomerCommand : int {
     ID_ZOOM_2X = 32792,
     ID_ZOOM_3X = 32793,
@@ -63,7 +63,7 @@ struct ZoomerSettings {
     QRect savedRect{QPoint(-500, -500), QSize(0, 0)};
 };
 
-// The item `id` of menu 185, or null.
+// The item `id` of the zoomer's menu, or null.
 const ZoomerItem* FindZoomItem(int id);
 const ZoomerItem* FindSpeedItem(int id);
 // Choosing item `id`: a zoom item sets the factor, a speed item the period;

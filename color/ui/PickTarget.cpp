@@ -5,6 +5,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kPickCursor = 142;
+constexpr int kPickCursor = art::kEyedropperCursor;
 
 constexpr MenuEntry kColorpickMenu[] = {
     {MenuEntryKind::Item, PickTarget::kStopPick, "Stop Pick"},

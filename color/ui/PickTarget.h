@@ -23,7 +23,7 @@ public:
     void StartPick();
     bool IsPicking() const { return isVisible() || m_overlayPicking; }
 
-    // Menu 153's popup "Colorpick".
+    // The commands of the pick window's context menu.
     static constexpr int kStopPick = 32778;
     static constexpr int kContinuePick = 32779;
 

@@ -7,6 +7,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +74,7 @@ ZoomerDialog::ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& bu
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Zoomer"));
-    setWindowIcon(LoadIconResource(191));
+    setWindowIcon(LoadIconResource(art::kZoomerIcon));
     resize(kTemplateClient);
     BuildMenuBar();
     // Where the pointer cannot be followed, the view starts at the primary

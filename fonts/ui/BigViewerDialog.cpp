@@ -5,6 +5,7 @@
 #include "fonts/ui/PreviewEdit.h"
 #include "platform/DesktopServices.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ BigViewerDialog::BigViewerDialog(int* openFlag, QWidget* owner)
     m_statusBar->addPermanentWidget(m_sizePane);
     m_edit->SetColors(m_textColor, m_backColor);
     PlaceAtStart();
-    const QIcon icon = LoadIconResource(193);
+    const QIcon icon = LoadIconResource(art::kBigViewerIcon);
     if (!icon.isNull())
         setWindowIcon(icon);
 }

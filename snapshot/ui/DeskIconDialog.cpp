@@ -6,6 +6,7 @@
 #include "controls/ui/ToolWindowList.h"
 #include "platform/DeskHookPort.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 #include "settings/DataDirectory.h"
 #include "platform/DeskHookProtocol.h"
 #include "snapshot/core/SnapshotText.h"
@@ -102,7 +103,7 @@ DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& butto
 
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
-    const QIcon icon = LoadIconResource(199);
+    const QIcon icon = LoadIconResource(art::kDeskIconsIcon);
     if (!icon.isNull())
         setWindowIcon(icon);
     if (const QScreen* screen = owner ? owner->screen() : nullptr)
