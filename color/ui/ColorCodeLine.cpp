@@ -45,10 +45,13 @@ void ColorCodeLine::Follow(ColorPickPanel* panel)
 {
     connect(panel, &ColorPickPanel::colorChanged, this, &ColorCodeLine::ShowColor);
     connect(panel, &ColorPickPanel::codeLineShown, this, &QWidget::setVisible);
+    for (ColorCodeLabel* label : {m_hex, m_code})
+        connect(label, &ColorCodeLabel::copied, panel, [this, panel] { panel->RecordColor(m_color); });
 }
 
 void ColorCodeLine::ShowColor(Color color)
 {
+    m_color = color;
     m_code->FormatColor(color);
     m_hex->SetCodeText(QString::fromStdString(FormatHexText(color)));
 }
