@@ -29,6 +29,8 @@ public:
     // need not read the screen again. Later repaints read it anew.
     void SetPickPoint(QPoint point, const QImage& grabbed = QImage());
 
+    QPoint PickPoint() const { return m_pickPoint; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
