@@ -1,7 +1,9 @@
 #include "app/AboutDialog.h"
 
 #include "app/MakerPages.h"
+#include "controls/ui/DialogKeys.h"
 #include "platform/DesktopServices.h"
+#include "res/ArtworkIds.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -40,7 +42,7 @@ void AboutDialog::SetUpControls()
     setFixedSize(place.size());
     move(place.topLeft());
     ClientArea()->setGeometry(1, 1, kPictureWidth, kPictureHeight);
-    m_picture.Load(196, "jpg");
+    m_picture.Load(art::kAboutPicture, "jpg");
 }
 
 void AboutDialog::showEvent(QShowEvent* event)
@@ -95,15 +97,9 @@ void AboutDialog::mouseReleaseEvent(QMouseEvent* event)
 
 void AboutDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // dialogs never close on Enter or Esc
-        return;
-    default:
-        MenuBarDialog::keyPressEvent(event);
-    }
+    if (SwallowEnterAndEsc(event))
+        return;  // dialogs never close on Enter or Esc
+    MenuBarDialog::keyPressEvent(event);
 }
 
 void AboutDialog::PostClose()

@@ -1,5 +1,7 @@
 #include "app/MainDialog.h"
 
+#include "controls/ui/DialogKeys.h"
+#include "res/ArtworkIds.h"
 #include "settings/DataDirectory.h"
 #include "app/AboutDialog.h"
 #include "app/MakerPages.h"
@@ -47,7 +49,7 @@ MainDialog::MainDialog(QWidget* parent)
     m_toolWindows = new ToolWindowList(this);
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
-    setWindowIcon(LoadIconResource(128));
+    setWindowIcon(LoadIconResource(art::kAppIcon));
     m_programPath = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     OnCreate();
     SetUpControls();
@@ -192,15 +194,9 @@ void MainDialog::OpenProductPage()
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // the window never closes on Enter or Esc
-        return;
-    default:
-        MenuBarDialog::keyPressEvent(event);
-    }
+    if (SwallowEnterAndEsc(event))
+        return;  // the window never closes on Enter or Esc
+    MenuBarDialog::keyPressEvent(event);
 }
 
 void MainDialog::reject()

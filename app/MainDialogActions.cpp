@@ -113,15 +113,20 @@ void MainDialog::MakeConvertMenu()
         });
         m_styleActions.emplace_back(style, action);
     };
+    QMenu* more = nullptr;
     for (const CodeStyleInfo& info : kCodeStyles) {
-        add(m_convertMenu, info.style, info.menuText);
-        if (info.lineBelow)
+        if (info.group == CodeStyleGroup::Classic) {
+            add(m_convertMenu, info.style, info.menuText);
+            if (info.lineBelow)
+                m_convertMenu->addSeparator();
+            continue;
+        }
+        if (!more) {
             m_convertMenu->addSeparator();
-    }
-    m_convertMenu->addSeparator();
-    QMenu* more = m_convertMenu->addMenu(QStringLiteral("More Styles"));
-    for (const MoreCodeStyleInfo& info : kMoreCodeStyles)
+            more = m_convertMenu->addMenu(QStringLiteral("More Styles"));
+        }
         add(more, info.style, info.menuText);
+    }
 }
 
 QAction* MainDialog::StyleAction(CodeStyle style) const

@@ -1,6 +1,7 @@
 #include "app/MainToolBar.h"
 
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 #include "res/LazyIcon.h"
 
 #include <QAction>
@@ -33,7 +34,9 @@ constexpr QRgb kMaskColor = qRgb(212, 208, 200);
 // disabled. Made when a button is first painted at a scale.
 QPixmap Cell(int index, int side, QIcon::Mode mode)
 {
-    const int strip = mode == QIcon::Active ? 133 : mode == QIcon::Disabled ? 132 : 134;
+    const int strip = mode == QIcon::Active     ? art::kToolbarHot
+                      : mode == QIcon::Disabled ? art::kToolbarDisabled
+                                                : art::kToolbarNormal;
     const int scale = side / kImageSize;
     const QImage masked = ApplyMaskColor(LoadBitmapResource(strip, scale), kMaskColor);
     QImage cell = masked.copy(index * side, 0, side, side);

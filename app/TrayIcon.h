@@ -1,4 +1,5 @@
 #pragma once
+#include "res/ArtworkIds.h"
 #include <QObject>
 #include <QString>
 
@@ -11,8 +12,8 @@ class QWidget;
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kIconShown = 194;
-    static constexpr int kIconHidden = 195;
+    static constexpr int kIconShown = art::kTrayShownIcon;
+    static constexpr int kIconHidden = art::kTrayHiddenIcon;
 
     explicit TrayIcon(QObject* parent = nullptr);
     ~TrayIcon() override;
@@ -22,7 +23,6 @@ public:
     void RemoveIcon();
 
     int Id() const { return m_id; }
-    int IconId() const { return m_iconId; }
     QString Tip() const { return m_tip; }
     bool IsAdded() const;
     QSystemTrayIcon* Icon() const { return m_icon; }

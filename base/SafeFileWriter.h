@@ -41,8 +41,6 @@ public:
     std::string ErrorMessage() const;
     // The reason alone, in the lower case of the commands' messages.
     std::string Reason() const;
-    // The file the bytes go to: the target, or where its links lead.
-    const std::string& Target() const { return m_target; }
 
     // Tests: make named temporary files as where O_TMPFILE is missing.
     static void UseNamedTemporariesOnly(bool named);

@@ -68,6 +68,32 @@ WriteResult WritePngToStandardOutput(const Raster& image, const SaveOptions& opt
     return WritePngToDescriptor(NormalizeForDib(image), 1, "standard output", options.pngEffort);
 }
 
+const ImageCodec* FindImageCodec(const char* headerKind)
+{
+    for (const ImageCodec& codec : kImageCodecs)
+        if (headerKind && std::strcmp(codec.headerKind, headerKind) == 0)
+            return &codec;
+    return nullptr;
+}
+
+std::string SaveFileFilters()
+{
+    std::string filters;
+    for (const ImageCodec& codec : kImageCodecs) {
+        if (!codec.write)
+            continue;
+        std::string listed, patterns;
+        for (const ImageFormatEntry& entry : kImageFormats) {
+            if (entry.format != codec.format)
+                continue;
+            listed += (listed.empty() ? "*." : ";*.") + std::string(entry.extension);
+            patterns += (patterns.empty() ? "*." : " *.") + std::string(entry.extension);
+        }
+        filters += (filters.empty() ? "" : ";;") + std::string(codec.fileKind) + "(" + listed + ") (" + patterns + ")";
+    }
+    return filters;
+}
+
 WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOptions& options)
 {
     if (image.IsNull())
@@ -75,5 +101,8 @@ WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOp
     const ImageFormatEntry* entry = FindImageFormat(FileExtension(path));
     if (!entry)
         return WriteResult::Failure(kUnknownImageFormat);
-    return entry->write(image, path, options);
+    for (const ImageCodec& codec : kImageCodecs)
+        if (codec.write && codec.format == entry->format)
+            return codec.write(image, path, options);
+    return WriteResult::Failure(kUnknownImageFormat);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Saving a picture: the table of formats a file name's extension picks, the
-// writer of each, and SaveImage, the one entry the save command, the Save
-// button and `huelet capture -o` all go through.
+// The picture formats: one table of what each reads and writes, the table of
+// extensions that picks a format for a file name, and SaveImage, the one
+// entry the save command, the Save button and `huelet capture -o` all go
+// through.
+#include "image/PictureReaders.h"
 #include "image/Raster.h"
 #include "image/SaveOptions.h"
 #include "image/WriteResult.h"
@@ -27,18 +29,45 @@ WriteResult WritePngImage(const Raster& image, const std::string& path, const Sa
 // same through a file and through a pipe.
 WriteResult WritePngToStandardOutput(const Raster& image, const SaveOptions& options = {});
 
+using ImageDecoder = Raster (*)(PictureBytes bytes, std::int64_t maxPixels, std::string* reason);
+
+// One format: its kind as the picture header names it, its decoder, and for
+// the formats it writes, the writer and the file kind the save dialog lists.
+struct ImageCodec {
+    const char* headerKind;  // PictureHeader::format
+    ImageDecoder decode;
+    ImageFormat format;      // of a format it writes
+    ImageWriter write;       // null: read only
+    const char* fileKind;    // "Bmp File"
+};
+
+// The written formats in the save dialog's order, then PBM/PGM/PPM, read only.
+inline constexpr ImageCodec kImageCodecs[] = {
+    {"bmp", DecodeBmp, ImageFormat::Bmp, WriteBmpImage, "Bmp File"},
+    {"jpeg", DecodeJpeg, ImageFormat::Jpeg, WriteJpegImage, "Jpg File"},
+    {"gif", DecodeGif, ImageFormat::Gif, WriteGifImage, "Gif File"},
+    {"png", DecodePng, ImageFormat::Png, WritePngImage, "Png File"},
+    {"ppm", DecodePnm, ImageFormat::Bmp, nullptr, nullptr},
+};
+
+// The codec of a header's kind, or null.
+const ImageCodec* FindImageCodec(const char* headerKind);
+
 struct ImageFormatEntry {
     const char* extension;
     ImageFormat format;
-    ImageWriter write;
 };
 
+// The extensions of the written formats, a format's in the order the save
+// dialog lists them.
 inline constexpr ImageFormatEntry kImageFormats[] = {
-    {"bmp", ImageFormat::Bmp, WriteBmpImage},   {"dib", ImageFormat::Bmp, WriteBmpImage},
-    {"jpg", ImageFormat::Jpeg, WriteJpegImage}, {"jpeg", ImageFormat::Jpeg, WriteJpegImage},
-    {"jpe", ImageFormat::Jpeg, WriteJpegImage}, {"gif", ImageFormat::Gif, WriteGifImage},
-    {"png", ImageFormat::Png, WritePngImage},
+    {"bmp", ImageFormat::Bmp}, {"dib", ImageFormat::Bmp},  {"jpg", ImageFormat::Jpeg}, {"jpeg", ImageFormat::Jpeg},
+    {"jpe", ImageFormat::Jpeg}, {"gif", ImageFormat::Gif}, {"png", ImageFormat::Png},
 };
+
+// The save dialog's filters from the two tables: "Bmp File(*.bmp;*.dib)
+// (*.bmp *.dib);;Jpg File(...) (...);;...".
+std::string SaveFileFilters();
 
 // The text after the last '.' of the file name (not of a folder); empty
 // when the name has none.

@@ -1,6 +1,7 @@
 #include "image/InputImage.h"
 
 #include "base/ErrorText.h"
+#include "image/ImageFormat.h"
 #include "image/JpegFile.h"
 #include "image/PictureHeader.h"
 #include "image/PictureReaders.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -193,14 +193,13 @@ Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& 
         *reason = CannotRead(path, TooLargeText(header->width, header->height));
         return {};
     }
-    using Decoder = Raster (*)(PictureBytes, std::int64_t, std::string*);
-    const Decoder decode = std::strcmp(header->format, "bmp") == 0    ? DecodeBmp
-                           : std::strcmp(header->format, "png") == 0  ? DecodePng
-                           : std::strcmp(header->format, "jpeg") == 0 ? DecodeJpeg
-                           : std::strcmp(header->format, "gif") == 0  ? DecodeGif
-                                                                      : DecodePnm;
+    const ImageCodec* codec = FindImageCodec(header->format);
+    if (!codec) {
+        *reason = NotAPicture(path);
+        return {};
+    }
     std::string why;
-    Raster image = decode(bytes, maxPixels, &why);
+    Raster image = codec->decode(bytes, maxPixels, &why);
     if (image.IsNull()) {
         *reason = CannotRead(path, why.empty() ? "the picture cannot be decoded" : why);
         return {};

@@ -60,7 +60,6 @@ public:
     const std::uint8_t* ConstLine(int y) const { return m_bits + std::size_t(y) * m_stride; }
     // Only for rasters made by the constructor: a view is read only.
     std::uint8_t* Line(int y) const { return m_bits + std::size_t(y) * m_stride; }
-    std::uint8_t* Bits() const { return m_bits; }
 
     const std::vector<Argb>& ColorTable() const { return m_colors; }
     int ColorCount() const { return int(m_colors.size()); }

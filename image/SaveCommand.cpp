@@ -80,7 +80,7 @@ int RunSaveCommand(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kUnknownImageFormat);
         return 2;
     }
-    if (format->write == WriteJpegImage)
+    if (format->format == ImageFormat::Jpeg)
         if (const std::optional<WriteResult> streamed = SaveRawPpmAsJpeg(options.input, output, options.save, options.maxPixels)) {
             if (!*streamed) {
                 std::fprintf(stderr, "huelet save: %s\n", EscapeControlCharacters(streamed->reason).c_str());

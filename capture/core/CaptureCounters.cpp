@@ -1,5 +1,7 @@
 #include "capture/core/CaptureCounters.h"
 
+#include "res/ArtworkIds.h"
+
 void CaptureWindowCounters::OnConstruct()
 {
     ++m_openCount;
@@ -28,7 +30,7 @@ int CaptureWindowCounters::PlaceOffset(QSize screen)
 
 int CaptureWindowCounters::SmallIconId() const
 {
-    constexpr int kIcons[3] = {208, 209, 207};
+    constexpr int kIcons[3] = {art::kCaptureIcon2, art::kCaptureIcon3, art::kCaptureIcon1};
     return kIcons[m_openCount % 3];
 }
 

@@ -23,7 +23,6 @@ public:
     Snap OnParentSize(int cx, int paneHeight, QSize picture);
 
     QPoint Scroll() const { return m_scroll; }
-    QPoint Last() const { return m_last; }
 
 private:
     QPoint m_scroll;

@@ -3,6 +3,7 @@
 #include "capture/core/CaptureRegion.h"
 #include "capture/ui/AreaHandle.h"
 #include "capture/ui/GuideLine.h"
+#include "controls/ui/DialogKeys.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 
@@ -162,8 +163,8 @@ void CaptureAreaDialog::contextMenuEvent(QContextMenuEvent* event)
 
 void CaptureAreaDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

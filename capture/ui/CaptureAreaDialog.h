@@ -19,7 +19,7 @@ class GuideLine;
 class CaptureAreaDialog : public QDialog {
     Q_OBJECT
 public:
-    // Menu 153's popup "Capture".
+    // The commands of the area's context menu.
     enum : int { ID_REGION_CAPTURE = 32780, ID_CONTINUE_CAPTURE = 32781, ID_CANCEL_CAPTURE = 32782 };
 
     explicit CaptureAreaDialog(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "capture/ui/CaptureMessage.h"
 #include "capture/ui/JpegOptionDialog.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/DialogStatusBar.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/ToolWindowList.h"
@@ -13,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -31,15 +33,11 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CaptureImageDialog::ID_COPY, 159, {0, 1}},
-    {CaptureImageDialog::ID_SAVE, 160, {76, 1}},
-    {CaptureImageDialog::ID_EXIT, 161, {152, 1}},
-    {CaptureImageDialog::ID_SMALL, 165, {228, 1}},
+    {CaptureImageDialog::ID_COPY, art::kImageCopy, {0, 1}},
+    {CaptureImageDialog::ID_SAVE, art::kImageSave, {76, 1}},
+    {CaptureImageDialog::ID_EXIT, art::kImageExit, {152, 1}},
+    {CaptureImageDialog::ID_SMALL, art::kImageSmall, {228, 1}},
 };
-
-constexpr char kSaveFilters[] =
-    "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
-    "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)";
 
 constexpr char kSaveFailedText[] = "Fail to save.";
 
@@ -155,8 +153,8 @@ void CaptureImageDialog::resizeEvent(QResizeEvent* event)
 
 void CaptureImageDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 
@@ -203,7 +201,7 @@ QString CaptureImageDialog::AskSavePath()
 {
     if (m_choosePath)
         return m_choosePath();
-    QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(kSaveFilters));
+    QFileDialog dialog(this, QString(), QString(), QString::fromStdString(SaveFileFilters()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

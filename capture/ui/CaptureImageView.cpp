@@ -1,4 +1,5 @@
 #include "capture/ui/CaptureImageView.h"
+#include "controls/ui/DialogKeys.h"
 
 #include "platform/DirectPaint.h"
 
@@ -157,7 +158,7 @@ void CaptureImageView::mouseReleaseEvent(QMouseEvent* event)
 
 void CaptureImageView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QWidget::keyPressEvent(event);
 }

@@ -5,10 +5,13 @@
 #include "capture/ui/CaptureImageDialog.h"
 #include "capture/ui/WindowCaptureButton.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogFont.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/ScreenAccess.h"
 #include "platform/WindowActivation.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -26,17 +29,18 @@ struct ButtonPlace {
     QPoint at;
 };
 constexpr ButtonPlace kButtons[4] = {
-    {CapturePanel::ID_USER_CUSTOM, 166, {69, 10}},
-    {CapturePanel::ID_FULL_SCREEN, 167, {128, 10}},
-    {CapturePanel::ID_ZOOMER, 186, {10, 104}},
-    {CapturePanel::ID_DESKTOP_ICON, 200, {69, 104}},
+    {CapturePanel::ID_USER_CUSTOM, art::kCaptureRegion, {69, 10}},
+    {CapturePanel::ID_FULL_SCREEN, art::kCaptureFull, {128, 10}},
+    {CapturePanel::ID_ZOOMER, art::kCaptureZoomer, {10, 104}},
+    {CapturePanel::ID_DESKTOP_ICON, art::kCaptureDeskIcon, {69, 104}},
 };
 constexpr QPoint kDragButtonAt{10, 10};
 constexpr QRect kStatusRect{10, 72, 205, 22};
 constexpr QPoint kBackgroundAt{75, 18};
 constexpr QSize kPanelSize{225, 200};
-// rand() % 6 picks the background by this table.
-constexpr int kBackgrounds[6] = {205, 201, 203, 204, 210, 211};
+// The panel picks its background at random from this table.
+constexpr int kBackgrounds[6] = {art::kCaptureBack4, art::kCaptureBack1, art::kCaptureBack2,
+                                  art::kCaptureBack3, art::kCaptureBack5, art::kCaptureBack6};
 constexpr int kOutlineSteps = 20;
 
 // The one-line status: a rounded grey box with dark grey text.
@@ -57,18 +61,10 @@ protected:
     }
 };
 
-QFont DialogFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
-                                                                     : QGuiApplication::font();
-    font.setPointSize(8);
-    return font;
-}
-
 }  // namespace
 
 CapturePanel::CapturePanel(QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(139))
+    : QWidget(parent), m_main(mainWindow), m_stripes(LoadBitmapResource(art::kStripes))
 {
     setObjectName(QStringLiteral("capture"));
     setFont(DialogFont());
@@ -239,7 +235,7 @@ void CapturePanel::paintEvent(QPaintEvent*)
 
 void CapturePanel::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-        return event->accept();
+    if (SwallowEnterAndEsc(event))
+        return;
     QWidget::keyPressEvent(event);
 }

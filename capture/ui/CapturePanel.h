@@ -53,8 +53,6 @@ public:
     QString StatusText() const;
     ImageButton* Button(int buttonId) const;
     WindowCaptureButton* DragButton() const { return m_dragButton; }
-    int BackgroundId() const { return m_backgroundId; }
-    const QImage& LastCapture() const { return m_capture; }
 
 signals:
     void zoomerRequested(QRect buttonRect);

@@ -1,5 +1,6 @@
 #include "capture/ui/JpegOptionDialog.h"
 
+#include "controls/ui/DialogFont.h"
 #include "controls/ui/NumericEdit.h"
 
 #include <QFontDatabase>
@@ -26,13 +27,6 @@ constexpr QRect kEdit = Dlu(44, 55, 43, 12);
 constexpr Control kOk{"OK", Dlu(5, 74, 40, 15)};
 constexpr Control kCancel{"Cancel", Dlu(49, 74, 40, 15)};
 constexpr QSize kClient{95 * 3 / 2, 93 * 13 / 8};
-
-QFont DialogFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma")) : QFont();
-    font.setPointSize(8);
-    return font;
-}
 
 template <typename W>
 W* Place(W* widget, const Control& control)

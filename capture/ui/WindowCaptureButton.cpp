@@ -4,6 +4,7 @@
 #include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +13,9 @@
 #include <functional>
 
 namespace {
-constexpr int kNormalPicture = 164;
-constexpr int kDragPicture = 163;
-constexpr int kDragCursor = 162;
+constexpr int kNormalPicture = art::kWindowIdle;
+constexpr int kDragPicture = art::kWindowDrag;
+constexpr int kDragCursor = art::kWindowCaptureCursor;
 constexpr int kMinimisePauseMs = 250;
 }  // namespace
 

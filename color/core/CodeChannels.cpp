@@ -1,82 +1,15 @@
 #include "color/core/CodeChannels.h"
 
+#include "color/core/CodeDigits.h"
 #include "color/core/ColorSpace.h"
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-char* PutUnsigned(char* out, std::uint32_t v, int minDigits)
-{
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0 || n < minDigits);
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
-}
-
-template <int Places>
-constexpr std::uint32_t kUnit = 10u * kUnit<Places - 1>;
-template <>
-constexpr std::uint32_t kUnit<0> = 1u;
-
-// `scaled` / 10^Places with every place written; no sign on zero. The
-// places are constants and written without a loop: a million lines then take
-// neither real divisions nor mispredicted branches.
-template <int Places>
-char* PutScaled(char* out, long scaled)
-{
-    *out = '-';  // kept only for a negative number, again without a branch
-    out += scaled < 0;
-    auto v = static_cast<std::uint32_t>(scaled < 0 ? -scaled : scaled);
-    if constexpr (Places > 0) {
-        // The places two at a time from a table of "00".."99".
-        static constexpr auto kPairs = [] {
-            std::array<char, 200> pairs{};
-            for (int k = 0; k < 100; ++k) {
-                pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
-                pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
-            }
-            return pairs;
-        }();
-        char digits[Places + 1];
-        int k = Places;
-        for (; k >= 2; k -= 2) {
-            std::memcpy(digits + k - 2, kPairs.data() + 2 * (v % 100), 2);
-            v /= 100;
-        }
-        if (k == 1) {
-            digits[0] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        }
-        if (v < 1000) {
-            // The whole part of every number here: its one to three digits
-            // written as three and kept as many as it has; the point and
-            // the places then overwrite whatever is left over.
-            const auto pair = static_cast<std::size_t>(2 * (v % 100));
-            const char whole[5] = {static_cast<char>('0' + v / 100), kPairs[pair], kPairs[pair + 1], '.', '.'};
-            const int n = 1 + static_cast<int>(v >= 10) + static_cast<int>(v >= 100);
-            std::memcpy(out, whole + 3 - n, 3);
-            out += n;
-        } else {
-            out = PutUnsigned(out, v, 1);
-        }
-        *out++ = '.';
-        std::memcpy(out, digits, Places);
-        return out + Places;
-    } else {
-        return PutUnsigned(out, v, 1);
-    }
-}
 
 // Half away from zero, exactly: x - trunc(x) has no rounding error. Every
 // value here is far inside the range of long.
@@ -120,13 +53,6 @@ char* PutHueTenths(char* out, int tenths, bool grey)
     return PutScaled<1>(out, tenths);
 }
 
-char* PutHexByte(char* out, int value)
-{
-    *out++ = kHexDigits[(value >> 4) & 0xF];
-    *out++ = kHexDigits[value & 0xF];
-    return out;
-}
-
 }  // namespace
 
 std::optional<CodeChannel> FindCodeChannel(std::string_view name)
@@ -163,18 +89,18 @@ namespace {
     const bool grey = IsGrey(r, g, b);
     using C = CodeChannel;
     switch (channel) {
-    case C::R: return PutUnsigned(out, static_cast<std::uint32_t>(r), 1);
-    case C::G: return PutUnsigned(out, static_cast<std::uint32_t>(g), 1);
-    case C::B: return PutUnsigned(out, static_cast<std::uint32_t>(b), 1);
+    case C::R: return PutUnsigned(out, static_cast<std::uint32_t>(r));
+    case C::G: return PutUnsigned(out, static_cast<std::uint32_t>(g));
+    case C::B: return PutUnsigned(out, static_cast<std::uint32_t>(b));
     case C::Rx: return PutHexByte(out, r);
     case C::Gx: return PutHexByte(out, g);
     case C::Bx: return PutHexByte(out, b);
-    case C::HsiH: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).h), 1);
-    case C::HsiS: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).s), 1);
-    case C::HsiI: return PutUnsigned(out, static_cast<std::uint32_t>(HsiTextValues(r, g, b).i), 1);
-    case C::CmyC: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).c), 1);
-    case C::CmyM: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).m), 1);
-    case C::CmyY: return PutUnsigned(out, static_cast<std::uint32_t>(CmyTextValues(r, g, b).y), 1);
+    case C::HsiH: return PutUnsigned(out, static_cast<std::uint32_t>(v.Hsi().h));
+    case C::HsiS: return PutUnsigned(out, static_cast<std::uint32_t>(v.Hsi().s));
+    case C::HsiI: return PutUnsigned(out, static_cast<std::uint32_t>(v.Hsi().i));
+    case C::CmyC: return PutUnsigned(out, static_cast<std::uint32_t>(v.Cmy().c));
+    case C::CmyM: return PutUnsigned(out, static_cast<std::uint32_t>(v.Cmy().m));
+    case C::CmyY: return PutUnsigned(out, static_cast<std::uint32_t>(v.Cmy().y));
     case C::HslH: return PutHueTenths(out, HslTenths(r, g, b).h, grey);
     case C::HslS: return PutScaled<1>(out, HslTenths(r, g, b).a);
     case C::HslL: return PutScaled<1>(out, HslTenths(r, g, b).b);
@@ -196,19 +122,36 @@ namespace {
     return out;
 }
 
-template <CodeChannel A, CodeChannel B, CodeChannel C>
-char* PutThree(char* out, CodeValues& v, bool percent)
+// One row of the style table, its channels constants: each is written
+// without a jump through the switch.
+template <std::size_t Row>
+char* PutStyleRow(char* out, CodeValues& v)
 {
-    out = PutChannel(out, A, v);
-    *out++ = ' ';
-    out = PutChannel(out, B, v);
-    *out = '%';
-    out += percent;
-    *out++ = ' ';
-    out = PutChannel(out, C, v);
-    *out = '%';
-    return out + percent;
+    constexpr const CodeStyleInfo& row = kCodeStyles[Row];
+    out = PutText(out, row.prefix);
+    out = PutChannel(out, row.channels[0], v);
+    if constexpr (row.separator != 0)
+        *out++ = row.separator;
+    out = PutChannel(out, row.channels[1], v);
+    if constexpr (row.percent)
+        *out++ = '%';
+    if constexpr (row.separator != 0)
+        *out++ = row.separator;
+    out = PutChannel(out, row.channels[2], v);
+    if constexpr (row.percent)
+        *out++ = '%';
+    return PutText(out, row.suffix);
 }
+
+using StyleWriter = char* (*)(char*, CodeValues&);
+
+template <std::size_t... Rows>
+constexpr std::array<StyleWriter, sizeof...(Rows)> MakeStyleWriters(std::index_sequence<Rows...>)
+{
+    return {&PutStyleRow<Rows>...};
+}
+
+constexpr auto kStyleWriters = MakeStyleWriters(std::make_index_sequence<std::size(kCodeStyles)>{});
 
 }  // namespace
 
@@ -217,17 +160,20 @@ char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& values)
     return PutChannel(out, channel, values);
 }
 
-char* PutCssNumbers(char* out, CodeStyle style, CodeValues& v)
+char* PutCodeStyle(char* out, CodeStyle style, CodeValues& values)
 {
-    using C = CodeChannel;
-    switch (style) {
-    case CodeStyleCss: return PutThree<C::R, C::G, C::B>(out, v, false);
-    case CodeStyleHsl: return PutThree<C::HslH, C::HslS, C::HslL>(out, v, true);
-    case CodeStyleHwb: return PutThree<C::HwbH, C::HwbW, C::HwbB>(out, v, true);
-    case CodeStyleLab: return PutThree<C::LabL, C::LabA, C::LabB>(out, v, false);
-    case CodeStyleLch: return PutThree<C::LchL, C::LchC, C::LchH>(out, v, false);
-    case CodeStyleOklab: return PutThree<C::OkL, C::OkA, C::OkB>(out, v, false);
-    case CodeStyleOklch: return PutThree<C::OkL, C::OkC, C::OkH>(out, v, false);
-    default: return out;
-    }
+    return kStyleWriters[CodeStyleIndex(style)](out, values);
+}
+
+std::size_t FormatCodeText(CodeValues& values, CodeStyle style, char* out)
+{
+    char* p = PutCodeStyle(out, style, values);
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
+
+std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
+{
+    CodeValues values(color);
+    return FormatCodeText(values, style, out);
 }

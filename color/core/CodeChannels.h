@@ -1,41 +1,13 @@
 #pragma once
 #include "base/Color.h"
+#include "color/core/CodeChannel.h"
 #include "color/core/CodeStyle.h"
+#include "color/core/ColorSpace.h"
 #include "color/core/ColorSpaceCss.h"
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
-
-// The single numbers of the code styles, each as a template field writes it:
-// {r} is "18", {hslS} "65.4", {okH} "251.17".
-enum class CodeChannel {
-    R, G, B, Rx, Gx, Bx,
-    HsiH, HsiS, HsiI, CmyC, CmyM, CmyY,
-    HslH, HslS, HslL, HwbH, HwbW, HwbB,
-    LabL, LabA, LabB, LchL, LchC, LchH,
-    OkL, OkA, OkB, OkC, OkH,
-};
-
-struct CodeChannelInfo {
-    CodeChannel channel;
-    const char* name;  // the field's name inside the braces
-};
-
-inline constexpr CodeChannelInfo kCodeChannels[] = {
-    {CodeChannel::R, "r"},        {CodeChannel::G, "g"},        {CodeChannel::B, "b"},
-    {CodeChannel::Rx, "rx"},      {CodeChannel::Gx, "gx"},      {CodeChannel::Bx, "bx"},
-    {CodeChannel::HsiH, "hsiH"},  {CodeChannel::HsiS, "hsiS"},  {CodeChannel::HsiI, "hsiI"},
-    {CodeChannel::CmyC, "cmyC"},  {CodeChannel::CmyM, "cmyM"},  {CodeChannel::CmyY, "cmyY"},
-    {CodeChannel::HslH, "hslH"},  {CodeChannel::HslS, "hslS"},  {CodeChannel::HslL, "hslL"},
-    {CodeChannel::HwbH, "hwbH"},  {CodeChannel::HwbW, "hwbW"},  {CodeChannel::HwbB, "hwbB"},
-    {CodeChannel::LabL, "labL"},  {CodeChannel::LabA, "labA"},  {CodeChannel::LabB, "labB"},
-    {CodeChannel::LchL, "lchL"},  {CodeChannel::LchC, "lchC"},  {CodeChannel::LchH, "lchH"},
-    {CodeChannel::OkL, "okL"},    {CodeChannel::OkA, "okA"},    {CodeChannel::OkB, "okB"},
-    {CodeChannel::OkC, "okC"},    {CodeChannel::OkH, "okH"},
-};
-
-std::optional<CodeChannel> FindCodeChannel(std::string_view name);
 
 // Longest text of one channel ("-128.00", "0.4520", "359.99").
 inline constexpr int kCodeChannelMax = 8;
@@ -79,15 +51,31 @@ public:
             m_oklch = LabToLch(Oklab());
         return *m_oklch;
     }
+    const HsiText& Hsi()
+    {
+        if (!m_hsi)
+            m_hsi = HsiTextValues(Red(), Green(), Blue());
+        return *m_hsi;
+    }
+    const CmyText& Cmy()
+    {
+        if (!m_cmy)
+            m_cmy = CmyTextValues(Red(), Green(), Blue());
+        return *m_cmy;
+    }
 
 private:
     Color m_color = 0;
     std::optional<LabValues> m_lab, m_oklab;
     std::optional<LchValues> m_lch, m_oklch;
+    std::optional<HsiText> m_hsi;
+    std::optional<CmyText> m_cmy;
 };
 
 // Writes the channel's text at `out` (room for kCodeChannelMax), returns its end.
 char* PutCodeChannel(char* out, CodeChannel channel, CodeValues& values);
-// The three numbers of a CSS style between its parentheses ("0.3192 0.0725
-// 251.17", "210.0 65.4% 20.4%"), each as its channel's field writes it.
-char* PutCssNumbers(char* out, CodeStyle style, CodeValues& values);
+// Writes `style`'s text as its row in kCodeStyles says (room for
+// kCodeTextMax), returns its end; no terminator.
+char* PutCodeStyle(char* out, CodeStyle style, CodeValues& values);
+// The same, terminated; returns its length.
+std::size_t FormatCodeText(CodeValues& values, CodeStyle style, char* out);

@@ -41,15 +41,24 @@ std::size_t MaxLengthOf(const CodePart& part)
     return kCodeTextMax - 1;
 }
 
+// The spaces a channel is worked out from.
+void Need(CodeLineFormat& format, CodeChannel channel)
+{
+    using C = CodeChannel;
+    format.needsLab |= channel >= C::LabL && channel <= C::LabB;
+    format.needsLch |= channel >= C::LchL && channel <= C::LchH;
+    format.needsOklab |= channel >= C::OkL && channel <= C::OkB;
+    format.needsOklch |= channel >= C::OkC;
+}
+
 void Add(CodeLineFormat& format, CodePart part)
 {
     format.maxLength += MaxLengthOf(part);
-    using C = CodeChannel;
-    const bool style = part.kind == CodePart::Style, channel = part.kind == CodePart::Channel;
-    format.needsLab |= (style && part.style == CodeStyleLab) || (channel && part.channel >= C::LabL && part.channel <= C::LabB);
-    format.needsLch |= (style && part.style == CodeStyleLch) || (channel && part.channel >= C::LchL && part.channel <= C::LchH);
-    format.needsOklab |= (style && part.style == CodeStyleOklab) || (channel && part.channel >= C::OkL && part.channel <= C::OkB);
-    format.needsOklch |= (style && part.style == CodeStyleOklch) || (channel && part.channel >= C::OkC);
+    if (part.kind == CodePart::Channel)
+        Need(format, part.channel);
+    if (part.kind == CodePart::Style)
+        for (CodeChannel channel : CodeStyleInfoOf(part.style).channels)
+            Need(format, channel);
     format.parts.push_back(std::move(part));
 }
 
@@ -57,6 +66,8 @@ void AddAll(CodeLineFormat& format)
 {
     Add(format, HexPart());
     for (const auto& info : kCodeStyles) {
+        if (info.group != CodeStyleGroup::Classic)
+            continue;
         Add(format, TextPart("\t"));
         Add(format, StylePart(info.style));
     }
@@ -69,8 +80,8 @@ bool AddNamed(CodeLineFormat& format, std::string_view name, bool channels)
         AddAll(format);
     } else if (name == "hex") {
         Add(format, HexPart());
-    } else if (const auto style = FindAnyCodeStyleByName(name)) {
-        Add(format, StylePart(*style));
+    } else if (const CodeStyleInfo* style = FindCodeStyleByName(name)) {
+        Add(format, StylePart(style->style));
     } else if (const auto channel = channels ? FindCodeChannel(name) : std::nullopt) {
         Add(format, {CodePart::Channel, CodeStyleRgb, *channel, {}});
     } else {
@@ -153,13 +164,17 @@ std::string CodeLineFormatNames(std::string_view separator)
 {
     std::string names;
     for (const auto& info : kCodeStyles) {
+        if (info.group != CodeStyleGroup::Classic)
+            continue;
         names += info.cliName;
         names += separator;
     }
     names += "hex";
     names += separator;
     names += "all";
-    for (const auto& info : kMoreCodeStyles) {
+    for (const auto& info : kCodeStyles) {
+        if (info.group == CodeStyleGroup::Classic)
+            continue;
         names += separator;
         names += info.cliName;
     }
@@ -243,11 +258,7 @@ std::size_t FormatCodeLine(CodeValues& values, const CodeLineFormat& format, cha
             p += part.text.size();
             break;
         case CodePart::Hex: p += FormatHexText(color, p); break;
-        case CodePart::Style: {
-            const std::size_t n = FormatCssCodeText(values, part.style, p);
-            p += n != 0 ? n : FormatCodeText(color, part.style, p);
-            break;
-        }
+        case CodePart::Style: p = PutCodeStyle(p, part.style, values); break;
         case CodePart::Channel: p = PutCodeChannel(p, part.channel, values); break;
         }
     }

@@ -1,101 +1,8 @@
 #include "color/core/CodeStyle.h"
 
-#include "color/core/ColorSpace.h"
+#include "color/core/CodeDigits.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-char* PutText(char* out, const char* text)
-{
-    const std::size_t n = std::strlen(text);
-    std::memcpy(out, text, n);
-    return out + n;
-}
-
-char* PutDecimal(char* out, int value)
-{
-    // Values are channel-sized; a negative never reaches here but is printed honestly.
-    unsigned v = value < 0 ? static_cast<unsigned>(-(value + 1)) + 1u : static_cast<unsigned>(value);
-    if (value < 0)
-        *out++ = '-';
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
-}
-
-char* PutHexByte(char* out, int value)
-{
-    *out++ = kHexDigits[(value >> 4) & 0xF];
-    *out++ = kHexDigits[value & 0xF];
-    return out;
-}
-
-// "<prefix>(%d,%d,%d)"
-std::size_t PutTriple(char* out, const char* prefix, int a, int b, int c)
-{
-    char* p = PutText(out, prefix);
-    *p++ = '(';
-    p = PutDecimal(p, a);
-    *p++ = ',';
-    p = PutDecimal(p, b);
-    *p++ = ',';
-    p = PutDecimal(p, c);
-    *p++ = ')';
-    *p = '\0';
-    return static_cast<std::size_t>(p - out);
-}
-
-// "<prefix>%02X%02X%02X", red first.
-std::size_t PutHexTriple(char* out, const char* prefix, Color color)
-{
-    char* p = PutText(out, prefix);
-    p = PutHexByte(p, RedOf(color));
-    p = PutHexByte(p, GreenOf(color));
-    p = PutHexByte(p, BlueOf(color));
-    *p = '\0';
-    return static_cast<std::size_t>(p - out);
-}
-
-}  // namespace
-
-CodeTriple RgbTriple(int red, int green, int blue) { return {red, green, blue}; }
-
-CodeTriple HsiTriple(int red, int green, int blue)
-{
-    const HsiText t = HsiTextValues(red, green, blue);
-    return {t.h, t.s, t.i};
-}
-
-CodeTriple CmyTriple(int red, int green, int blue)
-{
-    const CmyText t = CmyTextValues(red, green, blue);
-    return {t.c, t.m, t.y};
-}
-
-const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style)
-{
-    for (const auto& info : kCodeStyles)
-        if (info.style == style)
-            return info;
-    return kCodeStyles[0];
-}
-
-const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId)
-{
-    for (const auto& info : kCodeStyles)
-        if (info.commandId == commandId)
-            return &info;
-    return nullptr;
-}
 
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName)
 {
@@ -105,42 +12,21 @@ const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName)
     return nullptr;
 }
 
-const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId)
-{
-    for (const auto& info : kMoreCodeStyles)
-        if (info.commandId == commandId)
-            return &info;
-    return nullptr;
-}
-
-std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName)
-{
-    if (const CodeStyleInfo* info = FindCodeStyleByName(cliName))
-        return info->style;
-    for (const auto& info : kMoreCodeStyles)
-        if (cliName == info.cliName)
-            return info.style;
-    return std::nullopt;
-}
-
-std::size_t FormatCodeText(Color color, CodeStyle style, char* out)
-{
-    if (const std::size_t n = FormatCssCodeText(color, style, out))
-        return n;
-    const CodeStyleInfo& info = CodeStyleInfoOf(style);
-    if (!info.decimal)
-        return PutHexTriple(out, info.prefix, color);
-    const CodeTriple t = info.decimal(RedOf(color), GreenOf(color), BlueOf(color));
-    return PutTriple(out, info.prefix, t.a, t.b, t.c);
-}
-
 std::string FormatCodeText(Color color, CodeStyle style)
 {
     char buf[kCodeTextMax];
     return std::string(buf, FormatCodeText(color, style, buf));
 }
 
-std::size_t FormatHexText(Color color, char* out) { return PutHexTriple(out, "#", color); }
+std::size_t FormatHexText(Color color, char* out)
+{
+    char* p = PutText(out, "#");
+    p = PutHexByte(p, RedOf(color));
+    p = PutHexByte(p, GreenOf(color));
+    p = PutHexByte(p, BlueOf(color));
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
 
 std::string FormatHexText(Color color)
 {

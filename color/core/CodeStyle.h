@@ -1,10 +1,11 @@
 #pragma once
 #include "base/Color.h"
+#include "color/core/CodeChannel.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,81 +27,71 @@ enum CodeStyle : std::int32_t {
     CodeStyleOklch = 22,
 };
 
-// The three numbers of a decimal style, from red, green and blue.
-struct CodeTriple {
-    int a, b, c;
-};
-CodeTriple RgbTriple(int red, int green, int blue);
-CodeTriple HsiTriple(int red, int green, int blue);
-CodeTriple CmyTriple(int red, int green, int blue);
+// Which group a style is in: the first five (in "all" and at the top of
+// the Convert menu) or the codes of CSS Color 4 (its "More Styles").
+enum class CodeStyleGroup : std::uint8_t { Classic, Css };
 
-// Everything about one style: what the formatter writes, its item in the
-// Convert menu, and its name after --style.
+// Everything about one style: its item in the Convert menu, its name after
+// --style, and its text: the prefix, its three channels (each written as its
+// template field), the separator between them, the suffix.
 struct CodeStyleInfo {
     CodeStyle style;
+    CodeStyleGroup group;
     const char* menuText;  // item of the Convert menu
-    unsigned commandId;    // its command id
     const char* cliName;   // name on the command line
-    const char* prefix;    // text before the numbers
-    // "(a,b,c)" in decimal; null: red, green and blue as six hex digits.
-    CodeTriple (*decimal)(int red, int green, int blue);
-    bool lineBelow;  // the Convert menu draws a separator under the item
+    std::string_view prefix;
+    CodeChannel channels[3];
+    char separator;  // between the numbers; 0 for none
+    bool percent;    // the second and third numbers end in '%'
+    std::string_view suffix;
+    bool lineBelow = false;  // the Convert menu draws a separator under the item
 };
 
-// Command ids of the Convert menu's items; the menu is built from the two
-// tables below, so its ids are named here.
-enum CodeStyleCommand : unsigned {
-    ID_STYLE_RGB = 32775,
-    ID_STYLE_C = 32776,
-    ID_STYLE_DELPHI = 32777,
-    ID_STYLE_HSI = 32803,
-    ID_STYLE_CMY = 32804,
-    ID_STYLE_CSS = 32830,
-    ID_STYLE_HSL = 32831,
-    ID_STYLE_HWB = 32832,
-    ID_STYLE_LAB = 32833,
-    ID_STYLE_LCH = 32834,
-    ID_STYLE_OKLAB = 32835,
-    ID_STYLE_OKLCH = 32836,
-};
-
-// In menu order; the first is the fallback for a value outside the enum.
+// In menu order: the five, then the CSS styles. The first is the fallback
+// for a value outside the enum.
 inline constexpr CodeStyleInfo kCodeStyles[] = {
-    {CodeStyleRgb, "RGB", ID_STYLE_RGB, "rgb", "RGB ", RgbTriple, false},
-    {CodeStyleC, "C/C++", ID_STYLE_C, "c", " 0x", nullptr, false},
-    {CodeStyleDelphi, "Delphi", ID_STYLE_DELPHI, "delphi", " $", nullptr, true},
-    {CodeStyleHsi, "HSI", ID_STYLE_HSI, "hsi", "HSI ", HsiTriple, false},
-    {CodeStyleCmy, "CMY", ID_STYLE_CMY, "cmy", "CMY ", CmyTriple, false},
+    {CodeStyleRgb, CodeStyleGroup::Classic, "RGB", "rgb", "RGB (",
+     {CodeChannel::R, CodeChannel::G, CodeChannel::B}, ',', false, ")"},
+    {CodeStyleC, CodeStyleGroup::Classic, "C/C++", "c", " 0x",
+     {CodeChannel::Rx, CodeChannel::Gx, CodeChannel::Bx}, 0, false, ""},
+    {CodeStyleDelphi, CodeStyleGroup::Classic, "Delphi", "delphi", " $",
+     {CodeChannel::Rx, CodeChannel::Gx, CodeChannel::Bx}, 0, false, "", true},
+    {CodeStyleHsi, CodeStyleGroup::Classic, "HSI", "hsi", "HSI (",
+     {CodeChannel::HsiH, CodeChannel::HsiS, CodeChannel::HsiI}, ',', false, ")"},
+    {CodeStyleCmy, CodeStyleGroup::Classic, "CMY", "cmy", "CMY (",
+     {CodeChannel::CmyC, CodeChannel::CmyM, CodeChannel::CmyY}, ',', false, ")"},
+    {CodeStyleCss, CodeStyleGroup::Css, "CSS RGB", "css", "rgb(",
+     {CodeChannel::R, CodeChannel::G, CodeChannel::B}, ' ', false, ")"},
+    {CodeStyleHsl, CodeStyleGroup::Css, "HSL", "hsl", "hsl(",
+     {CodeChannel::HslH, CodeChannel::HslS, CodeChannel::HslL}, ' ', true, ")"},
+    {CodeStyleHwb, CodeStyleGroup::Css, "HWB", "hwb", "hwb(",
+     {CodeChannel::HwbH, CodeChannel::HwbW, CodeChannel::HwbB}, ' ', true, ")"},
+    {CodeStyleLab, CodeStyleGroup::Css, "Lab", "lab", "lab(",
+     {CodeChannel::LabL, CodeChannel::LabA, CodeChannel::LabB}, ' ', false, ")"},
+    {CodeStyleLch, CodeStyleGroup::Css, "LCH", "lch", "lch(",
+     {CodeChannel::LchL, CodeChannel::LchC, CodeChannel::LchH}, ' ', false, ")"},
+    {CodeStyleOklab, CodeStyleGroup::Css, "OKLab", "oklab", "oklab(",
+     {CodeChannel::OkL, CodeChannel::OkA, CodeChannel::OkB}, ' ', false, ")"},
+    {CodeStyleOklch, CodeStyleGroup::Css, "OKLCH", "oklch", "oklch(",
+     {CodeChannel::OkL, CodeChannel::OkC, CodeChannel::OkH}, ' ', false, ")"},
 };
 
-// The CSS styles: items of the "More Styles" submenu, names after --style.
-struct MoreCodeStyleInfo {
-    CodeStyle style;
-    const char* menuText;
-    unsigned commandId;
-    const char* cliName;
-};
-
-inline constexpr MoreCodeStyleInfo kMoreCodeStyles[] = {
-    {CodeStyleCss, "CSS RGB", ID_STYLE_CSS, "css"},   {CodeStyleHsl, "HSL", ID_STYLE_HSL, "hsl"},
-    {CodeStyleHwb, "HWB", ID_STYLE_HWB, "hwb"},       {CodeStyleLab, "Lab", ID_STYLE_LAB, "lab"},
-    {CodeStyleLch, "LCH", ID_STYLE_LCH, "lch"},       {CodeStyleOklab, "OKLab", ID_STYLE_OKLAB, "oklab"},
-    {CodeStyleOklch, "OKLCH", ID_STYLE_OKLCH, "oklch"},
-};
-
-const MoreCodeStyleInfo* FindMoreCodeStyleByCommand(unsigned commandId);
-// Any style by its command-line name, the five and the CSS ones.
-std::optional<CodeStyle> FindAnyCodeStyleByName(std::string_view cliName);
-// Writes a CSS style's text ("oklch(0.3192 0.0725 251.17)"), returns its
-// length; 0 for a style of the five.
-std::size_t FormatCssCodeText(Color color, CodeStyle style, char* out);
-class CodeValues;
-// The same from numbers already worked out (or worked out on the way).
-std::size_t FormatCssCodeText(CodeValues& values, CodeStyle style, char* out);
-
-const CodeStyleInfo* FindCodeStyleByCommand(unsigned commandId);
+// The place of `style`'s row in the table (the first row's for a value
+// outside the enum), and the row.
+inline constexpr auto kCodeStyleIndex = [] {
+    std::array<std::uint8_t, CodeStyleOklch + 1> index{};
+    for (std::size_t k = 0; k < std::size(kCodeStyles); ++k)
+        index[static_cast<std::size_t>(kCodeStyles[k].style)] = static_cast<std::uint8_t>(k);
+    return index;
+}();
+inline std::size_t CodeStyleIndex(CodeStyle style)
+{
+    const auto value = static_cast<std::uint32_t>(style);
+    return value < kCodeStyleIndex.size() ? kCodeStyleIndex[value] : 0;
+}
+inline const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style) { return kCodeStyles[CodeStyleIndex(style)]; }
+// Any style by its command-line name.
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);
-const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style);
 
 // Longest text any style or the hex code can produce, terminator included.
 inline constexpr std::size_t kCodeTextMax = 32;

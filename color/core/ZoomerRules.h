@@ -10,7 +10,7 @@
 // outlive one zoomer window, where a window opens, which part of the screen
 // one tick magnifies and how it is stretched.
 
-// Commands of menu 185.
+// Commands of the zoomer's menu.
 enum ZoomerCommand : int {
     ID_ZOOM_2X = 32792,
     ID_ZOOM_3X = 32793,
@@ -26,11 +26,13 @@ enum ZoomerCommand : int {
 };
 
 // One item of the Zoom or Speed popup and what choosing it sets: the factor
-// for a zoom item, the timer period in milliseconds for a speed item.
+// for a zoom item, the timer period in milliseconds for a speed item. The
+// zoomer's menu is built from these two tables.
 struct ZoomerItem {
     int id;
     const char* text;
     int value;
+    bool lineAbove = false;  // the popup draws a separator above the item
 };
 
 inline constexpr ZoomerItem kZoomItems[] = {
@@ -41,7 +43,7 @@ inline constexpr ZoomerItem kSpeedItems[] = {
     {ID_SPEED_FAST, "Fast", 15},
     {ID_SPEED_NORMAL, "Normal", 30},
     {ID_SPEED_SLOW, "Slow", 60},
-    {ID_SPEED_LIVE, "Live", 10},
+    {ID_SPEED_LIVE, "Live", 10, true},
 };
 // The Live period is also what makes a tick draw with the pointer still.
 inline constexpr int kLivePeriod = 10;
@@ -61,7 +63,7 @@ struct ZoomerSettings {
     QRect savedRect{QPoint(-500, -500), QSize(0, 0)};
 };
 
-// The item `id` of menu 185, or null.
+// The item `id` of the zoomer's menu, or null.
 const ZoomerItem* FindZoomItem(int id);
 const ZoomerItem* FindSpeedItem(int id);
 // Choosing item `id`: a zoom item sets the factor, a speed item the period;

@@ -3,6 +3,7 @@
 #include "color/ui/ColorPickPanel.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "controls/ui/ImageButton.h"
+#include "res/ArtworkIds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ ColorCodeLine::ColorCodeLine(QWidget* parent) : QWidget(parent)
 {
     setGeometry(kRect);
     m_convert = new ImageButton(this);
-    m_convert->LoadArtwork(188);
+    m_convert->LoadArtwork(art::kConvert);
     m_convert->SetTipText(QStringLiteral("View Style "));
     m_convert->setProperty("controlId", ID_CONVERT);
     m_convert->setGeometry(kConvertRect);

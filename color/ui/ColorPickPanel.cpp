@@ -1,5 +1,6 @@
 #include "color/ui/ColorPickPanel.h"
 
+#include "res/ArtworkIds.h"
 #include "settings/DataDirectory.h"
 #include "color/ui/ColorDialogEx.h"
 #include "color/ui/ColorWell.h"
@@ -51,9 +52,9 @@ struct SwatchButton {
     const char* tip;
 };
 const SwatchButton kSwatchButtons[3] = {
-    {SwatchKind::Adobe, 146, Dlu(114, 6, 16, 14), "Swatch Adobe"},
-    {SwatchKind::Web, 147, Dlu(114, 21, 16, 14), "Swatch Web"},
-    {SwatchKind::Mac, 148, Dlu(114, 37, 16, 14), "Swatch Mac"},
+    {SwatchKind::Adobe, art::kSwatchAdobe, Dlu(114, 6, 16, 14), "Swatch Adobe"},
+    {SwatchKind::Web, art::kSwatchWeb, Dlu(114, 21, 16, 14), "Swatch Web"},
+    {SwatchKind::Mac, art::kSwatchMac, Dlu(114, 37, 16, 14), "Swatch Mac"},
 };
 
 int SwatchIndex(SwatchKind kind) { return static_cast<int>(kind); }
@@ -140,16 +141,16 @@ void ColorPickPanel::CreateControls()
 void ColorPickPanel::CreateButtons()
 {
     m_pickButton = new ImageButton(this);
-    m_pickButton->LoadArtwork(145);
+    m_pickButton->LoadArtwork(art::kPick);
     m_pickButton->move(105, 160);
     connect(m_pickButton, &QAbstractButton::clicked, this, &ColorPickPanel::OnPick);
     auto* plus = new ImageButton(this);
-    plus->LoadArtwork(143);
+    plus->LoadArtwork(art::kZoomIn);
     plus->SetTipText(QStringLiteral(" +  "));
     plus->move(13, 177);
     connect(plus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomIn);
     auto* minus = new ImageButton(this);
-    minus->LoadArtwork(144);
+    minus->LoadArtwork(art::kZoomOut);
     minus->SetTipText(QStringLiteral(" -  "));
     minus->move(31, 177);
     connect(minus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomOut);

@@ -78,7 +78,6 @@ public:
     SwatchDialog* Swatch(SwatchKind kind) const;
     QLabel* CoordinatesLabel() const { return m_coords; }
     QLabel* ZoomLabel() const { return m_zoomLabel; }
-    ImageButton* PickButton() const { return m_pickButton; }
 
 signals:
     // The current colour, at every change.

@@ -2,12 +2,13 @@
 
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr int kIdleBitmap = 212;
+constexpr int kIdleBitmap = art::kPreview;
 constexpr QColor kIdleFill(230, 230, 230);
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
     // move (the source rectangle at the current factor), so the next repaint
     // need not read the screen again. Later repaints read it anew.
     void SetPickPoint(QPoint point, const QImage& grabbed = QImage());
+
     QPoint PickPoint() const { return m_pickPoint; }
 
 protected:

@@ -69,7 +69,7 @@ int RunPickCommand(int argc, char** argv)
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
         const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet pick: %s\n", problem.empty() ? "no screen to pick from" : problem.c_str());
-        return 2;
+        return 1;
     }
     const QString settings = SettingsFilePath();
     int size = average != 0 ? average : LoadSampleSize(settings);
@@ -92,7 +92,7 @@ int RunPickCommand(int argc, char** argv)
         if (!overlay->Start()) {
             std::fprintf(stderr, "huelet pick: this desktop lets no program follow the pointer over it "
                                  "(wlroots' layer shell)\n");
-            return 2;
+            return 1;
         }
         app.exec();
         return status;

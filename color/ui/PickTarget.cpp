@@ -6,6 +6,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kPickCursor = 142;
+constexpr int kPickCursor = art::kEyedropperCursor;
 
 constexpr MenuEntry kColorpickMenu[] = {
     {MenuEntryKind::Item, PickTarget::kStopPick, "Stop Pick"},

@@ -28,7 +28,7 @@ public:
     void SetSampleSize(int size) { m_sampleSize = size; }
     int SampleSize() const { return m_sampleSize; }
 
-    // Menu 153's popup "Colorpick".
+    // The commands of the pick window's context menu.
     static constexpr int kStopPick = 32778;
     static constexpr int kContinuePick = 32779;
     // The sample size items: this plus the size.

@@ -1,5 +1,6 @@
 #include "color/ui/SwatchDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ToolWindowList.h"
 #include "color/ui/SwatchPalette.h"
 #include "color/core/SwatchPictures.h"
@@ -93,7 +94,7 @@ void SwatchDialog::OnPalettePress(QPoint pos)
 
 void SwatchDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+    if (SwallowEnterAndEsc(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -1,13 +1,14 @@
 #include "color/ui/SwatchPalette.h"
 
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QMouseEvent>
 
 SwatchPalette::SwatchPalette(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);
-    setCursor(LoadCursorResource(142));
+    setCursor(LoadCursorResource(art::kEyedropperCursor));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -2,10 +2,12 @@
 
 #include "color/core/ZoomerRules.h"
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogKeys.h"
 #include "platform/DesktopServices.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,29 +19,38 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+
 namespace {
 
 using K = MenuEntryKind;
 
-// Menu 185.
-constexpr MenuEntry kZoomerMenu[] = {
-    {K::Submenu, 0, "Zoom"},
-    {K::Item, ID_ZOOM_2X, "2x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_3X, "3x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_4X, "4x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_5X, "5x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_8X, "8x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_12X, "12x", MenuCheck::Check},
-    {K::Item, ID_ZOOM_16X, "16x", MenuCheck::Check},
-    {K::EndSubmenu},
-    {K::Submenu, 0, "Speed"},
-    {K::Item, ID_SPEED_FAST, "Fast", MenuCheck::Check},
-    {K::Item, ID_SPEED_NORMAL, "Normal", MenuCheck::Check},
-    {K::Item, ID_SPEED_SLOW, "Slow", MenuCheck::Check},
-    {K::Separator},
-    {K::Item, ID_SPEED_LIVE, "Live", MenuCheck::Check},
-    {K::EndSubmenu},
-};
+// The menu bar: the Zoom and Speed popups, each from its table of items.
+constexpr std::size_t kZoomerMenuSize = 2 * 2 + std::size(kZoomItems) + std::size(kSpeedItems) +
+    std::count_if(std::begin(kSpeedItems), std::end(kSpeedItems), [](const ZoomerItem& item) { return item.lineAbove; }) +
+    std::count_if(std::begin(kZoomItems), std::end(kZoomItems), [](const ZoomerItem& item) { return item.lineAbove; });
+
+constexpr std::array<MenuEntry, kZoomerMenuSize> MakeZoomerMenu()
+{
+    std::array<MenuEntry, kZoomerMenuSize> menu{};
+    std::size_t n = 0;
+    const auto popup = [&](const char* title, std::span<const ZoomerItem> items) {
+        menu[n++] = {K::Submenu, 0, title};
+        for (const ZoomerItem& item : items) {
+            if (item.lineAbove)
+                menu[n++] = {K::Separator};
+            menu[n++] = {K::Item, item.id, item.text, MenuCheck::Check};
+        }
+        menu[n++] = {K::EndSubmenu};
+    };
+    popup("Zoom", kZoomItems);
+    popup("Speed", kSpeedItems);
+    return menu;
+}
+constexpr auto kZoomerMenu = MakeZoomerMenu();
 
 constexpr int kOutlineSteps = 20;
 
@@ -63,7 +74,7 @@ ZoomerDialog::ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& bu
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Zoomer"));
-    setWindowIcon(LoadIconResource(191));
+    setWindowIcon(LoadIconResource(art::kZoomerIcon));
     resize(kTemplateClient);
     BuildMenuBar();
     // Where the pointer cannot be followed, the view starts at the primary
@@ -260,14 +271,9 @@ void ZoomerDialog::DestroyWindow()
 void ZoomerDialog::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Esc never close the zoomer.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
+    if (SwallowEnterAndEsc(event))
         return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZoomerDialog::mousePressEvent(QMouseEvent* event)

@@ -37,7 +37,7 @@ public:
     QRect InitDialog();
     // One timer tick with the pointer at `cursor` (device pixels of the desktop).
     void OnTick(QPoint cursor);
-    // A command of menu 185.
+    // A command of the zoomer's menu.
     void OnCommand(int id);
     // The outline between the Zoomer button and this window, when the
     // owner's button is on screen.
@@ -54,9 +54,6 @@ public:
     int TickCount() const { return m_ticks; }
     int TimerPeriod() const { return m_timer.interval(); }
     const ZoomerAim& Aim() const { return m_aim; }
-    // How to aim this zoomer, shown on the view until it was aimed; empty
-    // where it follows the pointer.
-    const QString& AimHint() const { return m_hint; }
     // Until the first tick after the window manager framed the window, the
     // default place may still move by the frame's size.
     bool PlacementPending() const { return m_placePending; }

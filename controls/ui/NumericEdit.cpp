@@ -3,6 +3,7 @@
 #include "controls/core/NumericEditRules.h"
 #include "controls/ui/SlideWnd.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr int kArrowWidth = 13;
-constexpr int kArrowBitmap = 180;
+constexpr int kArrowBitmap = art::kArrows;
 constexpr QRgb kArrowMask = 0xFF0000FFu;  // pure blue is transparent
 constexpr QColor kArrowFace(212, 208, 200);
 

@@ -1,8 +1,10 @@
 #include "fonts/ui/AddFontProgressDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/StripedBrush.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,7 +27,7 @@ AddFontProgressDialog::AddFontProgressDialog(int* stopFlag, QWidget* parent)
         move(screen->availableGeometry().center() - QPoint(170, 65));
 
     m_stop = new ImageButton(this);
-    m_stop->LoadArtwork(177);
+    m_stop->LoadArtwork(art::kStop);
     m_stop->setText(QStringLiteral("Stop"));
     m_stop->setGeometry(100, 20, 138, 26);
     connect(m_stop, &ImageButton::clicked, this, [this] {
@@ -41,7 +43,7 @@ AddFontProgressDialog::AddFontProgressDialog(int* stopFlag, QWidget* parent)
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setStyleSheet(QStringLiteral("color: rgb(90,90,90); background: transparent;"));
 
-    const QImage strip = LoadBitmapResource(176);
+    const QImage strip = LoadBitmapResource(art::kScanAnimation);
     for (int i = 0; i < kFrameCount; ++i)
         m_frames.push_back(strip.copy(i * 80, 0, 80, 50));
     m_timer.setInterval(kFrameMs);
@@ -81,9 +83,7 @@ void AddFontProgressDialog::paintEvent(QPaintEvent*)
 void AddFontProgressDialog::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape never close it: only the end of the scan does.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,11 @@
 #include "fonts/ui/BigViewerDialog.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "fonts/core/FontRules.h"
 #include "fonts/ui/PreviewEdit.h"
 #include "platform/DesktopServices.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -35,7 +37,7 @@ BigViewerDialog::BigViewerDialog(int* openFlag, QWidget* owner)
     m_statusBar->addPermanentWidget(m_sizePane);
     m_edit->SetColors(m_textColor, m_backColor);
     PlaceAtStart();
-    const QIcon icon = LoadIconResource(193);
+    const QIcon icon = LoadIconResource(art::kBigViewerIcon);
     if (!icon.isNull())
         setWindowIcon(icon);
 }
@@ -111,9 +113,7 @@ void BigViewerDialog::closeEvent(QCloseEvent* event)
 
 void BigViewerDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

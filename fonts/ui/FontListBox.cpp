@@ -3,6 +3,7 @@
 #include "fonts/core/BitmapFontFace.h"
 #include "fonts/core/FontScan.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 #include "res/ArtworkTable.h"
 
 #include <QAbstractItemView>
@@ -73,8 +74,8 @@ FontListBox::FontListBox(QWidget* parent) : QComboBox(parent)
     dropStyle->setParent(this);
     setStyle(dropStyle);
     m_arrowWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_trueTypeMark = ApplyMaskColor(LoadBitmapResource(179), kWhiteMask);
-    const QImage arrows = ApplyMaskColor(LoadBitmapResource(180), kBlueMask);
+    m_trueTypeMark = ApplyMaskColor(LoadBitmapResource(art::kTrueType), kWhiteMask);
+    const QImage arrows = ApplyMaskColor(LoadBitmapResource(art::kArrows), kBlueMask);
     for (int i = 0; i < 3; ++i)
         m_arrows[i] = arrows.copy(i * 7, 0, 7, 4);
     setItemDelegate(new FontItemDelegate(this));

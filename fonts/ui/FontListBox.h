@@ -40,7 +40,6 @@ public:
     void SetStatusWindow(QLabel* status);
 
     const QStringList& AddedFontFiles() const { return m_addedFiles; }
-    bool IsDroppedDown() const { return m_droppedDown; }
     int EntryIndex(const QString& name) const { return m_table.Find(name); }
     std::uint32_t EntryType(int index) const { return m_table.At(index).type; }
     const QFont& EntryFont(int index) const;

@@ -1,5 +1,6 @@
 #include "fonts/ui/FontViewPanel.h"
 
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
 #include "controls/ui/StripedBrush.h"
@@ -8,6 +9,7 @@
 #include "fonts/ui/BigViewerDialog.h"
 #include "fonts/ui/FontListBox.h"
 #include "fonts/ui/PreviewEdit.h"
+#include "res/ArtworkIds.h"
 
 #include <QApplication>
 
@@ -27,13 +29,13 @@ struct ButtonLook {
 };
 
 constexpr ButtonLook kButtons[] = {
-    {FontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), 170, "Blod"},
-    {FontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), 171, "Italic"},
-    {FontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), 178, "Line"},
-    {FontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), 172, "Color"},
-    {FontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), 173, "Back"},
-    {FontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), 174, "Add User Fonts"},
-    {FontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), 183, "Big Viewer"},
+    {FontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), art::kBold, "Blod"},
+    {FontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), art::kItalic, "Italic"},
+    {FontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), art::kUnderline, "Line"},
+    {FontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), art::kTextColor, "Color"},
+    {FontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), art::kBackColor, "Back"},
+    {FontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), art::kAddFont, "Add User Fonts"},
+    {FontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), art::kBigViewer, "Big Viewer"},
 };
 
 constexpr QRect kFontListRect(1, 1, 222, 20);  // 280 high with the list dropped
@@ -228,9 +230,7 @@ void FontViewPanel::hideEvent(QHideEvent* event)
 void FontViewPanel::keyPressEvent(QKeyEvent* event)
 {
     // Neither key closes anything from inside the panel.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (SwallowEnterAndEsc(event))
         return;
-    }
     QWidget::keyPressEvent(event);
 }

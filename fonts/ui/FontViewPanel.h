@@ -62,7 +62,6 @@ public:
     Color BackColor() const { return m_backColor; }
     int PointSize() const { return m_pointSize; }
     int PrintQuality() const { return m_printQuality; }
-    bool StyleOn(int index) const { return m_style[static_cast<std::size_t>(index)] != 0; }
     // The font last applied to the preview edit and to the big viewer.
     const LogFont& PreviewLogFont() const { return m_previewFont; }
     const LogFont& BigViewerLogFont() const { return m_bigViewerFont; }

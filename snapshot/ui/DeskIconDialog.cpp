@@ -1,9 +1,12 @@
 #include "snapshot/ui/DeskIconDialog.h"
 
 #include "controls/ui/AnimateOutline.h"
+#include "controls/ui/DialogFont.h"
+#include "controls/ui/DialogKeys.h"
 #include "controls/ui/ToolWindowList.h"
 #include "platform/DeskHookPort.h"
 #include "res/Artwork.h"
+#include "res/ArtworkIds.h"
 #include "settings/DataDirectory.h"
 #include "platform/DeskHookProtocol.h"
 #include "snapshot/core/SnapshotText.h"
@@ -60,14 +63,6 @@ std::function<void(const QString&)>& MessageSink()
     return sink;
 }
 
-QFont DialogFont()
-{
-    const QString tahoma = QStringLiteral("Tahoma");
-    QFont font = QFontDatabase::families().contains(tahoma) ? QFont(tahoma) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
-    return font;
-}
-
 }  // namespace
 
 DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect)
@@ -108,7 +103,7 @@ DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& butto
 
     if (ToolWindowList* list = ToolWindowListOf(this))
         list->Add(this);
-    const QIcon icon = LoadIconResource(199);
+    const QIcon icon = LoadIconResource(art::kDeskIconsIcon);
     if (!icon.isNull())
         setWindowIcon(icon);
     if (const QScreen* screen = owner ? owner->screen() : nullptr)
@@ -247,7 +242,7 @@ void DeskIconDialog::GiveUp()
 
 void DeskIconDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+    if (SwallowEnterAndEsc(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -28,5 +28,13 @@ for session in "" "DISPLAY=:4711 WAYLAND_DISPLAY=wayland-4711"; do
     rm -f "$work/out.png"
 done
 
+# A session whose screen cannot be read is a failure (1) like the others, not
+# a usage error (2).
+if [ -n "${DISPLAY:-}" ]; then
+    err=$(QT_QPA_PLATFORM=offscreen "$huelet" pick 2>&1 >/dev/null)
+    code=$?
+    [ $code = 1 ] && grep -q '^huelet pick: ' <<<"$err" || fail "pick without a screen exited $code: $err"
+fi
+
 [ $status = 0 ] && echo "no session: all checks passed"
 exit $status

@@ -102,14 +102,21 @@ TEST(CodeStyle, ParsesTheThreeColourForms)
     }
 }
 
-TEST(CodeStyle, MenuTableMapsCommandsToStyles)
+// One row per style: each name finds its row, each style its own row, and a
+// value outside the enum falls back to the first (RGB).
+TEST(CodeStyle, EachStyleHasOneRow)
 {
-    EXPECT_EQ(FindCodeStyleByCommand(ID_STYLE_RGB)->style, CodeStyleRgb);
-    EXPECT_EQ(FindCodeStyleByCommand(32776)->style, CodeStyleC);
-    EXPECT_EQ(FindCodeStyleByCommand(32777)->style, CodeStyleDelphi);
-    EXPECT_EQ(FindCodeStyleByCommand(32803)->style, CodeStyleHsi);
-    EXPECT_EQ(FindCodeStyleByCommand(32804)->style, CodeStyleCmy);
-    EXPECT_EQ(FindCodeStyleByCommand(32778), nullptr);
+    for (const CodeStyleInfo& info : kCodeStyles) {
+        ASSERT_TRUE(FindCodeStyleByName(info.cliName)) << info.cliName;
+        EXPECT_EQ(FindCodeStyleByName(info.cliName), &info) << info.cliName;
+        EXPECT_EQ(&CodeStyleInfoOf(info.style), &info) << info.cliName;
+    }
+    EXPECT_EQ(FindCodeStyleByName("RGB"), nullptr);
+    EXPECT_EQ(FindCodeStyleByName("hex"), nullptr) << "hex is no style of its own";
+    EXPECT_EQ(CodeStyleInfoOf(static_cast<CodeStyle>(3)).style, CodeStyleRgb);
+    EXPECT_EQ(CodeStyleInfoOf(static_cast<CodeStyle>(-1)).style, CodeStyleRgb);
+    EXPECT_EQ(CodeStyleInfoOf(static_cast<CodeStyle>(99)).style, CodeStyleRgb);
+    EXPECT_EQ(FormatCodeText(MakeColor(18, 52, 86), static_cast<CodeStyle>(7)), "RGB (18,52,86)");
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST(CssCodeStyle, EveryColourGivesAWellFormedText)
         for (int g = 0; g < 256; g += 7)
             for (int b = 0; b < 256; b += 3) {
                 const Color color = MakeColor(r, g, b);
-                for (const auto& info : kMoreCodeStyles) {
+                for (const auto& info : kCodeStyles) {
+                    if (info.group != CodeStyleGroup::Css)
+                        continue;
                     const std::size_t n = FormatCodeText(color, info.style, text);
                     ASSERT_LT(n, kCodeTextMax);
                     const std::string s(text, n);
@@ -102,18 +104,21 @@ TEST(CssCodeStyle, EveryColourGivesAWellFormedText)
             }
 }
 
-TEST(CssCodeStyle, NamesAndCommandsFindTheStyles)
+TEST(CssCodeStyle, NamesFindTheStyles)
 {
-    for (const auto& info : kMoreCodeStyles) {
-        EXPECT_EQ(FindAnyCodeStyleByName(info.cliName), info.style);
-        EXPECT_EQ(FindMoreCodeStyleByCommand(info.commandId)->style, info.style);
-        EXPECT_EQ(FindCodeStyleByCommand(info.commandId), nullptr);
+    const struct {
+        const char* name;
+        CodeStyle style;
+    } cases[] = {{"css", CodeStyleCss}, {"hsl", CodeStyleHsl}, {"hwb", CodeStyleHwb}, {"lab", CodeStyleLab},
+                 {"lch", CodeStyleLch}, {"oklab", CodeStyleOklab}, {"oklch", CodeStyleOklch}, {"hsi", CodeStyleHsi}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FindCodeStyleByName(c.name)) << c.name;
+        EXPECT_EQ(FindCodeStyleByName(c.name)->style, c.style) << c.name;
     }
-    EXPECT_EQ(FindAnyCodeStyleByName("hsi"), CodeStyleHsi);
-    EXPECT_FALSE(FindAnyCodeStyleByName("OKLCH").has_value());
-    // The five keep their texts: a CSS style never answers for them.
-    char text[kCodeTextMax];
-    EXPECT_EQ(FormatCssCodeText(MakeColor(1, 2, 3), CodeStyleRgb, text), 0u);
+    EXPECT_EQ(FindCodeStyleByName("OKLCH"), nullptr);
+    // The five keep their texts beside the CSS codes of the same colour.
+    EXPECT_EQ(FormatCodeText(MakeColor(1, 2, 3), CodeStyleRgb), "RGB (1,2,3)");
+    EXPECT_EQ(FormatCodeText(MakeColor(1, 2, 3), CodeStyleCss), "rgb(1 2 3)");
 }
 
 TEST(CssCodeStyle, ContrastRatioFollowsWcag)

@@ -74,6 +74,26 @@ TEST(ImageFormatTable, ExtensionsPickTheWriterWithoutRegardToCase)
     }
 }
 
+// The save dialog's filters come from the format tables, as the dialog
+// has always listed them.
+TEST(ImageFormatTable, SaveFiltersListEachWrittenFormatWithItsExtensions)
+{
+    EXPECT_EQ(SaveFileFilters(), "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
+                                 "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)");
+}
+
+// Every kind a picture header names has its decoder in the same table.
+TEST(ImageFormatTable, EveryHeaderKindHasACodec)
+{
+    for (const char* kind : {"bmp", "png", "jpeg", "gif", "ppm"}) {
+        ASSERT_NE(FindImageCodec(kind), nullptr) << kind;
+        EXPECT_NE(FindImageCodec(kind)->decode, nullptr) << kind;
+    }
+    EXPECT_EQ(FindImageCodec("tiff"), nullptr);
+    EXPECT_EQ(FindImageCodec(nullptr), nullptr);
+    EXPECT_EQ(FindImageCodec("ppm")->write, nullptr) << "PBM/PGM/PPM are read only";
+}
+
 TEST(SaveImage, JpegBaselineAndProgressiveCoding)
 {
     QTemporaryDir dir;
