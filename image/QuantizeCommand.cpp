@@ -48,7 +48,7 @@ std::string Refusal(const DibLayout& layout)
 int RunQuantizeCommand(int argc, char** argv)
 {
     if (argc != 1) {
-        std::fprintf(stderr, "usage: huelet %s\n", kQuantizeCommandUsage);
+        std::fprintf(stderr, "Usage: huelet %s\n", kQuantizeCommandUsage);
         return 2;
     }
     const std::string path = argv[0];
