@@ -1,5 +1,6 @@
 #include "platform/portal/FrozenPointerPick.h"
 
+#include "platform/PickKeys.h"
 #include "platform/portal/PortalScreen.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kSpan = 25;
 constexpr int kZoom = 5;
 constexpr int kGap = 20;
+constexpr int kMarkRadius = 6;
 
 }  // namespace
 
@@ -39,9 +41,10 @@ public:
         showFullScreen();
         requestActivate();
     }
-    void PointerMoved(QPoint screenPoint)
+    void PointerMoved(QPoint screenPoint, bool marked = false)
     {
         m_pointer = screenPoint;
+        m_marked = marked;
         update();
     }
 
@@ -70,6 +73,18 @@ protected:
         const QRect centre(loupe.topLeft() + QPoint(kSpan / 2 * kZoom, kSpan / 2 * kZoom), QSize(kZoom, kZoom));
         painter.setPen(Qt::white);
         painter.drawRect(centre.adjusted(-1, -1, 0, 0));
+        if (m_marked)
+            DrawMark(painter, local);
+    }
+    // Where the keys moved the point, away from the pointer: a ring round it
+    // (the picture's pixel at the point stays visible).
+    static void DrawMark(QPainter& painter, QPoint local)
+    {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawEllipse(local, kMarkRadius, kMarkRadius);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawEllipse(local, kMarkRadius, kMarkRadius);
     }
     bool event(QEvent* event) override
     {
@@ -90,8 +105,19 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape)
+        switch (PickKeyFromQt(event->key())) {
+        case PickKey::Stop:
             m_owner.Finish(false);
+            break;
+        case PickKey::Pick:
+            if (!event->isAutoRepeat())
+                m_owner.Finish(true);
+            break;
+        case PickKey::None:
+            break;
+        default:
+            m_owner.StepPoint(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
+        }
     }
 
 private:
@@ -105,6 +131,7 @@ private:
     QRect m_device;
     QImage m_picture;
     QPoint m_pointer{-1, -1};
+    bool m_marked = false;
 };
 
 FrozenPointerPick::FrozenPointerPick(PortalScreen& screen) : m_screen(screen) {}
@@ -142,6 +169,15 @@ void FrozenPointerPick::PointerAt(QPoint screenPoint)
     for (const auto& view : m_views)
         view->PointerMoved(screenPoint);
     emit moved(screenPoint);
+}
+
+void FrozenPointerPick::StepPoint(int key, bool shift)
+{
+    const QPoint to = StepPickPoint(m_point, PickKeyFromQt(key), shift, m_screen.Picture().rect());
+    m_point = to;
+    for (const auto& view : m_views)
+        view->PointerMoved(to, true);
+    emit moved(to);
 }
 
 void FrozenPointerPick::Finish(bool clicked)

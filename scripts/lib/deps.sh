@@ -23,15 +23,18 @@ ensure_packages() {
 # What building Huelet needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
                 libgl-dev fonts-dejavu-core libfreetype-dev libxcb1-dev libglib2.0-dev
-                libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev)
+                libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev libxkbcommon-dev)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots; a headless
 # sway (with grim as the independent screen reader) for the Wayland tests, and
-# the desktop portal with its wlroots backend on it for the portal route.
+# the desktop portal with its wlroots backend on it for the portal route; the
+# accessibility bus and its Python bindings for what a screen reader hears;
+# wtype for keys on sway.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xclip wmctrl libjpeg-turbo-progs fonts-wine util-linux
                imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
                sway swaybg grim qt6-wayland
-               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire wireplumber xwayland)
+               xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire wireplumber xwayland
+               at-spi2-core python3-pyatspi wtype)
 # What scripts/package needs on top of the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
