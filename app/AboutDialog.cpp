@@ -40,7 +40,7 @@ void AboutDialog::SetUpControls()
     setFixedSize(place.size());
     move(place.topLeft());
     ClientArea()->setGeometry(1, 1, kPictureWidth, kPictureHeight);
-    m_picture.Load(196, "jpg");
+    m_picture.Load(196, "jpg", devicePixelRatioF());
 }
 
 void AboutDialog::showEvent(QShowEvent* event)
