@@ -5,6 +5,7 @@
 #include "res/LazyIcon.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace {
@@ -66,11 +67,27 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent)
         button->setIconSize(QSize(kImageSize, kImageSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab (not taken by a click); Space or Return gives its command.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         button->setGeometry(x, 0, kButtonWidth, kButtonHeight);
         x += kButtonWidth;
         connect(button, &QToolButton::clicked, this, [this, id = info.command] { emit command(id); });
     }
+}
+
+bool MainToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (auto* button = qobject_cast<QToolButton*>(watched)) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* MainToolBar::Button(int commandId) const

@@ -16,4 +16,7 @@ public:
 
 signals:
     void command(int id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
