@@ -2,7 +2,6 @@
 
 #include "settings/DataDirectory.h"
 #include "app/AboutDialog.h"
-#include "app/MainMenus.h"
 #include "app/MakerPages.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
@@ -25,13 +24,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -44,8 +42,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
 
 MainDialog::MainDialog(QWidget* parent)
     : MenuBarDialog(parent),
-      m_printQualityId(ID_PRINT_CLEAR_NATURAL),
-      m_codeStyleId(ID_STYLE_RGB),
       m_zoomer(std::make_unique<ZoomerToggle>()),
       m_deskIcon(std::make_unique<DeskIconToggle>())
 {
@@ -61,56 +57,23 @@ MainDialog::MainDialog(QWidget* parent)
 
 MainDialog::~MainDialog()
 {
+    m_zoomer->SetOpenChanged({});
     // Panels call back into this window as they hide and go (the colour pick
     // panel also saves its colours): they go while it is still whole.
     for (PanelSlot& slot : m_panels)
         delete slot.widget.data();
 }
 
-void MainDialog::RegisterCommands()
-{
-    for (const PanelRow& row : kPanels)
-        OnCommand(row.command, [this, bit = row.bit] { ShowPanel(bit); });
-    OnCommand(ID_MINI_TO_TRAY, [this] { MinimizeToTray(); });
-    OnCommand(ID_TEXT_DIALOGUE, [this] { ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_PREVIEW); });
-    OnCommand(ID_ADD_USER_FONT, [this] { ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_ADDFONT); });
-    const auto fontItem = [this](CCmdUI& ui) { ui.Enable(FontPanelVisible()); };
-    OnUpdateCommandUI(ID_TEXT_DIALOGUE, fontItem);
-    OnUpdateCommandUI(ID_ADD_USER_FONT, fontItem);
-    OnCommand(ColorCodeLine::ID_CONVERT, [this] { ShowConvertMenu(); });
-    OnCommand(ID_HELP_PAGE, [this] { OpenProductPage(); });
-    OnCommand(ID_ABOUT, [this] {
-        AboutDialog about(this);
-        about.exec();
-    });
-    OnCommand(ID_ALWAYS_ON_TOP, [this] { ToggleAlwaysOnTop(); });
-    OnUpdateCommandUI(ID_ALWAYS_ON_TOP, [this](CCmdUI& ui) { ui.SetCheck(m_alwaysOnTop); });
-    OnCommand(ID_STARTUP, [this] { m_runAtStartup = SetRunAtStartup(m_programPath, !m_runAtStartup); });
-    OnUpdateCommandUI(ID_STARTUP, [this](CCmdUI& ui) { ui.SetCheck(m_runAtStartup); });
-    OnCommandRange(ID_PRINT_CLEAR_NATURAL, ID_PRINT_DEFAULT, [this](int id) { OnPrintQuality(id); });
-    for (int id = ID_PRINT_CLEAR_NATURAL; id <= ID_PRINT_DEFAULT; ++id)
-        OnUpdateCommandUI(id, [this](CCmdUI& ui) {
-            ui.SetCheck(static_cast<unsigned>(ui.id) == m_printQualityId);
-            ui.Enable(Panel(PanelFontView) != nullptr);
-        });
-    // One command per style: a range would take in the Font menu's ids that
-    // lie between them.
-    for (const CodeStyleInfo& info : kCodeStyles)
-        OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
-    for (const MoreCodeStyleInfo& info : kMoreCodeStyles)
-        OnCommand(static_cast<int>(info.commandId), [this, id = info.commandId] { OnCodeStyle(static_cast<int>(id)); });
-    RegisterTrayCommands();
-}
-
 void MainDialog::OnCreate()
 {
-    SetMenuBarTable(kMainMenu);
+    MakeActions();
+    AddActionMenu(MenuBar(), main_menu::kMenuBar, m_actions);
     SetClientSize(QSize(kClientWidth, kClientHeight));
-    m_toolBar = new MainToolBar(ClientArea());
+    m_toolBar = new MainToolBar(m_actions, ClientArea());
     m_toolBar->setGeometry(2, 3, 225, 55);
-    SetToolBar(m_toolBar);
-    connect(m_toolBar, &MainToolBar::command, this, [this](int id) { SendCommand(id); });
-    RegisterCommands();
+    m_zoomer->SetOpenChanged([this] { PushState(); });
+    connect(&m_trayIcon, &TrayIcon::rightClicked, this, &MainDialog::OnTrayRightClick);
+    connect(&m_trayIcon, &TrayIcon::doubleClicked, this, &MainDialog::OnTrayDoubleClick);
     // The tray icon and the watch for its host come on the first turn of
     // the event loop, while the window manager maps the window: they talk
     // to the notification area over a connection of their own, and the
@@ -131,6 +94,7 @@ void MainDialog::SetUpControls()
     // dialog opens, overrides what it holds.
     SetCustomColorSettings(SettingsFilePath(), QStringLiteral("COMMONCOLORDLG"));
     FillCustomColors(0x00FFFFFFu);
+    PushState();
 }
 
 MainDialog::PanelSlot& MainDialog::SlotOf(PanelBit bit)
@@ -162,33 +126,33 @@ void MainDialog::ShowPanel(PanelBit bit)
     PanelSlot& slot = SlotOf(bit);
     if (!slot.widget) {
         slot.tool = PanelRowOf(bit).create(*this);
-        if (!slot.tool)
+        if (!slot.tool) {
+            PushState();
             return;
+        }
         slot.widget = slot.tool->Widget();
         slot.widget->hide();
         slot.widget->setParent(ClientArea());
         slot.widget->setGeometry(2, 65, 225, 200);
     }
     slot.widget->show();
+    PushState();
 }
 
 bool MainDialog::FontPanelVisible() const
 {
-    return Panel(PanelFontView) && Panel(PanelFontView)->isVisible();
+    return m_currentPanel == PanelFontView && Panel(PanelFontView);
 }
 
-int MainDialog::PrintQualityIndex() const
+void MainDialog::OnPrintQuality(int index)
 {
-    const auto* at = std::find(std::begin(kPrintQualityCommands), std::end(kPrintQualityCommands),
-                               static_cast<int>(m_printQualityId));
-    // The ids between the items of the range count as the last, Default.
-    return static_cast<int>(std::min(at, std::end(kPrintQualityCommands) - 1) - std::begin(kPrintQualityCommands));
+    m_printQuality = index;
+    emit printQualityChanged(index);
 }
 
-void MainDialog::OnPrintQuality(int id)
+void MainDialog::ToggleRunAtStartup()
 {
-    m_printQualityId = static_cast<unsigned>(id);
-    emit printQualityChanged(PrintQualityIndex());
+    m_runAtStartup = SetRunAtStartup(m_programPath, !m_runAtStartup);
 }
 
 void MainDialog::ToggleAlwaysOnTop()
@@ -210,6 +174,7 @@ void MainDialog::ToggleAlwaysOnTop()
     overrideWindowFlags(flags);
     if (QWindow* window = windowHandle())
         window->setFlags(flags);
+    PushState();
 }
 
 void MainDialog::RestoreFromOtherStart()
@@ -234,10 +199,6 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Escape:
         event->accept();  // the window never closes on Enter or Esc
-        return;
-    case Qt::Key_F1:
-        event->accept();
-        SendCommand(ID_HELP_PAGE);
         return;
     default:
         MenuBarDialog::keyPressEvent(event);

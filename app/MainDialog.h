@@ -1,6 +1,9 @@
 #pragma once
+#include "app/ActionMenu.h"
+#include "app/MainCommands.h"
 #include "app/MenuBarDialog.h"
 #include "app/TrayIcon.h"
+#include "color/core/CodeStyle.h"
 
 #include <QPointer>
 
@@ -8,12 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ColorCodeLine;
 class MainToolBar;
 class DeskIconToggle;
 class ZoomerToggle;
+class QAction;
 class QLabel;
+class QMenu;
 class ToolPanel;
 class ToolWindowList;
 class TrayHostWatcher;
@@ -24,7 +31,9 @@ inline constexpr std::size_t kPanelCount = 3;
 
 // The program's main window: toolbar, menu bar, one tool panel at a time and
 // the bottom row (colour-code line or font status line), the tray icon, the
-// always-on-top and start-with-session states.
+// always-on-top and start-with-session states. Its commands are the rows of
+// the action table: menus, toolbar, tray and keys share one QAction per
+// command, and each state is pushed to the actions when it changes.
 class MainDialog : public MenuBarDialog {
     Q_OBJECT
 public:
@@ -49,11 +58,12 @@ public:
     PanelBit CurrentPanel() const { return m_currentPanel; }
     void ToggleAlwaysOnTop();
     bool IsAlwaysOnTop() const { return m_alwaysOnTop != 0; }
-    bool IsRunAtStartup() const { return m_runAtStartup != 0; }
-    unsigned PrintQualityCommand() const { return m_printQualityId; }
     // The checked Print Option as the font panel counts it (0 to 3).
-    int PrintQualityIndex() const;
-    unsigned CodeStyleCommand() const { return m_codeStyleId; }
+    int PrintQualityIndex() const { return m_printQuality; }
+    CodeStyle CurrentCodeStyle() const;
+    // The one action of a command, and of a code style of the Convert menu.
+    QAction* Action(MainCommand command) const { return ActionOf(m_actions, command); }
+    QAction* StyleAction(CodeStyle style) const;
     TrayIcon& Tray() { return m_trayIcon; }
     // The tray icon's tip, with the build's version.
     static QString TrayTipText();
@@ -81,20 +91,27 @@ protected:
     void reject() override;
 
 private:
+    friend struct MainActions;
+
     void OnCreate();
     void SetUpControls();
-    void RegisterCommands();
-    void RegisterTrayCommands();
+    void MakeActions();
+    void MakeConvertMenu();
+    // Sets every action's checked and enabled state from the window's.
+    void PushState();
     void SetUpTray();
     void CreateBottomRow();
     void PlaceWindow();
     void HidePanelsExcept(PanelBit bit);
     void ShowConvertMenu();
-    void OnCodeStyle(int id);
-    void OnPrintQuality(int id);
+    void OnCodeStyle(CodeStyle style);
+    void OnPrintQuality(int index);
+    void ToggleRunAtStartup();
+    void OnTrayOpen();
+    void ToggleZoomerFromTray();
     void OnTrayRightClick();
     void OnTrayDoubleClick();
-    void ShowFromTrayTool(int panelCommand);
+    void ShowFromTrayTool(PanelBit bit);
     // A command to a panel, as a click on its button `buttonId`; `create`
     // makes the panel first where it does not exist yet.
     void ForwardPanelCommand(PanelBit bit, int buttonId, bool create = false);
@@ -110,15 +127,18 @@ private:
     PanelSlot& SlotOf(PanelBit bit);
     const PanelSlot& SlotOf(PanelBit bit) const;
 
-    // The checked items of Print Option and of the Convert menu.
-    unsigned m_printQualityId;
-    unsigned m_codeStyleId;
+    // The checked item of Print Option, as PrintQualityIndex().
+    int m_printQuality = 0;
     PanelBit m_currentPanel = PanelColorPick;
     int m_alwaysOnTop = 0;
     int m_runAtStartup = 0;
     QString m_programPath;
     ToolWindowList* m_toolWindows = nullptr;  // the open tool windows it hides and shows with itself
     MainToolBar* m_toolBar = nullptr;
+    MainActionSet m_actions{};
+    std::vector<std::pair<CodeStyle, QAction*>> m_styleActions;  // in the Convert menu's order
+    QMenu* m_convertMenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
     TrayIcon m_trayIcon;
     TrayHostWatcher* m_trayWatcher = nullptr;
     // Before the panels: the windows these open belong to the capture panel.

@@ -1,15 +1,12 @@
 #include "app/MainDialog.h"
 
-#include "app/MainMenus.h"
-#include "color/core/CodeStyle.h"
 #include "color/ui/ColorCodeLine.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/DesktopServices.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace {
 
@@ -44,7 +41,7 @@ void MainDialog::CreateBottomRow()
 {
     QWidget* client = ClientArea();
     m_codeLine = new ColorCodeLine(client);
-    connect(m_codeLine, &ColorCodeLine::convertClicked, this, [this] { SendCommand(ColorCodeLine::ID_CONVERT); });
+    connect(m_codeLine, &ColorCodeLine::convertClicked, this, &MainDialog::ShowConvertMenu);
 
     m_fontStatus = new QLabel(QStringLiteral("Font:"), client);
     m_fontStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -90,24 +87,7 @@ void MainDialog::SetFontStyleIndicator(int index, bool on)
 void MainDialog::ShowConvertMenu()
 {
     const QPoint topLeft = m_codeLine->ConvertButton()->mapToGlobal(QPoint(0, 0));
-    MenuState state;
-    state.checked = [this](int id) { return static_cast<unsigned>(id) == m_codeStyleId; };
-    const int id = TrackPopupMenu(kCodeStyleMenu, QPoint(topLeft.x(), topLeft.y() - 108), state, this);
-    if (id != 0)
-        SendCommand(id);
-}
-
-void MainDialog::OnCodeStyle(int id)
-{
-    CodeStyle style;
-    if (const CodeStyleInfo* info = FindCodeStyleByCommand(static_cast<unsigned>(id)))
-        style = info->style;
-    else if (const MoreCodeStyleInfo* more = FindMoreCodeStyleByCommand(static_cast<unsigned>(id)))
-        style = more->style;
-    else
-        return;
-    m_codeStyleId = static_cast<unsigned>(id);
-    m_codeLine->SetCodeStyle(style);
+    m_convertMenu->exec(QPoint(topLeft.x(), topLeft.y() - 108));
 }
 
 void MainDialog::paintEvent(QPaintEvent* event)

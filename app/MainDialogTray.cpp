@@ -1,6 +1,5 @@
 #include "app/MainDialog.h"
 
-#include "app/MainMenus.h"
 #include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
 #include "color/ui/ZoomerDialog.h"
@@ -12,6 +11,7 @@
 #include "platform/WindowActivation.h"
 
 #include <QCursor>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -22,26 +22,20 @@ QString MainDialog::TrayTipText()
     return QStringLiteral("Huelet Version " HUELET_VERSION);
 }
 
-void MainDialog::RegisterTrayCommands()
+void MainDialog::OnTrayOpen()
 {
-    OnCommand(ID_TRAY_OPEN, [this] {
-        m_trayIcon.SetIcon(TrayIcon::kIconShown);
-        ActivateWindow(this);
-    });
-    OnCommand(ID_TRAY_EXIT, [this] { done(ID_TRAY_EXIT); });
-    for (const PanelRow& row : kPanels)
-        OnCommand(row.trayCommand, [this, command = row.command] { ShowFromTrayTool(command); });
-    OnCommand(ID_TRAY_ZOOMER, [this] {
-        const bool wasOpen = m_zoomer->IsOpen();
-        ForwardPanelCommand(PanelCapture, CapturePanel::ID_ZOOMER, true);
-        // "Exit Zoomer" closes it even where no Zoomer button took the command.
-        if (wasOpen && m_zoomer->IsOpen())
-            if (ZoomerDialog* zoomer = m_zoomer->Window())
-                zoomer->close();
-    });
-    OnCommand(ID_SNAP_DESKTOP, [this] { ForwardPanelCommand(PanelCapture, CapturePanel::ID_DESKTOP_ICON, true); });
-    connect(&m_trayIcon, &TrayIcon::rightClicked, this, &MainDialog::OnTrayRightClick);
-    connect(&m_trayIcon, &TrayIcon::doubleClicked, this, &MainDialog::OnTrayDoubleClick);
+    m_trayIcon.SetIcon(TrayIcon::kIconShown);
+    ActivateWindow(this);
+}
+
+void MainDialog::ToggleZoomerFromTray()
+{
+    const bool wasOpen = m_zoomer->IsOpen();
+    ForwardPanelCommand(PanelCapture, CapturePanel::ID_ZOOMER, true);
+    // "Exit Zoomer" closes it even where no Zoomer button took the command.
+    if (wasOpen && m_zoomer->IsOpen())
+        if (ZoomerDialog* zoomer = m_zoomer->Window())
+            zoomer->close();
 }
 
 void MainDialog::SetUpTray()
@@ -52,44 +46,26 @@ void MainDialog::SetUpTray()
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &MainDialog::OnTaskbarCreated);
 }
 
-void MainDialog::ShowFromTrayTool(int panelCommand)
+void MainDialog::ShowFromTrayTool(PanelBit bit)
 {
-    SendCommand(panelCommand);
+    ShowPanel(bit);
     ActivateWindow(this);
 }
 
 void MainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)
 {
     if (create && !Panel(bit))
-        SendCommand(PanelRowOf(bit).command);
+        ShowPanel(bit);
     if (Panel(bit))
         SlotOf(bit).tool->OnCommand(buttonId);
 }
 
 void MainDialog::OnTrayRightClick()
 {
-    auto entries = kTrayMenu;
-    const bool zoomerOpen = Panel(PanelCapture) && m_zoomer->IsOpen();
-    if (zoomerOpen)
-        entries[kTrayZoomerIndex].text = "Exit Zoomer";
-    const int current = PanelRowOf(m_currentPanel).trayCommand;
-    MenuState state;
-    state.defaultId = ID_TRAY_OPEN;
-    state.checked = [this, zoomerOpen, current](int id) {
-        if (id == ID_ALWAYS_ON_TOP)
-            return m_alwaysOnTop != 0;
-        if (id == ID_TRAY_ZOOMER)
-            return zoomerOpen;
-        return id == current;
-    };
     // The menu must belong to the foreground window, or it would stay open
     // when the user clicks elsewhere.
     activateWindow();
-    // Right-aligned at the cursor, as a tray menu opens.
-    QPoint at = QCursor::pos();
-    const int id = TrackPopupMenu(entries, at, state, this);
-    if (id != 0)
-        SendCommand(id);
+    m_trayMenu->exec(QCursor::pos());
 }
 
 void MainDialog::OnTrayDoubleClick()

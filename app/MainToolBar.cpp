@@ -1,9 +1,9 @@
 #include "app/MainToolBar.h"
 
-#include "app/MainMenus.h"
 #include "res/Artwork.h"
 #include "res/LazyIcon.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -11,17 +11,18 @@
 namespace {
 
 struct ToolButtonInfo {
-    int command;
+    MainCommand command;
     const char* text;
 };
 
 // Toolbar 135, in the order of the images in each strip.
 constexpr ToolButtonInfo kButtons[] = {
-    {ID_COLORPICK, "Colorpick"},
-    {ID_CAPTURE, "Capture"},
-    {ID_FONTVIEW, "Fontview"},
-    {ID_MINI_TO_TRAY, "Trayicon"},
+    {MainCommand::ShowColorPick, "Colorpick"},
+    {MainCommand::ShowCapture, "Capture"},
+    {MainCommand::ShowFontView, "Fontview"},
+    {MainCommand::MiniToTray, "Trayicon"},
 };
+static_assert(std::size(kButtons) == MainToolBar::kButtonCount);
 
 constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 55;
@@ -51,7 +52,7 @@ QIcon ButtonIcon(int index)
 
 }  // namespace
 
-MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent)
+MainToolBar::MainToolBar(const MainActionSet& actions, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("toolbar"));
     setProperty("controlId", kToolBarId);
@@ -60,7 +61,6 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent)
         const ToolButtonInfo& info = kButtons[i];
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(info.text));
-        button->setProperty("commandId", info.command);
         button->setText(QString::fromLatin1(info.text));
         button->setToolTip(QString::fromLatin1(info.text));
         button->setIcon(ButtonIcon(i));
@@ -72,7 +72,11 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent)
         button->installEventFilter(this);
         button->setGeometry(x, 0, kButtonWidth, kButtonHeight);
         x += kButtonWidth;
-        connect(button, &QToolButton::clicked, this, [this, id = info.command] { emit command(id); });
+        QAction* action = ActionOf(actions, info.command);
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        m_buttons[static_cast<std::size_t>(i)] = button;
     }
 }
 
@@ -90,10 +94,10 @@ bool MainToolBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QToolButton* MainToolBar::Button(int commandId) const
+QToolButton* MainToolBar::Button(MainCommand command) const
 {
-    for (QToolButton* button : findChildren<QToolButton*>())
-        if (button->property("commandId").toInt() == commandId)
-            return button;
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        if (kButtons[i].command == command)
+            return m_buttons[i];
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/MainDialog.h"
-#include "app/MainMenus.h"
+#include "app/MainCommands.h"
 
 #include <iterator>
 
@@ -16,15 +16,15 @@ ToolPanel* CreateFontViewPanel(MainDialog& main);
 // Everything the main window knows of one panel.
 struct PanelRow {
     PanelBit bit;
-    int command;      // toolbar and menu command that shows it
-    int trayCommand;  // its item under the tray menu's "Tools Section"
+    MainCommand command;      // the toolbar's command that shows it
+    MainCommand trayCommand;  // its item under the tray menu's "Tools Section"
     ToolPanel* (*create)(MainDialog& main);
 };
 
 inline constexpr PanelRow kPanels[] = {
-    {PanelColorPick, ID_COLORPICK, ID_TRAY_COLORPICK, CreateColorPickPanel},
-    {PanelCapture, ID_CAPTURE, ID_TRAY_CAPTURE, CreateCapturePanel},
-    {PanelFontView, ID_FONTVIEW, ID_TRAY_VIEWFONT, CreateFontViewPanel},
+    {PanelColorPick, MainCommand::ShowColorPick, MainCommand::TrayColorPick, CreateColorPickPanel},
+    {PanelCapture, MainCommand::ShowCapture, MainCommand::TrayCapture, CreateCapturePanel},
+    {PanelFontView, MainCommand::ShowFontView, MainCommand::TrayViewFont, CreateFontViewPanel},
 };
 static_assert(std::size(kPanels) == kPanelCount);
 

@@ -352,6 +352,8 @@ void ZoomerToggle::Closed(ZoomerDialog* window)
     if (m_window == window) {
         m_window = nullptr;
         m_open = false;
+        if (m_openChanged)
+            m_openChanged();
     }
 }
 
@@ -368,4 +370,6 @@ void ZoomerToggle::Toggle(QWidget* owner, const QRect& buttonRect)
     zoomer->AnimateZoomerOutline(true);
     zoomer->show();
     m_open = true;
+    if (m_openChanged)
+        m_openChanged();
 }

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class DesktopPointerPick;
 class QMenuBar;
@@ -109,6 +111,8 @@ public:
     // Opens a zoomer with the outline from `buttonRect` (screen coordinates)
     // of `owner`, or closes the open one with the outline back to it.
     void Toggle(QWidget* owner, const QRect& buttonRect);
+    // Called whenever a zoomer window opens or goes.
+    void SetOpenChanged(std::function<void()> handler) { m_openChanged = std::move(handler); }
 
 private:
     friend class ZoomerDialog;
@@ -120,4 +124,5 @@ private:
     QMargins m_frameMargins;
     ZoomerDialog* m_window = nullptr;
     bool m_open = false;
+    std::function<void()> m_openChanged;
 };

@@ -1,10 +1,12 @@
 #include "app/AboutDialog.h"
 #include "app/MainDialog.h"
-#include "app/MainMenus.h"
+#include "app/MainCommands.h"
+#include "support/KeysSeen.h"
 #include "support/OtherProcess.h"
 #include "support/Waiting.h"
 #include "platform/DesktopServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -132,9 +134,13 @@ TEST_F(AboutDialogTest, RightClickOpensTheWebLogAndCloses)
 TEST_F(AboutDialogTest, EnterAndEscLeaveItOpen)
 {
     about->activateWindow();
-    WaitUntil([this] { return about->isActiveWindow(); });
+    // The keys must reach the box, or the test would prove nothing.
+    ASSERT_TRUE(WaitUntil([this] { return about->isActiveWindow(); }));
+    KeysSeen keys(*about);
     for (const char* key : {"Return", "Escape", "KP_Enter"}) {
+        const int before = keys.Count();
         Xdotool({"key", key});
+        EXPECT_EQ(keys.Count(), before + 1) << key << " reached the box";
         EXPECT_TRUE(about->isVisible()) << key;
     }
     EXPECT_EQ(finished, 0);
@@ -153,7 +159,7 @@ TEST(AboutFromTheMainWindow, HelpAboutRunsItModally)
         if (about)
             about->reject();
     });
-    EXPECT_TRUE(dialog.SendCommand(ID_ABOUT));
+    dialog.Action(MainCommand::About)->trigger();
     EXPECT_TRUE(seen);
 }
 

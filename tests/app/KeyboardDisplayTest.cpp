@@ -2,7 +2,7 @@
 // Shift+Tab go through every control in reading order, the focus mark round
 // each; Space or Return gives the focused control's command.
 #include "app/MainDialog.h"
-#include "app/MainMenus.h"
+#include "app/MainCommands.h"
 #include "app/MainToolBar.h"
 #include "color/ui/ColorCodeLine.h"
 #include "color/ui/ColorPickPanel.h"
@@ -59,8 +59,9 @@ protected:
     {
         auto* toolBar = dialog.findChild<MainToolBar*>();
         std::vector<QWidget*> order;
-        for (int id : {ID_COLORPICK, ID_CAPTURE, ID_FONTVIEW, ID_MINI_TO_TRAY})
-            order.push_back(toolBar->Button(id));
+        for (MainCommand command : {MainCommand::ShowColorPick, MainCommand::ShowCapture, MainCommand::ShowFontView,
+                                    MainCommand::MiniToTray})
+            order.push_back(toolBar->Button(command));
         order.push_back(panel->Well());
         const char* swatches[] = {"Swatch Adobe", "Swatch Web", "Swatch Mac"};
         for (int c = 0; c < 3; ++c) {
@@ -140,10 +141,10 @@ TEST_F(KeyboardTest, SpaceAndReturnDoWhatAClickDoes)
     ASSERT_TRUE(TabTo(Named(QStringLiteral("Zoom in"))));
     Xdotool({"key", "Return"});
     EXPECT_EQ(panel->Magnifier()->Factor(), 4);
-    ASSERT_TRUE(TabTo(toolBar->Button(ID_CAPTURE)));
+    ASSERT_TRUE(TabTo(toolBar->Button(MainCommand::ShowCapture)));
     Xdotool({"key", "Return"});
     EXPECT_TRUE(WaitUntil([&] { return dialog.CurrentPanel() == PanelCapture; }));
-    ASSERT_TRUE(TabTo(toolBar->Button(ID_COLORPICK)));
+    ASSERT_TRUE(TabTo(toolBar->Button(MainCommand::ShowColorPick)));
     Xdotool({"key", "space"});
     EXPECT_TRUE(WaitUntil([&] { return dialog.CurrentPanel() == PanelColorPick; }));
 }

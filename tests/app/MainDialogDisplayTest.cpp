@@ -1,6 +1,6 @@
 #include "controls/ui/DialogStatusBar.h"
 #include "app/MainDialog.h"
-#include "app/MainMenus.h"
+#include "app/MainCommands.h"
 #include "app/MainToolBar.h"
 #include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
@@ -9,8 +9,10 @@
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
 #include "support/GlobalState.h"
+#include "support/KeysSeen.h"
 #include "support/OtherProcess.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,35 +80,64 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
     }
 }
 
+using C = MainCommand;
+
 TEST_F(MainDialogTest, PanelsSwitchAndTheBottomRowFollows)
 {
-    dialog.SendCommand(ID_CAPTURE);
+    dialog.Action(C::ShowCapture)->trigger();
     EXPECT_EQ(dialog.CurrentPanel(), PanelCapture);
     EXPECT_FALSE(dialog.Panel(PanelColorPick)->isVisible());
     EXPECT_FALSE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
     EXPECT_FALSE(Child(1057)->isVisible());
     EXPECT_FALSE(dialog.Panel(PanelFontView)) << "panels are made on first use";
-    dialog.SendCommand(ID_COLORPICK);
+    dialog.Action(C::ShowColorPick)->trigger();
     EXPECT_TRUE(dialog.CodeLine()->CodeStyleLabel()->isVisible());
 }
 
+// States are pushed to the actions as they change: nothing waits for the
+// event loop to go idle.
 TEST_F(MainDialogTest, MenuStatesFollowTheDialog)
 {
-    auto state = [this](int id) { return dialog.QueryCommandUI(id, true); };
-    EXPECT_TRUE(state(ID_ALWAYS_ON_TOP).checked.value_or(false));
-    dialog.SendCommand(ID_ALWAYS_ON_TOP);
-    EXPECT_FALSE(state(ID_ALWAYS_ON_TOP).checked.value_or(true));
+    auto action = [this](MainCommand command) { return dialog.Action(command); };
+    EXPECT_TRUE(action(C::AlwaysOnTop)->isChecked());
+    action(C::AlwaysOnTop)->trigger();
+    EXPECT_FALSE(action(C::AlwaysOnTop)->isChecked());
     EXPECT_FALSE(dialog.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(state(ID_PRINT_CLEAR_NATURAL).enabled) << "no font panel yet";
-    EXPECT_FALSE(state(ID_TEXT_DIALOGUE).enabled);
-    dialog.SendCommand(ID_FONTVIEW);
-    EXPECT_TRUE(state(ID_PRINT_CLEAR_NATURAL).enabled);
-    EXPECT_TRUE(state(ID_PRINT_CLEAR_NATURAL).checked.value_or(false));
-    EXPECT_TRUE(state(ID_TEXT_DIALOGUE).enabled);
-    dialog.SendCommand(ID_CAPTURE);
-    EXPECT_FALSE(state(ID_TEXT_DIALOGUE).enabled) << "font panel hidden";
-    EXPECT_TRUE(state(ID_PRINT_ANTIALIASED).enabled) << "font panel exists";
-    EXPECT_FALSE(state(12345).enabled) << "no handler";
+    EXPECT_FALSE(action(C::PrintClearNatural)->isEnabled()) << "no font panel yet";
+    EXPECT_FALSE(action(C::TextDialogue)->isEnabled());
+    action(C::ShowFontView)->trigger();
+    EXPECT_TRUE(action(C::PrintClearNatural)->isEnabled());
+    EXPECT_TRUE(action(C::PrintClearNatural)->isChecked());
+    EXPECT_TRUE(action(C::TextDialogue)->isEnabled());
+    EXPECT_TRUE(action(C::TrayViewFont)->isChecked()) << "the tray shows the panel";
+    action(C::ShowCapture)->trigger();
+    EXPECT_FALSE(action(C::TextDialogue)->isEnabled()) << "font panel hidden";
+    EXPECT_TRUE(action(C::PrintAntialiased)->isEnabled()) << "font panel exists";
+    EXPECT_TRUE(action(C::TrayCapture)->isChecked());
+    EXPECT_FALSE(action(C::TrayViewFont)->isChecked());
+    // Choosing the checked item again keeps it checked.
+    action(C::PrintClearNatural)->trigger();
+    action(C::PrintClearNatural)->trigger();
+    EXPECT_TRUE(action(C::PrintClearNatural)->isChecked());
+    EXPECT_EQ(dialog.PrintQualityIndex(), 0);
+}
+
+// The menu bar, the tray menu and the toolbar hold the same actions.
+TEST_F(MainDialogTest, OneActionServesEveryPlace)
+{
+    QAction* onTop = dialog.Action(C::AlwaysOnTop);
+    int menus = 0;
+    for (QObject* holder : onTop->associatedObjects())
+        menus += qobject_cast<QMenu*>(holder) != nullptr;
+    EXPECT_EQ(menus, 2) << "File menu and tray menu";
+    auto* toolbar = qobject_cast<MainToolBar*>(Child(0xE800));
+    ASSERT_TRUE(toolbar);
+    QToolButton* trayButton = toolbar->Button(C::MiniToTray);
+    ASSERT_TRUE(trayButton);
+    EXPECT_EQ(trayButton->text(), QStringLiteral("Trayicon"));
+    EXPECT_EQ(dialog.Action(C::MiniToTray)->text(), QStringLiteral("Mini to Tray"));
+    toolbar->Button(C::ShowCapture)->click();
+    EXPECT_EQ(dialog.CurrentPanel(), PanelCapture);
 }
 
 TEST_F(MainDialogTest, MenuBarShowsTheTexts)
@@ -131,9 +162,13 @@ TEST_F(MainDialogTest, MenuBarShowsTheTexts)
 TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 {
     dialog.activateWindow();
-    WaitUntil([this] { return dialog.isActiveWindow(); });
+    // The keys must reach this window, or the test would prove nothing.
+    ASSERT_TRUE(WaitUntil([this] { return dialog.isActiveWindow(); }));
+    KeysSeen keys(dialog);
     for (const char* key : {"Return", "Escape", "KP_Enter"}) {
+        const int before = keys.Count();
         Xdotool({"key", key});
+        EXPECT_EQ(keys.Count(), before + 1) << key << " reached the window";
         EXPECT_TRUE(dialog.isVisible()) << key;
         EXPECT_EQ(dialog.result(), 0) << key;
     }
@@ -142,10 +177,12 @@ TEST_F(MainDialogTest, EnterAndEscNeverCloseIt)
 TEST_F(MainDialogTest, CodeStyleCommandsRestyleTheLabel)
 {
     dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
-    dialog.SendCommand(32776);
+    dialog.StyleAction(CodeStyleC)->trigger();
     EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral(" 0x123456"));
-    EXPECT_EQ(dialog.CodeStyleCommand(), 32776u);
-    dialog.SendCommand(ID_STYLE_RGB);
+    EXPECT_EQ(dialog.CurrentCodeStyle(), CodeStyleC);
+    EXPECT_TRUE(dialog.StyleAction(CodeStyleC)->isChecked());
+    dialog.StyleAction(CodeStyleRgb)->trigger();
+    EXPECT_FALSE(dialog.StyleAction(CodeStyleC)->isChecked());
     EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText(), QStringLiteral("RGB (18,52,86)"));
 }
 
@@ -155,15 +192,16 @@ TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
 {
     dialog.CodeLine()->CodeStyleLabel()->FormatColor(MakeColor(18, 52, 86));
     const struct {
-        int id;
+        CodeStyle style;
         const char* text;
-    } cases[] = {{32836, "oklch(0.3192 0.0725 251.17)"}, {32830, "rgb(18 52 86)"},
-                 {32833, "lab(20.68 -2.28 -24.59)"},     {32831, "hsl(210.0 65.4% 20.4%)"},
-                 {ID_STYLE_RGB, "RGB (18,52,86)"}};
+    } cases[] = {{CodeStyleOklch, "oklch(0.3192 0.0725 251.17)"}, {CodeStyleCss, "rgb(18 52 86)"},
+                 {CodeStyleLab, "lab(20.68 -2.28 -24.59)"},       {CodeStyleHsl, "hsl(210.0 65.4% 20.4%)"},
+                 {CodeStyleRgb, "RGB (18,52,86)"}};
     for (const auto& c : cases) {
-        EXPECT_TRUE(dialog.SendCommand(c.id)) << c.id;
+        ASSERT_TRUE(dialog.StyleAction(c.style)) << c.style;
+        dialog.StyleAction(c.style)->trigger();
         EXPECT_EQ(dialog.CodeLine()->CodeStyleLabel()->CodeText().toStdString(), c.text);
-        EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(c.id));
+        EXPECT_EQ(dialog.CurrentCodeStyle(), c.style);
     }
 }
 
@@ -171,7 +209,7 @@ TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
 // "More Styles" with the seven, the chosen one checked.
 TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
 {
-    dialog.SendCommand(32835);
+    dialog.StyleAction(CodeStyleOklab)->trigger();
     QStringList seen;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -188,20 +226,27 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
         menu->close();
     });
     poll.start(20);
-    dialog.SendCommand(ColorCodeLine::ID_CONVERT);
+    emit dialog.CodeLine()->convertClicked();
     EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
               "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
 }
 
-// The style commands lie around the Font menu's ids; each style has a command
-// of its own, so the Font menu's commands still reach their handlers.
-TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
+// Print Option's items set the font panel's quality index and leave the
+// code style alone.
+TEST_F(MainDialogTest, PrintOptionItemsSetTheQualityIndex)
 {
-    for (int id : {ID_PRINT_CLEAR_TYPE, ID_PRINT_DEFAULT, ID_PRINT_CLEAR_NATURAL}) {
-        EXPECT_TRUE(dialog.SendCommand(id)) << id;
-        EXPECT_EQ(dialog.PrintQualityCommand(), static_cast<unsigned>(id));
+    dialog.Action(C::ShowFontView)->trigger();
+    const struct {
+        MainCommand command;
+        int index;
+    } cases[] = {{C::PrintClearType, 1}, {C::PrintDefault, 3}, {C::PrintClearNatural, 0}, {C::PrintAntialiased, 2}};
+    for (const auto& c : cases) {
+        dialog.Action(c.command)->trigger();
+        EXPECT_EQ(dialog.PrintQualityIndex(), c.index);
+        for (MainCommand other : kPrintQualityCommands)
+            EXPECT_EQ(dialog.Action(other)->isChecked(), other == c.command) << c.index;
     }
-    EXPECT_EQ(dialog.CodeStyleCommand(), static_cast<unsigned>(ID_STYLE_RGB));
+    EXPECT_EQ(dialog.CurrentCodeStyle(), CodeStyleRgb);
 }
 
 // Each row of the panel table: its command and its tray item bring the same
@@ -209,12 +254,13 @@ TEST_F(MainDialogTest, FontMenuCommandsAreNotTakenByTheCodeStyles)
 TEST_F(MainDialogTest, EachPanelComesUpByItsCommandAndItsTrayItem)
 {
     for (const PanelRow& row : kPanels)
-        for (int command : {row.command, row.trayCommand}) {
-            EXPECT_TRUE(dialog.SendCommand(command)) << command;
-            EXPECT_EQ(dialog.CurrentPanel(), row.bit) << command;
+        for (MainCommand command : {row.command, row.trayCommand}) {
+            const int n = static_cast<int>(command);
+            dialog.Action(command)->trigger();
+            EXPECT_EQ(dialog.CurrentPanel(), row.bit) << n;
             for (const PanelRow& other : kPanels) {
                 if (QWidget* panel = dialog.Panel(other.bit)) {
-                    EXPECT_EQ(panel->isVisible(), other.bit == row.bit) << command << " " << other.command;
+                    EXPECT_EQ(panel->isVisible(), other.bit == row.bit) << n << " " << other.bit;
                 }
             }
         }
@@ -232,7 +278,7 @@ std::pair<QString, bool> TrayZoomerItem(MainDialog& dialog)
         for (QAction* item : menu->actions())
             if (item->menu())
                 for (QAction* sub : item->menu()->actions())
-                    if (sub->data().toInt() == ID_TRAY_ZOOMER)
+                    if (sub == dialog.Action(MainCommand::TrayZoomer))
                         seen = {sub->text(), sub->isChecked()};
         poll.stop();
         menu->close();
@@ -246,7 +292,7 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
 {
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
     // The tray item goes through the capture panel's Zoomer button, making the panel first.
-    dialog.SendCommand(ID_TRAY_ZOOMER);
+    dialog.Action(C::TrayZoomer)->trigger();
     ASSERT_TRUE(dialog.Panel(PanelCapture));
     ASSERT_TRUE(dialog.Zoomer().IsOpen());
     ASSERT_TRUE(dialog.Zoomer().Window());
@@ -257,13 +303,13 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     QWidget* zoomer = dialog.Zoomer().Window();
     WaitUntil([zoomer] { return zoomer->isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
-    dialog.SendCommand(ID_TRAY_ZOOMER);
+    dialog.Action(C::TrayZoomer)->trigger();
     EXPECT_TRUE(WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
     WaitUntil([this] { return dialog.isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 
     // The button itself: a click opens, the next closes.
-    dialog.SendCommand(ID_CAPTURE);
+    dialog.Action(C::ShowCapture)->trigger();
     QWidget* button = Child(CapturePanel::ID_ZOOMER);
     ASSERT_TRUE(button);
     for (bool open : {true, false}) {

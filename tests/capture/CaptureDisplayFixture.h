@@ -7,16 +7,24 @@
 #include "capture/ui/CapturePanel.h"
 #include "platform/ScreenAccess.h"
 #include "support/Waiting.h"
+#include "support/XEventMark.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-inline void Xdo(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
+// Input through xdotool; returns once this process has handled it.
+inline void Xdo(const QStringList& args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+    ServeXEventsSoFar();
+}
 
 inline QString N(int v) { return QString::number(v); }
 
@@ -45,6 +53,39 @@ inline RunResult RunServing(const QString& program, const QStringList& args, con
 }
 
 inline QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// Waits until the screen shows `picture` with its top-left at `at`: its
+// window is mapped and painted.
+inline bool WaitUntilOnScreen(const QImage& picture, QPoint at, int ms = 3000)
+{
+    const QImage want = Rgb(picture);
+    return WaitUntil([&] { return Rgb(Screen().Grab(QRect(at, picture.size()))) == want; }, ms);
+}
+
+// Waits until `rect` of the screen has stayed the same for `quiet` ms:
+// windows of other tests have gone, the window manager has repainted.
+inline bool WaitUntilStill(const QRect& rect, int quiet = 300, int ms = 8000)
+{
+    QImage before = Screen().Grab(rect);
+    QElapsedTimer since;
+    since.start();
+    return WaitUntil(
+        [&] {
+            QImage now = Screen().Grab(rect);
+            if (now != before) {
+                before = std::move(now);
+                since.restart();
+            }
+            return since.elapsed() >= quiet;
+        },
+        ms);
+}
+
+// Waits until the window manager has mapped `widget`'s window.
+inline bool WaitUntilExposed(QWidget& widget)
+{
+    return WaitUntil([&] { return widget.windowHandle() && widget.windowHandle()->isExposed(); });
+}
 
 // Where screenshots go when the person running the tests asks for them.
 inline void Shot(const char* name)

@@ -12,6 +12,7 @@
 #include "capture/ui/WindowCaptureButton.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/DisplayTestSupport.h"
+#include "support/KeysSeen.h"
 #include "support/Waiting.h"
 #include "platform/ScreenAccess.h"
 #include "platform/TopLevelWindow.h"
@@ -38,16 +39,8 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     // that has stood still for a moment, or the comparison below would see
     // them leave after the capture.
     const QRect whole(QPoint(0, 0), Screen().Size());
-    QImage before = Screen().Grab(whole);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Serve(300);
-            QImage after = Screen().Grab(whole);
-            const bool still = after == before;
-            before = std::move(after);
-            return still;
-        },
-        8000));
+    ASSERT_TRUE(WaitUntilOnScreen(pattern, {700, 500}));
+    ASSERT_TRUE(WaitUntilStill(whole));
     CaptureImageDialog* opened = nullptr;
     QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&](CaptureImageDialog* w) { opened = w; });
 
@@ -57,8 +50,8 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     ASSERT_EQ(image.size(), Screen().Size());
     EXPECT_EQ(image.copy(700, 500, 400, 300), pattern);
     ASSERT_TRUE(WaitUntil([&] { return opened->isVisible() && host.main.isVisible(); }));
-    Serve(200);
-    Shot("capture-full-screen-window.png");
+    if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty() && WaitUntilExposed(*opened))
+        Shot("capture-full-screen-window.png");
 
     // With our windows gone again the screen is the picture, pixel for pixel.
     // The X server takes its time to repaint what the windows covered.
@@ -80,22 +73,21 @@ TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
     const QImage pattern = TestPattern({600, 500});
     PictureWindow picture(pattern, {340, 262});
     picture.show();
-    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    Serve(300);
+    ASSERT_TRUE(WaitUntilOnScreen(pattern, {340, 262}));
     QImage captured;
     CaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
-    ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
-    Serve(300);
+    // The keys below must reach the area, or they would prove nothing.
+    ASSERT_TRUE(WaitUntil([&] { return area.isActiveWindow(); }));
     EXPECT_EQ(area.Region(), QRect(490, 362, 300, 300));
     // Enter and Esc leave the area open.
+    KeysSeen keys(area);
     Xdo({"mousemove", "200", "200", "key", "Escape", "key", "Return"});
-    Serve(200);
+    EXPECT_EQ(keys.Count(), 2) << "both keys reached the area";
     EXPECT_TRUE(area.isVisible());
     // A double-click outside the region does nothing.
     Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
-    Serve(300);
     EXPECT_TRUE(area.isVisible());
     Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_TRUE(WaitUntil([&] { return !area.isVisible(); }));
@@ -109,14 +101,13 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     const QImage pattern = TestPattern({700, 600});
     PictureWindow picture(pattern, {300, 250});
     picture.show();
-    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    Serve(300);
+    ASSERT_TRUE(WaitUntilOnScreen(pattern, {300, 250}));
     QImage captured;
     CaptureAreaDialog area;
     area.SetDestination(&captured);
     area.open();
     ASSERT_TRUE(WaitUntil([&] { return area.isVisible(); }));
-    Serve(300);
+    ASSERT_TRUE(WaitUntilExposed(area));
 
     // The live screen changes after the area opened: a red window on top.
     QImage red(QSize(200, 200), QImage::Format_RGB32);
@@ -127,17 +118,14 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
 
     // Drag the top-left handle below and right of the bottom-right one.
     Xdo({"mousemove", "490", "362"});
-    Serve(200);
-    EXPECT_TRUE(area.LeftTop()->IsHovering());
+    EXPECT_SOON(area.LeftTop()->IsHovering());
     EXPECT_EQ(area.LeftTop()->size(), QSize(64, 64)) << "hovered: the magnifier";
     Xdo({"mousedown", "1", "mousemove", "600", "500", "mousemove", "800", "700", "mousemove", "900", "760"});
     ASSERT_TRUE(WaitUntil([&] { return area.LeftTop()->Centre() == QPoint(900, 760); }));
     EXPECT_EQ(area.Line(0)->geometry(), QRect(0, 760, Screen().Size().width(), 1)) << "L line through the centre";
     EXPECT_EQ(area.Line(1)->geometry(), QRect(900, 0, 1, Screen().Size().height())) << "T line through the centre";
-    Serve(200);
     Shot("capture-region-magnifier.png");
     Xdo({"mouseup", "1"});
-    Serve(100);
     EXPECT_EQ(area.Region(), QRect(790, 662, 110, 98));
 
     area.OnCommand(CaptureAreaDialog::ID_REGION_CAPTURE);
@@ -177,10 +165,13 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     // Active from the start, so its title bar looks the same when the main window goes.
     ActivateWindow(&target);
     ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
-    Serve(500);
-    const auto framed = TopLevelWindowAt({800, 550});
-    ASSERT_TRUE(framed.has_value());
-    EXPECT_TRUE(framed->rect.contains(target.geometry())) << "the frame surrounds the window";
+    std::optional<TopLevelWindow> framed;
+    ASSERT_TRUE(WaitUntil([&] {
+        framed = TopLevelWindowAt({800, 550});
+        return framed && framed->rect.contains(target.geometry()) && framed->rect != target.geometry();
+    })) << "the frame surrounds the window";
+    // The window manager repaints the frame as active.
+    ASSERT_TRUE(WaitUntilStill(framed->rect));
     const QImage before = Rgb(Screen().Grab(framed->rect));
 
     CaptureImageDialog* opened = nullptr;
@@ -189,12 +180,11 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
     Xdo({"mousemove", "400", "400"});
-    Serve(400);
     Xdo({"mousemove", "800", "550"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->TargetRect() == framed->rect; }));
-    Serve(100);
-    const QImage outlined = Rgb(Screen().Grab(framed->rect));
-    EXPECT_EQ(outlined.pixel(2, 30), (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u) << "the frame inverts";
+    const QRgb inverted = (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u;
+    EXPECT_TRUE(WaitUntil([&] { return Rgb(Screen().Grab(framed->rect)).pixel(2, 30) == inverted; }))
+        << "the frame inverts";
     Xdo({"mouseup", "1"});
     ASSERT_TRUE(WaitUntil([&] { return opened != nullptr; }));
     const QImage taken = Rgb(opened->View()->Image());
@@ -211,7 +201,7 @@ TEST_F(CaptureDisplay, WindowCaptureWithoutLeavingTellsTheError)
 {
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return host.main.isVisible(); }));
-    Serve(300);
+    ASSERT_TRUE(WaitUntilExposed(host.main));
     int opened = 0;
     QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&] { ++opened; });
     const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
@@ -241,7 +231,6 @@ TEST_F(CaptureDisplay, PanelTextsAndToolButtons)
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
     EXPECT_EQ(zoomer, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
     EXPECT_EQ(deskIcon, QRect(panel->mapToGlobal(QPoint(69, 104)), QSize(52, 52)));
-    Serve(200);
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
         panel->grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-panel.png"));
 }
@@ -263,8 +252,7 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     const QImage pattern = TestPattern({600, 500});
     PictureWindow picture(pattern, {340, 262});
     picture.show();
-    ASSERT_TRUE(WaitUntil([&] { return picture.isVisible(); }));
-    Serve(300);
+    ASSERT_TRUE(WaitUntilOnScreen(pattern, {340, 262}));
     const RunResult region = RunServing(program, {"capture", "region", "-o", dir.filePath("r.bmp")}, [] {
         static int tick = 0;
         if (++tick % 40 == 0)
@@ -273,14 +261,17 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     ASSERT_EQ(region.status, 0) << region.err.constData();
     EXPECT_EQ(Rgb(QImage(dir.filePath("r.bmp"))), pattern.copy(150, 100, 300, 300));
 
+    // The picture (above every managed window) would be what a click takes.
+    picture.hide();
     QWidget target;
     target.setWindowTitle(QStringLiteral("command target"));
     target.setGeometry(700, 200, 250, 150);
     target.show();
-    ASSERT_TRUE(WaitUntil([&] { return target.isVisible(); }));
-    Serve(400);
-    const auto framed = TopLevelWindowAt(target.geometry().center());
-    ASSERT_TRUE(framed.has_value());
+    std::optional<TopLevelWindow> framed;
+    ASSERT_TRUE(WaitUntil([&] {
+        framed = TopLevelWindowAt(target.geometry().center());
+        return framed && framed->rect.contains(target.geometry()) && framed->rect != target.geometry();
+    })) << "the target, framed, under its centre";
     const RunResult window = RunServing(program, {"capture", "window", "-o", dir.filePath("w.png")}, [&] {
         static int tick = 0;
         if (++tick % 40 == 0)

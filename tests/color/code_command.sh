@@ -2,7 +2,8 @@
 # `huelet code` as a script sees it: texts, tabs, standard input, errors.
 set -u
 huelet=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 out=$("$huelet" code 123456)
 [ "$out" = $'#123456\tRGB (18,52,86)\t 0x123456\t $123456\tHSI (148,166,52)\tCMY (237,203,169)' ] ||
@@ -81,3 +82,4 @@ status=$?
 "$huelet" --help | grep -q "huelet code" || fail "--help"
 "$huelet" --help | grep -q "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage." || fail "--help: exit codes"
 echo ok
+[ "$failures" -eq 0 ]

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
@@ -490,12 +491,12 @@ TEST(FontViewPanel, FontMenuOfTheMainWindowReachesThePanel)
     main.ShowPanel(PanelFontView);
     auto* panel = qobject_cast<FontViewPanel*>(main.Panel(PanelFontView));
     ASSERT_TRUE(panel);
-    EXPECT_TRUE(main.QueryCommandUI(32783, true).enabled);
-    EXPECT_TRUE(main.SendCommand(32783));  // Font > Text Dialogue
+    ASSERT_TRUE(main.Action(MainCommand::TextDialogue)->isEnabled());
+    main.Action(MainCommand::TextDialogue)->trigger();
     EXPECT_TRUE(panel->IsBigViewerOpen());
-    EXPECT_TRUE(main.SendCommand(32791));  // Print Option > Default Quantity
+    main.Action(MainCommand::PrintDefault)->trigger();
     EXPECT_EQ(panel->PrintQuality(), 3);
-    EXPECT_TRUE(main.SendCommand(32783));
+    main.Action(MainCommand::TextDialogue)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(panel->IsBigViewerOpen());
     EXPECT_EQ(panel->PreviewLogFont().quality, DEFAULT_QUALITY);

@@ -51,11 +51,11 @@ done
 
 # An installed program in a prefix it can write still keeps its data in the
 # user's configuration: the data-directory rule, seen by a program in bin/.
-cp "$build/tests/app/app_core_tests" "$prefix/bin/"
-"$prefix/bin/app_core_tests" --gtest_filter='DataDirectory.Installed*' >"$work/data.log" 2>&1 ||
+cp "$build/tests/settings/settings_tests" "$prefix/bin/"
+"$prefix/bin/settings_tests" --gtest_filter='DataDirectory.Installed*' >"$work/data.log" 2>&1 ||
     fail "data directory from the installed layout: $(cat "$work/data.log")"
 grep -q '\[  PASSED  \] 1 test' "$work/data.log" || fail "installed-layout test did not run: $(tail -5 "$work/data.log")"
-rm -f "$prefix/bin/app_core_tests"
+rm -f "$prefix/bin/settings_tests"
 
 # F1 of the installed program opens the installed README.
 mkdir -p "$work/opener" "$work/home" "$work/run"

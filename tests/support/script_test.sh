@@ -1,13 +1,15 @@
 # Shared by the shell tests that run the program's commands without a
 # display. `source script_test.sh` in a script called with the huelet binary
 # as $1 sets `huelet`, makes a temporary folder `work` (removed at exit) the
-# current one, and defines fail (which ends the script), le32, le16 and
-# bmp_file.
+# current one, and defines fail, le32, le16 and bmp_file. fail notes a
+# failure, as in every test script: the script goes on, and ends with
+# status 1.
 set -u
 huelet=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rc=$?; rm -rf "$work"; [ "$failures" -eq 0 ] || rc=1; exit $rc' EXIT
 cd "$work" || exit 1
 
 # Little-endian numbers as printf %b escapes.

@@ -12,7 +12,7 @@ TEST(DataDirectory, ModuleDirectoryKeepsItsTrailingSlash)
     const QString& dir = GetModuleDirectory();
     ASSERT_FALSE(dir.isEmpty());
     EXPECT_TRUE(dir.endsWith(QLatin1Char('/')));
-    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("app_core_tests")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("settings_tests")));
 }
 
 // Run from an installed layout by the install test (a copy of this program
