@@ -14,9 +14,13 @@
 
 namespace {
 
-// The panel as the screen shows it, every device pixel.
+// The panel as the screen shows it, every device pixel, with no control
+// drawn focused (where the focus is says nothing of remains).
 QImage ScreenPicture(const QWidget* panel)
 {
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QTest::qWait(200);
     const double scale = panel->devicePixelRatioF();
     const QPoint at = panel->mapToGlobal(QPoint(0, 0)) * scale;
     return Screen().Grab(QRect(at, panel->size() * scale));
