@@ -1,5 +1,6 @@
 #include "app/CommandModules.h"
 #include "app/Commands.h"
+#include "base/TerminalText.h"
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
 #include "capture/ui/CaptureCommand.h"
@@ -103,7 +104,7 @@ int RunCommandLine(int argc, char** argv)
     for (const auto& sub : kSubcommands)
         if (std::strcmp(first, sub.name) == 0)
             return CheckedExit(sub.run(argc - 2, argv + 2));
-    std::fprintf(stderr, "huelet: unknown command '%s'\n", first);
+    std::fprintf(stderr, "huelet: unknown command '%s'\n", EscapeControlCharacters(first).c_str());
     PrintHelp(stderr);
     return 2;
 }

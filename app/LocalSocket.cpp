@@ -43,6 +43,12 @@ bool WaitFor(int fd, short events, const QDeadlineTimer& deadline)
 
 }  // namespace
 
+bool FitsLocalAddress(const QString& path)
+{
+    sockaddr_un address{};
+    return FillAddress(path, address);
+}
+
 int ConnectLocal(const QString& path, int timeoutMs)
 {
     sockaddr_un address{};

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+// Whether `path` fits a local socket's address (107 bytes).
+bool FitsLocalAddress(const QString& path);
+
 // Connects to the socket at `path`, trying again while its listener's queue
 // is full, for at most `timeoutMs`. -1 when nothing listens there (or the
 // time ran out); else a blocking descriptor the caller closes.

@@ -147,8 +147,13 @@ private:
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent)
 {
     const QString folder = PrivateFolder(&m_problem);
-    if (!folder.isEmpty())
-        m_path = folder + QLatin1Char('/') + name;
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (FitsLocalAddress(path))
+        m_path = path;
+    else
+        m_problem = QStringLiteral("'%1' is too long for a socket's address").arg(path);
 }
 
 SingleInstance::~SingleInstance()

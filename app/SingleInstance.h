@@ -60,7 +60,7 @@ private:
     void AcceptConnections();
     void Serve(Connection* connection);
 
-    QString m_path;     // empty when there is no private folder
+    QString m_path;     // empty when there is no private folder, or the path is too long
     QString m_problem;  // why not
     int m_listener = -1;
     QSocketNotifier* m_accepting = nullptr;

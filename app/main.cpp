@@ -2,10 +2,30 @@
 #include "app/Commands.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 namespace {
+
+// Started with standard input, output or error closed, the program would
+// hand that number to the first file or socket it opens (the X connection,
+// say) and print its picture or its messages into it: each closed one is
+// opened on /dev/null before anything else is.
+void OpenClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
 
 // The desktop program's fonts: fontconfig reads its configuration (some
 // sixty files) and caches when first asked, which Qt does well into the
@@ -27,6 +47,7 @@ void ReadFontConfigurationAside()
 
 int main(int argc, char** argv)
 {
+    OpenClosedStandardStreams();
     if (argc > 1)
         return RunCommandLine(argc, argv);
     ReadFontConfigurationAside();

@@ -1,5 +1,7 @@
 #include "base/SafeFileWriter.h"
 
+#include "base/ErrorText.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -100,21 +102,37 @@ std::string RandomSuffix()
     return out;
 }
 
-// Where a chain of links at `path` ends; the path itself when it is no link.
-std::string FollowLinks(std::string path)
+// The rule the kernel's protected_symlinks applies to opens, for the links
+// resolved here (no open follows them, so the kernel cannot): in a sticky
+// folder anyone may write to, a link is followed only when it is the
+// process's own or the folder owner's.
+bool MayFollow(const std::string& link, const struct stat& info)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+}
+
+// Where a chain of links at `path` ends (the path itself when it is no
+// link); false when a link on the way may not be followed.
+bool FollowLinks(std::string& path)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
+            return true;
+        if (!MayFollow(path, info))
+            return false;
         char link[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
         if (n <= 0)
-            return path;
+            return true;
         link[n] = '\0';
         path = link[0] == '/' ? std::string(link) : FolderOf(path) + "/" + link;
     }
-    return path;
+    return true;
 }
 
 }  // namespace
@@ -147,15 +165,26 @@ void SafeFileWriter::Discard()
 
 std::string SafeFileWriter::ErrorMessage() const
 {
-    const std::string reason = m_error == ESPIPE ? "it is not a regular file" : std::strerror(m_error);
+    const std::string reason = m_error == ESPIPE || m_refusedLink ? Reason() : std::strerror(m_error);
     return "Cannot write " + m_path + ": " + reason;
+}
+
+std::string SafeFileWriter::Reason() const
+{
+    if (m_refusedLink)
+        return "it is another user's link in a shared folder";
+    return m_error == ESPIPE ? "it is not a regular file" : ErrorText(m_error);
 }
 
 bool SafeFileWriter::Open()
 {
     if (m_fd >= 0 || m_path.empty())
         return Fail(EINVAL);
-    m_target = m_links == Links::Follow ? FollowLinks(m_path) : m_path;
+    m_target = m_path;
+    if (m_links == Links::Follow && !FollowLinks(m_target)) {
+        m_refusedLink = true;
+        return Fail(EACCES);
+    }
     struct stat existing {};
     const bool exists = ::lstat(m_target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
@@ -243,13 +272,20 @@ bool SafeFileWriter::Commit()
         const std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
         for (int attempt = 0; attempt < 100 && m_temporary.empty(); ++attempt) {
             const std::string temporary = folder + "/." + name + "." + RandomSuffix() + ".tmp";
+            // Registered first, so a signal between the link and the rename leaves nothing.
+            m_cleanupSlot = RegisterTemporary(temporary);
             int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
             if (linked != 0 && errno == ENOENT)  // no /proc: the privileged way
                 linked = ::linkat(m_fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH);
-            if (linked == 0)
+            if (linked == 0) {
                 m_temporary = temporary;
-            else if (errno != EEXIST)
-                return Fail(errno);
+                continue;
+            }
+            const int error = errno;
+            UnregisterTemporary(m_cleanupSlot);
+            m_cleanupSlot = -1;
+            if (error != EEXIST)
+                return Fail(error);
         }
         if (m_temporary.empty())
             return Fail(EEXIST);

@@ -27,8 +27,10 @@ public:
 
     // Makes the temporary file. An existing target lends it its permission
     // bits and, where the process may set it, its owner. False with Error()
-    // when the target is a folder or another non-regular file, or the
-    // temporary file cannot be made.
+    // when the target is a folder or another non-regular file, when following
+    // links would take another user's link in a sticky folder anyone may
+    // write to (as the system's temporary folder), or the temporary file
+    // cannot be made.
     bool Open();
     bool Write(const void* data, std::size_t size);
     // Puts the bytes in place; false with Error() when anything failed.
@@ -37,6 +39,8 @@ public:
     int Error() const { return m_error; }
     // "Cannot write PATH: reason", for the user.
     std::string ErrorMessage() const;
+    // The reason alone, in the lower case of the commands' messages.
+    std::string Reason() const;
     // The file the bytes go to: the target, or where its links lead.
     const std::string& Target() const { return m_target; }
 
@@ -55,6 +59,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_unnamed = false;
+    bool m_refusedLink = false;
     std::string m_temporary;  // the named temporary file, while there is one
     int m_cleanupSlot = -1;
 };

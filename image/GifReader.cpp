@@ -43,6 +43,22 @@ int TransparentIndex(const GifByteType* block)
     return block && block[0] >= 4 && (block[1] & 1) ? block[4] : -1;
 }
 
+// An LZW code of at most 12 bits stands for at most a table's length of pixels.
+constexpr std::int64_t kLzwTableSize = 4096;
+constexpr std::int64_t kMostPixelsPerLzwByte = kLzwTableSize * 8 / 12 + 1;
+
+// The bytes of LZW data in the sub-blocks from `at` up to the empty one
+// (or the end of the file).
+std::int64_t LzwDataBytes(PictureBytes bytes, std::size_t at)
+{
+    std::int64_t total = 0;
+    while (at < bytes.size() && bytes[at] != 0) {
+        total += std::min<std::int64_t>(bytes[at], std::int64_t(bytes.size() - at - 1));
+        at += std::size_t(bytes[at]) + 1;
+    }
+    return total;
+}
+
 // The rows of an interlaced image in the order they are stored.
 std::vector<int> RowOrder(int height, bool interlaced)
 {
@@ -133,6 +149,21 @@ Raster DecodeGif(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         *reason = "the GIF has no colour table";
         return {};
     }
+    // giflib has read up to the image's data: what it holds bounds the
+    // pixels it can code, so a claimed size is checked before it is decoded.
+    const std::int64_t framePixels = std::int64_t(frame.Width) * frame.Height;
+    if (framePixels > LzwDataBytes(bytes, source.at) * kMostPixelsPerLzwByte + kLzwTableSize) {
+        *reason = "the picture is cut short";
+        return {};
+    }
+    // The image first, the screen round it only once its data has come through.
+    std::vector<GifByteType> indexes(std::size_t(std::max<std::int64_t>(framePixels, 1)));
+    for (const int row : RowOrder(frame.Height, frame.Interlace)) {
+        if (DGifGetLine(gif, indexes.data() + std::size_t(row) * std::size_t(frame.Width), frame.Width) != GIF_OK) {
+            *reason = GifReason(gif->Error);
+            return {};
+        }
+    }
     Raster image(int(width), int(height), transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     if (image.IsNull()) {
         *reason = TooLargeText(width, height);
@@ -147,16 +178,9 @@ Raster DecodeGif(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         colors[std::size_t(transparent & 0xFF)] = 0;
     for (int y = 0; y < image.Height(); ++y)
         std::fill_n(reinterpret_cast<Argb*>(image.Line(y)), image.Width(), background);
-    std::vector<GifByteType> line(std::size_t(std::max(frame.Width, 1)));
-    for (const int row : RowOrder(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) {
-            *reason = GifReason(gif->Error);
-            return {};
-        }
-        const std::int64_t y = std::int64_t(frame.Top) + row;
-        if (y >= height)
-            continue;
-        auto* out = reinterpret_cast<Argb*>(image.Line(int(y)));
+    for (std::int64_t row = 0; row < frame.Height && frame.Top + row < height; ++row) {
+        const GifByteType* line = indexes.data() + std::size_t(row) * std::size_t(frame.Width);
+        auto* out = reinterpret_cast<Argb*>(image.Line(int(frame.Top + row)));
         for (std::int64_t x = frame.Left, i = 0; i < frame.Width && x < width; ++i, ++x)
             out[x] = colors[line[std::size_t(i)]];
     }

@@ -13,6 +13,27 @@
 
 namespace {
 
+// Each scan of a progressive file walks every block of the picture again, so
+// a small file of many empty scans costs minutes; real encoders write about
+// ten. A higher count is refused, checked between scans as libjpeg's own
+// tools do for their -maxscans.
+constexpr int kMaxScans = 100;
+
+struct ScanLimit {
+    jpeg_progress_mgr base;
+    bool exceeded = false;
+};
+
+void CheckScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* limit = reinterpret_cast<ScanLimit*>(common->progress);
+    if (info->input_scan_number > kMaxScans) {
+        limit->exceeded = true;
+        std::longjmp(reinterpret_cast<JpegErrorManager*>(common->err)->jump, 1);
+    }
+}
+
 void CmykRow(const std::uint8_t* in, int width, std::uint8_t* out)
 {
     auto* words = reinterpret_cast<Argb*>(out);
@@ -41,14 +62,16 @@ void KeepMetadata(jpeg_decompress_struct& info, Raster& image)
 // Between setjmp and the last libjpeg call only plain values live here or
 // in the caller, so the jump back skips no destructor; the raster and the
 // row are made before.
-bool Decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, PictureBytes bytes, std::int64_t maxPixels,
-                Raster& image, std::vector<std::uint8_t>& cmykRow, std::string* reason)
+bool Decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, ScanLimit& scans, PictureBytes bytes,
+                std::int64_t maxPixels, Raster& image, std::vector<std::uint8_t>& cmykRow, std::string* reason)
 {
     if (setjmp(errors.jump)) {
-        *reason = std::string("damaged JPEG (") + errors.message + ")";
+        *reason = scans.exceeded ? "the JPEG has more than " + std::to_string(kMaxScans) + " scans"
+                                 : std::string("damaged JPEG (") + errors.message + ")";
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &scans.base;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -93,9 +116,11 @@ Raster DecodeJpeg(PictureBytes bytes, std::int64_t maxPixels, std::string* reaso
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnJpegError;
     errors.base.output_message = OnJpegMessage;
+    ScanLimit scans{};
+    scans.base.progress_monitor = CheckScans;
     Raster image;
     std::vector<std::uint8_t> cmykRow;
-    const bool decoded = Decompress(info, errors, bytes, maxPixels, image, cmykRow, reason);
+    const bool decoded = Decompress(info, errors, scans, bytes, maxPixels, image, cmykRow, reason);
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return {};

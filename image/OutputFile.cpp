@@ -76,7 +76,11 @@ bool OutputFile::OpenSpecial()
 bool OutputFile::OpenSafely()
 {
     m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow);
-    return m_writer->Open() || Fail(m_writer->Error());
+    if (m_writer->Open())
+        return true;
+    Fail(m_writer->Error());
+    m_errorString = m_writer->Reason();
+    return false;
 }
 
 bool OutputFile::WriteAll(const char* data, std::size_t size)

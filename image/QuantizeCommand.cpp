@@ -1,10 +1,10 @@
 // `huelet quantize`: the palette the GIF path would choose for a picture.
 #include "image/QuantizeCommand.h"
+#include "base/TerminalText.h"
 #include "image/ColorQuantizer.h"
 #include "image/InputImage.h"
 #include "image/PackedDib.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -13,34 +13,20 @@
 
 namespace {
 
-// A BMP file's DIB as stored (after its file header); any other picture as
-// the 24-bit DIB of its pixels. nullopt with a reason when unreadable.
+// The picture, read as `save` reads it, as the packed DIB the GIF path hands
+// the quantizer: 1 and 8 bits with their table, deeper pictures as 24 bits.
+// nullopt with a reason when unreadable.
 std::optional<std::vector<std::uint8_t>> LoadPackedDib(const std::string& path, std::string* reason)
 {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadInputBytes(path, MaxInputBytes(kDefaultMaxPixels), reason);
-    if (!bytes)
-        return std::nullopt;
-    if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
-        bytes->erase(bytes->begin(), bytes->begin() + std::ptrdiff_t(std::min<std::size_t>(kFileHeaderSize, bytes->size())));
-        return bytes;
-    }
-    const Raster image = DecodeInputImage(*bytes, path, reason);
+    const Raster image = ReadInputImage(path, reason);
     if (image.IsNull())
         return std::nullopt;
-    std::vector<std::uint8_t> dib = MakePackedDib(image.ConvertTo(PixelFormat::Rgb32));
+    std::vector<std::uint8_t> dib = MakePackedDib(image);
     if (dib.empty()) {
         *reason = "'" + path + "' is too large";
         return std::nullopt;
     }
     return dib;
-}
-
-// Why the quantizer turns a readable DIB down.
-std::string Refusal(const DibLayout& layout)
-{
-    if (layout.compression != 0)
-        return "compressed pictures are not supported";
-    return std::to_string(layout.bitCount) + "-bit pictures are not supported";
 }
 
 }  // namespace
@@ -55,19 +41,13 @@ int RunQuantizeCommand(int argc, char** argv)
     std::string reason;
     const std::optional<std::vector<std::uint8_t>> dib = LoadPackedDib(path, &reason);
     if (!dib) {
-        std::fprintf(stderr, "huelet quantize: %s\n", reason.c_str());
-        return 1;
-    }
-    const std::uint8_t* data = dib->data();
-    std::string why;
-    const std::optional<DibLayout> layout = ReadDibLayout(data, std::size_t(dib->size()), &why);
-    if (!layout) {
-        std::fprintf(stderr, "huelet quantize: '%s': %s\n", argv[0], why.c_str());
+        std::fprintf(stderr, "huelet quantize: %s\n", EscapeControlCharacters(reason).c_str());
         return 1;
     }
     ColorQuantizer quantizer(256, 7);
-    if (!quantizer.ProcessImage(data, std::size_t(dib->size()))) {
-        std::fprintf(stderr, "huelet quantize: '%s': %s\n", argv[0], Refusal(*layout).c_str());
+    if (!quantizer.ProcessImage(dib->data(), dib->size())) {
+        std::fprintf(stderr, "huelet quantize: '%s': cannot reduce the image to 256 colours\n",
+                     EscapeControlCharacters(path).c_str());
         return 1;
     }
     std::array<RgbQuad, 256> palette{};

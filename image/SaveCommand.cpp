@@ -2,6 +2,7 @@
 #include "image/SaveCommand.h"
 
 #include "base/CommandNumber.h"
+#include "base/TerminalText.h"
 #include "image/ImageFormat.h"
 #include "image/InputImage.h"
 
@@ -40,19 +41,20 @@ bool ParseArguments(int argc, char** argv, CommandOptions& options)
         } else if (!optionsDone && std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
             const auto quality = ParseCommandNumber(argv[++i], 100);
             if (!quality) {
-                std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n", argv[i]);
+                std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n", EscapeControlCharacters(argv[i]).c_str());
                 return false;
             }
             options.save.jpegQuality = *quality;
         } else if (!optionsDone && std::strcmp(arg, "--max-megapixels") == 0 && i + 1 < argc) {
             const auto megapixels = ParseCommandNumber(argv[++i], kMostMegapixels);
             if (!megapixels || *megapixels == 0) {
-                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels, argv[i]);
+                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels,
+                             EscapeControlCharacters(argv[i]).c_str());
                 return false;
             }
             options.maxPixels = std::int64_t(*megapixels) * 1000000;
         } else if (!optionsDone && arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "huelet save: unknown option '%s'\n", arg);
+            std::fprintf(stderr, "huelet save: unknown option '%s'\n", EscapeControlCharacters(arg).c_str());
             return false;
         } else if (!options.input) {
             options.input = arg;
@@ -81,12 +83,12 @@ int RunSaveCommand(int argc, char** argv)
     std::string reason;
     const Raster image = ReadInputImage(options.input, &reason, options.maxPixels);
     if (image.IsNull()) {
-        std::fprintf(stderr, "huelet save: %s\n", reason.c_str());
+        std::fprintf(stderr, "huelet save: %s\n", EscapeControlCharacters(reason).c_str());
         return 1;
     }
     const WriteResult result = SaveImage(image, output, options.save);
     if (!result) {
-        std::fprintf(stderr, "huelet save: %s\n", result.reason.c_str());
+        std::fprintf(stderr, "huelet save: %s\n", EscapeControlCharacters(result.reason).c_str());
         return 1;
     }
     return 0;

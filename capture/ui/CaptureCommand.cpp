@@ -2,6 +2,7 @@
 #include "capture/ui/CaptureCommand.h"
 
 #include "base/CommandNumber.h"
+#include "base/TerminalText.h"
 #include "capture/core/ImageRaster.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
@@ -83,7 +84,8 @@ std::optional<QRect> FullCaptureRect(const char* monitor)
     std::string names;
     for (const MonitorInfo& m : layout.Monitors())
         names += (names.empty() ? "" : ", ") + m.name;
-    std::fprintf(stderr, "huelet capture: no monitor named '%s' (monitors: %s, or all)\n", monitor, names.c_str());
+    std::fprintf(stderr, "huelet capture: no monitor named '%s' (monitors: %s, or all)\n",
+                 EscapeControlCharacters(monitor).c_str(), EscapeControlCharacters(names).c_str());
     return std::nullopt;
 }
 
@@ -134,7 +136,7 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
     }
     const ImageSaveResult result = SaveQImage(image, path, options.save);
     if (!result) {
-        std::fprintf(stderr, "huelet capture: %s\n", qPrintable(result.reason));
+        std::fprintf(stderr, "huelet capture: %s\n", EscapeControlCharacters(result.reason.toLocal8Bit().toStdString()).c_str());
         return 1;
     }
     return 0;

@@ -2,6 +2,8 @@
 #include "color/core/CodeCommand.h"
 #include "color/core/CodeLine.h"
 
+#include "base/TerminalText.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -18,18 +20,26 @@ constexpr std::size_t kMaxLineBytes = 256;
 constexpr std::size_t kQuotedBytes = 40;
 
 // Rejected input as a message may show it: quoted, cut, and with control
-// bytes escaped, so that it cannot drive the terminal.
+// bytes (C0, DEL, C1 raw or UTF-8 coded) and bytes that are not UTF-8
+// escaped, so that it cannot drive the terminal.
 std::string Quoted(std::string_view text)
 {
     std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < kQuotedBytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F || c == '\\' || c == '\'') {
+    const std::string_view shown = text.substr(0, kQuotedBytes);
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        const std::size_t printable = c >= 0x80 ? PrintableSequenceLength(shown.substr(i)) : 0;
+        if (printable > 0) {
+            out += shown.substr(i, printable);
+            i += printable;
+        } else if (c < 0x20 || c >= 0x7F || c == '\\' || c == '\'') {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
+            ++i;
         } else {
             out += char(c);
+            ++i;
         }
     }
     out += text.size() > kQuotedBytes ? "...'" : "'";
@@ -191,7 +201,7 @@ int RunCodeCommand(int argc, char** argv)
                 return 2;
             }
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "huelet code: unknown option '%s'\n", argv[k]);
+            std::fprintf(stderr, "huelet code: unknown option '%s'\n", EscapeControlCharacters(argv[k]).c_str());
             return 2;
         } else {
             colors.push_back(arg);

@@ -1,8 +1,30 @@
 #include "color/core/CodeLine.h"
 
+#include "base/TerminalText.h"
+
 #include <cstring>
 
 namespace {
+
+// Rejected text as a message may repeat it: cut, and without control bytes
+// (C0, DEL, C1 raw or UTF-8 coded) or bytes that are not UTF-8.
+std::string Shown(std::string_view text)
+{
+    const std::string_view shown = text.substr(0, 40);
+    std::string out;
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        const std::size_t printable = c >= 0x80 ? PrintableSequenceLength(shown.substr(i)) : 0;
+        if (printable > 0) {
+            out += shown.substr(i, printable);
+            i += printable;
+        } else {
+            out += c < 0x20 || c >= 0x7F ? '?' : char(c);
+            ++i;
+        }
+    }
+    return text.size() > 40 ? out + "..." : out;
+}
 
 CodePart StylePart(CodeStyle style) { return {CodePart::Style, style, CodeChannel::R, {}}; }
 CodePart HexPart() { return {CodePart::Hex, CodeStyleRgb, CodeChannel::R, {}}; }
@@ -113,7 +135,7 @@ bool ParseCodeTemplate(std::string_view text, CodeLineFormat& format, std::strin
             literal.clear();
             const std::string_view name = text.substr(i + 1, close - i - 1);
             if (!AddNamed(parsed, name, true)) {
-                error = "unknown field '{" + std::string(name.substr(0, 40)) + "}'";
+                error = "unknown field '{" + Shown(name.substr(0, 40)) + "}'";
                 return false;
             }
             i = close;
@@ -174,15 +196,6 @@ std::optional<std::string_view> TakeOption(int argc, char** argv, int& k, std::s
     if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=')
         return arg.substr(option.size() + 1);
     return std::nullopt;
-}
-
-// Rejected text as a message may repeat it: cut, and without control bytes.
-std::string Shown(std::string_view text)
-{
-    std::string out;
-    for (char c : text.substr(0, 40))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    return text.size() > 40 ? out + "..." : out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "fonts/core/BitmapFontFace.h"
 
-#include <QFile>
+#include "fonts/core/FontScan.h"
+
 #include <QPainter>
 
 #include <ft2build.h>
@@ -41,15 +42,23 @@ BitmapFontFace::~BitmapFontFace()
 
 std::shared_ptr<BitmapFontFace> BitmapFontFace::Open(const QString& path)
 {
+    const std::optional<QByteArray> bytes = ReadFontFile(path);
+    return bytes ? Open(path, *bytes) : nullptr;
+}
+
+std::shared_ptr<BitmapFontFace> BitmapFontFace::Open(const QString& path, const QByteArray& bytes)
+{
     std::shared_ptr<BitmapFontFace> font(new BitmapFontFace);
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return nullptr;
     font->m_library = library;
     font->m_path = path;
-    const QByteArray file = QFile::encodeName(path);
+    font->m_bytes = bytes;
+    const auto* data = reinterpret_cast<const FT_Byte*>(font->m_bytes.constData());
+    const auto size = static_cast<FT_Long>(font->m_bytes.size());
     FT_Face first = nullptr;
-    if (FT_New_Face(library, file.constData(), 0, &first) != 0)
+    if (FT_New_Memory_Face(library, data, size, 0, &first) != 0)
         return nullptr;
     const char* format = FT_Get_Font_Format(first);
     const FT_Long count = first->num_faces;
@@ -60,7 +69,7 @@ std::shared_ptr<BitmapFontFace> BitmapFontFace::Open(const QString& path)
     font->m_family = QString::fromLatin1(first->family_name ? first->family_name : "");
     for (FT_Long index = 0; index < count; ++index) {
         FT_Face face = first;
-        if (index > 0 && FT_New_Face(library, file.constData(), index, &face) != 0)
+        if (index > 0 && FT_New_Memory_Face(library, data, size, index, &face) != 0)
             continue;
         auto strike = std::make_unique<Strike>();
         strike->face = face;

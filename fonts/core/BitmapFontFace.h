@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -25,6 +26,8 @@ public:
 
     // Null when the file is missing, unreadable or not a Windows FNT font.
     static std::shared_ptr<BitmapFontFace> Open(const QString& path);
+    // The same from the file's bytes, read already; `path` only names it.
+    static std::shared_ptr<BitmapFontFace> Open(const QString& path, const QByteArray& bytes);
 
     QString FamilyName() const { return m_family; }
     QString Path() const { return m_path; }
@@ -78,6 +81,7 @@ private:
     const Glyph* GlyphOf(const Strike& strike, char32_t code) const;
 
     void* m_library = nullptr;  // FT_Library, kept out of the header
+    QByteArray m_bytes;         // what the faces read from, while they live
     QString m_path;
     QString m_family;
     std::vector<std::unique_ptr<Strike>> m_strikes;  // by height, smallest first

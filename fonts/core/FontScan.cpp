@@ -3,13 +3,46 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 int g_bStopFontScan = 0;
+
+namespace {
+
+// The largest font collections are some tens of megabytes.
+constexpr qint64 kMaxFontFileBytes = qint64(256) << 20;
+
+}  // namespace
+
+std::optional<QByteArray> ReadFontFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFontFileBytes;
+    if (ok)
+        bytes.resize(qsizetype(info.st_size));
+    qsizetype have = 0;
+    while (ok && have < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + have, std::size_t(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        ok = got > 0;  // a file cut while read is not taken
+        have += qsizetype(std::max<ssize_t>(got, 0));
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
 
 bool IsFontFileName(const QString& path)
 {

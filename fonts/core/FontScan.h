@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -13,6 +15,12 @@ extern int g_bStopFontScan;
 // regard to case. The extension is the text after the last "." of the full
 // path, so a file without one is never taken.
 bool IsFontFileName(const QString& path);
+
+// A font file's bytes, read through the one descriptor its check was made
+// on: opened without waiting, then taken only when it is a regular file no
+// larger than any font. A name swapped for a pipe or a device meanwhile is
+// never opened a second time, so nothing waits on it. nullopt otherwise.
+std::optional<QByteArray> ReadFontFile(const QString& path);
 
 // What a scan asks of its caller at each directory entry.
 struct FontScanHooks {

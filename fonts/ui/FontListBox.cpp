@@ -6,7 +6,6 @@
 #include "res/ArtworkTable.h"
 
 #include <QAbstractItemView>
-#include <QFile>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -17,10 +16,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -176,23 +171,19 @@ void FontListBox::ScanFontDirectory(const QString& dir)
 
 bool FontListBox::AddUserFont(const QString& path)
 {
-    // Qt and FreeType open the file by name and would wait on a pipe for
-    // ever, on this thread: only a regular file, looked at without blocking,
-    // is handed to them.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (fd >= 0)
-        ::close(fd);
-    if (!regular)
+    // Qt and FreeType would open the file by name, and a name that became a
+    // pipe meanwhile would block this thread for ever: they get the bytes of
+    // the regular file checked, read through the one descriptor.
+    const std::optional<QByteArray> bytes = ReadFontFile(path);
+    if (!bytes)
         return false;
     m_addedFiles.append(path);
-    const int id = QFontDatabase::addApplicationFont(path);
+    const int id = QFontDatabase::addApplicationFontFromData(*bytes);
     m_appFontIds.push_back(id);
     std::shared_ptr<BitmapFontFace> face;
     if (path.endsWith(QLatin1String(".fon"), Qt::CaseInsensitive) ||
         path.endsWith(QLatin1String(".fnt"), Qt::CaseInsensitive))
-        face = BitmapFontFace::Open(path);
+        face = BitmapFontFace::Open(path, *bytes);
     if (face) {
         m_bitmapFaces.emplace(face->FamilyName().toLower(), face);
         if (id >= 0) {

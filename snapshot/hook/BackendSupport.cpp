@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <spawn.h>
@@ -22,6 +21,9 @@ extern char** environ;
 namespace deskhook {
 
 namespace {
+
+// The desktop managers' item files hold a few lines an icon.
+constexpr std::size_t kMaxTextFileBytes = std::size_t(16) << 20;
 
 std::string HomeFolder()
 {
@@ -61,18 +63,42 @@ std::string DesktopFolder()
 
 bool EntryExists(const std::string& folder, const std::string& name)
 {
+    // Only an entry of the folder itself: "../Desktop" or "a/b" would reach past it.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
     struct stat info {};
-    return !name.empty() && ::lstat((folder + "/" + name).c_str(), &info) == 0;
+    return ::lstat((folder + "/" + name).c_str(), &info) == 0;
 }
 
 bool ReadTextFile(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A device or a pipe at the name (or a link to one) is refused without
+    // waiting on it, a file larger than any a desktop keeps without reading it all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    out = all.str();
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+    std::string text;
+    while (error == 0) {
+        char chunk[65536];
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        text.append(chunk, std::size_t(got));
+        if (text.size() > kMaxTextFileBytes)
+            error = EFBIG;
+    }
+    ::close(fd);
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 

@@ -11,9 +11,12 @@ std::string ConfigHome();
 // The user's desktop folder (XDG_DESKTOP_DIR of user-dirs.dirs, else
 // ~/Desktop), without a trailing '/'.
 std::string DesktopFolder();
-// True when `folder`/`name` exists (a link counts, even a dangling one).
+// True when `folder`/`name` exists (a link counts, even a dangling one) and
+// is an entry of the folder itself: a name holding "/", or "." or "..", is not.
 bool EntryExists(const std::string& folder, const std::string& name);
 
+// A regular file's bytes, at most some megabytes; false with errno set
+// (ENOENT: there is no file) for anything else, and `out` left as it was.
 bool ReadTextFile(const std::string& path, std::string& out);
 // Through a temporary file renamed over `path`.
 bool WriteTextFileAtomically(const std::string& path, const std::string& text);

@@ -3,6 +3,7 @@
 #include "snapshot/hook/PcmanfmItems.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 
 namespace deskhook {
@@ -31,9 +32,9 @@ public:
 
     BackendOutcome Save(std::vector<DeskIconRecord>& icons) override
     {
-        std::string text;
-        if (!ReadTextFile(ItemsFile(), text))
-            text.clear();  // no icon has been moved yet: nothing is stored
+        std::string text;  // empty when no icon has been moved yet: nothing is stored
+        if (!ReadTextFile(ItemsFile(), text) && errno != ENOENT)
+            return {false, "Cannot read " + ItemsFile() + "."};
         icons = ReadPcmanfmItems(text);
         // pcmanfm stores the place of an icon only once it was moved; the
         // others it lays out anew each time. Say so rather than show a
@@ -76,12 +77,13 @@ public:
             return {false, "pcmanfm did not turn its desktop off."};
         WaitForProcessGone(m_pid, 3000);
 
-        std::string text;
-        if (!ReadTextFile(ItemsFile(), text))
-            text = "[*]\n";
-        const std::string placed = PlacePcmanfmItems(text, present, &counts.unrepresentable);
-        const bool written = WriteTextFileAtomically(ItemsFile(), placed);
+        std::string text = "[*]\n";
+        const bool readable = ReadTextFile(ItemsFile(), text) || errno == ENOENT;
+        const bool written = readable && WriteTextFileAtomically(
+                                              ItemsFile(), PlacePcmanfmItems(text, present, &counts.unrepresentable));
         const bool back = RunCommand(on, 3000) == 0;
+        if (!readable)
+            return {false, "Cannot read " + ItemsFile() + "."};
         if (!written)
             return {false, "Cannot write " + ItemsFile() + "."};
         if (!back)

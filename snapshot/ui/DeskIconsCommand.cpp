@@ -6,7 +6,7 @@
 #include "platform/DesktopSession.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/core/SnapshotText.h"
-#include "snapshot/core/TerminalText.h"
+#include "base/TerminalText.h"
 #include "snapshot/ui/DeskHookLibrary.h"
 
 #include <QCoreApplication>

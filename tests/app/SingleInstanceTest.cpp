@@ -103,6 +103,22 @@ TEST_F(SingleInstanceTest, PlantedFoldersAreRefused)
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/test")));
 }
 
+// A runtime folder too deep for a socket's address turns the single
+// instance off, and the start says so.
+TEST_F(SingleInstanceTest, RuntimeFolderTooLongForASocketIsReported)
+{
+    const QString runtime = m_dir.filePath(QString(120, QLatin1Char('r')));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    SingleInstance deep(QStringLiteral("test"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(deep.Start(), SingleInstance::Role::Failed);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "huelet: running without single instance: '" + runtime.toStdString() +
+                        "/test' is too long for a socket's address\n");
+}
+
 TEST_F(SingleInstanceTest, ConnectionsAreBounded)
 {
     SingleInstance server(QStringLiteral("test"));

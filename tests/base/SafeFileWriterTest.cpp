@@ -3,13 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Set in a test's child process: the rename that puts a finished file in
+// place is preceded by SIGTERM, as if the process were ended just then.
+std::atomic<bool> g_terminateBeforeRename{false};
+
+}  // namespace
+
+// Every rename of this program goes through here; renameat is the C
+// library's own, which this does not replace.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (g_terminateBeforeRename)
+        ::raise(SIGTERM);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -86,6 +107,57 @@ TEST(SafeFileWriter, SaveEndedBySignalLeavesOnlyTheOldFile)
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"t.bmp"});
         EXPECT_EQ(Contents(target), "old");
     }
+}
+
+// Ended after the finished file got its name beside the target and before
+// the rename: that name goes with the process too.
+TEST(SafeFileWriter, SaveEndedJustBeforeTheRenameLeavesOnlyTheOldFile)
+{
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named" : "unnamed");
+        Folder folder;
+        const std::string target = folder / "t.bmp";
+        std::ofstream(target) << "old";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SafeFileWriter::UseNamedTemporariesOnly(namedOnly);
+            SafeFileWriter file(target);
+            const bool written = file.Open() && file.Write("new", 3);
+            g_terminateBeforeRename = written;
+            file.Commit();
+            ::_exit(written ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"t.bmp"});
+        EXPECT_EQ(Contents(target), "old");
+    }
+}
+
+// In a sticky folder anyone may write to (as /tmp), a link another user put
+// at the name is not followed, or whoever planted it would choose which file
+// is replaced; the user's own link or the folder owner's is.
+TEST(SafeFileWriter, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's link takes root";
+    Folder folder;
+    const std::string shared = folder / "shared", link = folder / "shared/out.bmp", target = folder / "target";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::ofstream(target) << "old";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(link, "new", &error, SafeFileWriter::Links::Follow));
+    EXPECT_EQ(error, "Cannot write " + link + ": it is another user's link in a shared folder");
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"shared", "target"}));
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);  // now the folder owner's link
+    EXPECT_TRUE(WriteFileSafely(link, "new", &error, SafeFileWriter::Links::Follow)) << error;
+    EXPECT_EQ(Contents(target), "new");
 }
 
 // Follow writes the file a link leads to (settings kept in a dotfiles

@@ -68,6 +68,17 @@ err=$("$huelet" code $'\e]0;owned\a\e[31m'"$(printf 'x%.0s' $(seq 1 60))" 2>&1 >
 case $err in *$'\e'* | *$'\a'*) fail "control bytes echoed: $(printf '%q' "$err")" ;; esac
 [ "$err" = "huelet code: not a colour: '\x1B]0;owned\x07\x1B[31mxxxxxxxxxxxxxxxxxxxxxxxxx...'" ] ||
     fail "quoting: $(printf '%q' "$err")"
+# C1 controls too (CSI as the byte 0x9B or coded in UTF-8), in arguments,
+# stdin lines and options; other UTF-8 text stays as it is.
+err=$("$huelet" code $'\x9b31m\xc2\x9b32m\xc3\xa9' 2>&1 >/dev/null)
+[ "$err" = "huelet code: not a colour: '\x9B31m\xC2\x9B32m"$'\xc3\xa9'"'" ] || fail "C1 in an argument: $(printf '%q' "$err")"
+err=$(printf '\x9b31m\n' | "$huelet" code - 2>&1 >/dev/null)
+[ "$err" = "huelet code: not a colour: '\x9B31m'" ] || fail "C1 in a line: $(printf '%q' "$err")"
+for args in "--bogus"$'\x9b' "--style rgb"$'\xc2\x9b' "--format {x"$'\x9b'"}"; do
+    # shellcheck disable=SC2086
+    err=$("$huelet" code $args 123456 2>&1 >/dev/null)
+    case $err in *$'\x9b'*) fail "C1 echoed for '$args': $(printf '%q' "$err")" ;; esac
+done
 errfile=$(mktemp)
 trap 'rm -f "$errfile"' EXIT
 # A line of 10 MB is one error for that line, not 10 MB of memory and echo;

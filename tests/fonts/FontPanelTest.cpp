@@ -28,11 +28,45 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Armed by a test: the first close of a descriptor on the file (device,
+// inode) renames `from` over `to` before it returns.
+struct SwapOnClose {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> swapped{false};
+    dev_t device = 0;
+    ino_t inode = 0;
+    const char* from = nullptr;
+    const char* to = nullptr;
+};
+SwapOnClose g_swapOnClose;
+
+}  // namespace
+
+// Every close in this program goes through here, into the system call.
+extern "C" int close(int fd)
+{
+    struct stat info {};
+    const bool swap = g_swapOnClose.armed && ::fstat(fd, &info) == 0 && info.st_dev == g_swapOnClose.device &&
+                      info.st_ino == g_swapOnClose.inode && g_swapOnClose.armed.exchange(false);
+    const int result = static_cast<int>(::syscall(SYS_close, fd));
+    if (swap)
+        g_swapOnClose.swapped = ::rename(g_swapOnClose.from, g_swapOnClose.to) == 0;
+    return result;
+}
 
 namespace {
 
@@ -347,6 +381,51 @@ TEST(FontList, PipeNamedLikeAFontIsRefusedWithoutWaiting)
     FontListBox list;
     EXPECT_FALSE(list.AddUserFont(pipe));
     EXPECT_TRUE(list.AddedFontFiles().isEmpty());
+}
+
+// A name swapped for a pipe between the look at the file and its opening
+// must not block the window's thread either: the moment the font file is
+// first closed, a pipe is renamed over its name. Whoever opens the name again
+// waits on the pipe; a watchdog lets such a reader go (by opening the pipe
+// for writing) and counts it.
+TEST(FontList, NameSwappedForAPipeNeverBlocks)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("swapped.fon"));
+    const QByteArray nativeName = QFile::encodeName(name);
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/wine/fonts/sserife.fon"), name));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    struct stat font {};
+    ASSERT_EQ(::stat(nativeName.constData(), &font), 0);
+    g_swapOnClose.device = font.st_dev;
+    g_swapOnClose.inode = font.st_ino;
+    g_swapOnClose.from = pipe.constData();
+    g_swapOnClose.to = nativeName.constData();
+    g_swapOnClose.armed = true;
+    std::atomic<bool> done{false};
+    std::atomic<int> stuck{0};
+    std::thread watchdog([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!g_swapOnClose.swapped || std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+                continue;
+            const int writer = ::open(nativeName.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ++stuck;
+                ::close(writer);
+            }
+        }
+    });
+    FontListBox list;
+    const bool added = list.AddUserFont(name);
+    done = true;
+    watchdog.join();
+    g_swapOnClose.armed = false;
+    EXPECT_TRUE(g_swapOnClose.swapped);
+    EXPECT_EQ(stuck, 0) << "the list waited on the pipe";
+    EXPECT_TRUE(added) << "the font checked is the font read";
 }
 
 TEST(FontList, DrawsMarkSelectionAndBitmapSamples)

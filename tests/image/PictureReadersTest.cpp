@@ -154,6 +154,41 @@ TEST(PictureReaders, CutFilesAreRefusedWithAReason)
     }
 }
 
+// A progressive file's last scan repeated: each copy is one scan more.
+QByteArray WithExtraScans(const QByteArray& jpeg, int copies)
+{
+    const qsizetype last = jpeg.lastIndexOf(QByteArrayView("\xFF\xDA"));
+    const QByteArray scan = jpeg.mid(last, jpeg.size() - 2 - last);
+    QByteArray out = jpeg.left(jpeg.size() - 2);
+    for (int k = 0; k < copies; ++k)
+        out += scan;
+    return out.append("\xFF\xD9", 2);
+}
+
+// Every scan walks the whole picture again: a small file of thousands of
+// scans would keep the reader busy for minutes.
+TEST(PictureReaders, JpegOfTooManyScansIsRefused)
+{
+    SaveOptions options;
+    options.progressive = true;
+    const QByteArray jpeg = OursEncoded(Pattern(64, 48, QImage::Format_RGB32), "jpg", options);
+    ASSERT_TRUE(jpeg.endsWith(QByteArrayView("\xFF\xD9")));
+    std::string reason;
+    EXPECT_FALSE(DecodeInputImage(Span(WithExtraScans(jpeg, 60)), "in", &reason).IsNull()) << reason;
+    EXPECT_TRUE(DecodeInputImage(Span(WithExtraScans(jpeg, 2000)), "in", &reason).IsNull());
+    EXPECT_EQ(reason, "cannot read 'in': the JPEG has more than 100 scans");
+}
+
+// 8000 x 8000 claimed (within the limit) with three bytes of image data:
+// far fewer than any coding of that many pixels takes.
+TEST(PictureReaders, GifClaimingMorePixelsThanItsDataHoldsIsCutShort)
+{
+    const QByteArray gif = QByteArray::fromHex("474946383961401f401f800000000000ffffff2c00000000401f401f0002038400ff003b");
+    std::string reason;
+    EXPECT_TRUE(DecodeGif(Span(gif), kDefaultMaxPixels, &reason).IsNull());
+    EXPECT_EQ(reason, "the picture is cut short");
+}
+
 TEST(PictureReaders, SizesOverTheLimitAreRefusedBeforeDecoding)
 {
     for (const Case& c : kCases) {

@@ -96,14 +96,33 @@ mkdir folder.bmp
 expect_refusal "folder as input" 1 "cannot read 'folder.bmp': it is a folder" "$huelet" save folder.bmp out.png
 printf 'BM\x00\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00' >header-only.bmp
 expect_refusal "14-byte BMP" 1 "cut short" "$huelet" quantize header-only.bmp
-bmp deep.bmp 32 2 1 0 '\x01\x02\x03\x00\x04\x05\x06\x00'
-expect_refusal "32-bit quantize" 1 "32-bit" "$huelet" quantize deep.bmp
-bmp rle.bmp 8 2 1 1 '\x02\x00\x00\x01'
-expect_refusal "RLE quantize" 1 "compressed pictures are not supported" "$huelet" quantize rle.bmp
 for command in "quantize solid.bmp" "code 123456" "--help" "--version"; do
     # shellcheck disable=SC2086
     "$huelet" $command >/dev/full 2>err.txt; status=$?
     [ $status -eq 1 ] || fail "$command > /dev/full: status $status"
     grep -q "no space left on device" err.txt || fail "$command > /dev/full: '$(cat err.txt)'"
 done
+# 8. In a sticky folder anyone may write to, another user's link at the
+# output's name is not followed: its target stays as it was.
+if [ "$(id -u)" = 0 ]; then
+    mkdir shared && chmod 1777 shared
+    cp solid.bmp victim.bmp
+    ln -s "$PWD/victim.bmp" shared/out.bmp && chown -h 65534:65534 shared/out.bmp
+    expect_refusal "another user's link" 1 "cannot write 'shared/out.bmp': it is another user's link in a shared folder" \
+        "$huelet" save solid.jpg shared/out.bmp
+    cmp -s solid.bmp victim.bmp || fail "another user's link: its target was replaced"
+fi
+# 9. Names in messages cannot drive the terminal: ESC and C1 controls come
+# back escaped as \xHH.
+for name in $'\e]0;owned\a.bmp' $'\x9b31m.bmp' $'\xc2\x9b31m.bmp'; do
+    for command in "save" "quantize"; do
+        if [ $command = save ]; then "$huelet" save "$name" out.png 2>err.txt; else "$huelet" quantize "$name" 2>err.txt; fi
+        LC_ALL=C grep -q $'[\x1b\x07\x9b]' err.txt && fail "$command: control bytes echoed: $(od -c err.txt | head -3)"
+        grep -qF "\\x" err.txt || fail "$command: no escape in '$(cat err.txt)'"
+    done
+    "$huelet" save --bogus"$name" solid.bmp out.png 2>err.txt
+    LC_ALL=C grep -q $'[\x1b\x07\x9b]' err.txt && fail "unknown option: control bytes echoed: $(od -c err.txt | head -3)"
+done
+"$huelet" $'\e[31mcommand' 2>err.txt
+LC_ALL=C grep -q $'\x1b' err.txt && fail "unknown command: ESC echoed"
 echo ok

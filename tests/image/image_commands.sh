@@ -19,10 +19,19 @@ mkdir taken.png
 
 # quantize
 [ "$("$huelet" quantize solid.bmp)" = $'leaves 1\n0 18 52 86 0' ] || fail "quantize solid: $("$huelet" quantize solid.bmp)"
-[ "$("$huelet" quantize two.bmp)" = $'leaves 2\n0 10 20 30 0\n1 200 100 50 7' ] || fail "quantize 8-bit: $("$huelet" quantize two.bmp)"
-out=$("$huelet" quantize deep.bmp 2>err.txt); status=$?
-[ $status -eq 1 ] && [ -z "$out" ] && grep -q "32-bit pictures are not supported" err.txt ||
-    fail "32-bit not refused ($status): $out $(cat err.txt)"
+# (the table's fourth byte is reserved: the BMP reader, as save's, ignores it)
+[ "$("$huelet" quantize two.bmp)" = $'leaves 2\n0 10 20 30 0\n1 200 100 50 0' ] || fail "quantize 8-bit: $("$huelet" quantize two.bmp)"
+# quantize reads a BMP as save does: 32 bits, run-length coding, and the
+# pixels where the header's offset says (here 12 bytes of white before them).
+bmp_file gap.bmp 24 2 1 0 0 '\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff' '\x56\x34\x12\xc8\x64\x32\x00\x00'
+bmp_file rle.bmp 8 2 1 1 2 '\x1e\x14\x0a\x00\x32\x64\xc8\x00' '\x01\x00\x01\x01\x00\x01'
+for file in gap.bmp deep.bmp rle.bmp; do
+    out=$("$huelet" quantize $file 2>err.txt) || fail "quantize $file: $(cat err.txt)"
+    "$huelet" save $file $file.png && [ "$out" = "$("$huelet" quantize $file.png)" ] ||
+        fail "quantize $file: '$out', not what its PNG gives: '$("$huelet" quantize $file.png)'"
+    rm -f $file.png
+done
+[ "$("$huelet" quantize gap.bmp)" = $'leaves 2\n0 18 52 86 0\n1 50 100 200 0' ] || fail "gap: $("$huelet" quantize gap.bmp)"
 "$huelet" quantize cut.bmp >/dev/null 2>err.txt && fail "cut-short BMP accepted"
 grep -q "cut short" err.txt || fail "cut-short reason: $(cat err.txt)"
 "$huelet" quantize missing.bmp >/dev/null 2>err.txt && fail "missing input accepted"
@@ -72,7 +81,7 @@ done
 "$huelet" save solid.bmp 2>/dev/null; [ $? -eq 2 ] || fail "one argument"
 "$huelet" save --bogus solid.bmp b.png 2>/dev/null; [ $? -eq 2 ] || fail "unknown option"
 
-expected="base.JPG cut.bmp deep.bmp err.txt garbage.png out.PNG out.dib out.gif prog.jpeg solid.bmp taken.png two.bmp two.png"
+expected="base.JPG cut.bmp deep.bmp gap.bmp rle.bmp err.txt garbage.png out.PNG out.dib out.gif prog.jpeg solid.bmp taken.png two.bmp two.png"
 [ "$(ls | sort | tr '\n' ' ' | sed 's/ $//')" = "$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ' | sed 's/ $//')" ] ||
     fail "left behind: $(ls)"
 echo ok

@@ -1,5 +1,5 @@
 #include "snapshot/core/SnapshotText.h"
-#include "snapshot/core/TerminalText.h"
+#include "base/TerminalText.h"
 
 #include <gtest/gtest.h>
 

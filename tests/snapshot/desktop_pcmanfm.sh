@@ -75,4 +75,25 @@ wait_for 'desktop_window_pid >/dev/null' || fail "pcmanfm's desktop did not come
 at_x=$(($1 + 50)) at_y=$(($2 + 20))
 wait_for 'icon_at $at_x $at_y' || fail "no icon at the restored place"
 icon_at 400 700 && fail "an icon is still at the place it was moved to"
+# A name that leads out of the desktop folder is no icon of it: counted as
+# missing, never written to pcmanfm's store.
+{ le32 1; record "../Desktop" 300 300; } >"$work/up.hul"
+"$huelet" desktop-icons restore "$work/up.hul" 2>"$work/up.err"
+grep -qF '[../Desktop]' "$store" && fail "a name leading out of the desktop was written: $(cat "$work/up.err")"
+wait_for 'desktop_window_pid >/dev/null' || fail "pcmanfm's desktop did not come back after ../Desktop"
+
+# pcmanfm's store as a link to an endless device or as a pipe: refused at
+# once with a reason, nothing read without end or waited on.
+mv "$store" "$store.kept"
+for kind in zero pipe; do
+    rm -f "$store"
+    if [ $kind = zero ]; then ln -s /dev/zero "$store"; else mkfifo "$store"; fi
+    start=$SECONDS
+    timeout 60 "$huelet" desktop-icons save "$work/$kind.hul" 2>"$work/$kind.err"; code=$?
+    [ $code = 1 ] && grep -qF "Cannot read $store" "$work/$kind.err" ||
+        fail "store as $kind: status $code, said '$(head -c 300 "$work/$kind.err")'"
+    [ $((SECONDS - start)) -lt 5 ] || fail "store as $kind: took $((SECONDS - start)) s"
+done
+rm -f "$store"
+mv "$store.kept" "$store"
 exit $status

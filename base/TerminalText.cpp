@@ -1,4 +1,6 @@
-#include "snapshot/core/TerminalText.h"
+#include "base/TerminalText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +41,13 @@ std::size_t Utf8Length(std::string_view text, char32_t& code)
 
 }  // namespace
 
+std::size_t PrintableSequenceLength(std::string_view text)
+{
+    char32_t code = 0;
+    const std::size_t length = text.empty() ? 0 : Utf8Length(text, code);
+    return length != 0 && code > 0x9F ? length : 0;
+}
+
 std::string EscapeControlCharacters(std::string_view text)
 {
     std::string out;
@@ -56,9 +65,9 @@ std::string EscapeControlCharacters(std::string_view text)
             out += static_cast<char>(byte);
         } else {
             char32_t code = 0;
-            taken = Utf8Length(text, code);
-            if (taken == 0 || code <= 0x9F) {  // invalid, or a C1 control
-                taken = taken == 0 ? 1 : taken;
+            taken = PrintableSequenceLength(text);
+            if (taken == 0) {  // invalid, or a C1 control
+                taken = std::max<std::size_t>(Utf8Length(text, code), 1);
                 for (std::size_t k = 0; k < taken; ++k)
                     AppendHex(out, static_cast<unsigned char>(text[k]));
             } else {
