@@ -18,6 +18,7 @@
 #include "support/OtherProcess.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,38 @@ TEST_F(KeyboardTest, SpaceAndReturnDoWhatAClickDoes)
     ASSERT_TRUE(TabTo(toolBar->Button(MainCommand::ShowColorPick)));
     Xdotool({"key", "space"});
     EXPECT_TRUE(WaitUntil([&] { return dialog.CurrentPanel() == PanelColorPick; }));
+}
+
+// F10 opens the menu bar's first menu; the arrows and Return then work it.
+TEST_F(KeyboardTest, F10OpensTheMenuBar)
+{
+    ASSERT_TRUE(dialog.IsAlwaysOnTop());
+    Xdotool({"key", "F10"});
+    ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget())->title().toStdString(), "File");
+    Xdotool({"key", "Right"});
+    EXPECT_TRUE(WaitUntil([] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->title() == QStringLiteral("Font");
+    })) << "Right goes to the next menu";
+    Xdotool({"key", "Left"});
+    // Down to Always on Top, and Return.
+    const auto chooseAlwaysOnTop = [] {
+        for (int k = 0; k < 6; ++k) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu && menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Always on Top"))
+                break;
+            Xdotool({"key", "Down"});
+        }
+        Xdotool({"key", "Return"});
+    };
+    chooseAlwaysOnTop();
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.IsAlwaysOnTop(); }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Xdotool({"key", "F10"});
+    ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    chooseAlwaysOnTop();
+    EXPECT_TRUE(WaitUntil([&] { return dialog.IsAlwaysOnTop(); }));
 }
 
 }  // namespace

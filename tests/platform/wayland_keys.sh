@@ -7,11 +7,15 @@
 # Pick sets its colour well to it; Esc cancels `huelet pick` with a word.
 # Skipped (exit 77) when sway, grim, wtype or Qt's Wayland platform is
 # missing or sway cannot start here.
-# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder.
+# Then the main window's Always on Top: unchecked and disabled, with the
+# reason in its tip (app_wayland_tests, inside the session).
+# $1 huelet, $2 the wayland_pointer_device helper, $3 the source folder,
+# $4 app_wayland_tests.
 set -u
 huelet=$1
 pointer_device=$2
 top=$3
+window_tests=$4
 more_tools=wtype
 . "$top/tests/platform/sway_test.sh"
 
@@ -138,5 +142,9 @@ else
     done
     [ $n -lt 30 ] || fail "the window's Pick by keys: the well shows $(screen_at $((wx + 50)) $((wy + 132))), not $(expected_at 301 709)"
 fi
+[ -z "$gui" ] || { kill "$gui"; wait "$gui"; } 2>/dev/null
+gui=
+run "$window_tests" >"$work/window-tests.log" 2>&1 || fail "the main window on Wayland: $(grep -A6 Failure "$work/window-tests.log")"
+
 [ $status = 0 ] && echo "wayland keys: all checks passed"
 exit $status
