@@ -5,6 +5,7 @@
 #include "color/core/CodeLine.h"
 #include "capture/ui/CaptureCommand.h"
 #include "color/core/ContrastCommand.h"
+#include "color/core/HistoryCommand.h"
 #include "image/QuantizeCommand.h"
 #include "image/SaveCommand.h"
 #include "snapshot/ui/DeskIconsCommand.h"
@@ -30,8 +31,19 @@ int RunQuantize(int argc, char** argv)
 {
     return RunInModule(CommandModule::Image, kRunQuantizeEntry, argc, argv);
 }
+int RunHistory(int argc, char** argv)
+{
+    return RunInModule(CommandModule::History, kRunHistoryEntry, argc, argv);
+}
+// A whole-screen capture to a file is answered by the small grab module
+// where the session allows (plain X11), else by the desktop module.
 int RunCapture(int argc, char** argv)
 {
+    if (argc >= 1 && std::strcmp(argv[0], "full") == 0) {
+        const int status = RunInModule(CommandModule::Grab, kRunQuickCaptureEntry, argc, argv);
+        if (status != kCaptureElsewhere)
+            return status;
+    }
     return RunInModule(CommandModule::Desktop, kRunCaptureEntry, argc, argv);
 }
 int RunDeskIcons(int argc, char** argv)
@@ -45,11 +57,13 @@ std::string SaveCommandUsage() { return kSaveCommandUsage; }
 std::string QuantizeCommandUsage() { return kQuantizeCommandUsage; }
 std::string CaptureCommandUsage() { return kCaptureCommandUsage; }
 std::string DeskIconsCommandUsage() { return kDeskIconsCommandUsage; }
+std::string HistoryCommandUsage() { return kHistoryCommandUsage; }
 
 constexpr Subcommand kSubcommands[] = {
     {"code", RunCodeCommand, CodeCommandUsage},
     {"pick", RunPick, PickCommandUsage},
     {"contrast", RunContrastCommand, ContrastCommandUsage},
+    {"history", RunHistory, HistoryCommandUsage},
     {"save", RunSave, SaveCommandUsage},
     {"quantize", RunQuantize, QuantizeCommandUsage},
     {"capture", RunCapture, CaptureCommandUsage},

@@ -14,6 +14,8 @@ const char* FileName(CommandModule module)
     switch (module) {
     case CommandModule::Desktop: return "libhuelet_desktop.so";
     case CommandModule::Image: return "libhuelet_image.so";
+    case CommandModule::History: return "libhuelet_history.so";
+    case CommandModule::Grab: return "libhuelet_grab.so";
     }
     return "";
 }

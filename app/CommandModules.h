@@ -4,7 +4,7 @@
 // them, so that `huelet code` starts without Qt and `huelet save` without Qt
 // Widgets or X11. Each is a private library installed beside the program
 // (lib/huelet/) and found through the program's run path.
-enum class CommandModule { Desktop, Image };
+enum class CommandModule { Desktop, Image, History, Grab };
 
 // Runs `entry` (an `int (int, char**)` the module exports) with argc/argv;
 // if the module cannot be loaded, says why and answers 127.
@@ -18,3 +18,8 @@ inline constexpr const char* kRunCaptureEntry = "HueletRunCapture";
 inline constexpr const char* kRunDeskIconsEntry = "HueletRunDeskIcons";
 inline constexpr const char* kRunSaveEntry = "HueletRunSave";
 inline constexpr const char* kRunQuantizeEntry = "HueletRunQuantize";
+inline constexpr const char* kRunHistoryEntry = "HueletRunHistory";
+// `capture full -o` on plain X11, without Qt; answers kCaptureElsewhere for
+// anything it leaves to the desktop module's `capture`.
+inline constexpr const char* kRunQuickCaptureEntry = "HueletRunQuickCapture";
+inline constexpr int kCaptureElsewhere = -1;

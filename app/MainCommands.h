@@ -30,6 +30,7 @@ enum class MainCommand {
     TrayZoomer,
     SnapDesktop,
     TrayExit,
+    ColorHistory,
     Count
 };
 inline constexpr std::size_t kMainCommandCount = static_cast<std::size_t>(MainCommand::Count);
@@ -62,6 +63,8 @@ inline constexpr ActionMenuEntry kMenuBar[] = {
     Item(C::AlwaysOnTop),
     Item(C::RunAtStartup),
     kSeparator,
+    Item(C::ColorHistory),
+    kSeparator,
     Item(C::Exit),
     kEnd,
     Submenu("Font"),
@@ -93,6 +96,7 @@ inline constexpr ActionMenuEntry kTray[] = {
     Item(C::TrayZoomer),
     Item(C::SnapDesktop),
     kEnd,
+    Item(C::ColorHistory),
     kSeparator,
     Item(C::TrayExit),
 };

@@ -112,6 +112,9 @@ private:
     void OnTrayRightClick();
     void OnTrayDoubleClick();
     void ShowFromTrayTool(PanelBit bit);
+    // "Colour History...": the colour pick panel's history window, beside
+    // the window shown with that panel (a click there sets its colour).
+    void ShowColorHistory();
     // A command to a panel, as a click on its button `buttonId`; `create`
     // makes the panel first where it does not exist yet.
     void ForwardPanelCommand(PanelBit bit, int buttonId, bool create = false);

@@ -48,6 +48,7 @@ struct MainActions {
         {C::SnapDesktop, "Snap Desktop", M::None,
          [](MainDialog& d) { d.ForwardPanelCommand(PanelCapture, CapturePanel::ID_DESKTOP_ICON, true); }},
         {C::TrayExit, "Exit", M::None, [](MainDialog& d) { d.done(QDialog::Accepted); }},
+        {C::ColorHistory, "Colour History...", M::None, [](MainDialog& d) { d.ShowColorHistory(); }},
     };
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
+#include "color/ui/ColorPickPanel.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ToolWindowList.h"
 #include "controls/ui/AnimateOutline.h"
@@ -50,6 +51,13 @@ void MainDialog::ShowFromTrayTool(PanelBit bit)
 {
     ShowPanel(bit);
     ActivateWindow(this);
+}
+
+void MainDialog::ShowColorHistory()
+{
+    ShowFromTrayTool(PanelColorPick);
+    if (auto* panel = qobject_cast<ColorPickPanel*>(Panel(PanelColorPick)))
+        panel->ShowHistory();
 }
 
 void MainDialog::ForwardPanelCommand(PanelBit bit, int buttonId, bool create)

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Huelet's writers and start-up side by side with the tools a user would
-# otherwise reach for, all in one run, on pictures made as users make them
-# (bench/capture/make_pictures.sh). Every row times both sides in alternating
-# runs and prints the medians, the spread (lowest-highest) and the ratio
-# huelet / tool, with the aim beside it:
-#   PNG   desktop 1080p, text page 1080p, photo-like 4K  vs convert    (time <= 0.33, size <= 1.05)
-#   JPEG  q90 1080p, the whole process                   vs cjpeg      (time <= 1.3, same bytes)
-#   GIF   desktop 1080p                                  vs convert -dither FloydSteinberg -colors 256 (<= 0.25)
-#   window mapped, and idle memory                       vs a bare Qt dialog with a menu bar (<= 1.1, <= 1.2)
-# Every PNG must decode to the input's pixels (ImageMagick compares them).
+# Huelet's writers, captures and windows side by side with the tools a user
+# would otherwise reach for, all in one run. Every timed row runs both sides
+# in alternating runs and prints the medians, the spread (lowest-highest)
+# and the ratio huelet / tool, with the aim beside it:
+#   PNG      each picture of the corpus (bench/capture/make_corpus.sh: smooth
+#            gradients, pixel art, flat screens, noise, desktops, text pages,
+#            photographs) vs convert      (time <= 0.33, size <= 1.05, and
+#            the file decodes to the input exactly), then the worst of each kind
+#   JPEG     q90 1080p desktop, the whole process vs cjpeg (time <= 1.2, same bytes)
+#   GIF      desktop 1080p vs convert -dither FloydSteinberg -colors 256 (<= 0.25)
+#   capture  `capture full -o FILE.png` at 1080p and 4K on Xvfb vs scrot,
+#            maim and import (time <= 0.6 of the fastest, size <= scrot's)
+#   image window  resident memory a 4K captured-image window adds (<= 1.5
+#            times its picture's bytes)
+#   window   mapped, and idle memory, vs a bare Qt dialog with a menu bar (<= 1.1, <= 1.2)
 #   speed_table.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with the bench targets (huelet, bare_dialog).
 # PICTURES names a folder of pictures made before (else they are made now);
-# CONVERT and CJPEG name the tools. Without DISPLAY the window row runs on a
-# private Xvfb with openbox. ROWS picks some of the rows ("png jpeg gif
-# window", the default all of them).
+# CONVERT and CJPEG name the tools; a capture tool that is not installed is
+# skipped. PNG_RUNS sets the runs of each PNG row (default 5). The capture,
+# image window and window rows start private Xvfb displays with openbox.
+# ROWS picks some of the rows ("png jpeg gif capture imagewindow window",
+# the default all of them); PNG_ONLY a pattern of corpus names (gradient-*).
 set -u
 build=$(cd "$1" && pwd)
 runs=${2:-11}
+png_runs=${PNG_RUNS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 huelet=$build/huelet
 bare_dialog=$build/bench/app/bare_dialog
@@ -31,10 +39,15 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-rows=${ROWS:-png jpeg gif window}
+rows=${ROWS:-png jpeg gif capture imagewindow window}
 want() { [[ " $rows " == *" $1 "* ]]; }
 pictures=${PICTURES:-$work/pictures}
-[ -f "$pictures/photo.ppm" ] || CONVERT=$convert bash "$here/capture/make_pictures.sh" "$pictures" "$huelet" || exit 1
+[ -f "$pictures/desktop-real.ppm" ] || CONVERT=$convert bash "$here/capture/make_corpus.sh" "$pictures" "$huelet" ||
+    exit 1
+mkdir -p "$work/bin" "$work/home/.config" "$work/run" && chmod 700 "$work/run"
+cp "$huelet" "$work/bin/huelet"  # a folder of its own: nobody else's settings
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+echo "runs per side: $runs ($png_runs for PNG), alternating; medians with (lowest-highest); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # stats FILE COLUMN: "median lowest highest" of that column of FILE
 stats() {
@@ -42,28 +55,36 @@ stats() {
         awk '{v[NR]=$1} END{m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'
 }
 # seconds CMD...: "wall cpu" seconds of one run (cpu: user + system, from
-# /usr/bin/time in hundredths; steadier on a loaded machine, and blind to
-# waiting, such as huelet's sync of the file to disk before it takes the
-# name), failing when the command fails
+# /usr/bin/time in hundredths; steadier on a loaded machine), failing when
+# the command fails
 seconds() {
     local start=$EPOCHREALTIME
     /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" >/dev/null 2>&1 || return 1
     awk -v a="$start" -v b="$EPOCHREALTIME" '{printf "%.5f %.2f\n", b - a, $1 + $2}' "$work/cpu"
 }
-# pair NAME: runs $a and $b (arrays of the two commands) in turn, one warm-up
-# each, and prints both sides' median time (ms) with the spread, the ratio and
-# the aim ($aim).
+# measure N FILE CMD...: N runs of CMD after a warm-up, "wall cpu" a line into FILE
+measure() {
+    local n=$1 file=$2 i
+    shift 2
+    : >"$file"
+    "$@" >/dev/null 2>&1 || return 1
+    for ((i = 0; i < n; i++)); do seconds "$@" >>"$file" || return 1; done
+}
+# pair NAME [N]: runs $a and $b (arrays of the two commands) in turn, one
+# warm-up each, and prints both sides' median time (ms) with the spread, the
+# ratio and the aim ($aim); the ratio is left in $ratio.
 pair() {
-    local i
+    local i n=${2:-$runs}
     : >"$work/a" && : >"$work/b"
     "${a[@]}" >/dev/null 2>&1 && "${b[@]}" >/dev/null 2>&1 || { echo "$1: failed" >&2; return 1; }
-    for ((i = 0; i < runs; i++)); do
+    for ((i = 0; i < n; i++)); do
         seconds "${a[@]}" >>"$work/a" && seconds "${b[@]}" >>"$work/b" || { echo "$1: failed" >&2; return 1; }
     done
     read -r am al ah < <(stats "$work/a" 1)
     read -r bm bl bh < <(stats "$work/b" 1)
     read -r ac _ _ < <(stats "$work/a" 2)
     read -r bc _ _ < <(stats "$work/b" 2)
+    ratio=$(awk -v a="$am" -v b="$bm" 'BEGIN{printf "%.3f", a / b}')
     awk -v n="$1" -v am="$am" -v al="$al" -v ah="$ah" -v bm="$bm" -v bl="$bl" -v bh="$bh" -v aim="$aim" \
         -v ac="$ac" -v bc="$bc" 'BEGIN{
         printf "%-22s time  huelet %8.1f ms (%6.1f-%6.1f)  tool %8.1f ms (%6.1f-%6.1f)  x%.2f (aim <= %s)\n",
@@ -77,25 +98,29 @@ bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
     awk -v n="$1" -v h="$h" -v t="$t" -v aim="$4" 'BEGIN{
         printf "%-22s size  huelet %11d B               tool %11d B               x%.3f (aim <= %s)\n", n, h, t, h/t, aim }'
 }
+# start_display SIZE [bare]: a private Xvfb of that size with openbox (none
+# when bare); DISPLAY set
+start_display() {
+    : >"$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/display")"
+    if [ "${2:-}" = bare ]; then pids+=(""); return; fi  # an empty place for the window manager
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+}
+stop_display() {  # [N]: the last N processes started (the display, its window manager and N-2 more)
+    local k
+    for ((k = 0; k < ${1:-2}; k++)); do kill "${pids[-1]}" 2>/dev/null; wait "${pids[-1]}" 2>/dev/null; unset 'pids[-1]'; done
+}
 
-echo "runs per side: $runs, alternating; medians with (lowest-highest)"
-for name in desktop text photo; do
-    want png || break
-    in=$pictures/$name.ppm
-    a=("$huelet" save "$in" "$work/h.png") b=("$convert" "$in" "$work/t.png") aim=0.33
-    pair "PNG $name" || continue
-    bytes_row "" "$work/h.png" "$work/t.png" 1.05
-    for out in h.png t.png; do
-        differ=$("$convert" "$work/$out" -format '%[type]' info: 2>&1)
-        wrong=$(compare -metric AE "$in" "$work/$out" null: 2>&1)
-        [ "$wrong" = 0 ] || echo "WRONG PIXELS: PNG $name $out differs from the input in $wrong pixels"
-        printf '%-22s       %s %s\n' "" "${out%%.*}" "$(pngcheck "$work/$out" | sed 's/.*(\([0-9]*x[0-9]*, [^)]*\)).*/\1/')"
-    done
-done
+want png && source "$here/capture/png_rows.sh"
 
 if want jpeg; then
-a=("$huelet" save --quality 90 "$pictures/desktop.ppm" "$work/h.jpg")
-b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop.ppm") aim=1.3
+a=("$huelet" save --quality 90 "$pictures/desktop-real.ppm" "$work/h.jpg")
+b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop-real.ppm") aim=1.2
 # huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
 # past those 20 bytes the files must be the same.
 pair "JPEG q90 desktop" &&
@@ -105,26 +130,16 @@ pair "JPEG q90 desktop" &&
 fi
 
 want gif && {
-a=("$huelet" save "$pictures/desktop.ppm" "$work/h.gif")
-b=("$convert" "$pictures/desktop.ppm" -dither FloydSteinberg -colors 256 "$work/t.gif") aim=0.25
+a=("$huelet" save "$pictures/desktop-real.ppm" "$work/h.gif")
+b=("$convert" "$pictures/desktop-real.ppm" -dither FloydSteinberg -colors 256 "$work/t.gif") aim=0.25
 pair "GIF desktop"
 }
+
+{ want capture || want imagewindow; } && source "$here/capture/capture_rows.sh"
 want window || exit 0
 
 # The window: from the start until it is mapped, against the bare dialog.
-if [ -z "${DISPLAY:-}" ]; then
-    : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$work/display")"
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
-mkdir -p "$work/bin" "$work/home/.config" "$work/run" && chmod 700 "$work/run"
-cp "$huelet" "$work/bin/huelet"  # a folder of its own: nobody else's settings
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+start_display 1280x1024
 a=(bash "$here/app/wait_mapped.sh" Huelet "$work/bin/huelet")
 b=(bash "$here/app/wait_mapped.sh" BareDialog "$bare_dialog") aim=1.1
 pair "window mapped"
@@ -144,3 +159,4 @@ idle hm "$work/bin/huelet" Huelet && idle bm "$bare_dialog" BareDialog
 awk -v h="$hm" -v b="$bm" 'BEGIN{
     printf "%-22s idle  huelet %8.1f MiB                 tool %8.1f MiB                 x%.2f (aim <= 1.2)\n",
         "window memory", h/1024, b/1024, h/b }'
+stop_display

@@ -63,9 +63,14 @@ WriteResult WriteGifImage(const Raster& image, const std::string& path, const Sa
     return WriteReducedGif(image, path);
 }
 
-WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions&)
+WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions& options)
 {
-    return WritePngFile(NormalizeForDib(image), path);
+    return WritePngFile(NormalizeForDib(image), path, options.pngEffort);
+}
+
+WriteResult WritePngToStandardOutput(const Raster& image, const SaveOptions& options)
+{
+    return WritePngToDescriptor(NormalizeForDib(image), 1, "standard output", options.pngEffort);
 }
 
 WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOptions& options)

@@ -23,6 +23,9 @@ WriteResult WriteJpegImage(const Raster& image, const std::string& path, const S
 WriteResult WriteGifImage(const Raster& image, const std::string& path, const SaveOptions& options);
 // PNG: the picture as a screen bitmap holds it (no alpha).
 WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions& options);
+// The same PNG to standard output: one writer, so a picture comes out the
+// same through a file and through a pipe.
+WriteResult WritePngToStandardOutput(const Raster& image, const SaveOptions& options = {});
 
 struct ImageFormatEntry {
     const char* extension;

@@ -1,6 +1,7 @@
 #include "image/InputImage.h"
 
 #include "base/ErrorText.h"
+#include "image/JpegFile.h"
 #include "image/PictureHeader.h"
 #include "image/PictureReaders.h"
 #include "image/PpmFile.h"
@@ -205,4 +206,57 @@ Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& 
         return {};
     }
     return image;
+}
+
+std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
+                                            const SaveOptions& options, std::int64_t maxPixels)
+{
+    Input input;
+    std::string ignored;
+    if (path == "-" || !input.Open(path, &ignored))
+        return std::nullopt;
+    std::vector<std::uint8_t> head;
+    if (!ReadUpTo(input, head, kHeadBytes))
+        return std::nullopt;
+    const std::optional<RawPpmLayout> ppm = RawPpmHeader(head);
+    if (!ppm || ppm->width > maxPixels / ppm->height)
+        return std::nullopt;
+    const std::size_t rowBytes = std::size_t(ppm->width) * 3;
+    // Cut short already: the whole read says so, before the output is touched.
+    if (input.Size() < 0 || std::uint64_t(input.Size()) < ppm->headerBytes + rowBytes * std::size_t(ppm->height))
+        return std::nullopt;
+    constexpr int kBandRows = 16;  // one row of 4:2:0 blocks
+    Raster band(ppm->width, std::min(ppm->height, kBandRows), PixelFormat::Rgb24);
+    if (band.IsNull())
+        return std::nullopt;
+    std::size_t at = ppm->headerBytes;  // in `head`, then the input goes on
+    bool cutShort = false;
+    const auto read = [&](std::uint8_t* out, std::size_t size) {
+        const std::size_t buffered = std::min(size, head.size() - std::min(at, head.size()));
+        std::memcpy(out, head.data() + at, buffered);
+        at += buffered;
+        for (std::size_t done = buffered; done < size;) {
+            const std::ptrdiff_t got = input.Read(out + done, size - done);
+            if (got <= 0)
+                return false;
+            done += std::size_t(got);
+        }
+        return true;
+    };
+    const JpegRowReader rows = [&](Raster& into, int count) {
+        bool complete = true;
+        if (into.BytesPerLine() == rowBytes)
+            complete = read(into.Line(0), rowBytes * std::size_t(count));
+        else
+            for (int y = 0; complete && y < count; ++y)
+                complete = read(into.Line(y), rowBytes);
+        cutShort = !complete;
+        return complete;
+    };
+    SaveOptions jpeg = options;
+    jpeg.jpegQuality = std::clamp(options.jpegQuality, 0, 100);
+    const WriteResult result = WriteJpegRows(band, ppm->height, rows, output, jpeg);
+    if (cutShort)  // the file shrank while it was read
+        return WriteResult::Failure(CannotRead(path, "the picture is cut short"));
+    return result;
 }

@@ -5,6 +5,8 @@
 // pixel memory is taken: not cut short, and no larger than the limit. Raw
 // 8-bit PPM comes as Rgb24, straight from the file's bytes.
 #include "image/Raster.h"
+#include "image/SaveOptions.h"
+#include "image/WriteResult.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,3 +30,10 @@ std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
 Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t maxPixels = kDefaultMaxPixels);
 Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path, std::string* reason,
                         std::int64_t maxPixels = kDefaultMaxPixels);
+
+// `save` of a raw 8-bit PPM file to JPEG with its rows read as they are
+// coded, so the picture is never held whole: the same file as reading it
+// first. nullopt, having written nothing, when `path` is not a regular file
+// holding all of such a picture of at most `maxPixels` (read it whole then).
+std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
+                                            const SaveOptions& options, std::int64_t maxPixels = kDefaultMaxPixels);

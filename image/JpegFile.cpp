@@ -26,7 +26,7 @@ struct Destination {
     std::vector<JOCTET> buffer;
 };
 
-constexpr std::size_t kBufferBytes = std::size_t(256) << 10;
+constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
 void InitDestination(j_compress_ptr info)
 {
@@ -65,6 +65,15 @@ struct Input {
     int components;
 };
 
+// Where libjpeg's rows come from: the whole picture's, or one band's that
+// `read` refills before each pass (the band's rows, then, in `pointers`).
+struct Rows {
+    std::vector<JSAMPROW> pointers;
+    const JpegRowReader* read = nullptr;
+    Raster* band = nullptr;
+    bool cutShort = false;
+};
+
 bool HasGreyTable(const Raster& image)
 {
     for (const Argb c : image.ColorTable())
@@ -98,10 +107,10 @@ int RoundedInt(double value)
     return int(std::lround(value));
 }
 
-void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions& options)
+void Configure(jpeg_compress_struct& info, const Input& input, int height, const SaveOptions& options)
 {
     info.image_width = JDIMENSION(input.image.Width());
-    info.image_height = JDIMENSION(input.image.Height());
+    info.image_height = JDIMENSION(height);
     info.input_components = input.components;
     info.in_color_space = input.space;
     jpeg_set_defaults(&info);  // 4:2:0 chroma, the slow exact integer DCT: as cjpeg codes
@@ -116,33 +125,39 @@ void Configure(jpeg_compress_struct& info, const Input& input, const SaveOptions
 // Everything between setjmp and the last libjpeg call lives in the caller
 // or in libjpeg's pools, so the jump back skips no destructor.
 bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, Destination& dest, const Input& input,
-              const SaveOptions& options, const std::vector<std::uint8_t>& icc, JSAMPROW* rows)
+              int height, const SaveOptions& options, const std::vector<std::uint8_t>& icc, Rows& rows)
 {
     if (setjmp(errors.jump))
         return false;
     jpeg_create_compress(&info);
     info.dest = &dest.base;
-    Configure(info, input, options);
+    Configure(info, input, height, options);
     jpeg_start_compress(&info, TRUE);
     if (!icc.empty())
         jpeg_write_icc_profile(&info, icc.data(), unsigned(icc.size()));
-    while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
+    while (info.next_scanline < info.image_height) {
+        JDIMENSION count = info.image_height - info.next_scanline;
+        JSAMPROW* from = rows.pointers.data() + info.next_scanline;
+        if (rows.read) {
+            count = std::min(count, JDIMENSION(rows.pointers.size()));
+            if (!(*rows.read)(*rows.band, int(count))) {
+                rows.cutShort = true;
+                return false;
+            }
+            from = rows.pointers.data();
+        }
+        for (JDIMENSION done = 0; done < count;)
+            done += jpeg_write_scanlines(&info, from + done, count - done);
+    }
     jpeg_finish_compress(&info);
     return true;
 }
 
-}  // namespace
-
-WriteResult WriteJpegFile(const Raster& image, const std::string& path, const SaveOptions& options)
+WriteResult Write(const Input& input, int height, Rows& rows, const std::string& path, const SaveOptions& options)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
-    const Input input = PrepareInput(image);
-    if (input.image.IsNull() || input.image.Width() > JPEG_MAX_DIMENSION || input.image.Height() > JPEG_MAX_DIMENSION)
+    if (input.image.IsNull() || input.image.Width() > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return fail("the picture is empty or too large for JPEG");
-    std::vector<JSAMPROW> rows(std::size_t(input.image.Height()));
-    for (int y = 0; y < input.image.Height(); ++y)  // libjpeg only reads through these
-        rows[std::size_t(y)] = const_cast<JSAMPROW>(input.image.ConstLine(y));
     OutputFile file(path);
     if (!file.Open())
         return fail(file.ErrorString());
@@ -156,9 +171,11 @@ WriteResult WriteJpegFile(const Raster& image, const std::string& path, const Sa
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnJpegError;
     errors.base.output_message = OnJpegMessage;
-    const bool coded = Compress(info, errors, dest, input, options, input.image.IccProfile(), rows.data());
+    const bool coded = Compress(info, errors, dest, input, height, options, input.image.IccProfile(), rows);
     jpeg_destroy_compress(&info);
     // An uncommitted OutputFile removes its temporary file when it goes.
+    if (rows.cutShort)
+        return WriteResult::Failure("the picture is cut short");
     if (!coded)
         return fail(errors.message);
     if (dest.failed)
@@ -166,4 +183,31 @@ WriteResult WriteJpegFile(const Raster& image, const std::string& path, const Sa
     if (!file.Commit())
         return fail(file.ErrorString());
     return WriteResult::Success();
+}
+
+}  // namespace
+
+WriteResult WriteJpegFile(const Raster& image, const std::string& path, const SaveOptions& options)
+{
+    const Input input = PrepareInput(image);
+    Rows rows;
+    if (!input.image.IsNull() && input.image.Height() <= JPEG_MAX_DIMENSION) {
+        rows.pointers.resize(std::size_t(input.image.Height()));
+        for (int y = 0; y < input.image.Height(); ++y)  // libjpeg only reads through these
+            rows.pointers[std::size_t(y)] = const_cast<JSAMPROW>(input.image.ConstLine(y));
+    }
+    return Write(input, input.image.Height(), rows, path, options);
+}
+
+WriteResult WriteJpegRows(Raster& band, int height, const JpegRowReader& read, const std::string& path,
+                          const SaveOptions& options)
+{
+    const Input input{band, band.Format() == PixelFormat::Grey8 ? JCS_GRAYSCALE : JCS_EXT_RGB,
+                      band.Format() == PixelFormat::Grey8 ? 1 : 3};
+    Rows rows;
+    rows.read = &read;
+    rows.band = &band;
+    for (int y = 0; y < band.Height(); ++y)
+        rows.pointers.push_back(band.Line(y));
+    return Write(input, height, rows, path, options);
 }

@@ -20,6 +20,8 @@ constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
 
 OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {}
 
+OutputFile::OutputFile(int fd, std::string name) : m_path(std::move(name)), m_given(fd) {}
+
 OutputFile::~OutputFile()
 {
     if (m_fd >= 0)
@@ -39,6 +41,13 @@ bool OutputFile::Open()
 {
     if (m_open)
         return Fail(EINVAL);
+    if (m_given >= 0) {
+        if (!OpenGiven())
+            return false;
+        m_buffer.resize(kBufferBytes);
+        m_open = true;
+        return true;
+    }
     const char* native = m_path.c_str();
     struct stat existing {};
     bool opened = false;
@@ -70,6 +79,14 @@ bool OutputFile::Open()
 bool OutputFile::OpenSpecial()
 {
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    return m_fd >= 0 || Fail(errno);
+}
+
+// A copy of the descriptor, closed on Commit (reporting what the close
+// reports) while the given one stays open.
+bool OutputFile::OpenGiven()
+{
+    m_fd = ::fcntl(m_given, F_DUPFD_CLOEXEC, 3);
     return m_fd >= 0 || Fail(errno);
 }
 

@@ -16,6 +16,9 @@ class SafeFileWriter;
 class OutputFile {
 public:
     explicit OutputFile(std::string path);
+    // Straight into an open descriptor (standard output), which stays open;
+    // `name` is what error texts call it.
+    OutputFile(int fd, std::string name);
     ~OutputFile();  // an uncommitted temporary file goes with it
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -33,12 +36,14 @@ public:
 
 private:
     bool OpenSpecial();
+    bool OpenGiven();
     bool OpenSafely();
     bool WriteAll(const char* data, std::size_t size);
     bool Flush();
     bool Fail(int error);
 
     std::string m_path;
+    int m_given = -1;  // the descriptor given, or -1 for a path
     std::unique_ptr<SafeFileWriter> m_writer;  // null when writing straight into the path
     int m_fd = -1;
     bool m_open = false;

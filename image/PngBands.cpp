@@ -1,6 +1,7 @@
 #include "image/PngBands.h"
 
 #include "image/PngFilter.h"
+#include "image/PngPlan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,31 +9,11 @@
 #include <new>
 #include <utility>
 
-#define ZLIB_CONST  // next_in is read only
-#include <zlib.h>
+#include <zlib.h>  // with ZLIB_CONST, as PngPlan.h has it: next_in is read only
 
 namespace {
 
-// One above zlib's default, as ImageMagick writes PNG by default: on screen
-// pictures it is often a tenth smaller for a fifth more time.
-constexpr int kLevel = 7;
-// ...but with the search for a match cut short: on a desktop with a soft
-// wallpaper (small residuals everywhere, so long hash chains that end in
-// short matches) level 7 follows 256 links a byte and spends 0.5 s of CPU
-// at 1080p; 64 links, lazy matching up to 32 and any match up to 258
-// accepted is 2.5 times quicker for 4 % more bytes, and as small as level
-// 7 on text and windows.
-constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 64;
 constexpr std::size_t kWindowBytes = 32768;
-// Rows are filtered and handed to zlib a stretch at a time, and each
-// stretch chooses its strategy.
-constexpr std::size_t kStretchBytes = std::size_t(256) << 10;
-// Where fewer than this share of the filtered bytes are zero (exactly
-// predicted), the rows are grain: searching for matches there costs several
-// times the time and finds nothing that run lengths and byte frequencies do
-// not. Screen pictures, even with anti-aliased text, have 70 % and more,
-// photographs a tenth to a third.
-constexpr double kLeastZeroShare = 0.5;
 constexpr uInt kMaxPass = uInt(1) << 30;  // zlib counts in 32 bits
 
 // Lets zlib write into the free room of a buffer, made larger first when
@@ -83,12 +64,12 @@ bool Deflate(z_stream& z, const std::uint8_t* in, std::size_t length, int flush,
     }
 }
 
-bool SetStrategy(z_stream& z, int strategy, Output& out)
+bool SetStrategy(z_stream& z, int level, int strategy, Output& out)
 {
     std::size_t room = 65536;
     for (;;) {  // zlib codes what it holds under the old strategy first, and may want more room
         out.Expose(z, room);
-        const int status = deflateParams(&z, kLevel, strategy);
+        const int status = deflateParams(&z, level, strategy);
         out.Took(z);
         if (status != Z_BUF_ERROR)
             return status == Z_OK;
@@ -96,26 +77,24 @@ bool SetStrategy(z_stream& z, int strategy, Output& out)
     }
 }
 
-// Packs and filters rows [first, end) into `out`; `previous` holds the row
-// above `first`, packed, and is left holding row end - 1.
-void FilterRows(const PngRows& rows, int first, int end, std::vector<std::uint8_t>& previous,
-                         std::vector<std::uint8_t>& current, std::uint8_t* out)
+// Packs and filters rows [first, end) into `out`, each as its stretch's plan
+// says; `previous` holds the row above `first`, packed, and is left holding
+// row end - 1.
+void FilterRows(const PngRows& rows, StretchPlanner& planner, int first, int end, std::vector<std::uint8_t>& previous,
+                std::vector<std::uint8_t>& current, std::uint8_t* out)
 {
-    const std::size_t length = rows.RowBytes();
-    for (int y = first; y < end; ++y, out += length + 1) {
+    const std::size_t stride = rows.RowBytes() + 1;
+    for (int y = first; y < end; ++y, out += stride) {
         rows.Pack(y, current.data());
-        if (rows.Filtered())
-            FilterRowAdaptive(current.data(), previous.data(), length, rows.BytesPerPixel(), out);
-        else
-            FilterRow(PngFilterType::None, current.data(), previous.data(), length, 1, out);
+        FilterPngRow(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(), previous.data(), out);
         previous.swap(current);
     }
 }
 
 // The filtered rows just before `firstRow`, as zlib's preset dictionary:
 // refiltered here, the same as the band above filters them.
-bool SetDictionary(const PngRows& rows, int firstRow, z_stream& z, std::vector<std::uint8_t>& previous,
-                   std::vector<std::uint8_t>& current)
+bool SetDictionary(const PngRows& rows, StretchPlanner& planner, int firstRow, z_stream& z,
+                   std::vector<std::uint8_t>& previous, std::vector<std::uint8_t>& current)
 {
     const std::size_t stride = rows.RowBytes() + 1;
     const int count = int(std::min<std::size_t>(std::size_t(firstRow), (kWindowBytes + stride - 1) / stride));
@@ -123,7 +102,7 @@ bool SetDictionary(const PngRows& rows, int firstRow, z_stream& z, std::vector<s
     if (first > 0)
         rows.Pack(first - 1, previous.data());
     std::vector<std::uint8_t> filtered(std::size_t(count) * stride);
-    FilterRows(rows, first, firstRow, previous, current, filtered.data());
+    FilterRows(rows, planner, first, firstRow, previous, current, filtered.data());
     const std::size_t used = std::min(filtered.size(), kWindowBytes);
     return deflateSetDictionary(&z, filtered.data() + filtered.size() - used, uInt(used)) == Z_OK;
 }
@@ -132,42 +111,38 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
 {
     const std::size_t length = rows.RowBytes(), stride = length + 1;
     std::vector<std::uint8_t> previous(length, 0), current(length);
+    StretchPlanner planner(rows);
     z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (!planner.Ok() || !InitPngDeflate(z, rows))
         return false;
     const std::unique_ptr<z_stream, DeflateEnd> end(&z);
-    // deflateParams keeps this while the level stays the same.
-    if (deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK)
-        return false;
     // A guess at the room needed that holds unless switching strategies costs much.
     band.data.Reserve(deflateBound(&z, uLong(std::size_t(endRow - firstRow) * stride)) + 4096);
     if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
         band.data.data()[0] = 0x78;
         band.data.data()[1] = 0xda;
         band.data.SetSize(2);
-    } else if (!SetDictionary(rows, firstRow, z, previous, current)) {
+    } else if (!SetDictionary(rows, planner, firstRow, z, previous, current)) {
         return false;
     }
 
-    const int stretchRows = int(std::max<std::size_t>(1, kStretchBytes / stride));
+    const int stretchRows = planner.Rows();
     std::vector<std::uint8_t> stretch(std::size_t(std::min(stretchRows, endRow - firstRow)) * stride);
     int strategy = Z_DEFAULT_STRATEGY;
     Output out(band.data);
-    for (int y = firstRow; y < endRow; y += stretchRows) {
-        const int stop = std::min(endRow, y + stretchRows);
+    for (int y = firstRow; y < endRow;) {
+        const int stop = std::min(endRow, (y / stretchRows + 1) * stretchRows);
         const std::size_t bytes = std::size_t(stop - y) * stride;
-        FilterRows(rows, y, stop, previous, current, stretch.data());
+        FilterRows(rows, planner, y, stop, previous, current, stretch.data());
         band.adler = adler32_z(band.adler, stretch.data(), bytes);
         band.filteredBytes += bytes;
-        // Palette indexes repeat however few of them are zero.
-        const auto zeros = std::count(stretch.data(), stretch.data() + bytes, std::uint8_t(0));
-        const bool grain = rows.Filtered() && double(zeros) < kLeastZeroShare * double(bytes);
-        const int wanted = grain ? Z_RLE : Z_DEFAULT_STRATEGY;
-        if (wanted != strategy && !SetStrategy(z, wanted, out))
+        const int wanted = planner.Plan(y / stretchRows).strategy;
+        if (wanted != strategy && !SetStrategy(z, PngLevel(rows), wanted, out))
             return false;
         strategy = wanted;
         if (!Deflate(z, stretch.data(), bytes, Z_NO_FLUSH, out))
             return false;
+        y = stop;
     }
     return Deflate(z, nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, out);
 }

@@ -8,6 +8,7 @@
 // the stream's check value.
 #include "image/PngColors.h"
 #include "image/Raster.h"
+#include "image/SaveOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct PngRows {
     std::uint8_t bitDepth;
     PngPacking packing;
     std::shared_ptr<const PngColorIndex> colors = nullptr;  // for Indexes: the palette
+    PngEffort effort = PngEffort::Small;
 
     std::size_t RowBytes() const;  // without the filter type byte
     // How far left the filters look: one whole pixel, at least one byte.
@@ -74,6 +76,10 @@ struct PngBand {
     std::size_t filteredBytes = 0;
     std::string error;  // set when the band could not be coded
 };
+
+// Rows are planned in stretches of this many, counted from the top row: a
+// band cut at a multiple of it plans no stretch twice.
+int PngStretchRows(const PngRows& rows);
 
 // Codes rows [firstRow, endRow); `last` ends the deflate stream.
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -192,18 +193,25 @@ unsigned BandCount(const PngRows& rows)
 }
 
 // Band 0 on this thread, the others each on their own; a band whose thread
-// cannot be started is coded here afterwards.
+// cannot be started is coded here afterwards. Bands are cut between stretches.
 std::vector<PngBand> CompressBands(const PngRows& rows)
 {
-    const unsigned count = BandCount(rows);
+    const unsigned wanted = BandCount(rows);
     const int height = rows.image.Height();
+    const std::int64_t stretch = PngStretchRows(rows);
+    std::vector<int> cuts{0};
+    for (unsigned i = 1; i < wanted; ++i) {
+        const std::int64_t even = std::int64_t(height) * i / wanted;
+        const int cut = int(std::min<std::int64_t>(height, (even + stretch / 2) / stretch * stretch));
+        if (cut > cuts.back() && cut < height)
+            cuts.push_back(cut);
+    }
+    cuts.push_back(height);
+    const auto count = unsigned(cuts.size() - 1);
     std::vector<PngBand> bands(count);
     std::vector<std::thread> threads;
     std::vector<unsigned> inlineBands;
-    const auto code = [&](unsigned i) {
-        const auto rowAt = [&](unsigned band) { return int(std::int64_t(height) * band / count); };
-        CompressBand(rows, rowAt(i), rowAt(i + 1), i + 1 == count, bands[i]);
-    };
+    const auto code = [&](unsigned i) { CompressBand(rows, cuts[i], cuts[i + 1], i + 1 == count, bands[i]); };
     for (unsigned i = 1; i < count; ++i) {
         try {
             threads.emplace_back(code, i);
@@ -240,10 +248,13 @@ bool WriteImageData(OutputFile& file, const std::vector<PngBand>& bands)
 
 }  // namespace
 
-WriteResult WritePngFile(const Raster& image, const std::string& path)
+namespace {
+
+WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& name, PngEffort effort)
 {
-    const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
-    const PngRows rows = ChooseRows(image);
+    const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(name, why); };
+    PngRows rows = ChooseRows(image);
+    rows.effort = effort;
     if (rows.image.IsNull())
         return fail("the picture is empty or too large for memory");
     std::string failure;
@@ -251,7 +262,6 @@ WriteResult WritePngFile(const Raster& image, const std::string& path)
     if (header.empty())
         return fail(failure);
     // An uncommitted OutputFile removes its temporary file when it goes.
-    OutputFile file(path);
     if (!file.Open())
         return fail(file.ErrorString());
     const std::vector<PngBand> bands = CompressBands(rows);
@@ -261,4 +271,18 @@ WriteResult WritePngFile(const Raster& image, const std::string& path)
     if (!file.Write(header.data(), header.size()) || !WriteImageData(file, bands) || !file.Commit())
         return fail(file.ErrorString());
     return WriteResult::Success();
+}
+
+}  // namespace
+
+WriteResult WritePngFile(const Raster& image, const std::string& path, PngEffort effort)
+{
+    OutputFile file(path);
+    return WritePng(image, file, path, effort);
+}
+
+WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name, PngEffort effort)
+{
+    OutputFile file(fd, name);
+    return WritePng(image, file, name, effort);
 }

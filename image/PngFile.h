@@ -6,11 +6,11 @@
 // Each picture is written in the fewest bits that hold it exactly (see
 // PngColors.h): greyscale when all grey, a palette of 1 to 8 bits when at
 // most 256 colours, else 8-bit RGB (RGBA where the picture has an alpha
-// channel); rows are filtered as libpng chooses filters, and each stretch of
-// rows is coded for matches, or, where the filtered rows look like noise
-// (photographs), only for its byte frequencies, which there is as small and
-// several times quicker.
+// channel); each stretch of rows is filtered as libpng chooses filters or
+// left unfiltered, and coded for matches or for runs alone, as a trial on a
+// sample of its rows finds smallest (see PngBands.cpp).
 #include "image/Raster.h"
+#include "image/SaveOptions.h"
 #include "image/WriteResult.h"
 
 #include <string>
@@ -18,4 +18,9 @@
 // Writes through a temporary file beside `path` that becomes `path` only
 // when everything went well; otherwise nothing is left and the reason says
 // why (a rejected header, no memory, a short write, a failed rename).
-WriteResult WritePngFile(const Raster& image, const std::string& path);
+WriteResult WritePngFile(const Raster& image, const std::string& path, PngEffort effort = PngEffort::Small);
+
+// The same file into an open descriptor (standard output for `capture -o -`),
+// which stays open; `name` is what the reason calls it.
+WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name,
+                                 PngEffort effort = PngEffort::Small);

@@ -160,6 +160,14 @@ bool IsRawPpm(std::span<const std::uint8_t> head)
     return header && header->kind == '6' && header->maxval == 255;
 }
 
+std::optional<RawPpmLayout> RawPpmHeader(std::span<const std::uint8_t> head)
+{
+    const std::optional<Header> header = ParseHeader(head.first(std::min<std::size_t>(head.size(), 256)));
+    if (!header || header->kind != '6' || header->maxval != 255)
+        return std::nullopt;
+    return RawPpmLayout{header->width, header->height, header->size};
+}
+
 std::optional<Raster> ReadRawPpm(std::span<const std::uint8_t> head, const ReadMore& rest, std::string* reason,
                                  std::int64_t maxPixels)
 {

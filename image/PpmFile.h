@@ -19,6 +19,14 @@ using ReadMore = std::function<std::ptrdiff_t(std::uint8_t* out, std::size_t siz
 // bytes) the start of a binary 8-bit PPM?
 bool IsRawPpm(std::span<const std::uint8_t> head);
 
+// A binary 8-bit PPM's size and where its pixels start.
+struct RawPpmLayout {
+    int width = 0;
+    int height = 0;
+    std::size_t headerBytes = 0;
+};
+std::optional<RawPpmLayout> RawPpmHeader(std::span<const std::uint8_t> head);
+
 // The picture whose first bytes are `head` (at least its header; comments
 // longer than 256 bytes go to DecodePnm) and whose other bytes `rest`
 // reads. nullopt when it is not that kind of PPM; otherwise the picture,

@@ -80,6 +80,14 @@ int RunSaveCommand(int argc, char** argv)
         std::fprintf(stderr, "huelet save: %s\n", UnknownImageFormatMessage(output).c_str());
         return 2;
     }
+    if (format->write == WriteJpegImage)
+        if (const std::optional<WriteResult> streamed = SaveRawPpmAsJpeg(options.input, output, options.save, options.maxPixels)) {
+            if (!*streamed) {
+                std::fprintf(stderr, "huelet save: %s\n", EscapeControlCharacters(streamed->reason).c_str());
+                return 1;
+            }
+            return 0;
+        }
     std::string reason;
     const Raster image = ReadInputImage(options.input, &reason, options.maxPixels);
     if (image.IsNull()) {

@@ -11,7 +11,12 @@ public:
     int grabCount() const { return m_grabs; }
     int pixelCount() const { return m_pixels; }
 
+    // The monitors it reports; by default one covering the whole picture.
+    // Set before the screen is installed: the layout is kept per screen.
+    void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
+
     QSize Size() override;
+    std::vector<MonitorInfo> Monitors() override;
     Color Pixel(int x, int y) override;
     QImage Grab(const QRect& rect) override;
     void InvertOutline(const QRect& rect, int width) override;
@@ -21,4 +26,5 @@ private:
     QImage m_picture;
     int m_grabs = 0;
     int m_pixels = 0;
+    std::vector<MonitorInfo> m_monitors;
 };

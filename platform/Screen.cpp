@@ -25,8 +25,15 @@ ScreenAccess& Screen()
     return *screen;
 }
 
+unsigned ScreenInstallCount(bool count)
+{
+    static unsigned installs = 0;
+    return count ? ++installs : installs;
+}
+
 std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen)
 {
+    ScreenInstallCount(true);
     std::swap(Current(), screen);
     return screen;
 }

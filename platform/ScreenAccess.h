@@ -82,6 +82,9 @@ public:
 ScreenAccess& Screen();
 // Installs `screen` as the process-wide screen (tests, or start-up); returns the old one.
 std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen);
+// How many screens were installed (`count`: one more now), so that what is
+// kept per screen is not taken for a new screen at the old one's address.
+unsigned ScreenInstallCount(bool count = false);
 
 // The monitors with the scale Qt uses on each, as they are now.
 ScreenLayout CurrentScreenLayout();

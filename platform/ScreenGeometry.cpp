@@ -55,10 +55,12 @@ ScreenLayout CurrentScreenLayout()
 {
     ScreenAccess& screen = Screen();
     static const ScreenAccess* cachedFor = nullptr;
+    static unsigned cachedInstall = 0;
     static std::vector<double> cachedSignature;
     static ScreenLayout cached;
     std::vector<double> signature = QtScreensSignature();
-    if (cachedFor == &screen && !signature.empty() && signature == cachedSignature)
+    if (cachedFor == &screen && cachedInstall == ScreenInstallCount() && !signature.empty() &&
+        signature == cachedSignature)
         return cached;
     std::vector<MonitorInfo> monitors = screen.Monitors();
     for (MonitorInfo& m : monitors)
@@ -66,6 +68,7 @@ ScreenLayout CurrentScreenLayout()
             m.scale = qt->devicePixelRatio();
     cached = ScreenLayout(std::move(monitors), QRect(QPoint(0, 0), screen.Size()));
     cachedFor = &screen;
+    cachedInstall = ScreenInstallCount();
     cachedSignature = std::move(signature);
     return cached;
 }

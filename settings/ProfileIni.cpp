@@ -190,6 +190,20 @@ unsigned ReadIniInt(const QString& section, const QString& key, unsigned default
     return defaultValue;
 }
 
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
+                      const QString& path)
+{
+    IniText text;
+    if (LoadIni(path, &text) != Load::Ok)
+        return defaultValue;
+    const auto [begin, end] = FindSection(text, section);
+    QByteArray value;
+    for (qsizetype i = begin + 1; begin >= 0 && i < end; ++i)
+        if (IsKeyLine(text.lines[i].text, key, &value))
+            return QString::fromLocal8Bit(value);
+    return defaultValue;
+}
+
 bool WriteIniString(const QString& section, const QString& key, const QString& value,
                                const QString& path)
 {

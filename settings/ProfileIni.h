@@ -12,6 +12,11 @@
 unsigned ReadIniInt(const QString& section, const QString& key, unsigned defaultValue,
                               const QString& path);
 
+// The value of `key` as it stands after '=' (blanks trimmed), else
+// `defaultValue`.
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
+                      const QString& path);
+
 // Sets `key` to `value` in `section`, creating the file, the section or the key
 // as needed. Returns false (and leaves the file as it was) when it cannot write.
 bool WriteIniString(const QString& section, const QString& key, const QString& value,

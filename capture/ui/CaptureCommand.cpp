@@ -1,8 +1,8 @@
 // `huelet capture`: the three captures for scripts and desktop key bindings.
 #include "capture/ui/CaptureCommand.h"
 
-#include "base/CommandNumber.h"
 #include "base/TerminalText.h"
+#include "capture/core/CaptureArguments.h"
 #include "capture/core/ImageRaster.h"
 #include "capture/ui/CaptureAreaDialog.h"
 #include "color/ui/PickTarget.h"
@@ -10,8 +10,6 @@
 #include "platform/ScreenAccess.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QImageWriter>
 
 #include <cstdio>
 #include <cstring>
@@ -22,52 +20,10 @@
 
 namespace {
 
-enum class Mode { Full, Region, Window };
-
-struct CaptureOptions {
-    Mode mode = Mode::Full;
-    const char* output = nullptr;  // "-" is standard output
-    const char* monitor = nullptr;  // full: a monitor's name or "all"; null for the primary
-    SaveOptions save;
-};
-
 int Usage()
 {
     std::fprintf(stderr, "Usage: huelet %s\n", kCaptureCommandUsage);
     return 2;
-}
-
-bool ParseArguments(int argc, char** argv, CaptureOptions& options)
-{
-    if (argc < 1)
-        return false;
-    const char* mode = argv[0];
-    if (std::strcmp(mode, "full") == 0)
-        options.mode = Mode::Full;
-    else if (std::strcmp(mode, "region") == 0)
-        options.mode = Mode::Region;
-    else if (std::strcmp(mode, "window") == 0)
-        options.mode = Mode::Window;
-    else
-        return false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "-o") == 0 && i + 1 < argc) {
-            options.output = argv[++i];
-        } else if (std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
-            const auto quality = ParseCommandNumber(argv[++i], 100);
-            if (!quality)
-                return false;
-            options.save.jpegQuality = *quality;
-        } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc && options.mode == Mode::Full) {
-            options.monitor = argv[++i];
-        } else if (std::strcmp(arg, "--progressive") == 0) {
-            options.save.progressive = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The monitor named `monitor` ("all": the whole desktop, gaps black; null:
@@ -118,11 +74,12 @@ QImage CaptureWindow()
     return image;
 }
 
-int WriteOutput(const QImage& image, const CaptureOptions& options)
+int WriteOutput(const QImage& image, const CaptureArguments& options)
 {
     if (std::strcmp(options.output, "-") == 0) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !QImageWriter(&out, "png").write(image)) {
+        // The writer of `-o FILE.png`: the same picture makes the same bytes.
+        std::fflush(stdout);
+        if (!WritePngToStandardOutput(RasterOfImage(image), options.save)) {
             std::fprintf(stderr, "huelet capture: cannot write the picture to standard output\n");
             return 1;
         }
@@ -146,8 +103,8 @@ int WriteOutput(const QImage& image, const CaptureOptions& options)
 
 int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewhere)
 {
-    CaptureOptions options;
-    if (!ParseArguments(argc, argv, options))
+    CaptureArguments options;
+    if (!ParseCaptureArguments(argc, argv, options))
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
         !FindImageFormat(FileExtension(options.output))) {
@@ -162,17 +119,17 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
     }
-    if (options.mode == Mode::Window) {
+    if (options.mode == CaptureMode::Window) {
         if (const std::string problem = Screen().WindowPlacesProblem(); !problem.empty()) {
             std::fprintf(stderr, "huelet capture: %s\n", problem.c_str());
             return 1;
         }
     }
     std::optional<QRect> full;
-    if (options.mode == Mode::Full && !(full = FullCaptureRect(options.monitor)))
+    if (options.mode == CaptureMode::Full && !(full = FullCaptureRect(options.monitor)))
         return 2;
-    const QImage image = options.mode == Mode::Full     ? Screen().Grab(*full)
-                         : options.mode == Mode::Region ? CaptureRegion()
+    const QImage image = options.mode == CaptureMode::Full     ? Screen().Grab(*full)
+                         : options.mode == CaptureMode::Region ? CaptureRegion()
                                                         : CaptureWindow();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         std::fprintf(stderr, "huelet capture: cancelled, nothing captured\n");

@@ -8,10 +8,13 @@ class CaptureImageView;
 
 // Paints the pane's picture pixel for pixel on the screen: at a scale above
 // 1 it is ShownSize() logical pixels, each picture pixel one device pixel.
+// On X11 it and the pane paint straight onto their own windows, so the
+// picture is held once, not again in the window's backing store.
 class CaptureImagePane : public QWidget {
     Q_OBJECT
 public:
     explicit CaptureImagePane(CaptureImageView* pane);
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +46,7 @@ public:
     QPoint Scroll() const { return m_pan.Scroll(); }
     QPoint PicturePos() const;
     CaptureImagePane* Picture() const { return m_picture; }
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

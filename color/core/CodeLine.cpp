@@ -184,7 +184,7 @@ std::string CodeTemplateFieldNames(std::string_view lineBreak)
 
 std::string StyleOptionUsage() { return "[--style " + CodeLineFormatNames("|") + "[,...]] [--format TEMPLATE]"; }
 std::string CodeCommandUsage() { return "code " + StyleOptionUsage() + " COLOR...|-"; }
-std::string PickCommandUsage() { return "pick " + StyleOptionUsage(); }
+std::string PickCommandUsage() { return "pick [--average N] " + StyleOptionUsage(); }
 
 namespace {
 

@@ -41,7 +41,46 @@ void DrawMarker(QImage& picture, int factor, MarkerKind marker)
     }
 }
 
+// The first column of the magnified picture showing source column `s` of
+// `sw`: the inverse of the stretch's x * sw / w.
+// `s` lies before the source's first column where the square reaches past
+// the view (rounded up towards the right whatever the sign).
+int FirstColumnOf(int s, int sw, int w)
+{
+    const int n = s * w;
+    return n >= 0 ? (n + sw - 1) / sw : -(-n / sw);
+}
+
+void DrawFrame(QImage& picture, const QRect& frame, QRgb color)
+{
+    auto put = [&picture, color](int x, int y) {
+        if (picture.rect().contains(x, y))
+            picture.setPixel(x, y, color);
+    };
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        put(x, frame.top());
+        put(x, frame.bottom());
+    }
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        put(frame.left(), y);
+        put(frame.right(), y);
+    }
+}
+
 }  // namespace
+
+QRect SampleFrameRect(int factor, int sampleSize)
+{
+    if (sampleSize <= 1)
+        return {};
+    factor = std::clamp(factor, kMinZoom, kMaxZoom);
+    const int half = sampleSize / 2;
+    const int sw = kMagnifiedSize.width() / factor, sh = kMagnifiedSize.height() / factor;
+    const int cx = kMagnifierCentre.x() / factor, cy = kMagnifierCentre.y() / factor;
+    const int w = kMagnifiedSize.width(), h = kMagnifiedSize.height();
+    return QRect(QPoint(FirstColumnOf(cx - half, sw, w) - 1, FirstColumnOf(cy - half, sh, h) - 1),
+                 QPoint(FirstColumnOf(cx + half + 1, sw, w), FirstColumnOf(cy + half + 1, sh, h)));
+}
 
 MarkerKind MarkerForFactor(int factor)
 {
@@ -59,7 +98,7 @@ QRect MagnifierSourceRect(QPoint pickPoint, int factor)
             kMagnifiedSize.width() / factor, kMagnifiedSize.height() / factor};
 }
 
-QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker)
+QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker, int sampleSize)
 {
     const int w = kMagnifiedSize.width();
     const int h = kMagnifiedSize.height();
@@ -80,5 +119,9 @@ QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker)
         }
     }
     DrawMarker(picture, factor, marker);
+    if (const QRect frame = SampleFrameRect(factor, sampleSize); !frame.isNull()) {
+        DrawFrame(picture, frame, kMarkerColor);
+        DrawFrame(picture, frame.adjusted(-1, -1, 1, 1), 0xFFFFFFFFu);
+    }
     return picture;
 }

@@ -50,10 +50,13 @@ void ColorCodeLine::Follow(ColorPickPanel* panel)
     setTabOrder(panel->LastInTabOrder(), m_convert);
     setTabOrder(m_convert, m_hex);
     setTabOrder(m_hex, m_code);
+    for (ColorCodeLabel* label : {m_hex, m_code})
+        connect(label, &ColorCodeLabel::copied, panel, [this, panel] { panel->RecordColor(m_color); });
 }
 
 void ColorCodeLine::ShowColor(Color color)
 {
+    m_color = color;
     m_code->FormatColor(color);
     m_hex->SetCodeText(QString::fromStdString(FormatHexText(color)));
 }

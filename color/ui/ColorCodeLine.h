@@ -23,7 +23,8 @@ public:
     explicit ColorCodeLine(QWidget* parent = nullptr);
 
     // Shows and formats what `panel` publishes, and is on screen while the
-    // panel is: the whole wiring between the two.
+    // panel is, and a code copied by a click enters the panel's colour
+    // history: the whole wiring between the two.
     void Follow(ColorPickPanel* panel);
 
     // Both labels show `color`.
@@ -42,6 +43,7 @@ signals:
 
 private:
     CodeStyle m_style = CodeStyleRgb;
+    Color m_color = 0x00FFFFFFu;
     ImageButton* m_convert = nullptr;
     ColorCodeLabel* m_hex = nullptr;
     ColorCodeLabel* m_code = nullptr;

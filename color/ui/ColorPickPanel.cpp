@@ -3,9 +3,12 @@
 #include "settings/DataDirectory.h"
 #include "color/ui/ColorDialogEx.h"
 #include "color/ui/ColorWell.h"
+#include "color/ui/HistoryDialog.h"
 #include "color/core/CustomColors.h"
 #include "color/ui/MagnifierView.h"
 #include "color/ui/PickTarget.h"
+#include "color/ui/ScreenSample.h"
+#include "color/core/PickSettings.h"
 #include "color/ui/SwatchDialog.h"
 #include "color/core/SwatchPictures.h"
 #include "color/ui/UserColorCell.h"
@@ -78,6 +81,7 @@ void ColorPickPanel::SetUpControls()
     for (UserColorSlot& slot : m_slots)
         slot.LoadFromIni();
     m_slotsLoaded = true;
+    SetSampleSize(LoadSampleSize(SettingsFilePath()));
     for (NumericEdit* edit : m_edits)
         edit->SetRange(255, 0);
     // White, published three times (red, then green, then blue set).
@@ -90,6 +94,7 @@ ColorPickPanel::~ColorPickPanel()
     SaveUserColors();
     for (auto& swatch : m_swatches)
         delete swatch.data();
+    delete m_history.data();
     delete m_pickTarget;
 }
 
@@ -216,15 +221,12 @@ void ColorPickPanel::OnPickPoint(const QPoint& screenPoint)
 {
     m_coords->setText(CoordinatesText(screenPoint.x(), screenPoint.y()));
     // One read serves both: the pick point always lies inside the magnifier's
-    // source rectangle.
+    // source rectangle, and the read reaches round the sampled square too.
     const QRect source = MagnifierSourceRect(screenPoint, m_magnifier->Factor());
-    const QImage pixels = Screen().Grab(source);
-    const QRgb pixel = pixels.pixel(screenPoint - source.topLeft());
-    m_magnifier->SetPickPoint(screenPoint, pixels);
+    const ScreenSample sample = ReadScreenSample(screenPoint, m_sampleSize, source);
+    m_magnifier->SetPickPoint(screenPoint, sample.view);
     m_magnifier->update();
-    m_edits[0]->SetValue(qRed(pixel));
-    m_edits[1]->SetValue(qGreen(pixel));
-    m_edits[2]->SetValue(qBlue(pixel));
+    SetEditsFromColor(sample.color);
 }
 
 void ColorPickPanel::SetEditsFromColor(const Color& color)
@@ -254,11 +256,17 @@ void ColorPickPanel::OnPick()
     if (!m_pickTarget) {
         m_pickTarget = new PickTarget();
         connect(m_pickTarget, &PickTarget::pickPoint, this, &ColorPickPanel::OnPickPoint);
+        connect(m_pickTarget, &PickTarget::picked, this, [this] { RecordColor(CurrentColor()); });
+        connect(m_pickTarget, &PickTarget::sampleSizeChosen, this, [this](int size) {
+            SetSampleSize(size);
+            SaveSampleSize(SettingsFilePath(), size);
+        });
         connect(m_pickTarget, &PickTarget::stopped, this, [this] {
             SetPicking(false);
             m_magnifier->update();
         });
     }
+    m_pickTarget->SetSampleSize(m_sampleSize);
     m_pickTarget->StartPick();
 }
 
@@ -331,14 +339,17 @@ void ColorPickPanel::DockSwatchWindows()
 {
     const QRect frame = window()->frameGeometry();
     int offset = 0;
-    for (const auto& swatch : m_swatches) {
-        if (!swatch)
-            continue;
-        swatch->move(frame.right() + 1, frame.top() + offset);
-        swatch->show();
-        swatch->raise();
-        offset += swatch->frameGeometry().height();
-    }
+    const auto dock = [&](QWidget* tool) {
+        tool->move(frame.right() + 1, frame.top() + offset);
+        tool->show();
+        tool->raise();
+        offset += tool->frameGeometry().height();
+    };
+    for (const auto& swatch : m_swatches)
+        if (swatch)
+            dock(swatch);
+    if (m_history)
+        dock(m_history);
 }
 
 void ColorPickPanel::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@
 #include <array>
 
 class ColorWell;
+class HistoryDialog;
 class ImageButton;
 class MagnifierView;
 class NumericEdit;
@@ -58,6 +59,17 @@ public:
     void ToggleSwatch(SwatchKind kind);
     void DockSwatchWindows();
 
+    // The side of the square a pick reads (1: one pixel), kept in the
+    // settings file.
+    int SampleSize() const { return m_sampleSize; }
+    void SetSampleSize(int size);
+    // Puts `color` in front of the colour history (a pick, a code copied).
+    void RecordColor(Color color);
+    // Opens the "Colour History" window beside the main window, or brings it
+    // to the front.
+    void ShowHistory();
+    HistoryDialog* History() const;
+
     NumericEdit* Edit(int channel) const { return m_edits[static_cast<std::size_t>(channel)]; }
     ColorWell* Well() const { return m_well; }
     MagnifierView* Magnifier() const { return m_magnifier; }
@@ -97,6 +109,8 @@ private:
     std::array<UserColorCell*, kSlotCount> m_cells{};
     std::array<NumericEdit*, 3> m_edits{};  // red, green, blue
     std::array<QPointer<SwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac
+    QPointer<HistoryDialog> m_history;
+    int m_sampleSize = 1;
     PickTarget* m_pickTarget = nullptr;
     ColorWell* m_well = nullptr;
     MagnifierView* m_magnifier = nullptr;

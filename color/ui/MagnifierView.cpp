@@ -68,5 +68,5 @@ void MagnifierView::paintEvent(QPaintEvent*)
     QImage pixels = source == m_grabbedRect ? m_grabbed : Screen().Grab(source);
     m_grabbed = QImage();
     m_grabbedRect = QRect();
-    p.drawImage(inner.topLeft(), DrawMagnifiedPicture(pixels, factor, m_marker));
+    p.drawImage(inner.topLeft(), DrawMagnifiedPicture(pixels, factor, m_marker, m_sampleSize));
 }

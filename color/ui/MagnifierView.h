@@ -17,6 +17,10 @@ public:
     int ZoomIn();
     int ZoomOut();
     MarkerKind Marker() const { return m_marker; }
+    // The side of the square a pick's colour is the mean of, framed in the
+    // view above 1.
+    void SetSampleSize(int size) { m_sampleSize = size; }
+    int SampleSize() const { return m_sampleSize; }
     // Whether a pick is on: the live screen, or the idle picture.
     void SetPicking(bool picking);
 
@@ -31,6 +35,7 @@ protected:
 
 private:
     int m_factor = kStartZoom;
+    int m_sampleSize = 1;
     bool m_picking = false;
     MarkerKind m_marker = MarkerKind::Cross;
     QPoint m_pickPoint;

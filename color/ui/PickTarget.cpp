@@ -1,5 +1,6 @@
 #include "color/ui/PickTarget.h"
 
+#include "color/core/SampleArea.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/MouseCapture.h"
 #include "platform/PickKeys.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,18 @@ constexpr MenuEntry kColorpickMenu[] = {
     {MenuEntryKind::Item, PickTarget::kStopPick, "Stop Pick"},
     {MenuEntryKind::Item, PickTarget::kContinuePick, "Continue Pick"},
 };
+
+// The design's items, then the sample sizes when the pick offers them.
+std::vector<MenuEntry> ColorpickMenu(bool sampleSizes)
+{
+    std::vector<MenuEntry> entries(std::begin(kColorpickMenu), std::end(kColorpickMenu));
+    if (!sampleSizes)
+        return entries;
+    entries.push_back({MenuEntryKind::Separator});
+    for (const SampleSizeEntry& size : kSampleSizes)
+        entries.push_back({MenuEntryKind::Item, PickTarget::kSampleSizeBase + size.size, size.text, MenuCheck::Radio});
+    return entries;
+}
 
 }  // namespace
 
@@ -115,14 +129,21 @@ void PickTarget::mousePressEvent(QMouseEvent* event)
 void PickTarget::ShowContextMenu(QPoint screenPoint)
 {
     // Not modal: the pick must not stall the rest of the program's events.
-    QMenu* menu = BuildPopupMenu(kColorpickMenu, {}, this);
+    MenuState state;
+    state.checked = [this](int id) { return id == kSampleSizeBase + m_sampleSize; };
+    QMenu* menu = BuildPopupMenu(ColorpickMenu(m_sampleSize > 0), state, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* action : menu->actions())
         if (MenuActionId(action) == kStopPick)
             menu->setActiveAction(action);
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-        if (MenuActionId(action) == kStopPick)
+        const int id = MenuActionId(action);
+        if (id == kStopPick)
             StopPick();
+        else if (m_sampleSize > 0 && IsSampleSize(id - kSampleSizeBase)) {
+            m_sampleSize = id - kSampleSizeBase;
+            emit sampleSizeChosen(m_sampleSize);
+        }
     });
     // The menu took the pointer while it was open: take it back once it is gone.
     connect(menu, &QMenu::aboutToHide, this, [this] {

@@ -23,9 +23,16 @@ public:
     void StartPick();
     bool IsPicking() const { return isVisible() || m_overlayPicking; }
 
+    // With a size (SampleArea.h) the menu offers the sample sizes after its
+    // own items, that one checked; 0 (the default) offers none.
+    void SetSampleSize(int size) { m_sampleSize = size; }
+    int SampleSize() const { return m_sampleSize; }
+
     // Menu 153's popup "Colorpick".
     static constexpr int kStopPick = 32778;
     static constexpr int kContinuePick = 32779;
+    // The sample size items: this plus the size.
+    static constexpr int kSampleSizeBase = 33000;
 
     // The point a click or Return would pick now (device pixels).
     QPoint PickPoint() const { return m_point; }
@@ -39,6 +46,8 @@ signals:
     void picked(QPoint screenPoint);
     // Stop Pick (or Esc) ended the pick.
     void stopped();
+    // A sample size was chosen in the menu (SampleSize() is that size now).
+    void sampleSizeChosen(int size);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -61,4 +70,5 @@ private:
     bool m_overlayChecked = false;
     bool m_overlayPicking = false;
     QPoint m_point;
+    int m_sampleSize = 0;
 };

@@ -5,6 +5,8 @@
 #include "app/PanelFactory.h"
 #include "capture/ui/CapturePanel.h"
 #include "color/ui/ColorCodeLine.h"
+#include "color/ui/ColorPickPanel.h"
+#include "color/ui/HistoryDialog.h"
 #include "color/ui/ZoomerDialog.h"
 #include "controls/ui/ColorCodeLabel.h"
 #include "platform/DesktopServices.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -140,6 +143,27 @@ TEST_F(MainDialogTest, OneActionServesEveryPlace)
     EXPECT_EQ(dialog.CurrentPanel(), PanelCapture);
 }
 
+// "Colour History..." in the File menu and the tray menu is one action; it
+// opens the colour panel's history window, whatever panel was shown.
+TEST_F(MainDialogTest, ColourHistoryFromTheFileAndTrayMenus)
+{
+    QAction* history = dialog.Action(C::ColorHistory);
+    EXPECT_EQ(history->text(), QStringLiteral("Colour History..."));
+    int menus = 0;
+    for (QObject* holder : history->associatedObjects())
+        menus += qobject_cast<QMenu*>(holder) != nullptr;
+    EXPECT_EQ(menus, 2) << "File menu and tray menu";
+    dialog.ShowPanel(PanelCapture);
+    history->trigger();
+    EXPECT_EQ(dialog.CurrentPanel(), PanelColorPick);
+    auto* panel = qobject_cast<ColorPickPanel*>(dialog.Panel(PanelColorPick));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->History(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(panel->History()));
+    EXPECT_EQ(panel->History()->windowTitle(), QStringLiteral("Colour History"));
+    panel->History()->close();
+}
+
 TEST_F(MainDialogTest, MenuBarShowsTheTexts)
 {
     QStringList texts;
@@ -153,7 +177,7 @@ TEST_F(MainDialogTest, MenuBarShowsTheTexts)
         }
     }
     const QStringList expected = {"File", "Mini to Tray", "Always on Top", "Startup with Windows", "",
-                                  "Exit", "Font", "Text Dialogue", "Add User Font", "",
+                                  "Colour History...", "", "Exit", "Font", "Text Dialogue", "Add User Font", "",
                                   "Print Option", "Clear Natural", "Clear Type", "Antialixs", "",
                                   "Default Quantity", "Help", "About Huelet..."};
     EXPECT_EQ(texts, expected);

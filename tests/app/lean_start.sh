@@ -2,7 +2,8 @@
 # The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
 # Network at all, `code` loads none of them, `save` and `quantize` load no Qt
 # library at all (their readers and writers stand on the codec libraries
-# alone); the desktop module, there for the rest, needs no Qt Network. $1 is the
+# alone), nor does `capture full -o FILE.png` on X11; the desktop module,
+# there for the rest, needs no Qt Network. $1 is the
 # huelet binary.
 set -u
 huelet=$1
@@ -28,6 +29,20 @@ grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the ab
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
 
+# history reads and writes the settings file: QtCore, nothing of QtGui or X11.
+libs=$(HOME=$work XDG_CONFIG_HOME=$work loaded "$huelet" history)
+grep -q 'libhuelet_history' <<<"$libs" || fail "history did not load the history module"
+grep -E 'libQt6Gui|libQt6Widgets|libX11|libhuelet_desktop|libhuelet_image' <<<"$libs" && fail "history loaded the above"
+
+# A whole-screen capture to PNG on plain X11 needs no Qt either: the grab
+# module reads the screen with Xlib and writes it with the image writers.
+if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
+    libs=$(QT_QPA_PLATFORM=xcb loaded env -u WAYLAND_DISPLAY "$huelet" capture full -o "$work/screen.png")
+    [ -s "$work/screen.png" ] || fail "capture full -o wrote nothing"
+    grep -q 'libhuelet_grab' <<<"$libs" || fail "capture full -o did not load the grab module"
+    grep -E 'libQt6|libhuelet_desktop' <<<"$libs" && fail "capture full -o loaded the above"
+fi
+
 # The desktop module speaks to a running instance over a plain socket.
 module=$(dirname "$huelet")/libhuelet_desktop.so
 readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs Qt Network"
@@ -36,7 +51,7 @@ readelf -d "$module" | grep -q 'libQt6Network' && fail "the desktop module needs
 usage=$("$huelet" --help)
 styles="rgb|c|delphi|hsi|cmy|hex|all|css|hsl|hwb|lab|lch|oklab|oklch"
 for want in "huelet code [--style $styles[,...]] [--format TEMPLATE] COLOR...|-" \
-    "huelet pick [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
+    "huelet pick [--average N] [--style $styles[,...]] [--format TEMPLATE]" "huelet contrast FG BG" "huelet save " \
     "huelet quantize INPUT"; do
     grep -qF -- "$want" <<<"$usage" || fail "usage lacks '$want'"
 done

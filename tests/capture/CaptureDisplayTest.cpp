@@ -241,13 +241,32 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     ASSERT_TRUE(dir.isValid());
     const QString program = QStringLiteral(HUELET_BINARY);
 
+    // A still screen, so that the captures below see the same pixels.
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    QImage shown = Screen().Grab(primary);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Serve(300);
+            QImage now = Screen().Grab(primary);
+            const bool still = now == shown;
+            shown = std::move(now);
+            return still;
+        },
+        8000));
     const RunResult full = RunServing(program, {"capture", "full", "-o", dir.filePath("full.png")});
     ASSERT_EQ(full.status, 0) << full.err.constData();
-    EXPECT_EQ(QImage(dir.filePath("full.png")).size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_EQ(QImage(dir.filePath("full.png")).size(), primary.size());
+    // The command reads the screen its own way on X11 (Xlib alone): the
+    // same pixels as the program's read.
+    EXPECT_EQ(Rgb(QImage(dir.filePath("full.png"))), Rgb(shown));
 
+    // Standard output gets the file's very bytes.
     const RunResult stdoutPng = RunServing(program, {"capture", "full", "-o", "-"});
     ASSERT_EQ(stdoutPng.status, 0);
     EXPECT_TRUE(stdoutPng.out.startsWith("\x89PNG"));
+    QFile written(dir.filePath("full.png"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stdoutPng.out, written.readAll());
 
     const QImage pattern = TestPattern({600, 500});
     PictureWindow picture(pattern, {340, 262});

@@ -110,9 +110,14 @@ TEST_F(PickDisplayTest, ContextMenuContinuesOrStops)
         Xdotool({"click", "3"});
         ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_EQ(menu->actions().size(), 2);
+        // The design's two items, then the sample sizes, the kept one checked.
+        ASSERT_EQ(menu->actions().size(), 9);
         EXPECT_EQ(menu->actions()[0]->text(), "Stop Pick");
         EXPECT_EQ(menu->actions()[1]->text(), "Continue Pick");
+        EXPECT_TRUE(menu->actions()[2]->isSeparator());
+        EXPECT_EQ(menu->actions()[3]->text(), "1 x 1 Pixel");
+        EXPECT_TRUE(menu->actions()[3]->isChecked());
+        EXPECT_EQ(menu->actions()[8]->text(), "11 x 11 Average");
         const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[item]).center());
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file through a user's runs of the real program: a plain run
 # creates no file; a filled and a cleared slot are written as exactly their
-# two keys on File > Exit and come back on the next start; the colour dialog
+# two keys on File > Exit and come back on the next start; codes copied by a
+# click enter the colour history in its own section; the colour dialog
 # writes nothing on Cancel and all sixteen custom colours on OK.
 # Runs on the test display; $1 is the huelet binary.
 set -u
@@ -82,6 +83,11 @@ start
 click_at 1 $(slot_at 0)
 got=$(hex_label_copy)
 [ "$got" = "#FF0000" ] || fail "slot 1 did not come back red: $got"
+# Each code copied by a click entered the colour history, most recent first,
+# in a section of its own.
+want=$'[USERDEFCOLOR]\nCustom01=255\nCustom02=4278190080\n[ColorHistory]\nColors=FF0000,FFFFFF'
+wait_for '[ "$(contents)" = "$want" ]' || fail "the copied codes are not in the history: $(contents)"
+cp "$ini" "$work/ini.slots"
 # Cancel in the colour dialog writes nothing.
 dialog='^Color Picker by Huelet 2.0 Dialogue$'
 click_at 1 $(well_at)
@@ -99,7 +105,7 @@ if wait_for '[ -n "$(visible "$dialog")" ]'; then
     xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
     xdotool key Return
     wait_for '[ -z "$(visible "$dialog")" ]' || fail "Enter did not close the colour dialog"
-    want=$(printf '[USERDEFCOLOR]\nCustom01=255\nCustom02=4278190080\n[COMMONCOLORDLG]\n'
+    want=$(printf '[USERDEFCOLOR]\nCustom01=255\nCustom02=4278190080\n[ColorHistory]\nColors=FF0000,FFFFFF\n[COMMONCOLORDLG]\n'
            for n in $(seq 0 15); do printf 'Number%02d=16777215\n' "$n"; done)
     wait_for '[ "$(contents)" = "$want" ]' || fail "OK in the colour dialog left: $(contents)"
 else

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -40,6 +41,66 @@ QImage Mixed(int width, int height, QImage::Format format)
             image.setPixel(x, y, y < height / 2 ? noise : flat);
         }
     return image.convertToFormat(format);
+}
+
+// The kinds of picture the writer plans differently, stretch by stretch:
+// a smooth radial gradient of thousands of colours (unfiltered rows repeat
+// best), a small picture enlarged in blocks, a flat screen of panels and
+// lines, and noise (runs and byte frequencies alone).
+QImage Radial(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int d = int(std::hypot(x - width / 2, y - height / 3));
+            image.setPixel(x, y, qRgb(255 - d % 256, 180 - d / 4 % 180, 60 + d / 2 % 190));
+        }
+    return image;
+}
+
+QImage Blocks(int width, int height, int block)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t seed = 7;
+    std::vector<QRgb> cells(std::size_t((width / block + 1) * (height / block + 1)));
+    for (QRgb& c : cells)
+        c = NextRandom(seed) | 0xFF000000u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, cells[std::size_t(y / block * (width / block + 1) + x / block)]);
+    return image;
+}
+
+QImage Flat(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool border = x % 200 == 0 || y % 90 == 0;
+            const bool text = y % 18 > 5 && y % 18 < 15 && x % 200 > 10 && x % 200 < 150 && (x * 7 + y * 3) % 5 == 0;
+            image.setPixel(x, y, border ? qRgb(160, 160, 160) : text ? qRgb(30 + x % 3 * 60, 30, 30) : qRgb(239, 239, 239));
+        }
+    return image;
+}
+
+QImage Noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t seed = 11;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, NextRandom(seed) | 0xFF000000u);
+    return image;
+}
+
+// One picture over another: plans that change from stretch to stretch and across bands.
+QImage Stacked(const QImage& top, const QImage& bottom)
+{
+    QImage image(top.width(), top.height() + bottom.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, y < top.height() ? top.pixel(x, y) : bottom.pixel(x, y - top.height()));
+    return image;
 }
 
 QImage Indexed(int width, int height, const QList<QRgb>& table, int indexes)
@@ -103,11 +164,34 @@ TEST(PngFile, EveryPixelComesBack)
         {"one bit", Mono(13, 7, QImage::Format_Mono)},
         {"one bit 8000x1", Mono(8000, 1, QImage::Format_Mono)},
         {"one bit, least significant first", Mono(21, 5, QImage::Format_MonoLSB)},
+        {"radial gradient", Radial(700, 420)},
+        {"pixel art", Blocks(640, 400, 16)},
+        {"flat screen", Flat(800, 450)},
+        {"noise", Noise(600, 400)},
+        {"gradient over noise", Stacked(Radial(611, 300), Noise(611, 300))},
+        {"noise over a flat screen", Stacked(Noise(700, 250), Flat(700, 350))},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("p.png"));
         ASSERT_TRUE(WritePngFile(c.image, path)) << c.label;
         ExpectSamePixels(c.image, path, c.label);
+    }
+}
+
+// Standard output gets the very bytes a file gets: one writer, one choice.
+TEST(PngFile, DescriptorGetsTheFileBytes)
+{
+    QTemporaryDir dir;
+    for (const QImage& image : {Radial(300, 200), Stacked(Noise(500, 300), Flat(500, 300))}) {
+        const QString file = dir.filePath(QStringLiteral("file.png")), piped = dir.filePath(QStringLiteral("fd.png"));
+        ASSERT_TRUE(WritePngFile(image, file));
+        QFile out(piped);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(WritePngToDescriptor(RasterOfImage(image), out.handle(), "fd"));
+        out.close();
+        QFile a(file), b(piped);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
     }
 }
 
@@ -228,31 +312,32 @@ TEST(PngFile, KeepsResolutionAndColourSpace)
 // inflates to the same filtered rows as a single band, whatever the cut.
 TEST(PngBands, BandsJoinIntoOneStream)
 {
-    const QImage mixed = Mixed(611, 300, QImage::Format_RGB32);
-    const PngRows rows{RasterOfImage(mixed), 2, 8, PngPacking::Bgrx};
-    const std::size_t filteredBytes = (rows.RowBytes() + 1) * 300;
-    const auto inflateBands = [&](const std::vector<int>& cuts) {
-        std::string stream;
-        uLong adler = adler32(0, nullptr, 0);
-        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-            PngBand band;
-            CompressBand(rows, cuts[i], cuts[i + 1], i + 2 == cuts.size(), band);
-            EXPECT_TRUE(band.error.empty());
-            stream.append(reinterpret_cast<const char*>(band.data.data()), band.data.size());
-            adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));
-        }
-        for (const int shift : {24, 16, 8, 0})
-            stream.push_back(char(adler >> shift));
-        std::vector<Bytef> out(filteredBytes + 1);
-        uLongf length = out.size();
-        EXPECT_EQ(uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(stream.data()), stream.size()), Z_OK);
-        out.resize(length);
-        return out;
-    };
-    const std::vector<Bytef> whole = inflateBands({0, 300});
-    ASSERT_EQ(whole.size(), filteredBytes);
-    for (const std::vector<int>& cuts : {std::vector<int>{0, 1, 300}, {0, 150, 299, 300}, {0, 3, 4, 200, 300}})
-        EXPECT_EQ(inflateBands(cuts), whole) << "cuts after row " << cuts[1];
+    for (const QImage& mixed : {Mixed(611, 300, QImage::Format_RGB32), Stacked(Radial(611, 150), Noise(611, 150))}) {
+        const PngRows rows{RasterOfImage(mixed), 2, 8, PngPacking::Bgrx};
+        const std::size_t filteredBytes = (rows.RowBytes() + 1) * 300;
+        const auto inflateBands = [&](const std::vector<int>& cuts) {
+            std::string stream;
+            uLong adler = adler32(0, nullptr, 0);
+            for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+                PngBand band;
+                CompressBand(rows, cuts[i], cuts[i + 1], i + 2 == cuts.size(), band);
+                EXPECT_TRUE(band.error.empty());
+                stream.append(reinterpret_cast<const char*>(band.data.data()), band.data.size());
+                adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));
+            }
+            for (const int shift : {24, 16, 8, 0})
+                stream.push_back(char(adler >> shift));
+            std::vector<Bytef> out(filteredBytes + 1);
+            uLongf length = out.size();
+            EXPECT_EQ(uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(stream.data()), stream.size()), Z_OK);
+            out.resize(length);
+            return out;
+        };
+        const std::vector<Bytef> whole = inflateBands({0, 300});
+        ASSERT_EQ(whole.size(), filteredBytes);
+        for (const std::vector<int>& cuts : {std::vector<int>{0, 1, 300}, {0, 150, 299, 300}, {0, 3, 4, 200, 300}})
+            EXPECT_EQ(inflateBands(cuts), whole) << "cuts after row " << cuts[1];
+    }
 }
 
 // Filtering undone as a decoder does it gives back the row, for every

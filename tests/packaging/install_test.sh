@@ -44,7 +44,7 @@ grep -q '<release version="[0-9.]*"' "$prefix/share/metainfo/org.huelet.Huelet.m
 # The manual page renders without a warning and names every subcommand.
 man_text=$(MANWIDTH=200 man --warnings -l "$prefix/share/man/man1/huelet.1.gz" 2>"$work/man.err")
 [ -s "$work/man.err" ] && fail "man page warnings: $(cat "$work/man.err")"
-for sub in code pick save quantize capture desktop-icons; do
+for sub in code pick history save quantize capture desktop-icons; do
     grep -q "huelet $sub" <<<"$man_text" || fail "man page lacks 'huelet $sub'"
     grep -Eq "^ {7}$sub( |$)" <<<"$man_text" || fail "man page does not describe $sub"
 done

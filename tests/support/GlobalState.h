@@ -15,9 +15,10 @@
 // An in-memory screen of `size` as the process-wide screen.
 class ScopedFakeScreen {
 public:
-    explicit ScopedFakeScreen(QSize size)
+    explicit ScopedFakeScreen(QSize size, std::vector<MonitorInfo> monitors = {})
     {
         auto fake = std::make_unique<FakeScreen>(size);
+        fake->SetMonitors(std::move(monitors));
         m_screen = fake.get();
         m_previous = InstallScreen(std::move(fake));
     }
