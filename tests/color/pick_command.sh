@@ -83,6 +83,7 @@ script -qec "'$huelet' pick --style hex" /dev/null >"$work/tty" 2>&1 &
 pid=$!
 wait_for '[ "$("$cursor_serial")" != "$before" ]' || fail "pick at a terminal never took the pointer"
 xdotool key Escape
+wait_for '! kill -0 $pid 2>/dev/null' || { fail "Esc did not end the pick at a terminal"; kill $pid; }
 wait $pid; pid=
 grep -q "^huelet pick: click a point, or move it with the arrow keys and press Return; Esc cancels" "$work/tty" ||
     fail "no hint at a terminal: $(cat "$work/tty")"
