@@ -42,7 +42,7 @@ void AboutDialog::SetUpControls()
     setFixedSize(place.size());
     move(place.topLeft());
     ClientArea()->setGeometry(1, 1, kPictureWidth, kPictureHeight);
-    m_picture.Load(art::kAboutPicture, "jpg");
+    m_picture.Load(art::kAboutPicture, "jpg", devicePixelRatioF());
 }
 
 void AboutDialog::showEvent(QShowEvent* event)

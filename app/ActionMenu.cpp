@@ -20,10 +20,14 @@ void AddActionMenu(QWidget* root, std::span<const ActionMenuEntry> entries, cons
             break;
         case MenuEntryKind::Submenu: {
             const QString title = QString::fromUtf8(entry.title);
+            QMenu* menu = nullptr;
             if (auto* bar = qobject_cast<QMenuBar*>(level))
-                levels.push_back(bar->addMenu(title));
+                menu = bar->addMenu(title);
             else
-                levels.push_back(static_cast<QMenu*>(level)->addMenu(title));
+                menu = static_cast<QMenu*>(level)->addMenu(title);
+            // An item's tip says what its text cannot (why it is disabled).
+            menu->setToolTipsVisible(true);
+            levels.push_back(menu);
             break;
         }
         case MenuEntryKind::EndSubmenu:

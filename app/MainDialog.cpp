@@ -9,6 +9,7 @@
 #include "app/PanelFactory.h"
 #include "color/ui/ColorCodeLine.h"
 #include "color/ui/ZoomerDialog.h"
+#include "controls/ui/FocusMark.h"
 #include "controls/ui/ToolPanel.h"
 #include "fonts/ui/FontViewPanel.h"
 #include "settings/RunAtStartup.h"
@@ -47,6 +48,7 @@ MainDialog::MainDialog(QWidget* parent)
       m_deskIcon(std::make_unique<DeskIconToggle>())
 {
     m_toolWindows = new ToolWindowList(this);
+    FocusMark::Install();
     setWindowFlags(kWindowFlags);
     setWindowTitle(QStringLiteral("Huelet"));
     setWindowIcon(LoadIconResource(art::kAppIcon));

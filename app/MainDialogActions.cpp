@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
 
 #include <iterator>
@@ -64,6 +65,8 @@ static_assert(InCommandOrder(), "one row per command, in the enum's order");
 
 // The tray's Zoomer item while a zoomer is open.
 constexpr char kExitZoomerText[] = "Exit Zoomer";
+// Always on Top's tip where the compositor orders the windows.
+constexpr char kOnTopDecidedText[] = "On Wayland the desktop decides which window is on top";
 }  // namespace
 
 void MainDialog::MakeActions()
@@ -94,6 +97,7 @@ void MainDialog::MakeActions()
     }
     m_trayMenu = new QMenu(this);
     AddActionMenu(m_trayMenu, main_menu::kTray, m_actions);
+    m_trayMenu->setToolTipsVisible(true);
     QAction* open = Action(MainCommand::TrayOpen);
     QFont bold = open->font();
     bold.setBold(true);
@@ -149,7 +153,13 @@ void MainDialog::OnCodeStyle(CodeStyle style)
 
 void MainDialog::PushState()
 {
-    Action(MainCommand::AlwaysOnTop)->setChecked(m_alwaysOnTop != 0);
+    // Where the compositor decides the order of windows (Wayland), the item
+    // says so instead of showing a state the window does not have.
+    QAction* onTop = Action(MainCommand::AlwaysOnTop);
+    const bool compositorDecides = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    onTop->setChecked(m_alwaysOnTop != 0 && !compositorDecides);
+    onTop->setEnabled(!compositorDecides);
+    onTop->setToolTip(compositorDecides ? QString::fromLatin1(kOnTopDecidedText) : QString());
     Action(MainCommand::RunAtStartup)->setChecked(m_runAtStartup != 0);
     Action(MainCommand::TextDialogue)->setEnabled(FontPanelVisible());
     Action(MainCommand::AddUserFont)->setEnabled(FontPanelVisible());

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace {
@@ -69,7 +70,9 @@ MainToolBar::MainToolBar(const MainActionSet& actions, QWidget* parent) : QWidge
         button->setIconSize(QSize(kImageSize, kImageSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab (not taken by a click); Space or Return gives its command.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         button->setGeometry(x, 0, kButtonWidth, kButtonHeight);
         x += kButtonWidth;
         QAction* action = ActionOf(actions, info.command);
@@ -78,6 +81,20 @@ MainToolBar::MainToolBar(const MainActionSet& actions, QWidget* parent) : QWidge
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
+}
+
+bool MainToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (auto* button = qobject_cast<QToolButton*>(watched)) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* MainToolBar::Button(MainCommand command) const

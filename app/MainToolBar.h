@@ -18,6 +18,9 @@ public:
     MainToolBar(const MainActionSet& actions, QWidget* parent = nullptr);
     QToolButton* Button(MainCommand command) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::array<QToolButton*, kButtonCount> m_buttons{};
 };

@@ -21,18 +21,21 @@ QString& ResourceRoot()
     return root;
 }
 
-// The resource file of `id` and `type`, empty when there is none.
-QString FindResource(unsigned id, const char* type)
+// The resource file of `id` and `type` drawn at `scale`, empty when there is none.
+QString FindResource(unsigned id, const char* type, int scale)
 {
     if (!type || std::strcmp(type, "jpg") != 0)
         return {};
     const int number = static_cast<int>(id & 0xFFFFu);
-    if (ResourceRoot().isEmpty())
-        return ArtworkResourcePath(number, ArtKind::Picture);
     const ArtworkEntry* entry = FindArtwork(number, ArtKind::Picture);
     if (!entry)
         return {};
-    return ResourceRoot() + QLatin1Char('/') + QLatin1String(entry->file);
+    const QString file = QLatin1String(entry->file);
+    // The compiled resources' folder, or the one tests put in their place.
+    const QString folder = ResourceRoot().isEmpty()
+                               ? ArtworkResourcePath(number, ArtKind::Picture).chopped(file.size())
+                               : ResourceRoot() + QLatin1Char('/');
+    return folder + ArtworkVariantFile(entry->file, scale);
 }
 
 QWidget* MainWindow()
@@ -61,10 +64,15 @@ void ResourcePicture::ShowError(const char* text)
     box.exec();
 }
 
-bool ResourcePicture::Load(unsigned id, const char* type)
+bool ResourcePicture::Load(unsigned id, const char* type, double devicePixelRatio)
 {
     Free();
-    const QString path = FindResource(id, type);
+    int scale = ArtworkVariantScale(devicePixelRatio);
+    QString path = FindResource(id, type, scale);
+    if (scale > 1 && !path.isEmpty() && !QFile::exists(path)) {
+        scale = 1;
+        path = FindResource(id, type, scale);
+    }
     if (path.isEmpty() || !QFile::exists(path)) {
         ShowError("FindResource() Failed\t");
         return false;
@@ -93,9 +101,10 @@ bool ResourcePicture::Load(unsigned id, const char* type)
         return false;
     }
     // The picture's natural size at 96 pixels per inch, which is its size in
-    // pixels: nothing to convert.
-    m_width = m_picture.width();
-    m_height = m_picture.height();
+    // pixels (a variant's divided by its scale).
+    m_picture.setDevicePixelRatio(scale);
+    m_width = m_picture.width() / scale;
+    m_height = m_picture.height() / scale;
     return true;
 }
 

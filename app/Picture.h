@@ -16,8 +16,10 @@ public:
     ResourcePicture& operator=(const ResourcePicture&) = delete;
     virtual ~ResourcePicture();
 
-    // Frees what is held, then loads resource `id` of `type` ("jpg").
-    bool Load(unsigned id, const char* type);
+    // Frees what is held, then loads resource `id` of `type` ("jpg"), in
+    // the variant drawn for `devicePixelRatio` where there is one: Width()
+    // and Height() stay the picture's size in logical pixels.
+    bool Load(unsigned id, const char* type, double devicePixelRatio = 1);
     // Makes a picture of `size` bytes at `data`. True unless memory ran out or
     // the data is no picture at all; a picture that fails to decode answers
     // true and leaves the picture empty, which Load checks.

@@ -19,6 +19,11 @@ std::string FileExtension(const std::string& path)
     return path.substr(dot + 1);
 }
 
+std::string UnknownImageFormatMessage(const std::string& path)
+{
+    return "unknown image format '" + path + "' (BMP, JPEG, GIF or PNG)";
+}
+
 const ImageFormatEntry* FindImageFormat(const std::string& extension)
 {
     for (const auto& entry : kImageFormats) {

@@ -79,6 +79,9 @@ const ImageFormatEntry* FindImageFormat(const std::string& extension);
 
 // What the save command and the Save button say for a name outside the table.
 inline constexpr char kUnknownImageFormat[] = "Unknown Image Format.";
+// What the commands say for such a name, after their "huelet NAME: ":
+// "unknown image format 'y.tiff' (BMP, JPEG, GIF or PNG)".
+std::string UnknownImageFormatMessage(const std::string& path);
 
 // Writes `image` in the format the extension of `path` picks, or says why
 // not: "there is no image to save" for an empty picture, kUnknownImageFormat

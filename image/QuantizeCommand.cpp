@@ -34,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> LoadPackedDib(const std::string& path, 
 int RunQuantizeCommand(int argc, char** argv)
 {
     if (argc != 1) {
-        std::fprintf(stderr, "usage: huelet %s\n", kQuantizeCommandUsage);
+        std::fprintf(stderr, "Usage: huelet %s\n", kQuantizeCommandUsage);
         return 2;
     }
     const std::string path = argv[0];

@@ -23,7 +23,7 @@ struct CommandOptions {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet %s\nINPUT '-' is standard input.\n", kSaveCommandUsage);
+    std::fprintf(stderr, "Usage: huelet %s\nINPUT '-' is standard input.\n", kSaveCommandUsage);
     return 2;
 }
 
@@ -77,7 +77,7 @@ int RunSaveCommand(int argc, char** argv)
     const std::string output = options.output;
     const ImageFormatEntry* format = FindImageFormat(FileExtension(output));
     if (!format) {
-        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
+        std::fprintf(stderr, "huelet save: %s\n", UnknownImageFormatMessage(output).c_str());
         return 2;
     }
     if (format->format == ImageFormat::Jpeg)

@@ -36,6 +36,9 @@ public:
     // does not, what follows the pointer (the zoomer) is aimed by the user
     // through MakePointerPick instead.
     virtual bool TellsPointer() { return true; }
+    // Moves the pointer to this device pixel where the session lets a
+    // program do so (X11); false where it does not.
+    virtual bool MovePointer(QPoint) { return false; }
     // Where reads are still pictures rather than the live screen (the
     // desktop portal), one line saying so for a live view; empty elsewhere.
     virtual std::string StillPictureNote() const { return {}; }

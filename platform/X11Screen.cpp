@@ -191,6 +191,15 @@ QPoint X11Screen::PointerPosition()
     return {rootX, rootY};
 }
 
+bool X11Screen::MovePointer(QPoint point)
+{
+    if (!d->display)
+        return false;
+    XWarpPointer(d->display, 0, d->root, 0, 0, 0, 0, point.x(), point.y());
+    XFlush(d->display);
+    return true;
+}
+
 Color X11Screen::Pixel(int x, int y)
 {
     if (!d->display || !QRect(QPoint(0, 0), d->size).contains(x, y))

@@ -24,6 +24,7 @@ public:
     // RandR 1.5 monitors; without the extension, one monitor covering the screen.
     std::vector<MonitorInfo> Monitors() override;
     QPoint PointerPosition() override;
+    bool MovePointer(QPoint point) override;
     Color Pixel(int x, int y) override;
     QImage Grab(const QRect& rect) override;
     void InvertOutline(const QRect& rect, int width) override;

@@ -80,6 +80,16 @@ QString ArtworkVariantFile(const char* file, int scale)
     return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
 }
 
+int ArtworkVariantScale(double devicePixelRatio)
+{
+    if (devicePixelRatio <= 1.01)
+        return 1;
+    for (const int s : kArtScales)
+        if (devicePixelRatio <= s + 0.01)
+            return s;
+    return kArtScales[std::size(kArtScales) - 1];
+}
+
 QImage LoadBitmapResource(int id)
 {
     const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);
@@ -91,15 +101,9 @@ QImage LoadBitmapResource(int id, double devicePixelRatio)
     const ArtworkEntry* entry = FindArtwork(id, ArtKind::Bitmap);
     if (!entry)
         return {};
-    // The smallest variant with at least the ratio's pixels, else the largest.
-    if (devicePixelRatio <= 1.01)
+    const int scale = ArtworkVariantScale(devicePixelRatio);
+    if (scale == 1)
         return LoadEntry(*entry);
-    int scale = kArtScales[std::size(kArtScales) - 1];
-    for (const int s : kArtScales)
-        if (devicePixelRatio <= s + 0.01) {
-            scale = s;
-            break;
-        }
     QImage image = DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
     if (image.isNull())
         return LoadEntry(*entry);

@@ -19,6 +19,9 @@ QImage LoadBitmapResource(int id);
 QImage LoadBitmapResource(int id, double devicePixelRatio);
 // The file of an entry's variant at `scale` (1: the file itself).
 QString ArtworkVariantFile(const char* file, int scale);
+// The variant drawn for `devicePixelRatio`: 1 up to a ratio of 1, else the
+// smallest scale with at least the ratio's pixels, else the largest.
+int ArtworkVariantScale(double devicePixelRatio);
 
 // Every size drawn for the icon (16, 32 and 48 pixels) in one QIcon, with
 // the 2x and 3x variants for sizes not drawn otherwise.

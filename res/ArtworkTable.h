@@ -124,7 +124,10 @@ inline constexpr std::span<const ArtworkEntry> ArtworkTable() { return kArtwork;
 // many device pixels to a logical one: "bitmaps/145-pick.png" at 2 is
 // "bitmaps/145-pick@2x.png", twice as wide and high.
 inline constexpr int kArtScales[] = {2, 3};
-inline constexpr bool HasScaledVariants(ArtKind kind) { return kind == ArtKind::Bitmap || kind == ArtKind::Icon; }
+inline constexpr bool HasScaledVariants(ArtKind kind)
+{
+    return kind == ArtKind::Bitmap || kind == ArtKind::Icon || kind == ArtKind::Picture;
+}
 
 // First entry with that id and kind, or nullptr.
 inline const ArtworkEntry* FindArtwork(int id, ArtKind kind)

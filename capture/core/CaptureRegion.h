@@ -4,9 +4,11 @@
 // regions are device pixels of the frozen desktop; handle sizes are logical.
 #include <QPoint>
 #include <QPointF>
-
 #include <QRect>
 #include <QSize>
+
+#include <algorithm>
+#include <cmath>
 
 namespace capture_region {
 
@@ -42,14 +44,21 @@ inline bool RegionContains(const QRect& region, QPoint point)
            point.y() < region.y() + region.height();
 }
 
-// Where the two handles start: a 300 x 300 square round the middle of `monitor`.
+// Where the two handles start: a square of 2 * `half` round the middle of
+// `monitor` (300 x 300), made smaller where it would not fit: the region and
+// the handles round its corners (`margin` pixels from a centre to a handle's
+// edge) stay inside the monitor, so a large scale captures no rows beyond it.
 struct FirstCentres {
     QPoint leftTop;
     QPoint rightBottom;
 };
-inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHalf)
+inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHalf, int margin = 0)
 {
     const QPoint c(monitor.x() + monitor.width() / 2, monitor.y() + monitor.height() / 2);
+    // From the middle to the first and last pixel rows and columns of the monitor.
+    const int room = std::min({c.x() - monitor.x(), monitor.x() + monitor.width() - c.x(), c.y() - monitor.y(),
+                               monitor.y() + monitor.height() - c.y()});
+    half = std::max(0, std::min(half, room - margin));
     return {c - QPoint(half, half), c + QPoint(half, half)};
 }
 

@@ -67,9 +67,10 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
     m_lt->SetColors(kRed, kBlue);
     m_rb->SetColors(kBlue, kRed);
     // The first region stands in the middle of the primary monitor, as large
-    // as it looks at scale 1.
+    // as it looks at scale 1 where the monitor has room for it.
     const auto first = capture_region::FirstRegionCentres(layout.Primary().intersected(desktop),
-                                                          qRound(capture_region::kFirstHalf * m_scale));
+                                                          qRound(capture_region::kFirstHalf * m_scale),
+                                                          qRound(capture_region::kHandleSize / 2.0 * m_scale));
     m_lt->PlaceAt(first.leftTop);
     m_rb->PlaceAt(first.rightBottom);
 }

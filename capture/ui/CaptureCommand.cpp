@@ -17,11 +17,13 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: huelet %s\n", kCaptureCommandUsage);
+    std::fprintf(stderr, "Usage: huelet %s\n", kCaptureCommandUsage);
     return 2;
 }
 
@@ -56,6 +58,8 @@ QImage CaptureRegion()
 
 QImage CaptureWindow()
 {
+    if (isatty(STDERR_FILENO))
+        std::fprintf(stderr, "huelet capture: waiting for a click on the window to capture (Esc cancels)\n");
     PickTarget target;
     QImage image;
     // The window under the pointer carries the button's inverted frame.
@@ -105,7 +109,7 @@ int WriteOutput(const QImage& image, const CaptureArguments& options)
     const QString path = QString::fromLocal8Bit(options.output);
     const ImageFormatEntry* format = FindImageFormat(FileExtension(options.output));
     if (!format) {
-        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
+        std::fprintf(stderr, "huelet capture: %s\n", UnknownImageFormatMessage(options.output).c_str());
         return 2;
     }
     const ImageSaveResult result = SaveQImage(image, path, options.save);
@@ -125,7 +129,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
         !FindImageFormat(FileExtension(options.output))) {
-        std::fprintf(stderr, "%s\n", kUnknownImageFormat);
+        std::fprintf(stderr, "huelet capture: %s\n", UnknownImageFormatMessage(options.output).c_str());
         return 2;
     }
     int qtArgc = 1;

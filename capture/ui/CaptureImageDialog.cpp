@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -44,6 +45,9 @@ constexpr char kSaveFailedText[] = "Fail to save.";
 // Room round the picture in the client area: the pane's inset on both sides,
 // the button row above and the status bar below.
 constexpr QSize kClientExtra{6, 51};
+// A window manager's frame round a window (borders and title bar), for
+// fitting a window before its own frame is known.
+constexpr QSize kGuessedFrame{10, 30};
 
 }  // namespace
 
@@ -125,11 +129,48 @@ void CaptureImageDialog::PlaceWindow(QSize image)
     // The cascade runs down the primary monitor's work area, wherever that
     // monitor lies on the desktop.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    m_workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     m_offset = CaptureCounters().PlaceOffset(screenSize);
-    move(work.topLeft() + QPoint(m_offset, m_offset));
-    resize(image + kClientExtra);
+    move(m_workArea.topLeft() + QPoint(m_offset, m_offset));
+    // Until the window manager has framed this window, the main window's
+    // frame stands in for its own.
+    QSize frame(kGuessedFrame);
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+        frame = owner->frameGeometry().size() - owner->size();
+    resize(FitInWorkArea(image + kClientExtra, frame));
+    m_fitPending = true;
+}
+
+// A window larger than the room from its corner to the far edges of the work
+// area would put its buttons or status bar off the screen: it takes the room
+// there is, and the picture pans inside.
+QSize CaptureImageDialog::FitInWorkArea(QSize client, QSize frame) const
+{
+    const QPoint corner = m_workArea.topLeft() + QPoint(m_offset, m_offset);
+    const QSize room(m_workArea.right() + 1 - corner.x() - frame.width(),
+                     m_workArea.bottom() + 1 - corner.y() - frame.height());
+    return client.boundedTo(room).expandedTo(OuterToClient(kMinimumSize));
+}
+
+// Once the window manager has told its frame, the window is fitted again by
+// the frame it really has.
+void CaptureImageDialog::FitToFrame()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (!m_fitPending || frame.isEmpty())
+        return;
+    m_fitPending = false;
+    const QSize fitted = FitInWorkArea(size(), frame);
+    if (fitted != size())
+        resize(fitted);
+}
+
+void CaptureImageDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible())
+        FitToFrame();
 }
 
 QSize CaptureImageDialog::OuterToClient(QSize outer) const
@@ -142,11 +183,14 @@ void CaptureImageDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setMinimumSize(OuterToClient(kMinimumSize));
+    FitToFrame();
 }
 
 void CaptureImageDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (isVisible())
+        FitToFrame();
     m_view->OnParentSize(width(), height());
     m_statusBar->Reposition(width(), height());
 }
@@ -205,6 +249,9 @@ QString CaptureImageDialog::AskSavePath()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter names carry their patterns already: Qt's own copy of them
+    // would show each twice.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -56,6 +57,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // Exit, the title bar's close and the window manager's close request all
     // end here: the window goes (QDialog's own path would ask reject(), which
     // stays empty so that Esc never closes it).
@@ -68,6 +70,8 @@ private:
     QString AskSavePath();
     std::optional<SaveOptions> AskJpegOptions();
     QSize OuterToClient(QSize outer) const;
+    QSize FitInWorkArea(QSize client, QSize frame) const;
+    void FitToFrame();
 
     CaptureImageView* m_view;
     DialogStatusBar* m_statusBar;
@@ -75,4 +79,6 @@ private:
     std::function<QString()> m_choosePath;
     std::function<std::optional<SaveOptions>()> m_chooseJpeg;
     int m_offset = 0;
+    QRect m_workArea;
+    bool m_fitPending = false;  // fitted by a guessed frame only
 };

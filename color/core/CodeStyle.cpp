@@ -47,17 +47,33 @@ int HexValue(char c)
     return -1;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 std::optional<Color> ParseColorText(std::string_view text)
 {
+    // Blanks as people type them ("18, 52, 86", a padded line) are allowed
+    // round the colour and after commas; none inside a number or a hex code.
+    text = TrimBlanks(text);
     if (text.find(',') != std::string_view::npos) {
         int channels[3];
         int count = 0;
         std::size_t pos = 0;
         for (;;) {
             const std::size_t end = text.find(',', pos);
-            const std::string_view part = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            std::string_view part = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            while (count > 0 && !part.empty() && IsBlank(part.front()))
+                part.remove_prefix(1);
             if (count == 3 || part.empty() || part.size() > 3)
                 return std::nullopt;
             int value = 0;

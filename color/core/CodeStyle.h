@@ -105,5 +105,6 @@ std::string FormatCodeText(Color color, CodeStyle style);
 std::size_t FormatHexText(Color color, char* out);
 std::string FormatHexText(Color color);
 
-// Reads "RRGGBB", "#RRGGBB" or "R,G,B" (each 0..255).
+// Reads "RRGGBB", "#RRGGBB" or "R,G,B" (each 0..255), with blanks (spaces,
+// tabs) allowed round the colour and after each comma.
 std::optional<Color> ParseColorText(std::string_view text);

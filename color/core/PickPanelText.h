@@ -3,12 +3,19 @@
 
 #include <QString>
 
+#include <optional>
+
 // Texts and small rules of the colour pick panel that need no window.
 
 // "X{%4d} Y{%4d}": each coordinate right-aligned in four characters.
 QString CoordinatesText(int x, int y);
 // "%dx   ": the factor, "x" and three blanks.
 QString ZoomLabelText(int factor);
+
+// What a screen reader says of the panel's pictures: "Colour slot 3, #123456"
+// or "Colour slot 3, empty"; "Current colour #123456".
+QString SlotAccessibleName(int number, std::optional<Color> color);
+QString WellAccessibleName(Color color);
 
 // The colour of the selected cell's frame cycles blue, green, red, one step
 // per click on any cell.

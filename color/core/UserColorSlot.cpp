@@ -35,6 +35,18 @@ QString UserColorSlot::KeyName() const
     return QStringLiteral("Custom%1").arg(m_keyNumber, 2, 10, QLatin1Char('0'));
 }
 
+void UserColorSlot::SetCell(SlotCellView* cell)
+{
+    m_cell = cell;
+    TellCell();
+}
+
+void UserColorSlot::TellCell()
+{
+    if (m_cell)
+        m_cell->SetSlotState(m_keyNumber, m_hasColor ? std::optional<Color>(m_color) : std::nullopt);
+}
+
 void UserColorSlot::SetColor(const Color& color, int redraw)
 {
     m_color = color;
@@ -42,6 +54,7 @@ void UserColorSlot::SetColor(const Color& color, int redraw)
     m_hasColor = true;
     if (m_cell)
         m_cell->SetColor(color, redraw);
+    TellCell();
 }
 
 void UserColorSlot::Clear()
@@ -51,6 +64,7 @@ void UserColorSlot::Clear()
     m_color = kNoColor;
     if (m_cell)
         m_cell->SetColor(kEmptySlotLook, 1);
+    TellCell();
 }
 
 void UserColorSlot::LoadFromIni()

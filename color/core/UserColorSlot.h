@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 // Something that shows a slot's colour (the panel's user colour cells).
@@ -12,6 +13,9 @@ class SlotCellView {
 public:
     virtual ~SlotCellView() = default;
     virtual void SetColor(const Color& color, int redraw) = 0;
+    // The slot's number and colour (none when empty) after every change,
+    // for what the cell tells a screen reader.
+    virtual void SetSlotState(int /*number*/, std::optional<Color> /*color*/) {}
 };
 
 // One of the colour pick panel's ten stored colours. Only dirty slots (set,
@@ -28,7 +32,7 @@ public:
     // Where LoadFromIni and SaveToIni read and write (file path and section).
     static void SetSettings(const QString& path, const QString& section);
 
-    void SetCell(SlotCellView* cell) { m_cell = cell; }
+    void SetCell(SlotCellView* cell);
     SlotCellView* Cell() const { return m_cell; }
 
     void SetColor(const Color& color, int redraw);
@@ -43,6 +47,8 @@ public:
     bool IsDirty() const { return m_dirty; }
 
 private:
+    void TellCell();
+
     unsigned char m_keyNumber;
     Color m_color = kNoColor;
     SlotCellView* m_cell = nullptr;

@@ -34,6 +34,8 @@ ColorCodeLine::ColorCodeLine(QWidget* parent) : QWidget(parent)
     m_convert->SetTipText(QStringLiteral("View Style "));
     m_convert->setProperty("controlId", ID_CONVERT);
     m_convert->setGeometry(kConvertRect);
+    m_convert->setAccessibleName(QStringLiteral("Convert"));
+    m_convert->setAccessibleDescription(QStringLiteral("Choose the style of the code beside it"));
     connect(m_convert, &ImageButton::clicked, this, &ColorCodeLine::convertClicked);
     m_hex = MakeLabel(QStringLiteral("#FFFFFF"), ID_HEX, kHexRect, this);
     m_code = MakeLabel(QStringLiteral(" RGB (255,255,255)"), ID_CODE, kCodeRect, this);
@@ -45,6 +47,10 @@ void ColorCodeLine::Follow(ColorPickPanel* panel)
 {
     connect(panel, &ColorPickPanel::colorChanged, this, &ColorCodeLine::ShowColor);
     connect(panel, &ColorPickPanel::codeLineShown, this, &QWidget::setVisible);
+    // Tab comes here after the panel's last control, as the line lies below it.
+    setTabOrder(panel->LastInTabOrder(), m_convert);
+    setTabOrder(m_convert, m_hex);
+    setTabOrder(m_hex, m_code);
     for (ColorCodeLabel* label : {m_hex, m_code})
         connect(label, &ColorCodeLabel::copied, panel, [this, panel] { panel->RecordColor(m_color); });
 }

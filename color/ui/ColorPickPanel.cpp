@@ -33,13 +33,14 @@ struct EditLook {
     QRect rect;
     QRect labelRect;
     const char* label;
+    const char* name;  // for screen readers
     QColor text;
     QColor frame;
 };
 const EditLook kEdits[3] = {
-    {Dlu(83, 7, 26, 12), Dlu(69, 9, 12, 8), "R:", QColor(255, 0, 0), QColor(255, 102, 102)},
-    {Dlu(83, 23, 26, 12), Dlu(69, 25, 12, 8), "G:", QColor(0, 128, 0), QColor(102, 179, 102)},
-    {Dlu(83, 39, 26, 12), Dlu(69, 41, 12, 8), "B:", QColor(0, 0, 255), QColor(102, 102, 255)},
+    {Dlu(83, 7, 26, 12), Dlu(69, 9, 12, 8), "R:", "Red", QColor(255, 0, 0), QColor(255, 102, 102)},
+    {Dlu(83, 23, 26, 12), Dlu(69, 25, 12, 8), "G:", "Green", QColor(0, 128, 0), QColor(102, 179, 102)},
+    {Dlu(83, 39, 26, 12), Dlu(69, 41, 12, 8), "B:", "Blue", QColor(0, 0, 255), QColor(102, 102, 255)},
 };
 
 constexpr int kCellX[5] = {70, 84, 98, 112, 126};
@@ -67,6 +68,7 @@ ColorPickPanel::ColorPickPanel(QWidget* parent) : QWidget(parent), m_stripes(Str
     resize(225, 200);
     CreateControls();
     CreateButtons();
+    SetTabOrder();
 }
 
 void ColorPickPanel::SetUpControls()
@@ -116,6 +118,8 @@ void ColorPickPanel::CreateControls()
         pal.setColor(QPalette::Text, look.text);
         pal.setColor(QPalette::Base, Qt::white);
         edit->setPalette(pal);
+        edit->setAccessibleName(QString::fromLatin1(look.name));
+        label->setBuddy(edit);
         connect(edit, &NumericEdit::valueChanged, this, &ColorPickPanel::Publish);
         connect(edit, &NumericEdit::valueTracking, this, &ColorPickPanel::Publish);
         m_edits[static_cast<std::size_t>(c)] = edit;
@@ -143,16 +147,23 @@ void ColorPickPanel::CreateButtons()
     m_pickButton = new ImageButton(this);
     m_pickButton->LoadArtwork(art::kPick);
     m_pickButton->move(105, 160);
+    m_pickButton->setAccessibleName(QStringLiteral("Pick"));
+    m_pickButton->setAccessibleDescription(
+        QStringLiteral("Pick a colour from the screen: click a point, or move it with the arrow keys and press Return"));
     connect(m_pickButton, &QAbstractButton::clicked, this, &ColorPickPanel::OnPick);
     auto* plus = new ImageButton(this);
     plus->LoadArtwork(art::kZoomIn);
     plus->SetTipText(QStringLiteral(" +  "));
+    plus->setAccessibleName(QStringLiteral("Zoom in"));
     plus->move(13, 177);
+    m_zoomButtons[0] = plus;
     connect(plus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomIn);
     auto* minus = new ImageButton(this);
     minus->LoadArtwork(art::kZoomOut);
     minus->SetTipText(QStringLiteral(" -  "));
+    minus->setAccessibleName(QStringLiteral("Zoom out"));
     minus->move(31, 177);
+    m_zoomButtons[1] = minus;
     connect(minus, &QAbstractButton::clicked, this, &ColorPickPanel::OnZoomOut);
     for (const SwatchButton& sb : kSwatchButtons) {
         auto* button = new ImageButton(this);
@@ -160,10 +171,36 @@ void ColorPickPanel::CreateButtons()
         button->move(sb.rect.topLeft());
         button->LoadArtwork(sb.bitmap);
         button->SetTipText(QString::fromLatin1(sb.tip));
+        button->setAccessibleName(QString::fromLatin1(sb.tip));
+        m_swatchButtons[static_cast<std::size_t>(SwatchIndex(sb.kind))] = button;
         const SwatchKind kind = sb.kind;
         connect(button, &QAbstractButton::clicked, this, [this, kind] { ToggleSwatch(kind); });
     }
 }
+
+// Tab goes as a reader reads the panel: the colour well, each edit with the
+// swatch button beside it, Pick and the zoom buttons, then the ten slots.
+void ColorPickPanel::SetTabOrder()
+{
+    QWidget* previous = m_well;
+    const auto next = [&previous](QWidget* widget) {
+        setTabOrder(previous, widget);
+        previous = widget;
+    };
+    for (std::size_t c = 0; c < 3; ++c) {
+        next(m_edits[c]);
+        next(m_swatchButtons[c]);
+    }
+    next(m_pickButton);
+    next(m_zoomButtons[0]);
+    next(m_zoomButtons[1]);
+    for (UserColorCell* cell : m_cells)
+        next(cell);
+}
+
+QWidget* ColorPickPanel::FirstInTabOrder() const { return m_well; }
+
+QWidget* ColorPickPanel::LastInTabOrder() const { return m_cells[kSlotCount - 1]; }
 
 Color ColorPickPanel::CurrentColor() const
 {

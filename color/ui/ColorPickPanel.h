@@ -78,6 +78,10 @@ public:
     SwatchDialog* Swatch(SwatchKind kind) const;
     QLabel* CoordinatesLabel() const { return m_coords; }
     QLabel* ZoomLabel() const { return m_zoomLabel; }
+    ImageButton* PickButton() const { return m_pickButton; }
+    // The first and last of the panel's controls in Tab's order.
+    QWidget* FirstInTabOrder() const;
+    QWidget* LastInTabOrder() const;
 
 signals:
     // The current colour, at every change.
@@ -94,6 +98,7 @@ protected:
 private:
     void CreateControls();
     void CreateButtons();
+    void SetTabOrder();
     void Publish();
 
     int m_bPicking = 0;
@@ -112,5 +117,7 @@ private:
     QLabel* m_coords = nullptr;
     QLabel* m_zoomLabel = nullptr;
     ImageButton* m_pickButton = nullptr;
+    std::array<ImageButton*, 3> m_swatchButtons{};  // Adobe, Web, Mac
+    std::array<ImageButton*, 2> m_zoomButtons{};    // +, -
     QBrush m_stripes;
 };

@@ -1,5 +1,10 @@
 #include "color/ui/ColorWell.h"
 
+#include "color/core/PickPanelText.h"
+#include "controls/ui/AccessibleRole.h"
+#include "controls/ui/ImageButton.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,22 +12,35 @@ ColorWell::ColorWell(QWidget* parent) : QWidget(parent)
 {
     setGeometry(10, 10, 77, 77);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    SetAccessibleRole(this, QAccessible::Button);
+    setAccessibleName(WellAccessibleName(m_color));
 }
 
 void ColorWell::SetColor(const Color& color, int redraw)
 {
     m_color = color;
+    setAccessibleName(WellAccessibleName(color));
     if (redraw == 1)
         update();
 }
 
 void ColorWell::paintEvent(QPaintEvent*)
 {
+    // Opaque: every device pixel is painted at any scale, the black frame
+    // first under the colour.
     QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.fillRect(rect(), Qt::black);
     p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(RedOf(m_color), GreenOf(m_color), BlueOf(m_color)));
+}
+
+void ColorWell::keyPressEvent(QKeyEvent* event)
+{
+    if (!ImageButton::IsActivationKey(event->key()))
+        return QWidget::keyPressEvent(event);
+    if (!event->isAutoRepeat())
+        emit clicked();
+    event->accept();
 }
 
 void ColorWell::mousePressEvent(QMouseEvent* event) { event->accept(); }

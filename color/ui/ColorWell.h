@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-// The current colour in a black-framed square; a click asks for the colour
-// dialog. Places itself at 10, 10, 77 x 77.
+// The current colour in a black-framed square; a click (or Space or Return
+// once Tab reached it) asks for the colour dialog. Places itself at 10, 10, 77 x 77.
 class ColorWell : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Color m_color = 0x00FFFFFFu;

@@ -1,5 +1,6 @@
 #include "color/ui/MagnifierView.h"
 
+#include "controls/ui/AccessibleRole.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
 #include "res/ArtworkIds.h"
@@ -18,12 +19,16 @@ MagnifierView::MagnifierView(QWidget* parent)
 {
     setGeometry(10, 93, kMagnifierClient.width(), kMagnifierClient.height());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    SetAccessibleRole(this, QAccessible::Graphic);
+    setAccessibleName(QStringLiteral("Magnifier"));
+    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
 }
 
 int MagnifierView::ZoomIn()
 {
     m_factor = StepZoomFactor(m_factor, +1);
     m_marker = MarkerForFactor(m_factor);
+    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
     return m_factor;
 }
 
@@ -31,6 +36,7 @@ int MagnifierView::ZoomOut()
 {
     m_factor = StepZoomFactor(m_factor, -1);
     m_marker = MarkerForFactor(m_factor);
+    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
     return m_factor;
 }
 
@@ -48,10 +54,9 @@ void MagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
 
 void MagnifierView::paintEvent(QPaintEvent*)
 {
+    // Opaque: the black frame fills every device pixel first, at any scale.
     QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.fillRect(rect(), Qt::black);
     const QRect inner(1, 1, kMagnifiedSize.width(), kMagnifiedSize.height());
     if (!m_picking) {
         p.fillRect(inner, kIdleFill);

@@ -1,6 +1,7 @@
 // `huelet pick`: the pick window for scripts. A left click prints the colour
 // under the cursor as `huelet code` prints it, and puts it in the colour
-// history; Esc or Stop Pick prints nothing.
+// history (so do Return and Space, at the point the arrow keys moved); Esc or
+// Stop Pick prints only that the pick was cancelled, on standard error.
 #include "color/ui/PickCommand.h"
 #include "color/core/CodeLine.h"
 #include "color/core/PickSettings.h"
@@ -18,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,9 +74,17 @@ int RunPickCommand(int argc, char** argv)
         std::fprintf(stderr, "huelet pick: %s\n", problem.empty() ? "no screen to pick from" : problem.c_str());
         return 1;
     }
+    // Someone at a terminal hears how to go on; a script reads only the code.
+    if (isatty(STDERR_FILENO))
+        std::fprintf(stderr, "huelet pick: click a point, or move it with the arrow keys and press Return; "
+                             "Esc cancels\n");
     const QString settings = SettingsFilePath();
     int size = average != 0 ? average : LoadSampleSize(settings);
     int status = 1;
+    const auto cancelled = [&] {
+        std::fprintf(stderr, "huelet pick: cancelled\n");
+        app.quit();
+    };
     const auto print = [&](QPoint point) {
         const Color color = size == 1 ? Screen().Pixel(point.x(), point.y()) : ReadSampleColor(point, size);
         const std::string line = FormatCodeLine(color, options);
@@ -88,7 +99,7 @@ int RunPickCommand(int argc, char** argv)
         // The pointer is hidden over the overlay: the card shows where it is.
         new PickCard(*overlay);
         QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
-        QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, [&] { app.quit(); });
+        QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, cancelled);
         if (!overlay->Start()) {
             std::fprintf(stderr, "huelet pick: this desktop lets no program follow the pointer over it "
                                  "(wlroots' layer shell)\n");
@@ -105,7 +116,7 @@ int RunPickCommand(int argc, char** argv)
         SaveSampleSize(settings, chosen);
     });
     QObject::connect(&target, &PickTarget::picked, &app, print);
-    QObject::connect(&target, &PickTarget::stopped, &app, [&] { app.quit(); });
+    QObject::connect(&target, &PickTarget::stopped, &app, cancelled);
     target.StartPick();
     app.exec();
     return status;

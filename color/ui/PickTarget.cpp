@@ -3,6 +3,7 @@
 #include "color/core/SampleArea.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/MouseCapture.h"
+#include "platform/PickKeys.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
 #include "res/Artwork.h"
@@ -61,7 +62,10 @@ bool PickTarget::StartOverlay()
         m_overlayChecked = true;
         m_overlay = Screen().MakePointerPick();
         if (m_overlay) {
-            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &PickTarget::pickPoint);
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this, [this](QPoint point) {
+                m_point = point;
+                emit pickPoint(point);
+            });
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
                 m_overlayPicking = false;
                 emit picked(point);
@@ -91,6 +95,7 @@ void PickTarget::StartPick()
         return;
     }
     setGeometry(-10, -10, 1, 1);
+    m_point = Screen().PointerPosition();
     show();
     raise();
     Grab();
@@ -104,14 +109,16 @@ void PickTarget::Grab()
 
 void PickTarget::mouseMoveEvent(QMouseEvent* event)
 {
-    emit pickPoint(DevicePoint(event->globalPosition()));
+    m_point = DevicePoint(event->globalPosition());
+    emit pickPoint(m_point);
     QWidget::mouseMoveEvent(event);
 }
 
 void PickTarget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        const QPoint point = DevicePoint(event->globalPosition());
+        m_point = DevicePoint(event->globalPosition());
+        const QPoint point = m_point;
         hide();
         emit picked(point);
     } else if (event->button() == Qt::RightButton) {
@@ -155,12 +162,45 @@ void PickTarget::StopPick()
     emit stopped();
 }
 
+// The keyboard is grabbed while picking: the arrows move the point a device
+// pixel at a time (for an anti-aliased edge, a trackpad, an unsteady hand),
+// Return or Space picks it, Esc is the way out without a mouse.
 void PickTarget::keyPressEvent(QKeyEvent* event)
 {
-    // The keyboard is grabbed while picking; Esc is the way out without a mouse.
-    if (event->key() == Qt::Key_Escape)
-        StopPick();
     event->accept();
+    switch (PickKeyFromQt(event->key())) {
+    case PickKey::Stop:
+        StopPick();
+        break;
+    case PickKey::Pick:
+        if (!event->isAutoRepeat()) {
+            // The point may not have moved since the pick began: it is read
+            // as a move would read it before it is picked.
+            const QPoint point = m_point;
+            emit pickPoint(point);
+            hide();
+            emit picked(point);
+        }
+        break;
+    case PickKey::None:
+        break;
+    default:
+        StepPoint(event);
+    }
+}
+
+void PickTarget::StepPoint(QKeyEvent* event)
+{
+    const QRect desktop(QPoint(0, 0), Screen().Size());
+    const QPoint to = StepPickPoint(m_point, PickKeyFromQt(event->key()),
+                                    event->modifiers().testFlag(Qt::ShiftModifier), desktop);
+    if (to == m_point)
+        return;
+    m_point = to;
+    // The pointer goes along, so a click after the keys picks the same point;
+    // the move it makes reports this point again.
+    Screen().MovePointer(to);
+    emit pickPoint(to);
 }
 
 void PickTarget::closeEvent(QCloseEvent* event)

@@ -34,10 +34,15 @@ public:
     // The sample size items: this plus the size.
     static constexpr int kSampleSizeBase = 33000;
 
+    // The point a click or Return would pick now (device pixels).
+    QPoint PickPoint() const { return m_point; }
+
 signals:
-    // Every mouse move, in device pixels of the desktop.
+    // Every move of the pick point (the mouse, or an arrow key), in device
+    // pixels of the desktop.
     void pickPoint(QPoint screenPoint);
-    // A left click ended the pick at this point (device pixels).
+    // A left click (or Return or Space) ended the pick at this point
+    // (device pixels).
     void picked(QPoint screenPoint);
     // Stop Pick (or Esc) ended the pick.
     void stopped();
@@ -57,10 +62,13 @@ private:
     void StopPick();
 
     bool StartOverlay();
+    // An arrow moves the point, and the pointer with it.
+    void StepPoint(QKeyEvent* event);
 
     QCursor m_cursor;
     std::unique_ptr<DesktopPointerPick> m_overlay;
     bool m_overlayChecked = false;
     bool m_overlayPicking = false;
+    QPoint m_point;
     int m_sampleSize = 0;
 };

@@ -1,5 +1,10 @@
 #include "color/ui/UserColorCell.h"
 
+#include "color/core/PickPanelText.h"
+#include "controls/ui/AccessibleRole.h"
+#include "controls/ui/ImageButton.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +18,13 @@ UserColorCell::UserColorCell(QPoint templatePos, QWidget* parent) : QWidget(pare
 {
     setGeometry(templatePos.x() - 1, templatePos.y() - 1, 20, 17);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    SetAccessibleRole(this, QAccessible::Button);
+}
+
+void UserColorCell::SetSlotState(int number, std::optional<Color> color)
+{
+    setAccessibleName(SlotAccessibleName(number, color));
 }
 
 void UserColorCell::SetColor(const Color& color, int redraw)
@@ -32,11 +44,21 @@ void UserColorCell::SetSelected(bool selected, Color frame)
 
 void UserColorCell::paintEvent(QPaintEvent*)
 {
+    // Every device pixel is painted, at any scale: the cell is opaque, and
+    // a pixel left alone keeps whatever was drawn there before.
     QPainter p(this);
-    p.setBrush(Qt::white);
-    p.setPen(m_selected ? ToQColor(m_selectionColor) : QColor(200, 200, 200));
-    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.fillRect(rect(), m_selected ? ToQColor(m_selectionColor) : QColor(200, 200, 200));
+    p.fillRect(rect().adjusted(1, 1, -1, -1), Qt::white);
     p.fillRect(rect().adjusted(2, 2, -2, -2), ToQColor(m_color));
+}
+
+void UserColorCell::keyPressEvent(QKeyEvent* event)
+{
+    if (!ImageButton::IsActivationKey(event->key()))
+        return QWidget::keyPressEvent(event);
+    if (!event->isAutoRepeat())
+        emit clicked();
+    event->accept();
 }
 
 void UserColorCell::mousePressEvent(QMouseEvent* event)

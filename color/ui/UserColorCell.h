@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // One user colour slot as a 20 x 17 cell: grey frame, or the selection
-// colour when it is the selected cell; a white ring; the colour inside.
+// colour when it is the selected cell; a white ring; the colour inside. Tab
+// reaches it and Space or Return selects it, as a click does.
 class UserColorCell : public QWidget, public SlotCellView {
     Q_OBJECT
 public:
@@ -13,6 +14,7 @@ public:
     UserColorCell(QPoint templatePos, QWidget* parent);
 
     void SetColor(const Color& color, int redraw) override;
+    void SetSlotState(int number, std::optional<Color> color) override;
     Color GetColor() const { return m_color; }
 
     // Whether this is the panel's selected cell, framed in `frame`.
@@ -28,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Color m_color = kEmptySlotLook;

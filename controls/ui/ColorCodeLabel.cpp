@@ -1,9 +1,12 @@
 #include "controls/ui/ColorCodeLabel.h"
 
+#include "controls/ui/AccessibleRole.h"
+#include "controls/ui/ImageButton.h"
 #include "platform/Clipboard.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -11,6 +14,11 @@ ColorCodeLabel::ColorCodeLabel(const QString& text, QWidget* parent) : QLabel(pa
 {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
+    // Tab reaches it and Space or Return copies, as a click does; a screen
+    // reader hears it as a button named by its code, its tip saying what a
+    // click does.
+    setFocusPolicy(Qt::TabFocus);
+    SetAccessibleRole(this, QAccessible::Button);
     SetCodeText(text);
 }
 
@@ -33,6 +41,7 @@ void ColorCodeLabel::SetCodeText(const QString& text)
 {
     m_text = text;
     setText(text);
+    setAccessibleName(text.trimmed());
     FitText();
 }
 
@@ -87,10 +96,23 @@ void ColorCodeLabel::SetTipText(const QString& text)
 
 void ColorCodeLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        SetClipboardText(m_text);
-        emit copied(m_text);
-    }
+    if (event->button() == Qt::LeftButton)
+        Copy();
     QToolTip::hideText();
     QLabel::mousePressEvent(event);
+}
+
+void ColorCodeLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (!ImageButton::IsActivationKey(event->key()))
+        return QLabel::keyPressEvent(event);
+    if (!event->isAutoRepeat())
+        Copy();
+    event->accept();
+}
+
+void ColorCodeLabel::Copy()
+{
+    SetClipboardText(m_text);
+    emit copied(m_text);
 }

@@ -32,9 +32,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Copy();
     void FitText();
     int TextRoom(const QFont& font) const;
 

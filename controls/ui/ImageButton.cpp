@@ -3,6 +3,7 @@
 #include "res/Artwork.h"
 #include "res/ArtworkTable.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -20,7 +21,9 @@ QRgb FromColorRef(std::uint32_t colorRef)
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: a click leaves the focus where
+    // the user is typing.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
@@ -145,12 +148,25 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
+// Space, Return or Enter on the focused button gives its command, as a click
+// does; every other key goes on to the window.
 void ImageButton::keyPressEvent(QKeyEvent* event)
 {
-    event->ignore();
+    if (!IsActivationKey(event->key()))
+        return event->ignore();
+    if (!event->isAutoRepeat())
+        click();
+    event->accept();
 }
 
 void ImageButton::keyReleaseEvent(QKeyEvent* event)
 {
-    event->ignore();
+    if (!IsActivationKey(event->key()))
+        return event->ignore();
+    event->accept();
+}
+
+bool ImageButton::IsActivationKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }

@@ -11,7 +11,8 @@
 // its own so the dialog's skin shows through. It gives a command (clicked())
 // only when released while the mouse still rests on it; a double click draws
 // it pressed and its release gives one command. Hover and leave are told
-// through hovered() and left().
+// through hovered() and left(). Tab reaches it; Space or Return then gives
+// its command.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
     int ImageIndex() const;
 
     QSize sizeHint() const override;
+
+    // The keys that give a focused control's command: Space, Return, Enter.
+    static bool IsActivationKey(int key);
 
 signals:
     void hovered();

@@ -1,5 +1,6 @@
 #include "platform/portal/FrozenPointerPick.h"
 
+#include "platform/PickKeys.h"
 #include "platform/portal/PortalScreen.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kSpan = 25;
 constexpr int kZoom = 5;
 constexpr int kGap = 20;
+constexpr int kMarkRadius = 6;
 
 }  // namespace
 
@@ -41,9 +43,10 @@ public:
         showFullScreen();
         requestActivate();
     }
-    void PointerMoved(QPoint screenPoint)
+    void PointerMoved(QPoint screenPoint, bool marked = false)
     {
         m_pointer = screenPoint;
+        m_marked = marked;
         update();
     }
     void ShowCard(const QImage& card, QPoint at)
@@ -63,11 +66,17 @@ protected:
         if (m_hasCard) {
             if (!m_card.isNull())
                 painter.drawImage(QRectF(QPointF(m_cardAt - m_device.topLeft()) / scale, QSizeF(m_card.size()) / scale), m_card);
-            return;
         }
         if (!m_device.contains(m_pointer))
             return;
         const QPoint local((m_pointer - m_device.topLeft()) / scale);
+        if (!m_hasCard)
+            DrawLoupe(painter, local);
+        if (m_marked)
+            DrawMark(painter, local);
+    }
+    void DrawLoupe(QPainter& painter, QPoint local) const
+    {
         const int side = kSpan * kZoom;
         QRect loupe(local + QPoint(kGap, kGap), QSize(side, side));
         if (loupe.right() >= width())
@@ -84,6 +93,16 @@ protected:
         const QRect centre(loupe.topLeft() + QPoint(kSpan / 2 * kZoom, kSpan / 2 * kZoom), QSize(kZoom, kZoom));
         painter.setPen(Qt::white);
         painter.drawRect(centre.adjusted(-1, -1, 0, 0));
+    }
+    // Where the keys moved the point, away from the pointer: a ring round it
+    // (the picture's pixel at the point stays visible).
+    static void DrawMark(QPainter& painter, QPoint local)
+    {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawEllipse(local, kMarkRadius, kMarkRadius);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawEllipse(local, kMarkRadius, kMarkRadius);
     }
     bool event(QEvent* event) override
     {
@@ -104,8 +123,19 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape)
+        switch (PickKeyFromQt(event->key())) {
+        case PickKey::Stop:
             m_owner.Finish(false);
+            break;
+        case PickKey::Pick:
+            if (!event->isAutoRepeat())
+                m_owner.Finish(true);
+            break;
+        case PickKey::None:
+            break;
+        default:
+            m_owner.StepPoint(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
+        }
     }
 
 private:
@@ -122,6 +152,7 @@ private:
     QImage m_card;  // given from outside, device pixels
     QPoint m_cardAt;
     bool m_hasCard = false;
+    bool m_marked = false;
 };
 
 FrozenPointerPick::FrozenPointerPick(PortalScreen& screen) : m_screen(screen) {}
@@ -174,6 +205,15 @@ void FrozenPointerPick::PointerAt(QPoint screenPoint)
     for (const auto& view : m_views)
         view->PointerMoved(screenPoint);
     emit moved(screenPoint);
+}
+
+void FrozenPointerPick::StepPoint(int key, bool shift)
+{
+    const QPoint to = StepPickPoint(m_point, PickKeyFromQt(key), shift, m_screen.Picture().rect());
+    m_point = to;
+    for (const auto& view : m_views)
+        view->PointerMoved(to, true);
+    emit moved(to);
 }
 
 void FrozenPointerPick::Finish(bool clicked)

@@ -25,6 +25,9 @@ public:
     // Called by the views.
     void PointerAt(QPoint screenPoint);
     void Finish(bool clicked);
+    // An arrow key moves the point (Qt key; ten pixels with Shift): the
+    // pointer stays where it is, the views mark the point.
+    void StepPoint(int key, bool shift);
 
 private:
     PortalScreen& m_screen;

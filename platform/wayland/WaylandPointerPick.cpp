@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandPointerPick.h"
 
+#include "platform/PickKeys.h"
 #include "platform/wayland/WaylandDisplay.h"
 
 #include <wayland-client.h>
@@ -7,18 +8,22 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include <unistd.h>
 
 namespace {
 constexpr std::uint32_t kLeftButton = 0x110;   // BTN_LEFT
 constexpr std::uint32_t kRightButton = 0x111;  // BTN_RIGHT
-constexpr std::uint32_t kEscapeKey = 1;        // KEY_ESC
+// The keyboard point's mark: four arms round the point, clear of it by more
+// than the magnifier reads round it at its start zoom (12 device pixels), so
+// neither the colour nor the magnified picture shows the mark.
+constexpr int kMarkGap = 16;
+constexpr int kMarkArm = 12;
 }  // namespace
 
 struct WaylandPointerPick::Layer {
@@ -84,20 +89,24 @@ const wl_pointer_listener kPointerListener = {PointerEnter,        PointerLeave,
                                               PointerAxisSource,   PointerAxisStop,   PointerAxisDiscrete,
                                               nullptr};
 
-void KeyboardKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) { close(fd); }
+void KeyboardKeymapEvent(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
+{
+    static_cast<Pick*>(data)->Keymap().SetKeymap(format, fd, size);
+}
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
 void KeyboardKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
 {
     static_cast<Pick*>(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
-void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                       std::uint32_t)
+void KeyboardModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                       std::uint32_t locked, std::uint32_t group)
 {
+    static_cast<Pick*>(data)->Keymap().SetModifiers(depressed, latched, locked, group);
 }
 void KeyboardRepeat(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
+const wl_keyboard_listener kKeyboardListener = {KeyboardKeymapEvent, KeyboardEnter, KeyboardLeave,
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
 
 }  // namespace
@@ -145,6 +154,7 @@ void WaylandPointerPick::Stop()
     if (!m_active)
         return;
     m_active = false;
+    m_marked = false;
     m_pieces.clear();
     m_card = {};
     m_notifier.reset();
@@ -225,6 +235,8 @@ void WaylandPointerPick::Draw(Layer& layer)
                 to[x - area.x()] = from[x - piece.at.x()] | 0xFF000000u;
         }
     }
+    if (m_marked)
+        DrawMark(target, area.topLeft());
     wl_surface_set_buffer_scale(layer.surface, scale);
     wl_surface_attach(layer.surface, buffer->buffer, 0, 0);
     wl_surface_damage(layer.surface, 0, 0, layer.width, layer.height);
@@ -289,7 +301,10 @@ void WaylandPointerPick::PointerAt(double x, double y)
         m_point = m_connection.DeviceRect(*layer->output).topLeft() +
                   QPoint(static_cast<int>(std::floor(x * ratio + 1e-9)), static_cast<int>(std::floor(y * ratio + 1e-9)));
         // Signals leave the protocol dispatch first: a slot may read the screen.
-        QMetaObject::invokeMethod(this, [this, point = m_point] { emit moved(point); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, point = m_point] {
+            ShowMark(false);
+            emit moved(point);
+        }, Qt::QueuedConnection);
         return;
     }
 }
@@ -303,10 +318,74 @@ void WaylandPointerPick::Button(std::uint32_t button, bool pressed)
         QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
 
+// The arrows move a point of the overlay's own (no program may move the
+// pointer here), Return or Space picks it, Esc stops.
 void WaylandPointerPick::Key(std::uint32_t key, bool pressed)
 {
-    if (pressed && key == kEscapeKey)
+    if (!pressed)
+        return;
+    const PickKey pickKey = PickKeyFromKeysym(m_keymap.Keysym(key));
+    switch (pickKey) {
+    case PickKey::Stop:
         QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+        break;
+    case PickKey::Pick:
+        QMetaObject::invokeMethod(this, [this] { Finish(true, m_point); }, Qt::QueuedConnection);
+        break;
+    case PickKey::None:
+        break;
+    default:
+        QMetaObject::invokeMethod(this, [this, pickKey, shift = m_keymap.ShiftHeld()] { StepPoint(pickKey, shift); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+void WaylandPointerPick::StepPoint(PickKey key, bool shift)
+{
+    if (!m_active)
+        return;
+    QRect desktop;
+    for (const auto& output : m_connection.outputs)
+        desktop |= m_connection.DeviceRect(*output);
+    const QPoint to = StepPickPoint(m_point, key, shift, desktop);
+    if (to == m_point && m_marked)
+        return;
+    const QRect before = m_marked ? MarkArea(m_point) : QRect();
+    m_point = to;
+    m_marked = true;
+    Redraw({before, MarkArea(to)});
+    emit moved(to);
+}
+
+void WaylandPointerPick::ShowMark(bool shown)
+{
+    if (m_marked == shown)
+        return;
+    m_marked = shown;
+    Redraw({MarkArea(m_point)});
+}
+
+// Where the mark round `at` draws, its white edge included.
+QRect WaylandPointerPick::MarkArea(QPoint at) const
+{
+    const int reach = kMarkGap + kMarkArm + 2;
+    return QRect(at - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
+}
+
+// Black arms with a white edge, to be seen on any ground; `origin` is the
+// desktop's device point at the picture's top left.
+void WaylandPointerPick::DrawMark(QImage& target, QPoint origin) const
+{
+    QPainter painter(&target);
+    painter.translate(m_point - origin);
+    for (const QColor& color : {QColor(Qt::white), QColor(Qt::black)}) {
+        const int edge = color == Qt::white ? 1 : 0;
+        for (const QPoint& towards : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint from = towards * kMarkGap, to = towards * (kMarkGap + kMarkArm);
+            const QRect arm = QRect(from, to).normalized().adjusted(-1 - edge, -1 - edge, 1 + edge, 1 + edge);
+            painter.fillRect(arm, color);
+        }
+    }
 }
 
 void WaylandPointerPick::Closed()

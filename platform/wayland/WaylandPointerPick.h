@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/DesktopPointerPick.h"
+#include "platform/PickKeys.h"
+#include "platform/wayland/KeyboardKeymap.h"
 
 #include <QImage>
 
@@ -55,6 +57,7 @@ public:
     void Button(std::uint32_t button, bool pressed);
     void Key(std::uint32_t key, bool pressed);
     void Closed();
+    KeyboardKeymap& Keymap() { return m_keymap; }
 
 private:
     void Pump();
@@ -62,6 +65,11 @@ private:
     void Finish(bool clicked, QPoint point = {});
     void Draw(Layer& layer);
     void Redraw(const std::vector<QRect>& changed);
+    // The keyboard's point: an arrow moves it, and its mark shows where it is.
+    void StepPoint(PickKey key, bool shift);
+    void ShowMark(bool shown);
+    void DrawMark(QImage& target, QPoint origin) const;
+    QRect MarkArea(QPoint at) const;
 
     std::shared_ptr<wayland::Connection> m_shared;
     wayland::Connection& m_connection;
@@ -76,4 +84,6 @@ private:
     std::function<void(const QRect&)> m_redrawn;
     QPoint m_point;
     bool m_active = false;
+    KeyboardKeymap m_keymap;
+    bool m_marked = false;  // the point was moved by the keys since the pointer last moved
 };

@@ -89,7 +89,10 @@ QImage DrawAboutPicture()
     // Ink keeps this far from every edge: the box shows the picture to its
     // last pixel, and lettering that touches a border reads as cut off.
     constexpr double kMargin = 16;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    // Drawn at the scale asked for, in the picture's own pixels: at 2x and
+    // 3x every dot and edge is drawn anew rather than enlarged.
+    QImage image(kWidth * DrawScale(), kHeight * DrawScale(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(DrawScale());
     image.fill(kPaper);
     QPainter p;
     BeginPainter(p, image);

@@ -23,13 +23,15 @@ ensure_packages() {
 # What building Huelet needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
                 libgl-dev fonts-dejavu-core libfreetype-dev libxcb1-dev libglib2.0-dev
-                libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev)
+                libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev libxkbcommon-dev)
 # What the tests need on top: a virtual display, a window manager, a tray host,
 # real input, the clipboard from another process and screenshots; a headless
 # sway (with grim as the independent screen reader) for the Wayland tests, and
 # the desktop portal with its wlroots backend on it for the portal route; a
 # headless KWin and gnome-shell with their portals for the portal route on
-# KDE Plasma and GNOME (python3-dbus drives their input and screenshots).
+# KDE Plasma and GNOME (python3-dbus drives their input and screenshots); the
+# accessibility bus and its Python bindings for what a screen reader hears;
+# wtype for keys on sway.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xclip wmctrl libjpeg-turbo-progs fonts-wine util-linux
                imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
@@ -37,6 +39,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x
                xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire wireplumber xwayland
                kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-workspace plasma-wayland-protocols kded5
                qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-org-kde-pipewire
-               gnome-shell mutter xdg-desktop-portal-gnome python3-dbus python3-gi)
+               gnome-shell mutter xdg-desktop-portal-gnome python3-dbus python3-gi
+               at-spi2-core python3-pyatspi wtype)
 # What scripts/package needs on top of the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -91,6 +91,32 @@ TEST_F(PictureTest, LoadsTheAboutPictureAtItsSize)
     EXPECT_FALSE(picture.HasPicture());
 }
 
+// At 2x and 3x the picture drawn at that scale is loaded: its size in
+// logical pixels stays, every device pixel comes from the drawing.
+TEST_F(PictureTest, LoadsThePictureDrawnForTheScreensScale)
+{
+    const struct Case {
+        double ratio;
+        int scale;
+    } cases[] = {{1, 1}, {1.5, 2}, {2, 2}, {3, 3}};
+    for (const Case& c : cases) {
+        ResourcePicture picture;
+        EXPECT_TRUE(picture.Load(196, "jpg", c.ratio)) << c.ratio;
+        EXPECT_EQ(picture.Width(), 330) << c.ratio;
+        EXPECT_EQ(picture.Height(), 230) << c.ratio;
+        QImage drawn(330 * c.scale, 230 * c.scale, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(c.scale);
+        drawn.fill(Qt::black);
+        QPainter painter(&drawn);
+        EXPECT_TRUE(picture.Draw(&painter, 0, 0, 330, 230));
+        painter.end();
+        drawn.setDevicePixelRatio(1);
+        const QImage variant(QStringLiteral(":/huelet/") + ArtworkVariantFile("pictures/196-about.jpg", c.scale));
+        ASSERT_FALSE(variant.isNull()) << c.scale;
+        EXPECT_EQ(drawn, variant.convertToFormat(QImage::Format_RGB32)) << c.ratio;
+    }
+}
+
 TEST_F(PictureTest, EachBrokenResourceShowsItsErrorBox)
 {
     const QByteArray real = RealPicture();

@@ -8,10 +8,15 @@
 #include "controls/ui/NumericEdit.h"
 #include "platform/DisplayTestSupport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -130,4 +135,50 @@ TEST_F(CaptureDisplay, JpegOptionsStartAtBaselineAndFullQuality)
     Serve(300);
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
         options.grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-jpeg-options.png"));
+}
+
+TEST_F(CaptureDisplay, SaveAsShowsTheFilterNamesAlone)
+{
+    auto* window = new CaptureImageDialog(TestPattern({64, 48}), nullptr);
+    window->show();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        WaitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        dialog->reject();
+    });
+    window->OnSave();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              "Bmp File(*.bmp;*.dib)|Jpg File(*.jpg;*.jpeg;*.jpe)|Gif File(*.gif)|Png File(*.png)");
+}
+
+// A full-screen picture opens in a window that lies inside the work area,
+// its status bar on the screen; the next one still cascades.
+TEST_F(CaptureDisplay, ImageWindowsStayInsideTheWorkArea)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QImage full = TestPattern(QGuiApplication::primaryScreen()->size());
+    CaptureImageDialog* windows[2] = {};
+    for (auto*& window : windows) {
+        window = new CaptureImageDialog(full, nullptr);
+        window->show();
+    }
+    for (auto* window : windows) {
+        const auto inside = [&] {
+            const QRect frame = window->frameGeometry();
+            return frame.size() != window->size() && work.contains(frame);
+        };
+        EXPECT_TRUE(WaitUntil(inside)) << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y()
+                                       << " " << window->frameGeometry().width() << "x"
+                                       << window->frameGeometry().height();
+        EXPECT_TRUE(work.contains(window->StatusBar()->geometry().translated(window->geometry().topLeft())));
+    }
+    EXPECT_EQ(windows[1]->frameGeometry().topLeft() - windows[0]->frameGeometry().topLeft(), QPoint(16, 16));
+    const int offset = windows[0]->CascadeOffset();
+    EXPECT_EQ(windows[0]->frameGeometry().topLeft(), work.topLeft() + QPoint(offset, offset));
 }

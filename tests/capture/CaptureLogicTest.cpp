@@ -173,6 +173,24 @@ TEST(CaptureRegion, HandlesAndFirstRegion)
     EXPECT_EQ(first.rightBottom, QPoint(790, 662));
     const auto second = FirstRegionCentres({1280, 0, 1024, 768});
     EXPECT_EQ(second.leftTop, QPoint(1642, 234)) << "middle of a monitor right of the first";
+    // At large scales the square keeps inside its monitor, handles and all.
+    const struct Case {
+        QRect monitor;
+        int half, margin;
+        QPoint leftTop, rightBottom;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, 300, 12, {340, 212}, {940, 812}},       // 2x: fits
+        {{0, 0, 1280, 1024}, 600, 24, {152, 24}, {1128, 1000}},      // 4x: 512 rows of room less the handle
+        {{0, 0, 1280, 1024}, 450, 0, {190, 62}, {1090, 962}},        // 3x
+        {{0, 0, 1280, 1024}, 600, 0, {128, 0}, {1152, 1024}},        // the region's edge is exclusive
+        {{1280, 100, 800, 600}, 600, 24, {1404, 124}, {1956, 676}},  // a small monitor elsewhere
+        {{0, 0, 20, 20}, 150, 12, {10, 10}, {10, 10}},               // no room: an empty region
+    };
+    for (const Case& c : cases) {
+        const auto got = FirstRegionCentres(c.monitor, c.half, c.margin);
+        EXPECT_EQ(got.leftTop, c.leftTop) << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
+        EXPECT_EQ(got.rightBottom, c.rightBottom) << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
+    }
     for (int size : {kHandleSize, kMagnifierSize}) {
         const QPoint centre(300, 200);
         const QRect handle(HandleTopLeft(centre, size), QSize(size, size));

@@ -90,7 +90,14 @@ TEST(CodeStyle, ParsesTheThreeColourForms)
         {"1,2", false, 0},
         {"1,2,3,", false, 0},
         {"1,,3", false, 0},
-        {"1, 2,3", false, 0},
+        {"18, 52, 86", true, MakeColor(18, 52, 86)},
+        {" \t#123456 ", true, MakeColor(0x12, 0x34, 0x56)},
+        {"  18,\t52,  86\t", true, MakeColor(18, 52, 86)},
+        {"1 ,2,3", false, 0},
+        {"1,2 3,4", false, 0},
+        {"12 3456", false, 0},
+        {"1, ,3", false, 0},
+        {" ", false, 0},
         {"", false, 0},
     };
     for (const auto& c : cases) {

@@ -2,12 +2,16 @@
 #include "PickPanelFixture.h"
 #include "support/OtherProcess.h"
 
+#include "color/core/PickPanelText.h"
 #include "color/ui/ColorWell.h"
+#include "color/ui/MagnifierView.h"
 #include "color/ui/PickTarget.h"
 #include "color/ui/UserColorCell.h"
 #include "controls/ui/NumericEdit.h"
+#include "platform/ScreenAccess.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -163,3 +167,43 @@ TEST_F(PickDisplayTest, TheApplicationCanEndDuringAPick)
 }
 
 }  // namespace
+
+// The keys alone: arrows move the point and the pointer a device pixel (ten
+// with Shift), everything follows as for a mouse move, Return picks.
+TEST_F(PickDisplayTest, ArrowKeysMoveThePointAndReturnPicksIt)
+{
+    Xdotool({"mousemove", "415", "360"});
+    StartPick();
+    PickTarget* target = panel->PickWindow();
+    ASSERT_TRUE(WaitUntil([&] { return target->PickPoint() == QPoint(415, 360); }));
+    const struct Step {
+        const char* key;
+        QPoint to;
+    } steps[] = {{"Right", {416, 360}}, {"Left", {415, 360}}, {"shift+Right", {425, 360}},
+                 {"Down", {425, 361}}, {"shift+Up", {425, 351}}};
+    for (const Step& step : steps) {
+        Xdotool({"key", step.key});
+        EXPECT_TRUE(WaitUntil([&] { return target->PickPoint() == step.to; })) << step.key;
+        EXPECT_TRUE(WaitUntil([&] { return panel->CoordinatesLabel()->text() == CoordinatesText(step.to.x(), step.to.y()); }))
+            << step.key;
+        EXPECT_EQ(Screen().PointerPosition(), step.to) << step.key << ": the pointer goes along";
+        EXPECT_EQ(panel->Magnifier()->PickPoint(), step.to) << step.key;
+    }
+    // 425 lies past the red window's right edge (300 + 120): the desktop's colour.
+    const Color desktop = Screen().Pixel(425, 351);
+    EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == desktop; }));
+    for (int k = 0; k < 6; ++k)
+        Xdotool({"key", "Left"});
+    EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[0].color); }));
+    Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); }));
+    EXPECT_EQ(target->PickPoint(), QPoint(419, 351));
+    Xdotool({"mousemove", "560", "360"});
+    QTest::qWait(100);
+    EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[0].color)) << "Return picked; the moves after it do not count";
+
+    StartPick();
+    Xdotool({"key", "space"});
+    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); })) << "Space picks too, where the pointer stands";
+    EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[1].color));
+}

@@ -25,6 +25,18 @@ echo "$err" | grep -q "zzz" || fail "error names the colour: '$err'"
 
 "$huelet" code --style bogus 000000 >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style: not a usage error"
 
+# Blanks as people type them: after commas, round a colour, on a line of stdin.
+[ "$("$huelet" code --style hex '18, 52, 86')" = "#123456" ] || fail "blanks after commas"
+[ "$(printf ' 18, 52, 86 \n\t#123456\t\n' | "$huelet" code --style hex -)" = $'#123456\n#123456' ] ||
+    fail "blanks round colours on stdin"
+
+# Every command's usage message is spelt one way.
+for args in "code" "contrast" "save" "quantize" "capture bogus" "pick --bogus" "desktop-icons bogus"; do
+    # shellcheck disable=SC2086
+    err=$("$huelet" $args 2>&1 >/dev/null); status=$?
+    [ $status -eq 2 ] && [ "${err#Usage: huelet }" != "$err" ] || fail "'$args': status $status, '$err'"
+done
+
 # The CSS styles, lists and templates, on the command line as in the tables.
 [ "$("$huelet" code --style oklch 123456)" = "oklch(0.3192 0.0725 251.17)" ] || fail "oklch"
 [ "$("$huelet" code --style=hex,oklch,hsl 123456)" = $'#123456\toklch(0.3192 0.0725 251.17)\thsl(210.0 65.4% 20.4%)' ] ||

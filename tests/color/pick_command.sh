@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `huelet pick` on the real display: a click prints the colour under the
-# cursor as `huelet code` prints it; Esc prints nothing and exits 1.
+# cursor as `huelet code` prints it, and so does Return at the point the
+# arrow keys moved; Esc says it cancelled and exits 1.
 # $1 is the huelet binary, $2 the cursor_serial probe.
 set -u
 huelet=$1
@@ -54,6 +55,39 @@ xdotool key Escape
 wait $pid; code=$?; pid=
 [ $code -eq 1 ] || fail "Esc status $code"
 [ ! -s "$work/out" ] || fail "Esc printed '$(cat "$work/out")'"
+[ "$(cat "$work/err")" = "huelet pick: cancelled" ] || fail "Esc said '$(cat "$work/err")'"
+
+# The keys alone: the arrows move the point and the pointer a pixel (ten with
+# Shift), Return picks there. The gradient's rows tell the rows apart.
+display -geometry 200x200+700+400 -title pickgradient -size 200x200 gradient:'#000000-#FFFFFF' &
+gradient=$!
+extra_cleanup() { [ -n "$viewer" ] && kill "$viewer" 2>/dev/null; kill "$gradient" 2>/dev/null; }
+wait_for '[ -n "$(visible pickgradient)" ]' || fail "no gradient window"
+xdotool mousemove 800 500
+sleep 0.3
+start_pick --style hex
+xdotool key Right key Right key Left key shift+Down key shift+Down key Up
+wait_for '[ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:801 y:519" ]' ||
+    fail "the pointer did not go along: $(xdotool getmouselocation)"
+xdotool key Return
+wait $pid; code=$?; pid=
+[ $code -eq 0 ] || fail "Return status $code: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "$(screen_at 801 519)" ] ||
+    fail "Return picked '$(cat "$work/out")', the screen has $(screen_at 801 519) at 801,519"
+[ "$(screen_at 801 519)" != "$(screen_at 800 500)" ] || fail "the gradient does not tell the rows apart"
+
+# At a terminal the pick says in one line how to go on.
+xdotool mousemove 500 500
+before=$("$cursor_serial")
+script -qec "'$huelet' pick --style hex" /dev/null >"$work/tty" 2>&1 &
+pid=$!
+wait_for '[ "$("$cursor_serial")" != "$before" ]' || fail "pick at a terminal never took the pointer"
+xdotool key Escape
+wait_for '! kill -0 $pid 2>/dev/null' || { fail "Esc did not end the pick at a terminal"; kill $pid; }
+wait $pid; pid=
+grep -q "^huelet pick: click a point, or move it with the arrow keys and press Return; Esc cancels" "$work/tty" ||
+    fail "no hint at a terminal: $(cat "$work/tty")"
+grep -q "^huelet pick: cancelled" "$work/tty" || fail "no word of the cancel at a terminal: $(cat "$work/tty")"
 
 "$huelet" pick --style bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown style accepted"
 "$huelet" pick --format '{bogus}' >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad template accepted"

@@ -61,7 +61,8 @@ done
 # failures: exit codes, messages, nothing written
 "$huelet" save solid.bmp out.tif 2>err.txt; status=$?
 [ $status -eq 2 ] || fail "tif status $status"
-[ "$(cat err.txt)" = "Unknown Image Format." ] || fail "tif message: $(cat err.txt)"
+[ "$(cat err.txt)" = "huelet save: unknown image format 'out.tif' (BMP, JPEG, GIF or PNG)" ] ||
+    fail "tif message: $(cat err.txt)"
 [ -e out.tif ] && fail "tif written"
 for target in missing-in.png; do
     "$huelet" save missing.bmp "$target" 2>err.txt; status=$?
