@@ -17,6 +17,7 @@ huelet=$1
 top=$2
 test_window=$3
 . "$top/scripts/lib/desktopsession.sh"
+. "$top/tests/platform/portal_desktop_checks.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -117,35 +118,9 @@ pick_at() {
     wait $pid || { fail "pick at $1,$2 on GNOME: status $? $(cat "$work/pick.err")"; return; }
     cat "$work/pick.out"
 }
-for point in "300 700" "1 50" "1200 60" "257 303"; do
-    set -- $point
-    got=$(pick_at "$1" "$2")
-    [ "$got" = "$(expected_at "$1" "$2")" ] || fail "pick at $1,$2 on GNOME: '$got', the screen has $(expected_at "$1" "$2")"
-done
-
-# The region area: the first 300 x 300 region in the middle, taken with a
-# double-click inside.
-pointer "move 1279 1023"
-run "$huelet" capture region -o "$work/out/region.png" 2>"$work/region.err" &
-pid=$!
-n=0
-until [ "$(screen_at 100 362)" = "#FF0000" ]; do
-    n=$((n + 1)); [ $n -lt 30 ] || { fail "the region area never showed on GNOME: $(cat "$work/region.err")"; break; }; sleep 0.2
-done
-pointer "move 640 512"
-for click in 1 2; do pointer press; pointer release; done
-n=0
-while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
-kill $pid 2>/dev/null
-if wait $pid; then
-    convert "$work/wall.png" -crop 300x300+490+362 +repage "$work/out/region-wall.png"
-    differ=$(compare -metric AE "$work/out/region-wall.png" "$work/out/region.png" null: 2>&1)
-    [ "$differ" = 0 ] || fail "capture region on GNOME differs from the screen's 300x300+490+362 in $differ pixels"
-else
-    fail "capture region on GNOME: status $? $(cat "$work/region.err")"
-fi
-left=$(find "$DESK_HOME" -name 'Screenshot*' | head -n 3)
-[ -z "$left" ] || fail "GNOME's portal screenshots were left behind: $left"
+check_picks GNOME "300 700" "1 50" "1200 60" "257 303"
+check_region GNOME
+check_no_screenshots GNOME
 
 [ $status = 0 ] && echo ok
 exit $status
