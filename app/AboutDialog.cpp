@@ -31,10 +31,7 @@ QRect AboutDialog::PlaceIn(const QRect& workArea)
     return QRect(topLeft, QSize(kWindowWidth, kWindowHeight));
 }
 
-QString AboutDialog::BlogAddress()
-{
-    return MakerPageAddress(QStringLiteral(HUELET_BLOG_URL));
-}
+QString AboutDialog::BlogAddress() { return MakerPageAddress(QStringLiteral(HUELET_BLOG_URL)); }
 
 void AboutDialog::SetUpControls()
 {
@@ -104,7 +101,8 @@ void AboutDialog::keyPressEvent(QKeyEvent* event)
 
 void AboutDialog::PostClose()
 {
-    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
 void AboutDialog::done(int result)

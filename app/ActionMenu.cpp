@@ -5,15 +5,14 @@
 
 #include <vector>
 
-void AddActionMenu(QWidget* root, std::span<const ActionMenuEntry> entries, const MainActionSet& actions)
+void AddActionMenu(QWidget* root, std::span<const ActionMenuEntry> entries,
+                   const MainActionSet& actions)
 {
     std::vector<QWidget*> levels{root};
     for (const ActionMenuEntry& entry : entries) {
         QWidget* level = levels.back();
         switch (entry.kind) {
-        case MenuEntryKind::Item:
-            level->addAction(ActionOf(actions, entry.command));
-            break;
+        case MenuEntryKind::Item: level->addAction(ActionOf(actions, entry.command)); break;
         case MenuEntryKind::Separator:
             if (auto* menu = qobject_cast<QMenu*>(level))
                 menu->addSeparator();

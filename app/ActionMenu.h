@@ -17,4 +17,5 @@ inline QAction* ActionOf(const MainActionSet& actions, MainCommand command)
 
 // Adds the menu `entries` describes to `root` (a QMenu or a QMenuBar): items
 // are the commands' own actions, submenus are made and owned by their level.
-void AddActionMenu(QWidget* root, std::span<const ActionMenuEntry> entries, const MainActionSet& actions);
+void AddActionMenu(QWidget* root, std::span<const ActionMenuEntry> entries,
+                   const MainActionSet& actions);

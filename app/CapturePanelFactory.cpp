@@ -13,10 +13,11 @@ ToolPanel* CreateCapturePanel(MainDialog& main)
     DeskIconToggle* deskIcon = &main.DeskIcon();
     QObject::connect(panel, &CapturePanel::zoomerRequested, panel,
                      [panel, zoomer](QRect buttonRect) { zoomer->Toggle(panel, buttonRect); });
-    QObject::connect(panel, &CapturePanel::deskIconRequested, panel, [panel, deskIcon](QRect buttonRect) {
-        deskIcon->Toggle(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
-            panel->AnimateDeskIconOutline(opening, windowRect);
+    QObject::connect(
+        panel, &CapturePanel::deskIconRequested, panel, [panel, deskIcon](QRect buttonRect) {
+            deskIcon->Toggle(panel, buttonRect, [panel](bool opening, const QRect& windowRect) {
+                panel->AnimateDeskIconOutline(opening, windowRect);
+            });
         });
-    });
     return panel;
 }

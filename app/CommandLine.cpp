@@ -25,8 +25,14 @@ struct Subcommand {
 };
 
 // `code` runs here; the others in the module that holds what they need.
-int RunPick(int argc, char** argv) { return RunInModule(CommandModule::Desktop, kRunPickEntry, argc, argv); }
-int RunSave(int argc, char** argv) { return RunInModule(CommandModule::Image, kRunSaveEntry, argc, argv); }
+int RunPick(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Desktop, kRunPickEntry, argc, argv);
+}
+int RunSave(int argc, char** argv)
+{
+    return RunInModule(CommandModule::Image, kRunSaveEntry, argc, argv);
+}
 int RunQuantize(int argc, char** argv)
 {
     return RunInModule(CommandModule::Image, kRunQuantizeEntry, argc, argv);
@@ -75,16 +81,17 @@ void PrintHelp(std::FILE* out)
     std::fprintf(out, "Usage: huelet            start the colour toolbox\n");
     for (const auto& sub : kSubcommands)
         std::fprintf(out, "       huelet %s\n", sub.usage().c_str());
-    std::fprintf(out,
-                 "       huelet --help | --version\n\n"
-                 "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n"
-                 "--style takes one name or a comma list (fields tab-separated); 'all' is the hex code and\n"
-                 "the five styles rgb to cmy. --format TEMPLATE writes TEMPLATE with each {field} replaced\n"
-                 "('{{' and '}}' for braces): any --style name, or one channel:\n  %s\n"
-                 "contrast prints the WCAG 2.x ratio and the levels passed; its exit status is 0 when the\n"
-                 "pair passes AA, 1 when not.\n"
-                 "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage.\n",
-                 CodeTemplateFieldNames("\n  ").c_str());
+    std::fprintf(
+        out,
+        "       huelet --help | --version\n\n"
+        "COLOR is RRGGBB, #RRGGBB or R,G,B; '-' reads one colour a line from standard input.\n"
+        "--style takes one name or a comma list (fields tab-separated); 'all' is the hex code and\n"
+        "the five styles rgb to cmy. --format TEMPLATE writes TEMPLATE with each {field} replaced\n"
+        "('{{' and '}}' for braces): any --style name, or one channel:\n  %s\n"
+        "contrast prints the WCAG 2.x ratio and the levels passed; its exit status is 0 when the\n"
+        "pair passes AA, 1 when not.\n"
+        "Exit status: 0 done, 1 bad data or a failure, 2 wrong usage.\n",
+        CodeTemplateFieldNames("\n  ").c_str());
 }
 
 // Output that never arrived is a failure, as for any tool (> /dev/full).

@@ -29,8 +29,8 @@ void* OpenModule(const char* file)
     void* self = dlopen(nullptr, RTLD_LAZY);
     Dl_serinfo size;
     if (self && dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
-        std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(static_cast<Dl_serinfo*>(std::malloc(size.dls_size)),
-                                                               &std::free);
+        std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
+            static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
         if (info && dlinfo(self, RTLD_DI_SERINFOSIZE, info.get()) == 0 &&
             dlinfo(self, RTLD_DI_SERINFO, info.get()) == 0)
             for (unsigned k = 0; k < info->dls_cnt; ++k) {

@@ -5,9 +5,11 @@
 ToolPanel* CreateFontViewPanel(MainDialog& main)
 {
     auto* panel = new FontViewPanel(&main);
-    QObject::connect(panel, &FontViewPanel::fontInfoLineShown, &main, &MainDialog::ShowFontInfoLine);
+    QObject::connect(panel, &FontViewPanel::fontInfoLineShown, &main,
+                     &MainDialog::ShowFontInfoLine);
     QObject::connect(panel, &FontViewPanel::fontNameText, &main, &MainDialog::SetFontNameText);
-    QObject::connect(panel, &FontViewPanel::fontStyleIndicator, &main, &MainDialog::SetFontStyleIndicator);
+    QObject::connect(panel, &FontViewPanel::fontStyleIndicator, &main,
+                     &MainDialog::SetFontStyleIndicator);
     QObject::connect(&main, &MainDialog::printQualityChanged, panel, [panel](int index) {
         panel->SetPrintQuality(index);
         panel->UpdatePreviewFont();

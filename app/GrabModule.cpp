@@ -15,7 +15,8 @@
 HUELET_MODULE_ENTRY HueletRunQuickCapture(int argc, char** argv)
 {
     CaptureArguments arguments;
-    if (!ParseCaptureArguments(argc, argv, arguments) || arguments.mode != CaptureMode::Full || !arguments.output)
+    if (!ParseCaptureArguments(argc, argv, arguments) || arguments.mode != CaptureMode::Full ||
+        !arguments.output)
         return kCaptureElsewhere;
     const bool toStandardOutput = std::strcmp(arguments.output, "-") == 0;
     // PNG alone: the other writers want the fourth byte of each pixel opaque.
@@ -37,7 +38,8 @@ HUELET_MODULE_ENTRY HueletRunQuickCapture(int argc, char** argv)
     }
     const WriteResult result = SaveImage(picture, arguments.output, arguments.save);
     if (!result) {
-        std::fprintf(stderr, "huelet capture: %s\n", EscapeControlCharacters(result.reason).c_str());
+        std::fprintf(stderr, "huelet capture: %s\n",
+                     EscapeControlCharacters(result.reason).c_str());
         return 1;
     }
     return 0;

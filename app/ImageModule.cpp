@@ -4,10 +4,7 @@
 #include "image/QuantizeCommand.h"
 #include "image/SaveCommand.h"
 
-HUELET_MODULE_ENTRY HueletRunSave(int argc, char** argv)
-{
-    return RunSaveCommand(argc, argv);
-}
+HUELET_MODULE_ENTRY HueletRunSave(int argc, char** argv) { return RunSaveCommand(argc, argv); }
 
 HUELET_MODULE_ENTRY HueletRunQuantize(int argc, char** argv)
 {

@@ -33,7 +33,8 @@ bool WaitFor(int fd, short events, const QDeadlineTimer& deadline)
 {
     for (;;) {
         pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, int(std::clamp<qint64>(deadline.remainingTime(), 0, 60000)));
+        const int ready =
+            ::poll(&entry, 1, int(std::clamp<qint64>(deadline.remainingTime(), 0, 60000)));
         if (ready > 0)
             return true;
         if (ready == 0 || errno != EINTR)
@@ -82,7 +83,8 @@ int ListenLocal(const QString& path, int backlog)
         return -1;
     // The folder is private already; the socket file is too, from its birth.
     const mode_t mask = ::umask(077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     ::umask(mask);
     if (!bound || ::listen(fd, backlog) != 0) {
         ::close(fd);
@@ -104,7 +106,8 @@ bool SendAll(int fd, QByteArrayView bytes, int timeoutMs)
         }
         if (sent < 0 && errno == EINTR)
             continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, QDeadlineTimer(timeoutMs)))
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            WaitFor(fd, POLLOUT, QDeadlineTimer(timeoutMs)))
             continue;
         return false;
     }

@@ -36,8 +36,9 @@ enum class MainCommand {
 inline constexpr std::size_t kMainCommandCount = static_cast<std::size_t>(MainCommand::Count);
 
 // Print Option's items in the order of the font panel's quality index.
-inline constexpr MainCommand kPrintQualityCommands[] = {MainCommand::PrintClearNatural, MainCommand::PrintClearType,
-                                                        MainCommand::PrintAntialiased, MainCommand::PrintDefault};
+inline constexpr MainCommand kPrintQualityCommands[] = {
+    MainCommand::PrintClearNatural, MainCommand::PrintClearType, MainCommand::PrintAntialiased,
+    MainCommand::PrintDefault};
 
 // One row of a menu made of the table's actions: an item names its command,
 // a submenu its title (up to the matching EndSubmenu).
@@ -52,7 +53,10 @@ using K = MenuEntryKind;
 using C = MainCommand;
 
 inline constexpr ActionMenuEntry Item(C command) { return {K::Item, command}; }
-inline constexpr ActionMenuEntry Submenu(const char* title) { return {K::Submenu, C::Count, title}; }
+inline constexpr ActionMenuEntry Submenu(const char* title)
+{
+    return {K::Submenu, C::Count, title};
+}
 inline constexpr ActionMenuEntry kSeparator{K::Separator};
 inline constexpr ActionMenuEntry kEnd{K::EndSubmenu};
 

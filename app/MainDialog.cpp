@@ -37,8 +37,8 @@
 namespace {
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
 
 }  // namespace
 
@@ -109,10 +109,7 @@ const MainDialog::PanelSlot& MainDialog::SlotOf(PanelBit bit) const
     return m_panels[static_cast<std::size_t>(&PanelRowOf(bit) - kPanels)];
 }
 
-QWidget* MainDialog::Panel(PanelBit bit) const
-{
-    return SlotOf(bit).widget;
-}
+QWidget* MainDialog::Panel(PanelBit bit) const { return SlotOf(bit).widget; }
 
 void MainDialog::HidePanelsExcept(PanelBit bit)
 {
@@ -166,11 +163,11 @@ void MainDialog::ToggleAlwaysOnTop()
     static bool said = false;
     if (m_alwaysOnTop && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
         !std::exchange(said, true))
-        std::fprintf(stderr, "huelet: on Wayland the desktop decides which window is on top; "
-                             "Always on Top cannot be kept\n");
-    const Qt::WindowFlags flags =
-        m_alwaysOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
-                      : windowFlags() & ~Qt::WindowStaysOnTopHint;
+        std::fprintf(stderr,
+                     "huelet: on Wayland the desktop decides which window is on top; "
+                     "Always on Top cannot be kept\n");
+    const Qt::WindowFlags flags = m_alwaysOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                                : windowFlags() & ~Qt::WindowStaysOnTopHint;
     // setWindowFlags() would re-create (and hide) a shown window; the native
     // window takes the new state as it is.
     overrideWindowFlags(flags);
@@ -179,20 +176,14 @@ void MainDialog::ToggleAlwaysOnTop()
     PushState();
 }
 
-void MainDialog::RestoreFromOtherStart()
-{
-    ActivateWindow(this);
-}
+void MainDialog::RestoreFromOtherStart() { ActivateWindow(this); }
 
 QString MainDialog::ProductPageAddress()
 {
     return MakerPageAddress(QStringLiteral(HUELET_PRODUCT_URL));
 }
 
-void MainDialog::OpenProductPage()
-{
-    OpenAddress(ProductPageAddress());
-}
+void MainDialog::OpenProductPage() { OpenAddress(ProductPageAddress()); }
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
 {

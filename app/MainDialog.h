@@ -136,7 +136,8 @@ private:
     int m_alwaysOnTop = 0;
     int m_runAtStartup = 0;
     QString m_programPath;
-    ToolWindowList* m_toolWindows = nullptr;  // the open tool windows it hides and shows with itself
+    ToolWindowList* m_toolWindows =
+        nullptr;  // the open tool windows it hides and shows with itself
     MainToolBar* m_toolBar = nullptr;
     MainActionSet m_actions{};
     std::vector<std::pair<CodeStyle, QAction*>> m_styleActions;  // in the Convert menu's order

@@ -19,18 +19,21 @@ struct MainActions {
     using C = MainCommand;
     using M = MenuCheck;
     static constexpr MainActionRow kRows[] = {
-        {C::ShowColorPick, "Colorpick", M::None, [](MainDialog& d) { d.ShowPanel(PanelColorPick); }},
+        {C::ShowColorPick, "Colorpick", M::None,
+         [](MainDialog& d) { d.ShowPanel(PanelColorPick); }},
         {C::ShowCapture, "Capture", M::None, [](MainDialog& d) { d.ShowPanel(PanelCapture); }},
         {C::ShowFontView, "Fontview", M::None, [](MainDialog& d) { d.ShowPanel(PanelFontView); }},
         {C::MiniToTray, "Mini to Tray", M::None, [](MainDialog& d) { d.MinimizeToTray(); }},
         {C::AlwaysOnTop, "Always on Top", M::Check, [](MainDialog& d) { d.ToggleAlwaysOnTop(); }},
-        {C::RunAtStartup, "Startup with Windows", M::Check, [](MainDialog& d) { d.ToggleRunAtStartup(); }},
+        {C::RunAtStartup, "Startup with Windows", M::Check,
+         [](MainDialog& d) { d.ToggleRunAtStartup(); }},
         {C::Exit, "Exit", M::None, [](MainDialog& d) { d.done(QDialog::Accepted); }},
         {C::TextDialogue, "Text Dialogue", M::None,
          [](MainDialog& d) { d.ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_PREVIEW); }},
         {C::AddUserFont, "Add User Font", M::None,
          [](MainDialog& d) { d.ForwardPanelCommand(PanelFontView, FontViewPanel::IDC_ADDFONT); }},
-        {C::PrintClearNatural, "Clear Natural", M::Check, [](MainDialog& d) { d.OnPrintQuality(0); }},
+        {C::PrintClearNatural, "Clear Natural", M::Check,
+         [](MainDialog& d) { d.OnPrintQuality(0); }},
         {C::PrintClearType, "Clear Type", M::Check, [](MainDialog& d) { d.OnPrintQuality(1); }},
         {C::PrintAntialiased, "Antialixs", M::Check, [](MainDialog& d) { d.OnPrintQuality(2); }},
         {C::PrintDefault, "Default Quantity", M::Check, [](MainDialog& d) { d.OnPrintQuality(3); }},
@@ -41,14 +44,20 @@ struct MainActions {
          }},
         {C::HelpPage, "", M::None, [](MainDialog& d) { d.OpenProductPage(); }, Qt::Key_F1},
         {C::TrayOpen, "Open Huelet", M::None, [](MainDialog& d) { d.OnTrayOpen(); }},
-        {C::TrayColorPick, "Colorpick", M::Radio, [](MainDialog& d) { d.ShowFromTrayTool(PanelColorPick); }},
-        {C::TrayCapture, "Capture", M::Radio, [](MainDialog& d) { d.ShowFromTrayTool(PanelCapture); }},
-        {C::TrayViewFont, "Viewfont", M::Radio, [](MainDialog& d) { d.ShowFromTrayTool(PanelFontView); }},
+        {C::TrayColorPick, "Colorpick", M::Radio,
+         [](MainDialog& d) { d.ShowFromTrayTool(PanelColorPick); }},
+        {C::TrayCapture, "Capture", M::Radio,
+         [](MainDialog& d) { d.ShowFromTrayTool(PanelCapture); }},
+        {C::TrayViewFont, "Viewfont", M::Radio,
+         [](MainDialog& d) { d.ShowFromTrayTool(PanelFontView); }},
         {C::TrayZoomer, "Zoomer", M::Check, [](MainDialog& d) { d.ToggleZoomerFromTray(); }},
         {C::SnapDesktop, "Snap Desktop", M::None,
-         [](MainDialog& d) { d.ForwardPanelCommand(PanelCapture, CapturePanel::ID_DESKTOP_ICON, true); }},
+         [](MainDialog& d) {
+             d.ForwardPanelCommand(PanelCapture, CapturePanel::ID_DESKTOP_ICON, true);
+         }},
         {C::TrayExit, "Exit", M::None, [](MainDialog& d) { d.done(QDialog::Accepted); }},
-        {C::ColorHistory, "Colour History...", M::None, [](MainDialog& d) { d.ShowColorHistory(); }},
+        {C::ColorHistory, "Colour History...", M::None,
+         [](MainDialog& d) { d.ShowColorHistory(); }},
     };
 };
 
@@ -146,17 +155,15 @@ CodeStyle MainDialog::CurrentCodeStyle() const
     return m_codeLine ? m_codeLine->Style() : CodeStyleRgb;
 }
 
-void MainDialog::OnCodeStyle(CodeStyle style)
-{
-    m_codeLine->SetCodeStyle(style);
-}
+void MainDialog::OnCodeStyle(CodeStyle style) { m_codeLine->SetCodeStyle(style); }
 
 void MainDialog::PushState()
 {
     // Where the compositor decides the order of windows (Wayland), the item
     // says so instead of showing a state the window does not have.
     QAction* onTop = Action(MainCommand::AlwaysOnTop);
-    const bool compositorDecides = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool compositorDecides =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     onTop->setChecked(m_alwaysOnTop != 0 && !compositorDecides);
     onTop->setEnabled(!compositorDecides);
     onTop->setToolTip(compositorDecides ? QString::fromLatin1(kOnTopDecidedText) : QString());
@@ -171,8 +178,11 @@ void MainDialog::PushState()
     Action(PanelRowOf(m_currentPanel).trayCommand)->setChecked(true);
     const bool zoomerOpen = Panel(PanelCapture) && m_zoomer->IsOpen();
     QAction* zoomer = Action(MainCommand::TrayZoomer);
-    zoomer->setText(zoomerOpen ? QString::fromLatin1(kExitZoomerText)
-                               : QString::fromUtf8(MainActions::kRows[static_cast<std::size_t>(MainCommand::TrayZoomer)].text));
+    zoomer->setText(
+        zoomerOpen
+            ? QString::fromLatin1(kExitZoomerText)
+            : QString::fromUtf8(
+                  MainActions::kRows[static_cast<std::size_t>(MainCommand::TrayZoomer)].text));
     zoomer->setChecked(zoomerOpen);
     const CodeStyle style = CurrentCodeStyle();
     for (const auto& [rowStyle, action] : m_styleActions)

@@ -71,10 +71,7 @@ void MainDialog::ShowFontInfoLine(bool show)
         indicator->setVisible(show);
 }
 
-void MainDialog::SetFontNameText(const QString& text)
-{
-    m_fontStatus->setText(text);
-}
+void MainDialog::SetFontNameText(const QString& text) { m_fontStatus->setText(text); }
 
 void MainDialog::SetFontStyleIndicator(int index, bool on)
 {

@@ -18,10 +18,7 @@
 #include <cstdio>
 #include <utility>
 
-QString MainDialog::TrayTipText()
-{
-    return QStringLiteral("Huelet Version " HUELET_VERSION);
-}
+QString MainDialog::TrayTipText() { return QStringLiteral("Huelet Version " HUELET_VERSION); }
 
 void MainDialog::OnTrayOpen()
 {
@@ -41,7 +38,8 @@ void MainDialog::ToggleZoomerFromTray()
 
 void MainDialog::SetUpTray()
 {
-    m_trayIcon.AddIcon(this, TrayTipText(), isVisible() ? TrayIcon::kIconShown : TrayIcon::kIconHidden);
+    m_trayIcon.AddIcon(this, TrayTipText(),
+                       isVisible() ? TrayIcon::kIconShown : TrayIcon::kIconHidden);
     m_trayIcon.SetIcon(isVisible() ? TrayIcon::kIconShown : TrayIcon::kIconHidden);
     m_trayWatcher = new TrayHostWatcher(this);
     connect(m_trayWatcher, &TrayHostWatcher::trayHostAppeared, this, &MainDialog::OnTaskbarCreated);

@@ -24,8 +24,8 @@ void MenuBarDialog::SetClientSize(QSize size)
 
 void MenuBarDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && m_menuBar->isVisible() &&
-        !m_menuBar->actions().isEmpty()) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
+        m_menuBar->isVisible() && !m_menuBar->actions().isEmpty()) {
         m_menuBar->setActiveAction(m_menuBar->actions().constFirst());
         event->accept();
         return;

@@ -70,7 +70,8 @@ constexpr int kLockWaitMs = 5000;
 class StartLock {
 public:
     StartLock(const QString& path, int waitMs)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+        : m_fd(::open(QFile::encodeName(path).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
         const QDeadlineTimer deadline(waitMs);
         while (m_fd >= 0 && !m_held) {
@@ -110,7 +111,8 @@ struct Descriptor {
 // One accepted connection: what it sent so far, and how long it may take.
 class SingleInstance::Connection : public QObject {
 public:
-    Connection(int fd, QObject* parent) : QObject(parent), fd(fd), readable(fd, QSocketNotifier::Read, this)
+    Connection(int fd, QObject* parent)
+        : QObject(parent), fd(fd), readable(fd, QSocketNotifier::Read, this)
     {
         deadline.setSingleShot(true);
     }
@@ -179,9 +181,11 @@ SingleInstance::Reach SingleInstance::HandOver()
         const Descriptor socket{ConnectLocal(m_path, kConnectTimeoutMs)};
         if (socket.fd < 0)
             return Reach::NoListener;
-        const int wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectTimeoutMs));
+        const int wait =
+            static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectTimeoutMs));
         // The reply says the running instance took the request.
-        if (SendAll(socket.fd, kShowRequest, kConnectTimeoutMs) && ReceiveLine(socket.fd, 16, wait) == "ok\n")
+        if (SendAll(socket.fd, kShowRequest, kConnectTimeoutMs) &&
+            ReceiveLine(socket.fd, 16, wait) == "ok\n")
             return Reach::Shown;
         if (deadline.hasExpired())
             return Reach::Busy;
@@ -192,7 +196,8 @@ SingleInstance::Reach SingleInstance::HandOver()
 SingleInstance::Role SingleInstance::Start()
 {
     if (m_path.isEmpty()) {
-        std::fprintf(stderr, "huelet: running without single instance: %s\n", qPrintable(m_problem));
+        std::fprintf(stderr, "huelet: running without single instance: %s\n",
+                     qPrintable(m_problem));
         return Role::Failed;
     }
     Reach reach = HandOver();
@@ -203,12 +208,14 @@ SingleInstance::Role SingleInstance::Start()
         // Another start may have begun listening while we waited for the lock.
         reach = HandOver();
         if (reach == Reach::NoListener) {
-            ::unlink(QFile::encodeName(m_path).constData());  // left by a crash: nobody answers on it
+            ::unlink(
+                QFile::encodeName(m_path).constData());  // left by a crash: nobody answers on it
             m_listener = ListenLocal(m_path, SOMAXCONN);
             if (m_listener < 0)
                 return Role::Failed;
             m_accepting = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-            connect(m_accepting, &QSocketNotifier::activated, this, &SingleInstance::AcceptConnections);
+            connect(m_accepting, &QSocketNotifier::activated, this,
+                    &SingleInstance::AcceptConnections);
             return Role::First;
         }
     }
@@ -227,7 +234,8 @@ SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
     const QByteArray head = kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n';
     if (!SendAll(socket.fd, head, kImageTimeoutMs) || !SendAll(socket.fd, png, kImageTimeoutMs))
         return Delivery::Refused;
-    return ReceiveLine(socket.fd, 16, kImageTimeoutMs) == "ok\n" ? Delivery::Delivered : Delivery::Refused;
+    return ReceiveLine(socket.fd, 16, kImageTimeoutMs) == "ok\n" ? Delivery::Delivered
+                                                                 : Delivery::Refused;
 }
 
 void SingleInstance::AcceptConnections()
@@ -245,20 +253,23 @@ void SingleInstance::AcceptConnections()
         connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
         connect(&connection->deadline, &QTimer::timeout, connection, &Connection::Close);
         connection->deadline.start(kReadTimeoutMs);
-        connect(&connection->readable, &QSocketNotifier::activated, this, [this, connection] { Serve(connection); });
+        connect(&connection->readable, &QSocketNotifier::activated, this,
+                [this, connection] { Serve(connection); });
     }
 }
 
 void SingleInstance::Serve(Connection* connection)
 {
     // Never more than the request line, then never more than its picture.
-    const qint64 room = connection->imageBytes < 0 ? kMaxRequestBytes - connection->bytes.size()
-                                                   : connection->imageBytes - connection->bytes.size();
+    const qint64 room = connection->imageBytes < 0
+                            ? kMaxRequestBytes - connection->bytes.size()
+                            : connection->imageBytes - connection->bytes.size();
     const qsizetype had = connection->bytes.size();
     // A chunk at a time: the buffer grows as the picture comes, not by its
     // announced size at once.
     connection->bytes.resize(had + qsizetype(std::clamp<qint64>(room, 1, kReadChunkBytes)));
-    const ssize_t got = ::recv(connection->fd, connection->bytes.data() + had, std::size_t(connection->bytes.size() - had), 0);
+    const ssize_t got = ::recv(connection->fd, connection->bytes.data() + had,
+                               std::size_t(connection->bytes.size() - had), 0);
     connection->bytes.resize(had + qsizetype(std::max<ssize_t>(got, 0)));
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
         return;
@@ -273,7 +284,8 @@ void SingleInstance::Serve(Connection* connection)
                 connection->Close();
             return;
         }
-        const InstanceRequest request = ParseInstanceRequest(connection->bytes.left(end + 1), kMaxImageBytes);
+        const InstanceRequest request =
+            ParseInstanceRequest(connection->bytes.left(end + 1), kMaxImageBytes);
         connection->bytes.remove(0, end + 1);
         if (request.kind == InstanceRequest::Kind::Show) {
             connection->Reply("ok\n");
@@ -290,7 +302,8 @@ void SingleInstance::Serve(Connection* connection)
     }
     if (connection->bytes.size() < connection->imageBytes)
         return;
-    const QImage image = QImage::fromData(connection->bytes.left(qsizetype(connection->imageBytes)), "PNG");
+    const QImage image =
+        QImage::fromData(connection->bytes.left(qsizetype(connection->imageBytes)), "PNG");
     connection->Reply(image.isNull() ? "bad\n" : "ok\n");
     if (!image.isNull())
         emit imageReceived(image);

@@ -28,9 +28,9 @@ int ToolboxApp::Run(int& argc, char** argv)
         MainDialog dialog;
         QObject::connect(&instance, &SingleInstance::activationRequested, &dialog,
                          &MainDialog::RestoreFromOtherStart);
-        QObject::connect(&instance, &SingleInstance::imageReceived, &dialog, [&dialog](const QImage& image) {
-            CaptureImageDialog::Open(image, &dialog);
-        });
+        QObject::connect(
+            &instance, &SingleInstance::imageReceived, &dialog,
+            [&dialog](const QImage& image) { CaptureImageDialog::Open(image, &dialog); });
         // QDialog::exec() would end its loop when the window hides to the
         // tray, so the program's loop runs until the dialog is done instead.
         QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit);

@@ -8,10 +8,7 @@
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
-TrayIcon::~TrayIcon()
-{
-    RemoveIcon();
-}
+TrayIcon::~TrayIcon() { RemoveIcon(); }
 
 void TrayIcon::AddIcon(QWidget*, const QString& tip, int id)
 {
@@ -55,7 +52,4 @@ void TrayIcon::RemoveIcon()
         m_icon->hide();
 }
 
-bool TrayIcon::IsAdded() const
-{
-    return m_icon && m_icon->isVisible();
-}
+bool TrayIcon::IsAdded() const { return m_icon && m_icon->isVisible(); }

@@ -137,7 +137,9 @@ bool FollowLinks(std::string& path)
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(std::string target, Links links) : m_path(std::move(target)), m_links(links) {}
+SafeFileWriter::SafeFileWriter(std::string target, Links links)
+    : m_path(std::move(target)), m_links(links)
+{}
 
 SafeFileWriter::~SafeFileWriter() { Discard(); }
 
@@ -165,7 +167,8 @@ void SafeFileWriter::Discard()
 
 std::string SafeFileWriter::ErrorMessage() const
 {
-    const std::string reason = m_error == ESPIPE || m_refusedLink ? Reason() : std::strerror(m_error);
+    const std::string reason =
+        m_error == ESPIPE || m_refusedLink ? Reason() : std::strerror(m_error);
     return "Cannot write " + m_path + ": " + reason;
 }
 
@@ -193,7 +196,8 @@ bool SafeFileWriter::Open()
     if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
         return Fail(ESPIPE);
     const std::string folder = FolderOf(m_target);
-    const std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
+    const std::string name =
+        m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
     if (!OpenUnnamed(folder) && (m_error != 0 || !OpenNamed(folder, name)))
         return false;
     if (exists && S_ISREG(existing.st_mode)) {
@@ -228,7 +232,8 @@ bool SafeFileWriter::OpenNamed(const std::string& folder, const std::string& nam
         const std::string temporary = folder + "/." + name + "." + RandomSuffix() + ".tmp";
         // Registered first, so a signal between the two leaves nothing.
         m_cleanupSlot = RegisterTemporary(temporary);
-        m_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        m_fd = ::open(temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (m_fd >= 0) {
             m_temporary = temporary;
             return true;
@@ -269,12 +274,14 @@ bool SafeFileWriter::Commit()
         // A name for the finished file beside the target, then the rename.
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
         const std::string folder = FolderOf(m_target);
-        const std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
+        const std::string name =
+            m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
         for (int attempt = 0; attempt < 100 && m_temporary.empty(); ++attempt) {
             const std::string temporary = folder + "/." + name + "." + RandomSuffix() + ".tmp";
             // Registered first, so a signal between the link and the rename leaves nothing.
             m_cleanupSlot = RegisterTemporary(temporary);
-            int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+            int linked =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
             if (linked != 0 && errno == ENOENT)  // no /proc: the privileged way
                 linked = ::linkat(m_fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH);
             if (linked == 0) {
@@ -302,7 +309,8 @@ bool SafeFileWriter::Commit()
     return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error, SafeFileWriter::Links links)
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error,
+                     SafeFileWriter::Links links)
 {
     SafeFileWriter file(path, links);
     if (file.Open() && file.Write(bytes.data(), bytes.size()) && file.Commit())

@@ -38,7 +38,10 @@ public:
         m_drop = width > 8 ? width - 8 : 0;
         m_scale = width > 8 ? 1 : int(256 / (std::uint64_t(top) + 1));
     }
-    int Of(std::uint32_t pixel) const { return int(((pixel & m_mask) >> m_shift >> m_drop) * unsigned(m_scale)); }
+    int Of(std::uint32_t pixel) const
+    {
+        return int(((pixel & m_mask) >> m_shift >> m_drop) * unsigned(m_scale));
+    }
 
 private:
     std::uint32_t m_mask;
@@ -78,12 +81,13 @@ bool ReadInfo(PictureBytes b, BmpInfo& info, std::string* reason)
     }
     const unsigned bits = info.bitCount;
     const std::uint32_t c = info.compression;
-    const bool supported = (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
-                           (c == 0 || (c == 1 && bits == 8) || (c == 2 && bits == 4) ||
-                            (c == 3 && (bits == 16 || bits == 32)));
+    const bool supported =
+        (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+        (c == 0 || (c == 1 && bits == 8) || (c == 2 && bits == 4) ||
+         (c == 3 && (bits == 16 || bits == 32)));
     if (!supported) {
-        *reason = "this kind of BMP is not supported (" + std::to_string(bits) + " bits, compression " +
-                  std::to_string(c) + ")";
+        *reason = "this kind of BMP is not supported (" + std::to_string(bits) +
+                  " bits, compression " + std::to_string(c) + ")";
         return false;
     }
     std::size_t tableAt = kFileHeaderSize + headerSize;
@@ -93,7 +97,8 @@ bool ReadInfo(PictureBytes b, BmpInfo& info, std::string* reason)
             return false;
         }
         const std::uint8_t* m = h + kInfoHeaderSize;
-        info.masks = {ReadLe32(m), ReadLe32(m + 4), ReadLe32(m + 8), headerSize >= 56 ? ReadLe32(m + 12) : 0};
+        info.masks = {ReadLe32(m), ReadLe32(m + 4), ReadLe32(m + 8),
+                      headerSize >= 56 ? ReadLe32(m + 12) : 0};
         if (headerSize == kInfoHeaderSize)
             tableAt += 12;
     } else if (bits == 16) {
@@ -117,18 +122,13 @@ bool ReadInfo(PictureBytes b, BmpInfo& info, std::string* reason)
 void ReadRow(const BmpInfo& info, const std::uint8_t* in, int width, std::uint8_t* out)
 {
     switch (info.bitCount) {
-    case 1:
-        std::memcpy(out, in, (std::size_t(width) + 7) / 8);
-        return;
+    case 1: std::memcpy(out, in, (std::size_t(width) + 7) / 8); return;
     case 4:
         for (int x = 0; x < width; ++x)
             out[x] = std::uint8_t(x & 1 ? in[x / 2] & 0x0F : in[x / 2] >> 4);
         return;
-    case 8:
-        std::memcpy(out, in, std::size_t(width));
-        return;
-    default:
-        break;
+    case 8: std::memcpy(out, in, std::size_t(width)); return;
+    default: break;
     }
     auto* words = reinterpret_cast<Argb*>(out);
     if (info.bitCount == 24) {
@@ -179,7 +179,8 @@ bool ReadRuns(const BmpInfo& info, PictureBytes b, Raster& image)
             if (at + bytes > b.size())
                 return false;
             for (int i = 0; i < value; ++i)
-                put(four ? std::uint8_t(i & 1 ? b[at + i / 2] & 0x0F : b[at + i / 2] >> 4) : b[at + i]);
+                put(four ? std::uint8_t(i & 1 ? b[at + i / 2] & 0x0F : b[at + i / 2] >> 4)
+                         : b[at + i]);
             at += bytes + (bytes & 1);
         }
         if (row >= height)
@@ -227,7 +228,8 @@ Raster DecodeBmp(PictureBytes b, std::int64_t maxPixels, std::string* reason)
     } else {
         for (std::int64_t r = 0; r < rows; ++r) {
             const int y = int(info.height < 0 ? r : rows - 1 - r);
-            ReadRow(info, b.data() + info.pixelsAt + std::size_t(r) * stride, image.Width(), image.Line(y));
+            ReadRow(info, b.data() + info.pixelsAt + std::size_t(r) * stride, image.Width(),
+                    image.Line(y));
         }
     }
     std::vector<Argb> table(info.tableEntries);

@@ -26,8 +26,7 @@ ColorQuantizer::ColorQuantizer(std::uint32_t numColors, std::uint32_t colorBits)
                  (1u << m_cellBits) - 1},
       m_cells(std::size_t(1) << (3 * m_cellBits), nullptr),
       m_cellSums(m_cells.size(), CellSums{0, kNotEnding})
-{
-}
+{}
 
 ColorQuantizer::~ColorQuantizer()
 {
@@ -186,7 +185,8 @@ void ColorQuantizer::SetColorTable(RgbQuad* palette) const
         GetPaletteColors(m_tree, palette, index);
 }
 
-void ColorQuantizer::GetPaletteColors(const OctreeNode* node, RgbQuad* palette, std::uint32_t& index) const
+void ColorQuantizer::GetPaletteColors(const OctreeNode* node, RgbQuad* palette,
+                                      std::uint32_t& index) const
 {
     if (node->isLeaf) {
         if (index >= m_outputColors || node->pixelCount == 0)

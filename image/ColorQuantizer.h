@@ -77,7 +77,8 @@ private:
     void AddColorRows(std::size_t rows, std::size_t width, RowAt rowAt);
     void AddPixelByPixel(const DibLayout& layout, const std::uint8_t* pixels);
     void FlushCellSums();
-    void AddPaletteRows(const DibLayout& layout, const std::uint8_t* table, const std::uint8_t* pixels);
+    void AddPaletteRows(const DibLayout& layout, const std::uint8_t* table,
+                        const std::uint8_t* pixels);
 
     OctreeNode* m_tree = nullptr;
     std::uint32_t m_leafCount = 0;
@@ -110,7 +111,8 @@ private:
     std::vector<CellSums> m_cellSums;
 };
 
-inline void ColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a, std::uint32_t count)
+inline void ColorQuantizer::AddToLeaf(OctreeNode* leaf, std::uint32_t rgb, std::uint8_t a,
+                                      std::uint32_t count)
 {
     leaf->pixelCount += count;
     leaf->redSum += std::uint64_t(rgb >> 16) * count;

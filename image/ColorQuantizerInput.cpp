@@ -32,11 +32,8 @@ bool ColorQuantizer::ProcessImage(const std::uint8_t* dib, std::size_t size)
         return true;
     case 1:
     case 4:
-    case 8:
-        AddPaletteRows(*layout, dib + layout->tableOffset, pixels);
-        return true;
-    default:
-        return false;
+    case 8: AddPaletteRows(*layout, dib + layout->tableOffset, pixels); return true;
+    default: return false;
     }
 }
 
@@ -104,7 +101,8 @@ void ColorQuantizer::AddTrueColorRows(const DibLayout& layout, const std::uint8_
         lastRow.push_back(0);
     }
     AddColorRows<kFixedCells, RowBytes::Bgr>(layout.rows, width, [&](std::size_t y) {
-        return y + 1 == layout.rows && !lastRow.empty() ? lastRow.data() : pixels + y * layout.stride;
+        return y + 1 == layout.rows && !lastRow.empty() ? lastRow.data()
+                                                        : pixels + y * layout.stride;
     });
 }
 
@@ -191,7 +189,7 @@ void ColorQuantizer::FlushCellSums()
 }
 
 void ColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t* table,
-                                     const std::uint8_t* pixels)
+                                    const std::uint8_t* pixels)
 {
     const std::size_t width = static_cast<std::size_t>(layout.width);
     for (std::size_t y = 0; y < layout.rows; ++y) {
@@ -207,18 +205,14 @@ void ColorQuantizer::AddPaletteRows(const DibLayout& layout, const std::uint8_t*
     }
 }
 
-std::uint32_t ColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int bits, std::size_t stride,
-                                             const std::uint8_t* pixels)
+std::uint32_t ColorQuantizer::GetPixelIndex(std::size_t x, std::size_t y, int bits,
+                                            std::size_t stride, const std::uint8_t* pixels)
 {
     const std::uint8_t byte = pixels[y * stride + (x * std::size_t(bits)) / 8];
     switch (bits) {
-    case 8:
-        return byte;
-    case 4:
-        return (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
-    case 1:
-        return (byte >> (7 - x % 8)) & 1;
-    default:
-        return 0;
+    case 8: return byte;
+    case 4: return (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
+    case 1: return (byte >> (7 - x % 8)) & 1;
+    default: return 0;
     }
 }

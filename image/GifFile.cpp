@@ -40,14 +40,15 @@ int PutImage(GifFileType* gif, const Raster& image, const RowGate* rows)
     std::vector<GifColorType> colors(static_cast<std::size_t>(TableSizeFor(int(table.size()))));
     for (std::size_t i = 0; i < table.size(); ++i)
         colors[i] = {static_cast<GifByteType>(ArgbRed(table[i])),
-                                  static_cast<GifByteType>(ArgbGreen(table[i])),
-                                  static_cast<GifByteType>(ArgbBlue(table[i]))};
+                     static_cast<GifByteType>(ArgbGreen(table[i])),
+                     static_cast<GifByteType>(ArgbBlue(table[i]))};
     ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
     if (!map)
         return E_GIF_ERR_NOT_ENOUGH_MEM;
     const int bitsPerPixel = map->BitsPerPixel;
-    const bool ok = EGifPutScreenDesc(gif, image.Width(), image.Height(), 8, 0, map) == GIF_OK &&
-                    EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, nullptr) == GIF_OK;
+    const bool ok =
+        EGifPutScreenDesc(gif, image.Width(), image.Height(), 8, 0, map) == GIF_OK &&
+        EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, nullptr) == GIF_OK;
     GifFreeMapObject(map);  // giflib keeps its own copy
     if (!ok)
         return gif->Error;
@@ -82,7 +83,8 @@ int PutImage(GifFileType* gif, const Raster& image, const RowGate* rows)
 
 WriteResult WriteGifFile(const Raster& image, const std::string& path, const RowGate* rows)
 {
-    if (image.Format() != PixelFormat::Indexed8 || image.ColorCount() < 1 || image.ColorCount() > 256)
+    if (image.Format() != PixelFormat::Indexed8 || image.ColorCount() < 1 ||
+        image.ColorCount() > 256)
         return WriteResult::Failure("a GIF needs an image of at most 256 colours");
     if (image.Width() > 0xFFFF || image.Height() > 0xFFFF)
         return WriteResult::Failure("the image is too large for a GIF file");

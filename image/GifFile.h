@@ -11,4 +11,5 @@
 // through a temporary file beside `path`; on failure nothing is left behind.
 // With `rows`, each row is coded once `rows` says it is done (the rows are
 // being made on another thread meanwhile).
-WriteResult WriteGifFile(const Raster& indexed, const std::string& path, const RowGate* rows = nullptr);
+WriteResult WriteGifFile(const Raster& indexed, const std::string& path,
+                         const RowGate* rows = nullptr);

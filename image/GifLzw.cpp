@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-GifLzwEncoder::GifLzwEncoder(int bitsPerPixel)
-    : m_table(std::size_t(1) << kTableBits, kEmpty)
+GifLzwEncoder::GifLzwEncoder(int bitsPerPixel) : m_table(std::size_t(1) << kTableBits, kEmpty)
 {
     m_pixelBits = unsigned(std::clamp(bitsPerPixel, 2, 8));
     m_pixelMask = (1u << m_pixelBits) - 1;
@@ -15,10 +14,7 @@ GifLzwEncoder::GifLzwEncoder(int bitsPerPixel)
     Put(m_clearCode);
 }
 
-void GifLzwEncoder::ClearTable()
-{
-    std::fill(m_table.begin(), m_table.end(), kEmpty);
-}
+void GifLzwEncoder::ClearTable() { std::fill(m_table.begin(), m_table.end(), kEmpty); }
 
 // Room for what `pixels` more pixels can code to: a code of at most 12
 // bits each, and a clear code now and then.
@@ -38,7 +34,8 @@ void GifLzwEncoder::Add(const std::uint8_t* pixels, std::size_t count)
         m_current = int(pixels[i++] & m_pixelMask);
     // The state in locals: stores of bytes and table slots could otherwise
     // change members as far as the compiler knows, and it reloads them.
-    unsigned current = unsigned(m_current), nextCode = m_nextCode, codeBits = m_codeBits, codeLimit = m_codeLimit;
+    unsigned current = unsigned(m_current), nextCode = m_nextCode, codeBits = m_codeBits,
+             codeLimit = m_codeLimit;
     const unsigned mask = m_pixelMask, clearCode = m_clearCode;
     std::uint64_t bits = m_bits;
     unsigned bitCount = m_bitCount;
@@ -115,9 +112,11 @@ std::vector<std::uint8_t> GifLzwEncoder::TakeBlocks()
     for (std::size_t at = 0; at < take; at += 255) {
         const std::size_t length = std::min<std::size_t>(255, take - at);
         out.push_back(static_cast<std::uint8_t>(length));
-        out.insert(out.end(), m_bytes.begin() + std::ptrdiff_t(at), m_bytes.begin() + std::ptrdiff_t(at + length));
+        out.insert(out.end(), m_bytes.begin() + std::ptrdiff_t(at),
+                   m_bytes.begin() + std::ptrdiff_t(at + length));
     }
-    std::copy(m_bytes.begin() + std::ptrdiff_t(take), m_bytes.begin() + std::ptrdiff_t(m_used), m_bytes.begin());
+    std::copy(m_bytes.begin() + std::ptrdiff_t(take), m_bytes.begin() + std::ptrdiff_t(m_used),
+              m_bytes.begin());
     m_used -= take;
     return out;
 }

@@ -45,10 +45,10 @@ private:
     unsigned m_pixelBits;
     unsigned m_pixelMask;
     unsigned m_clearCode;
-    unsigned m_nextCode;     // the code the next new string gets
-    unsigned m_codeBits;     // the width codes are written at
-    unsigned m_codeLimit;    // 1 << m_codeBits
-    int m_current = -1;      // the string so far; -1 before the first pixel
+    unsigned m_nextCode;   // the code the next new string gets
+    unsigned m_codeBits;   // the width codes are written at
+    unsigned m_codeLimit;  // 1 << m_codeBits
+    int m_current = -1;    // the string so far; -1 before the first pixel
     std::uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     // Open addressing on (string code << 8 | pixel); each slot holds that key

@@ -17,7 +17,8 @@ struct Source {
 int ReadFromBytes(GifFileType* gif, GifByteType* out, int length)
 {
     auto* source = static_cast<Source*>(gif->UserData);
-    const std::size_t n = std::min(std::size_t(std::max(length, 0)), source->bytes.size() - source->at);
+    const std::size_t n =
+        std::min(std::size_t(std::max(length, 0)), source->bytes.size() - source->at);
     std::memcpy(out, source->bytes.data() + source->at, n);
     source->at += n;
     return int(n);
@@ -138,8 +139,10 @@ Raster DecodeGif(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         return {};
     }
     // The image is decoded whole even where it lies off the screen: its size counts too.
-    const std::int64_t frameWidth = std::max<std::int64_t>(width, std::int64_t(frame.Left) + frame.Width);
-    const std::int64_t frameHeight = std::max<std::int64_t>(height, std::int64_t(frame.Top) + frame.Height);
+    const std::int64_t frameWidth =
+        std::max<std::int64_t>(width, std::int64_t(frame.Left) + frame.Width);
+    const std::int64_t frameHeight =
+        std::max<std::int64_t>(height, std::int64_t(frame.Top) + frame.Height);
     if (frameWidth > maxPixels / frameHeight) {
         *reason = TooLargeText(frameWidth, frameHeight);
         return {};
@@ -159,21 +162,26 @@ Raster DecodeGif(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
     // The image first, the screen round it only once its data has come through.
     std::vector<GifByteType> indexes(std::size_t(std::max<std::int64_t>(framePixels, 1)));
     for (const int row : RowOrder(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif, indexes.data() + std::size_t(row) * std::size_t(frame.Width), frame.Width) != GIF_OK) {
+        if (DGifGetLine(gif, indexes.data() + std::size_t(row) * std::size_t(frame.Width),
+                        frame.Width) != GIF_OK) {
             *reason = GifReason(gif->Error);
             return {};
         }
     }
-    Raster image(int(width), int(height), transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
+    Raster image(int(width), int(height),
+                 transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     if (image.IsNull()) {
         *reason = TooLargeText(width, height);
         return {};
     }
     std::vector<Argb> colors(256, MakeArgb(0, 0, 0));
     for (int i = 0; i < map->ColorCount && i < 256; ++i)
-        colors[std::size_t(i)] = MakeArgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+        colors[std::size_t(i)] =
+            MakeArgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
     // Around the image: the background colour, or nothing when the image has a transparent one.
-    const Argb background = transparent >= 0 ? 0 : gif->SColorMap ? colors[std::size_t(gif->SBackGroundColor & 0xFF)] : MakeArgb(0, 0, 0);
+    const Argb background = transparent >= 0 ? 0
+                            : gif->SColorMap ? colors[std::size_t(gif->SBackGroundColor & 0xFF)]
+                                             : MakeArgb(0, 0, 0);
     if (transparent >= 0)
         colors[std::size_t(transparent & 0xFF)] = 0;
     for (int y = 0; y < image.Height(); ++y)

@@ -51,12 +51,14 @@ WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
 {
     // Three-byte pixels (a PPM's, a JPEG's) are read as they are; the rest
     // as their DIB would hold them.
-    const Raster normal = picture.Format() == PixelFormat::Rgb24 ? picture : NormalizeForDib(picture);
+    const Raster normal =
+        picture.Format() == PixelFormat::Rgb24 ? picture : NormalizeForDib(picture);
     Palette palette{};
     if (normal.IsNull() || !OctreePalette(normal, palette))
         return WriteResult::Failure("cannot reduce the image to 256 colours");
     const PixelFormat format = normal.Format();
-    const Raster image = format == PixelFormat::Rgb32 || format == PixelFormat::Argb32 || format == PixelFormat::Rgb24
+    const Raster image = format == PixelFormat::Rgb32 || format == PixelFormat::Argb32 ||
+                                 format == PixelFormat::Rgb24
                              ? normal
                              : normal.ConvertTo(PixelFormat::Rgb32);
     Raster reduced(image.Width(), image.Height(), PixelFormat::Indexed8);

@@ -58,7 +58,8 @@ WriteResult WriteJpegImage(const Raster& image, const std::string& path, const S
 
 WriteResult WriteGifImage(const Raster& image, const std::string& path, const SaveOptions&)
 {
-    if (image.Format() == PixelFormat::Indexed8 && image.ColorCount() >= 1 && image.ColorCount() <= 256)
+    if (image.Format() == PixelFormat::Indexed8 && image.ColorCount() >= 1 &&
+        image.ColorCount() <= 256)
         return WriteGifFile(image, path);
     return WriteReducedGif(image, path);
 }
@@ -94,7 +95,8 @@ std::string SaveFileFilters()
             listed += (listed.empty() ? "*." : ";*.") + std::string(entry.extension);
             patterns += (patterns.empty() ? "*." : " *.") + std::string(entry.extension);
         }
-        filters += (filters.empty() ? "" : ";;") + std::string(codec.fileKind) + "(" + listed + ") (" + patterns + ")";
+        filters += (filters.empty() ? "" : ";;") + std::string(codec.fileKind) + "(" + listed +
+                   ") (" + patterns + ")";
     }
     return filters;
 }

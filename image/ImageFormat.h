@@ -14,12 +14,14 @@ enum class ImageFormat { Bmp, Jpeg, Gif, Png };
 
 // A writer takes any picture and brings it to what its format holds itself
 // (GIF reduces to 256 colours); on failure nothing is left at `path`.
-using ImageWriter = WriteResult (*)(const Raster& image, const std::string& path, const SaveOptions& options);
+using ImageWriter = WriteResult (*)(const Raster& image, const std::string& path,
+                                    const SaveOptions& options);
 
 // BMP: the program's own writer, 1, 8 or 24 bits as the picture needs.
 WriteResult WriteBmpImage(const Raster& image, const std::string& path, const SaveOptions& options);
 // JPEG: straight from the picture's rows, with the chosen quality and coding.
-WriteResult WriteJpegImage(const Raster& image, const std::string& path, const SaveOptions& options);
+WriteResult WriteJpegImage(const Raster& image, const std::string& path,
+                           const SaveOptions& options);
 // GIF: a picture of at most 256 table colours as it is, any other reduced by
 // ReduceForGif.
 WriteResult WriteGifImage(const Raster& image, const std::string& path, const SaveOptions& options);
@@ -36,9 +38,9 @@ using ImageDecoder = Raster (*)(PictureBytes bytes, std::int64_t maxPixels, std:
 struct ImageCodec {
     const char* headerKind;  // PictureHeader::format
     ImageDecoder decode;
-    ImageFormat format;      // of a format it writes
-    ImageWriter write;       // null: read only
-    const char* fileKind;    // "Bmp File"
+    ImageFormat format;    // of a format it writes
+    ImageWriter write;     // null: read only
+    const char* fileKind;  // "Bmp File"
 };
 
 // The written formats in the save dialog's order, then PBM/PGM/PPM, read only.
@@ -61,8 +63,9 @@ struct ImageFormatEntry {
 // The extensions of the written formats, a format's in the order the save
 // dialog lists them.
 inline constexpr ImageFormatEntry kImageFormats[] = {
-    {"bmp", ImageFormat::Bmp}, {"dib", ImageFormat::Bmp},  {"jpg", ImageFormat::Jpeg}, {"jpeg", ImageFormat::Jpeg},
-    {"jpe", ImageFormat::Jpeg}, {"gif", ImageFormat::Gif}, {"png", ImageFormat::Png},
+    {"bmp", ImageFormat::Bmp},   {"dib", ImageFormat::Bmp},  {"jpg", ImageFormat::Jpeg},
+    {"jpeg", ImageFormat::Jpeg}, {"jpe", ImageFormat::Jpeg}, {"gif", ImageFormat::Gif},
+    {"png", ImageFormat::Png},
 };
 
 // The save dialog's filters from the two tables: "Bmp File(*.bmp;*.dib)
@@ -87,4 +90,5 @@ std::string UnknownImageFormatMessage(const std::string& path);
 // not: "there is no image to save" for an empty picture, kUnknownImageFormat
 // for a name outside the table, else the writer's reason. On failure
 // nothing is left at `path`.
-WriteResult SaveImage(const Raster& image, const std::string& path, const SaveOptions& options = {});
+WriteResult SaveImage(const Raster& image, const std::string& path,
+                      const SaveOptions& options = {});

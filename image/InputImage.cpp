@@ -120,7 +120,8 @@ std::optional<std::vector<std::uint8_t>> ReadRest(Input& input, std::vector<std:
 
 // The first bytes, enough to tell the kind; nullopt with the reason when
 // they are not a picture's.
-std::optional<std::vector<std::uint8_t>> ReadHead(Input& input, const std::string& path, std::string* reason)
+std::optional<std::vector<std::uint8_t>> ReadHead(Input& input, const std::string& path,
+                                                  std::string* reason)
 {
     std::vector<std::uint8_t> head;
     if (!ReadUpTo(input, head, kHeadBytes)) {
@@ -141,8 +142,8 @@ std::int64_t MaxInputBytes(std::int64_t maxPixels)
     return maxPixels * 6 + (std::int64_t(1) << 20);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path, std::int64_t maxBytes,
-                                                        std::string* reason)
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
+                                                        std::int64_t maxBytes, std::string* reason)
 {
     Input input;
     if (!input.Open(path, reason))
@@ -163,7 +164,9 @@ Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t
         return {};
     // A raw 8-bit PPM's pixels go straight from the input into the picture.
     if (IsRawPpm(*head)) {
-        const ReadMore rest = [&input](std::uint8_t* out, std::size_t size) { return input.Read(out, size); };
+        const ReadMore rest = [&input](std::uint8_t* out, std::size_t size) {
+            return input.Read(out, size);
+        };
         std::optional<Raster> ppm = ReadRawPpm(*head, rest, reason, maxPixels);
         if (ppm && ppm->IsNull())
             *reason = CannotRead(path, *reason);
@@ -177,8 +180,8 @@ Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t
     return DecodeInputImage(*bytes, path, reason, maxPixels);
 }
 
-Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path, std::string* reason,
-                        std::int64_t maxPixels)
+Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path,
+                        std::string* reason, std::int64_t maxPixels)
 {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) {
@@ -222,7 +225,8 @@ std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::
         return std::nullopt;
     const std::size_t rowBytes = std::size_t(ppm->width) * 3;
     // Cut short already: the whole read says so, before the output is touched.
-    if (input.Size() < 0 || std::uint64_t(input.Size()) < ppm->headerBytes + rowBytes * std::size_t(ppm->height))
+    if (input.Size() < 0 ||
+        std::uint64_t(input.Size()) < ppm->headerBytes + rowBytes * std::size_t(ppm->height))
         return std::nullopt;
     constexpr int kBandRows = 16;  // one row of 4:2:0 blocks
     Raster band(ppm->width, std::min(ppm->height, kBandRows), PixelFormat::Rgb24);

@@ -23,17 +23,19 @@ std::int64_t MaxInputBytes(std::int64_t maxPixels);
 
 // The whole input, at most `maxBytes`; nullopt with a reason naming it when
 // it cannot be read, is a folder or holds more.
-std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path, std::int64_t maxBytes,
-                                                        std::string* reason);
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
+                                                        std::int64_t maxBytes, std::string* reason);
 
 // Null with a reason that names the file when it can't be read or decoded.
-Raster ReadInputImage(const std::string& path, std::string* reason, std::int64_t maxPixels = kDefaultMaxPixels);
-Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path, std::string* reason,
-                        std::int64_t maxPixels = kDefaultMaxPixels);
+Raster ReadInputImage(const std::string& path, std::string* reason,
+                      std::int64_t maxPixels = kDefaultMaxPixels);
+Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path,
+                        std::string* reason, std::int64_t maxPixels = kDefaultMaxPixels);
 
 // `save` of a raw 8-bit PPM file to JPEG with its rows read as they are
 // coded, so the picture is never held whole: the same file as reading it
 // first. nullopt, having written nothing, when `path` is not a regular file
 // holding all of such a picture of at most `maxPixels` (read it whole then).
 std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
-                                            const SaveOptions& options, std::int64_t maxPixels = kDefaultMaxPixels);
+                                            const SaveOptions& options,
+                                            std::int64_t maxPixels = kDefaultMaxPixels);

@@ -85,29 +85,23 @@ bool HasGreyTable(const Raster& image)
 Input PrepareInput(const Raster& image)
 {
     switch (image.Format()) {
-    case PixelFormat::Rgb32:
-        return {image, JCS_EXT_BGRX, 4};
-    case PixelFormat::Rgb24:
-        return {image, JCS_EXT_RGB, 3};
-    case PixelFormat::Grey8:
-        return {image, JCS_GRAYSCALE, 1};
+    case PixelFormat::Rgb32: return {image, JCS_EXT_BGRX, 4};
+    case PixelFormat::Rgb24: return {image, JCS_EXT_RGB, 3};
+    case PixelFormat::Grey8: return {image, JCS_GRAYSCALE, 1};
     case PixelFormat::Mono:
     case PixelFormat::Indexed8:
         if (HasGreyTable(image))
             return {image.ConvertTo(PixelFormat::Grey8), JCS_GRAYSCALE, 1};
         return {image.ConvertTo(PixelFormat::Rgb32), JCS_EXT_BGRX, 4};
-    default:
-        return {image.ConvertTo(PixelFormat::Rgb32), JCS_EXT_BGRX, 4};
+    default: return {image.ConvertTo(PixelFormat::Rgb32), JCS_EXT_BGRX, 4};
     }
 }
 
 // Halves away from zero, as the density was always rounded.
-int RoundedInt(double value)
-{
-    return int(std::lround(value));
-}
+int RoundedInt(double value) { return int(std::lround(value)); }
 
-void Configure(jpeg_compress_struct& info, const Input& input, int height, const SaveOptions& options)
+void Configure(jpeg_compress_struct& info, const Input& input, int height,
+               const SaveOptions& options)
 {
     info.image_width = JDIMENSION(input.image.Width());
     info.image_height = JDIMENSION(height);
@@ -124,8 +118,9 @@ void Configure(jpeg_compress_struct& info, const Input& input, int height, const
 
 // Everything between setjmp and the last libjpeg call lives in the caller
 // or in libjpeg's pools, so the jump back skips no destructor.
-bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, Destination& dest, const Input& input,
-              int height, const SaveOptions& options, const std::vector<std::uint8_t>& icc, Rows& rows)
+bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, Destination& dest,
+              const Input& input, int height, const SaveOptions& options,
+              const std::vector<std::uint8_t>& icc, Rows& rows)
 {
     if (setjmp(errors.jump))
         return false;
@@ -153,10 +148,12 @@ bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, Destination&
     return true;
 }
 
-WriteResult Write(const Input& input, int height, Rows& rows, const std::string& path, const SaveOptions& options)
+WriteResult Write(const Input& input, int height, Rows& rows, const std::string& path,
+                  const SaveOptions& options)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
-    if (input.image.IsNull() || input.image.Width() > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+    if (input.image.IsNull() || input.image.Width() > JPEG_MAX_DIMENSION ||
+        height > JPEG_MAX_DIMENSION)
         return fail("the picture is empty or too large for JPEG");
     OutputFile file(path);
     if (!file.Open())
@@ -171,7 +168,8 @@ WriteResult Write(const Input& input, int height, Rows& rows, const std::string&
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnJpegError;
     errors.base.output_message = OnJpegMessage;
-    const bool coded = Compress(info, errors, dest, input, height, options, input.image.IccProfile(), rows);
+    const bool coded =
+        Compress(info, errors, dest, input, height, options, input.image.IccProfile(), rows);
     jpeg_destroy_compress(&info);
     // An uncommitted OutputFile removes its temporary file when it goes.
     if (rows.cutShort)
@@ -199,8 +197,8 @@ WriteResult WriteJpegFile(const Raster& image, const std::string& path, const Sa
     return Write(input, input.image.Height(), rows, path, options);
 }
 
-WriteResult WriteJpegRows(Raster& band, int height, const JpegRowReader& read, const std::string& path,
-                          const SaveOptions& options)
+WriteResult WriteJpegRows(Raster& band, int height, const JpegRowReader& read,
+                          const std::string& path, const SaveOptions& options)
 {
     const Input input{band, band.Format() == PixelFormat::Grey8 ? JCS_GRAYSCALE : JCS_EXT_RGB,
                       band.Format() == PixelFormat::Grey8 ? 1 : 3};

@@ -22,5 +22,5 @@ using JpegRowReader = std::function<bool(Raster& band, int count)>;
 // picture is never held whole, and cjpeg's way of reading. When `read`
 // fails the result's reason is "the picture is cut short" and nothing is
 // left at `path`.
-WriteResult WriteJpegRows(Raster& band, int height, const JpegRowReader& read, const std::string& path,
-                          const SaveOptions& options);
+WriteResult WriteJpegRows(Raster& band, int height, const JpegRowReader& read,
+                          const std::string& path, const SaveOptions& options);

@@ -47,7 +47,8 @@ void KeepMetadata(jpeg_decompress_struct& info, Raster& image)
 {
     if (info.saw_JFIF_marker && info.X_density > 0 && info.Y_density > 0) {
         if (info.density_unit == 1)
-            image.SetDotsPerMeter(int(100. * info.X_density / 2.54), int(100. * info.Y_density / 2.54));
+            image.SetDotsPerMeter(int(100. * info.X_density / 2.54),
+                                  int(100. * info.Y_density / 2.54));
         else if (info.density_unit == 2)
             image.SetDotsPerMeter(info.X_density * 100, info.Y_density * 100);
     }
@@ -62,8 +63,9 @@ void KeepMetadata(jpeg_decompress_struct& info, Raster& image)
 // Between setjmp and the last libjpeg call only plain values live here or
 // in the caller, so the jump back skips no destructor; the raster and the
 // row are made before.
-bool Decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, ScanLimit& scans, PictureBytes bytes,
-                std::int64_t maxPixels, Raster& image, std::vector<std::uint8_t>& cmykRow, std::string* reason)
+bool Decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, ScanLimit& scans,
+                PictureBytes bytes, std::int64_t maxPixels, Raster& image,
+                std::vector<std::uint8_t>& cmykRow, std::string* reason)
 {
     if (setjmp(errors.jump)) {
         *reason = scans.exceeded ? "the JPEG has more than " + std::to_string(kMaxScans) + " scans"

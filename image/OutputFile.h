@@ -43,7 +43,7 @@ private:
     bool Fail(int error);
 
     std::string m_path;
-    int m_given = -1;  // the descriptor given, or -1 for a path
+    int m_given = -1;                          // the descriptor given, or -1 for a path
     std::unique_ptr<SafeFileWriter> m_writer;  // null when writing straight into the path
     int m_fd = -1;
     bool m_open = false;

@@ -26,7 +26,8 @@ void WriteLe16(std::uint8_t* p, std::uint16_t v)
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size, std::string* reason)
+std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size,
+                                       std::string* reason)
 {
     auto fail = [reason](const char* why) -> std::optional<DibLayout> {
         if (reason)
@@ -78,12 +79,9 @@ Raster NormalizeForDib(const Raster& image)
     switch (image.Format()) {
     case PixelFormat::Mono:
     case PixelFormat::Indexed8:
-    case PixelFormat::Rgb32:
-        return image;
-    case PixelFormat::Grey8:
-        return image.ConvertTo(PixelFormat::Indexed8);
-    default:
-        return image.ConvertTo(PixelFormat::Rgb32);
+    case PixelFormat::Rgb32: return image;
+    case PixelFormat::Grey8: return image.ConvertTo(PixelFormat::Indexed8);
+    default: return image.ConvertTo(PixelFormat::Rgb32);
     }
 }
 
@@ -133,7 +131,8 @@ std::size_t PackedDibSize(const Raster& image)
     const int bitCount = DibBitCountFor(image);
     const std::uint64_t stride = DibStride(std::uint64_t(bitCount), std::uint64_t(image.Width()));
     const std::uint64_t tableSize = bitCount > 8 ? 0 : (std::uint64_t(4) << bitCount);
-    const std::uint64_t total = kInfoHeaderSize + tableSize + stride * std::uint64_t(image.Height());
+    const std::uint64_t total =
+        kInfoHeaderSize + tableSize + stride * std::uint64_t(image.Height());
     if (image.IsNull() || total + kFileHeaderSize > std::numeric_limits<std::uint32_t>::max())
         return 0;
     return static_cast<std::size_t>(total);

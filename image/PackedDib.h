@@ -33,7 +33,8 @@ struct DibLayout {
 };
 
 // nullopt with a reason when the header is damaged or the pixels are cut short.
-std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size, std::string* reason);
+std::optional<DibLayout> ReadDibLayout(const std::uint8_t* dib, std::size_t size,
+                                       std::string* reason);
 
 // Row length in bytes of a DIB row: bits rounded up to a multiple of 32.
 constexpr std::uint64_t DibStride(std::uint64_t bitCount, std::uint64_t width)

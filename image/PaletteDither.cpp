@@ -1,6 +1,5 @@
 #include "image/PaletteDither.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -10,15 +9,15 @@ NearestPaletteIndex::Cells::Cells(int dropped)
     : shift(dropped),
       start(std::size_t(1) << (3 * (8 - dropped)), -1),
       count(std::size_t(1) << (3 * (8 - dropped)), 0)
-{
-}
+{}
 
 NearestPaletteIndex::NearestPaletteIndex(const RgbQuad* palette, unsigned count)
     : m_coarse(4), m_fine(2)  // 16- and 4-wide
 {
     m_entries.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        m_entries.push_back({palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
+        m_entries.push_back(
+            {palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
 }
 
 std::uint8_t NearestPaletteIndex::Search(int r, int g, int b)
@@ -145,15 +144,15 @@ std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count)
     return table;
 }
 
-void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion, Raster& out,
-                  RowGate* rows)
+void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion,
+                  Raster& out, RowGate* rows)
 {
     const int width = image.Width(), height = image.Height();
     NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
-        entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 | std::uint32_t(palette[i].green) << 8 |
-                             palette[i].blue);
+        entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 |
+                             std::uint32_t(palette[i].green) << 8 | palette[i].blue);
     // Errors for this row and the next, from column -1.
     std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
     // Three-byte rows are widened one at a time as they are reached.
@@ -180,11 +179,13 @@ void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, b
     }
 }
 
-Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned count, bool errorDiffusion)
+Raster ReduceToPalette(const Raster& source, const RgbQuad* palette, unsigned count,
+                       bool errorDiffusion)
 {
-    const Raster image = source.Format() == PixelFormat::Rgb32 || source.Format() == PixelFormat::Argb32
-                             ? source
-                             : source.ConvertTo(PixelFormat::Rgb32);
+    const Raster image =
+        source.Format() == PixelFormat::Rgb32 || source.Format() == PixelFormat::Argb32
+            ? source
+            : source.ConvertTo(PixelFormat::Rgb32);
     Raster out(image.Width(), image.Height(), PixelFormat::Indexed8);
     if (out.IsNull() || count == 0 || count > 256)
         return {};

@@ -38,8 +38,8 @@ private:
     };
     struct Cells {
         explicit Cells(int dropped);
-        int shift;                          // colour bits dropped per channel
-        std::vector<std::int32_t> start;    // into candidates; -1 until filled
+        int shift;                        // colour bits dropped per channel
+        std::vector<std::int32_t> start;  // into candidates; -1 until filled
         std::vector<std::uint16_t> count;
         std::vector<Candidate> candidates;
     };
@@ -58,11 +58,12 @@ private:
 // diffusion, each pixel's error against its chosen entry goes 7/16 right,
 // 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
 // bottom; carried errors are added rounded to the nearest whole value).
-Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion);
+Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned count,
+                       bool errorDiffusion);
 // The same into `out` (Indexed8, the image's size, its table the palette),
 // publishing each row to `rows` once it is done, so that another thread can
 // code it meanwhile. `image` is Rgb32, Argb32 or Rgb24.
-void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion, Raster& out,
-                  RowGate* rows = nullptr);
+void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion,
+                  Raster& out, RowGate* rows = nullptr);
 // The colour table of a palette, as MapToPalette's `out` holds it.
 std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count);

@@ -10,7 +10,9 @@ namespace {
 // the reader "short" and yields zeros from then on.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+    explicit ByteReader(std::span<const std::uint8_t> bytes)
+        : m_data(bytes.data()), m_size(bytes.size())
+    {}
     bool Has(std::size_t n) const { return !m_short && n <= m_size - m_at; }
     bool Skip(std::uint64_t n)
     {
@@ -83,7 +85,8 @@ PictureHeader Bmp(std::span<const std::uint8_t> bytes)
             return h;
         h.width = ReadLe16(p + 18);
         h.height = ReadLe16(p + 20);
-        const std::uint64_t stride = DibStride(ReadLe16(p + 24), std::uint64_t(h.width));  // below 2^33
+        const std::uint64_t stride =
+            DibStride(ReadLe16(p + 24), std::uint64_t(h.width));  // below 2^33
         h.complete = std::uint64_t(pixelOffset) + stride * std::uint64_t(h.height) <= size;
         return h;
     }
@@ -100,8 +103,9 @@ PictureHeader Bmp(std::span<const std::uint8_t> bytes)
         return Whole(h);
     // A stride within the file times a height below 2^31 cannot wrap.
     const std::uint64_t stride = DibStride(bitCount, std::uint64_t(h.width));
-    h.complete = h.height == 0 ||
-                 (stride <= size && std::uint64_t(pixelOffset) + stride * std::uint64_t(h.height) <= size);
+    h.complete =
+        h.height == 0 ||
+        (stride <= size && std::uint64_t(pixelOffset) + stride * std::uint64_t(h.height) <= size);
     return h;
 }
 
@@ -225,7 +229,8 @@ PictureHeader Gif(std::span<const std::uint8_t> bytes)
             if (!SkipSubBlocks(r))
                 return h;
         } else if (block == 0x2C) {
-            const std::uint32_t left = r.Le16(), top = r.Le16(), width = r.Le16(), height = r.Le16();
+            const std::uint32_t left = r.Le16(), top = r.Le16(), width = r.Le16(),
+                                height = r.Le16();
             const std::uint8_t imageFlags = r.U8();
             h.width = std::max<std::int64_t>(h.width, std::int64_t(left) + width);
             h.height = std::max<std::int64_t>(h.height, std::int64_t(top) + height);
@@ -276,11 +281,12 @@ PictureHeader Pnm(std::span<const std::uint8_t> bytes)
     }
     if (at >= bytes.size())
         return h;
-    ++at;  // the one white space byte before the samples
+    ++at;             // the one white space byte before the samples
     if (kind <= '3')  // plain text samples: the decoder counts them
         return Whole(h);
     const std::int64_t sampleBytes = maxval > 255 ? 2 : 1;
-    const std::int64_t rowBytes = kind == '4' ? (h.width + 7) / 8 : h.width * sampleBytes * (kind == '6' ? 3 : 1);
+    const std::int64_t rowBytes =
+        kind == '4' ? (h.width + 7) / 8 : h.width * sampleBytes * (kind == '6' ? 3 : 1);
     h.complete = h.height == 0 || rowBytes <= std::int64_t(bytes.size() - at) / h.height;
     return h;
 }

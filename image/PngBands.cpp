@@ -80,13 +80,15 @@ bool SetStrategy(z_stream& z, int level, int strategy, Output& out)
 // Packs and filters rows [first, end) into `out`, each as its stretch's plan
 // says; `previous` holds the row above `first`, packed, and is left holding
 // row end - 1.
-void FilterRows(const PngRows& rows, StretchPlanner& planner, int first, int end, std::vector<std::uint8_t>& previous,
-                std::vector<std::uint8_t>& current, std::uint8_t* out)
+void FilterRows(const PngRows& rows, StretchPlanner& planner, int first, int end,
+                std::vector<std::uint8_t>& previous, std::vector<std::uint8_t>& current,
+                std::uint8_t* out)
 {
     const std::size_t stride = rows.RowBytes() + 1;
     for (int y = first; y < end; ++y, out += stride) {
         rows.Pack(y, current.data());
-        FilterPngRow(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(), previous.data(), out);
+        FilterPngRow(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(),
+                     previous.data(), out);
         previous.swap(current);
     }
 }
@@ -97,7 +99,8 @@ bool SetDictionary(const PngRows& rows, StretchPlanner& planner, int firstRow, z
                    std::vector<std::uint8_t>& previous, std::vector<std::uint8_t>& current)
 {
     const std::size_t stride = rows.RowBytes() + 1;
-    const int count = int(std::min<std::size_t>(std::size_t(firstRow), (kWindowBytes + stride - 1) / stride));
+    const int count =
+        int(std::min<std::size_t>(std::size_t(firstRow), (kWindowBytes + stride - 1) / stride));
     const int first = firstRow - count;
     if (first > 0)
         rows.Pack(first - 1, previous.data());
@@ -127,7 +130,8 @@ bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand&
     }
 
     const int stretchRows = planner.Rows();
-    std::vector<std::uint8_t> stretch(std::size_t(std::min(stretchRows, endRow - firstRow)) * stride);
+    std::vector<std::uint8_t> stretch(std::size_t(std::min(stretchRows, endRow - firstRow)) *
+                                      stride);
     int strategy = Z_DEFAULT_STRATEGY;
     Output out(band.data);
     for (int y = firstRow; y < endRow;) {
@@ -193,12 +197,8 @@ void PngRows::Pack(int y, std::uint8_t* out) const
             out[3] = std::uint8_t(ArgbAlpha(pixels[x]));
         }
         break;
-    case PngPacking::Copy:
-        std::memcpy(out, line, RowBytes());
-        break;
-    default:
-        PackSampleRow(y, out);
-        break;
+    case PngPacking::Copy: std::memcpy(out, line, RowBytes()); break;
+    default: PackSampleRow(y, out); break;
     }
 }
 
@@ -234,9 +234,7 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
             samples[x] = std::uint8_t(line[x] < table.size() ? ArgbBlue(table[line[x]]) / step : 0);
         break;
     }
-    default:
-        std::copy(line, line + width, samples);
-        break;
+    default: std::copy(line, line + width, samples); break;
     }
     PackSamples(samples, width, bitDepth, out);
 }
@@ -250,8 +248,9 @@ void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngB
         }
         const uLong idat = crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
         for (std::size_t begin = 0; begin < band.data.size(); begin += kPngIdatBytes)
-            band.crcs.push_back(std::uint32_t(
-                crc32_z(idat, band.data.data() + begin, std::min(kPngIdatBytes, band.data.size() - begin))));
+            band.crcs.push_back(
+                std::uint32_t(crc32_z(idat, band.data.data() + begin,
+                                      std::min(kPngIdatBytes, band.data.size() - begin))));
     } catch (const std::bad_alloc&) {
         band.error = "out of memory";
     }

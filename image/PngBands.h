@@ -22,10 +22,10 @@ enum class PngPacking : std::uint8_t {
     Bgra,  // 32-bit unpremultiplied pixels to red, green, blue, alpha
     Copy,  // the bytes as they are (grey, palette indexes, packed bits)
     // One sample a pixel, packed to the bit depth:
-    Indexes,      // 32-bit pixels to their index in `colors`
-    Greys,        // 32-bit opaque grey pixels to their level
-    GreyBytes,    // one-byte palette indexes to their (opaque grey) colour's level
-    IndexBytes,   // one-byte palette indexes as they are
+    Indexes,     // 32-bit pixels to their index in `colors`
+    Greys,       // 32-bit opaque grey pixels to their level
+    GreyBytes,   // one-byte palette indexes to their (opaque grey) colour's level
+    IndexBytes,  // one-byte palette indexes as they are
 };
 
 struct PngRows {
@@ -60,7 +60,7 @@ public:
     std::uint8_t* data() { return m_bytes.get(); }
     std::size_t size() const { return m_size; }
     std::size_t Room() const { return m_capacity - m_size; }
-    void Reserve(std::size_t capacity);  // keeps the bytes so far
+    void Reserve(std::size_t capacity);                // keeps the bytes so far
     void SetSize(std::size_t size) { m_size = size; }  // at most the capacity
 
 private:

@@ -41,16 +41,14 @@ std::uint8_t GreyDepth(const std::vector<Argb>& greys)
 {
     for (const std::uint8_t depth : {1, 2, 4}) {
         const int step = GreyStep(depth);
-        if (std::all_of(greys.begin(), greys.end(), [step](Argb c) { return ArgbBlue(c) % step == 0; }))
+        if (std::all_of(greys.begin(), greys.end(),
+                        [step](Argb c) { return ArgbBlue(c) % step == 0; }))
             return depth;
     }
     return 8;
 }
 
-std::uint8_t IndexDepth(int count)
-{
-    return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-}
+std::uint8_t IndexDepth(int count) { return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8; }
 
 void PackSamples(const std::uint8_t* samples, int count, std::uint8_t depth, std::uint8_t* out)
 {

@@ -26,15 +26,14 @@ constexpr unsigned kMaxBands = 8;
 PngRows FullColor(const Raster& source)
 {
     switch (source.Format()) {
-    case PixelFormat::Rgb32:
-        return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
-    case PixelFormat::Argb32:
-        return {source, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, PngPacking::Bgra};
+    case PixelFormat::Rgb32: return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
+    case PixelFormat::Argb32: return {source, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, PngPacking::Bgra};
     default:
         if (source.HasAlphaChannel())  // premultiplied pictures are stored straight, as PNG wants
             return {source.ConvertTo(PixelFormat::Argb32), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8,
                     PngPacking::Bgra};
-        return {source.ConvertTo(PixelFormat::Rgb32), SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
+        return {source.ConvertTo(PixelFormat::Rgb32), SPNG_COLOR_TYPE_TRUECOLOR, 8,
+                PngPacking::Bgrx};
     }
 }
 
@@ -56,7 +55,9 @@ PngRows FromPalette(const Raster& source)
 {
     const int used = UsedIndexes(source);
     const std::vector<Argb>& table = source.ColorTable();
-    std::vector<Argb> colors(table.begin(), table.begin() + std::min<std::ptrdiff_t>(used, std::ptrdiff_t(table.size())));
+    std::vector<Argb> colors(
+        table.begin(),
+        table.begin() + std::min<std::ptrdiff_t>(used, std::ptrdiff_t(table.size())));
     colors.resize(std::size_t(used), MakeArgb(0, 0, 0));
     if (!AllGrey(colors))
         return {source, SPNG_COLOR_TYPE_INDEXED, IndexDepth(used), PngPacking::IndexBytes};
@@ -66,14 +67,11 @@ PngRows FromPalette(const Raster& source)
 PngRows ChooseRows(const Raster& source)
 {
     switch (source.Format()) {
-    case PixelFormat::Grey8:
-        return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
-    case PixelFormat::Indexed8:
-        return FromPalette(source);
+    case PixelFormat::Grey8: return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
+    case PixelFormat::Indexed8: return FromPalette(source);
     case PixelFormat::Mono:  // most significant bit first, as PNG packs pixels
         return {source, SPNG_COLOR_TYPE_INDEXED, 1, PngPacking::Copy};
-    default:
-        break;
+    default: break;
     }
     PngRows rows = FullColor(source);
     if (rows.image.IsNull())
@@ -83,7 +81,8 @@ PngRows ChooseRows(const Raster& source)
     if (!colors)
         return rows;
     if (AllGrey(colors->Colors()))
-        return {rows.image, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors->Colors()), PngPacking::Greys};
+        return {rows.image, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors->Colors()),
+                PngPacking::Greys};
     const auto depth = IndexDepth(int(colors->Colors().size()));
     return {rows.image, SPNG_COLOR_TYPE_INDEXED, depth, PngPacking::Indexes, std::move(colors)};
 }
@@ -97,7 +96,8 @@ std::vector<Argb> PaletteOf(const PngRows& rows)
         return rows.colors->Colors();
     const int used = rows.bitDepth == 1 ? 2 : UsedIndexes(rows.image);
     std::vector<Argb> table = rows.image.ColorTable();
-    table.resize(std::size_t(std::clamp(int(table.size()), used, 1 << rows.bitDepth)), MakeArgb(0, 0, 0));
+    table.resize(std::size_t(std::clamp(int(table.size()), used, 1 << rows.bitDepth)),
+                 MakeArgb(0, 0, 0));
     return table;
 }
 
@@ -119,7 +119,8 @@ int SetPalette(spng_ctx* ctx, const PngRows& rows)
     plte.n_entries = std::uint32_t(table.size());
     for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
         const Argb c = table[i];
-        plte.entries[i] = {std::uint8_t(ArgbRed(c)), std::uint8_t(ArgbGreen(c)), std::uint8_t(ArgbBlue(c)), 255};
+        plte.entries[i] = {std::uint8_t(ArgbRed(c)), std::uint8_t(ArgbGreen(c)),
+                           std::uint8_t(ArgbBlue(c)), 255};
         trns.type3_alpha[i] = std::uint8_t(ArgbAlpha(c));
         if (ArgbAlpha(c) != 255)
             trns.n_type3_entries = i + 1;
@@ -141,7 +142,13 @@ std::string EncodeHeader(const PngRows& rows, std::string& failure)
         return {};
     }
     const Raster& image = rows.image;
-    spng_ihdr ihdr{std::uint32_t(image.Width()), std::uint32_t(image.Height()), rows.bitDepth, rows.colorType, 0, 0, 0};
+    spng_ihdr ihdr{std::uint32_t(image.Width()),
+                   std::uint32_t(image.Height()),
+                   rows.bitDepth,
+                   rows.colorType,
+                   0,
+                   0,
+                   0};
     int error = spng_set_png_stream(ctx.get(), AppendBytes, &bytes);
     if (!error)
         error = spng_set_ihdr(ctx.get(), &ihdr);
@@ -174,15 +181,16 @@ void PutU32(std::uint8_t* out, std::uint32_t value)
     out[3] = std::uint8_t(value);
 }
 
-bool WriteChunk(OutputFile& file, const char (&type)[5], const std::uint8_t* data, std::size_t length,
-                std::uint32_t crc)
+bool WriteChunk(OutputFile& file, const char (&type)[5], const std::uint8_t* data,
+                std::size_t length, std::uint32_t crc)
 {
     std::array<std::uint8_t, 8> head{};
     PutU32(head.data(), std::uint32_t(length));
     std::copy(type, type + 4, head.begin() + 4);
     std::array<std::uint8_t, 4> tail{};
     PutU32(tail.data(), crc);
-    return file.Write(head.data(), 8) && (length == 0 || file.Write(data, length)) && file.Write(tail.data(), 4);
+    return file.Write(head.data(), 8) && (length == 0 || file.Write(data, length)) &&
+           file.Write(tail.data(), 4);
 }
 
 unsigned BandCount(const PngRows& rows)
@@ -202,7 +210,8 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     std::vector<int> cuts{0};
     for (unsigned i = 1; i < wanted; ++i) {
         const std::int64_t even = std::int64_t(height) * i / wanted;
-        const int cut = int(std::min<std::int64_t>(height, (even + stretch / 2) / stretch * stretch));
+        const int cut =
+            int(std::min<std::int64_t>(height, (even + stretch / 2) / stretch * stretch));
         if (cut > cuts.back() && cut < height)
             cuts.push_back(cut);
     }
@@ -211,7 +220,9 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     std::vector<PngBand> bands(count);
     std::vector<std::thread> threads;
     std::vector<unsigned> inlineBands;
-    const auto code = [&](unsigned i) { CompressBand(rows, cuts[i], cuts[i + 1], i + 1 == count, bands[i]); };
+    const auto code = [&](unsigned i) {
+        CompressBand(rows, cuts[i], cuts[i + 1], i + 1 == count, bands[i]);
+    };
     for (unsigned i = 1; i < count; ++i) {
         try {
             threads.emplace_back(code, i);
@@ -241,16 +252,19 @@ bool WriteImageData(OutputFile& file, const std::vector<PngBand>& bands)
     }
     std::array<std::uint8_t, 4> check{};
     PutU32(check.data(), std::uint32_t(adler));
-    const auto crc = std::uint32_t(crc32(crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4), check.data(), 4));
+    const auto crc =
+        std::uint32_t(crc32(crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4), check.data(), 4));
     return WriteChunk(file, "IDAT", check.data(), check.size(), crc) &&
-           WriteChunk(file, "IEND", nullptr, 0, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>("IEND"), 4)));
+           WriteChunk(file, "IEND", nullptr, 0,
+                      std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>("IEND"), 4)));
 }
 
 }  // namespace
 
 namespace {
 
-WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& name, PngEffort effort)
+WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& name,
+                     PngEffort effort)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(name, why); };
     PngRows rows = ChooseRows(image);
@@ -281,7 +295,8 @@ WriteResult WritePngFile(const Raster& image, const std::string& path, PngEffort
     return WritePng(image, file, path, effort);
 }
 
-WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name, PngEffort effort)
+WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name,
+                                 PngEffort effort)
 {
     OutputFile file(fd, name);
     return WritePng(image, file, name, effort);

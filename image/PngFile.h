@@ -18,7 +18,8 @@
 // Writes through a temporary file beside `path` that becomes `path` only
 // when everything went well; otherwise nothing is left and the reason says
 // why (a rejected header, no memory, a short write, a failed rename).
-WriteResult WritePngFile(const Raster& image, const std::string& path, PngEffort effort = PngEffort::Small);
+WriteResult WritePngFile(const Raster& image, const std::string& path,
+                         PngEffort effort = PngEffort::Small);
 
 // The same file into an open descriptor (standard output for `capture -o -`),
 // which stays open; `name` is what the reason calls it.

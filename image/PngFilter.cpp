@@ -14,20 +14,25 @@ using Sums = std::array<std::uint64_t, 5>;
 // negation; Average is taken without a ninth bit; Paeth's three distances
 // are compared with the third saturated at 255, which orders them the same.
 inline std::uint8_t Small(std::uint8_t r) { return std::min(r, std::uint8_t(-r)); }
-inline std::uint8_t Distance(std::uint8_t x, std::uint8_t y) { return std::uint8_t(std::max(x, y) - std::min(x, y)); }
+inline std::uint8_t Distance(std::uint8_t x, std::uint8_t y)
+{
+    return std::uint8_t(std::max(x, y) - std::min(x, y));
+}
 
 inline std::uint8_t PaethBytes(std::uint8_t a, std::uint8_t b, std::uint8_t c)
 {
     const std::uint8_t pa = Distance(b, c), pb = Distance(a, c);
     const std::uint8_t sum = std::uint8_t(pa + pb);
-    const std::uint8_t together = sum < pa ? std::uint8_t(255) : sum;  // a - c and b - c of one sign
+    const std::uint8_t together =
+        sum < pa ? std::uint8_t(255) : sum;  // a - c and b - c of one sign
     const std::uint8_t pc = (a >= c) == (b >= c) ? together : Distance(pa, pb);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 // Left of the first pixel, a and c are zero: Sub is the byte itself,
 // Average halves the byte above, and Paeth predicts the byte above.
-void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::size_t count, Sums& sums)
+void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::size_t count,
+                   Sums& sums)
 {
     for (std::size_t i = 0; i < count; ++i) {
         sums[0] += Small(row[i]);
@@ -41,8 +46,8 @@ void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::s
 // Short blocks, so that 16-bit sums cannot overflow (128 per byte at most).
 constexpr std::size_t kSumBlock = 256;
 
-void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t begin, std::size_t end,
-             unsigned bpp, Sums& sums)
+void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t begin,
+             std::size_t end, unsigned bpp, Sums& sums)
 {
     for (std::size_t block = begin; block < end; block += kSumBlock) {
         const std::size_t stop = std::min(end, block + kSumBlock);
@@ -65,15 +70,13 @@ void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t 
 
 }  // namespace
 
-void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
-               unsigned bytesPerPixel, std::uint8_t* out)
+void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous,
+               std::size_t length, unsigned bytesPerPixel, std::uint8_t* out)
 {
     *out++ = std::uint8_t(type);
     const std::size_t head = std::min<std::size_t>(bytesPerPixel, length);
     switch (type) {
-    case PngFilterType::None:
-        std::copy(row, row + length, out);
-        break;
+    case PngFilterType::None: std::copy(row, row + length, out); break;
     case PngFilterType::Sub:
         std::copy(row, row + head, out);
         for (std::size_t i = head; i < length; ++i)
@@ -95,15 +98,16 @@ void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* 
         for (std::size_t i = 0; i < head; ++i)
             out[i] = std::uint8_t(row[i] - previous[i]);
         for (std::size_t i = head; i < length; ++i) {
-            const std::uint8_t a = row[i - bytesPerPixel], b = previous[i], c = previous[i - bytesPerPixel];
+            const std::uint8_t a = row[i - bytesPerPixel], b = previous[i],
+                               c = previous[i - bytesPerPixel];
             out[i] = std::uint8_t(row[i] - PaethBytes(a, b, c));
         }
         break;
     }
 }
 
-PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
-                                unsigned bytesPerPixel, std::uint8_t* out)
+PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous,
+                                std::size_t length, unsigned bytesPerPixel, std::uint8_t* out)
 {
     Sums sums{};
     const std::size_t head = std::min<std::size_t>(bytesPerPixel, length);

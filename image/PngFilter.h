@@ -11,9 +11,9 @@ enum class PngFilterType : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3
 // `previous` is the row above, already unfiltered (all zero for the first
 // row); `bytesPerPixel` is the distance Sub, Average and Paeth look left.
 // Returns the filter chosen.
-PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
-                                unsigned bytesPerPixel, std::uint8_t* out);
+PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous,
+                                std::size_t length, unsigned bytesPerPixel, std::uint8_t* out);
 
 // One given filter, as the decoder will undo it.
-void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
-               unsigned bytesPerPixel, std::uint8_t* out);
+void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous,
+               std::size_t length, unsigned bytesPerPixel, std::uint8_t* out);

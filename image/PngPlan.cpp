@@ -73,8 +73,8 @@ int PngStretchRows(const PngRows& rows)
     return int(std::max<std::size_t>(1, kStretchBytes / (rows.RowBytes() + 1)));
 }
 
-void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row, const std::uint8_t* above,
-                  std::uint8_t* out)
+void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
+                  const std::uint8_t* above, std::uint8_t* out)
 {
     const std::size_t length = rows.RowBytes();
     if (rows.Filtered() && !unfiltered)
@@ -136,7 +136,8 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
         plan.strategy = Z_RLE;
         return plan;
     }
-    const std::size_t plain = m_plain.empty() ? std::size_t(-1) : Trial(m_plain, Z_DEFAULT_STRATEGY);
+    const std::size_t plain =
+        m_plain.empty() ? std::size_t(-1) : Trial(m_plain, Z_DEFAULT_STRATEGY);
     plan.unfiltered = plain < matches;
     return plan;
 }

@@ -24,8 +24,8 @@ int PngLevel(const PngRows& rows);
 bool InitPngDeflate(z_stream& z, const PngRows& rows);
 // Filters packed row `row` into `out` (type byte first) as libpng chooses,
 // or unfiltered; `above` is the row above, packed.
-void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row, const std::uint8_t* above,
-                  std::uint8_t* out);
+void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
+                  const std::uint8_t* above, std::uint8_t* out);
 
 // Chooses how each stretch is coded, from trials on its sample; the same
 // stretch gets the same plan in every band (a band's dictionary must be
@@ -34,8 +34,7 @@ class StretchPlanner {
 public:
     explicit StretchPlanner(const PngRows& rows)
         : m_rows(rows), m_stretchRows(PngStretchRows(rows)), m_ok(InitPngDeflate(m_z, rows))
-    {
-    }
+    {}
     ~StretchPlanner()
     {
         if (m_ok)

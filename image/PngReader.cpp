@@ -15,10 +15,7 @@ struct SpngDeleter {
 };
 
 // A 16-bit sample to 8 bits, rounded to the nearest.
-std::uint8_t To8(std::uint16_t v)
-{
-    return std::uint8_t((std::uint32_t(v) * 255 + 32767) / 65535);
-}
+std::uint8_t To8(std::uint16_t v) { return std::uint8_t((std::uint32_t(v) * 255 + 32767) / 65535); }
 
 enum class Kind { Mono, Indexed, Grey8, Rgba8, Rgba16 };
 
@@ -39,8 +36,10 @@ Layout LayoutOf(const spng_ihdr& ihdr, bool hasTrns)
         return {Kind::Rgba16, PixelFormat::Rgb32, SPNG_FMT_RGBA16};
     // Other greys (2 and 4 bits, or with a transparent level) index a table of levels.
     if (ct == SPNG_COLOR_TYPE_GRAYSCALE || ct == SPNG_COLOR_TYPE_INDEXED)
-        return {Kind::Indexed, depth == 1 ? PixelFormat::Mono : PixelFormat::Indexed8, SPNG_FMT_PNG};
-    const bool alpha = ct == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || ct == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || hasTrns;
+        return {Kind::Indexed, depth == 1 ? PixelFormat::Mono : PixelFormat::Indexed8,
+                SPNG_FMT_PNG};
+    const bool alpha =
+        ct == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || ct == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || hasTrns;
     const PixelFormat format = alpha ? PixelFormat::Argb32 : PixelFormat::Rgb32;
     if (depth == 16)
         return {Kind::Rgba16, format, SPNG_FMT_RGBA16};
@@ -58,8 +57,9 @@ std::vector<Argb> TableOf(spng_ctx* ctx, const spng_ihdr& ihdr)
         spng_plte plte{};
         if (spng_get_plte(ctx, &plte) == 0)
             for (std::uint32_t i = 0; i < plte.n_entries; ++i)
-                table.push_back(MakeArgb(plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue,
-                                         hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 255));
+                table.push_back(
+                    MakeArgb(plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue,
+                             hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 255));
         return table;
     }
     const int levels = 1 << std::min<int>(ihdr.bit_depth, 8);
@@ -80,9 +80,7 @@ void StoreRow(const Layout& layout, int depth, const std::uint8_t* in, int width
         for (std::size_t i = 0, n = (std::size_t(width) + 7) / 8; i < n; ++i)
             out[i] = std::uint8_t(~in[i]);
         return;
-    case Kind::Grey8:
-        std::memcpy(out, in, std::size_t(width));
-        return;
+    case Kind::Grey8: std::memcpy(out, in, std::size_t(width)); return;
     case Kind::Indexed:
         if (depth == 1 || depth == 8) {
             std::memcpy(out, in, (std::size_t(width) * std::size_t(depth) + 7) / 8);
@@ -120,8 +118,9 @@ void KeepMetadata(spng_ctx* ctx, Raster& image)
 {
     spng_phys phys{};
     if (spng_get_phys(ctx, &phys) == 0 && phys.unit_specifier == 1)
-        image.SetDotsPerMeter(phys.ppu_x > 0 && phys.ppu_x <= 0x7FFFFFFF ? int(phys.ppu_x) : image.DotsPerMeterX(),
-                              phys.ppu_y > 0 && phys.ppu_y <= 0x7FFFFFFF ? int(phys.ppu_y) : image.DotsPerMeterY());
+        image.SetDotsPerMeter(
+            phys.ppu_x > 0 && phys.ppu_x <= 0x7FFFFFFF ? int(phys.ppu_x) : image.DotsPerMeterX(),
+            phys.ppu_y > 0 && phys.ppu_y <= 0x7FFFFFFF ? int(phys.ppu_y) : image.DotsPerMeterY());
     spng_iccp iccp{};
     if (spng_get_iccp(ctx, &iccp) == 0 && iccp.profile_len > 0) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(iccp.profile);
@@ -159,19 +158,22 @@ Raster DecodePng(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         return {};
     }
     spng_trns trns{};
-    const bool hasTrns = spng_get_trns(ctx, &trns) == 0 && ihdr.color_type != SPNG_COLOR_TYPE_INDEXED;
+    const bool hasTrns =
+        spng_get_trns(ctx, &trns) == 0 && ihdr.color_type != SPNG_COLOR_TYPE_INDEXED;
     const Layout layout = LayoutOf(ihdr, hasTrns);
     Raster image(int(ihdr.width), int(ihdr.height), layout.format);
     if (image.IsNull()) {
         *reason = TooLargeText(ihdr.width, ihdr.height);
         return {};
     }
-    const int flags = layout.kind == Kind::Rgba8 || layout.kind == Kind::Rgba16 ? SPNG_DECODE_TRNS : 0;
+    const int flags =
+        layout.kind == Kind::Rgba8 || layout.kind == Kind::Rgba16 ? SPNG_DECODE_TRNS : 0;
     std::size_t decodedBytes = 0;
     error = spng_decoded_image_size(ctx, layout.decodeFormat, &decodedBytes);
     const std::size_t rowBytes = decodedBytes / ihdr.height;
     if (!error)
-        error = spng_decode_image(ctx, nullptr, 0, layout.decodeFormat, flags | SPNG_DECODE_PROGRESSIVE);
+        error = spng_decode_image(ctx, nullptr, 0, layout.decodeFormat,
+                                  flags | SPNG_DECODE_PROGRESSIVE);
     // Rows come one by one; an interlaced picture's passes fill in a whole
     // decoded picture first.
     std::vector<std::uint8_t> decoded(ihdr.interlace_method ? decodedBytes : rowBytes);
@@ -180,7 +182,8 @@ Raster DecodePng(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
         error = spng_get_row_info(ctx, &row);
         if (error)
             break;
-        std::uint8_t* out = decoded.data() + (ihdr.interlace_method ? std::size_t(row.row_num) * rowBytes : 0);
+        std::uint8_t* out =
+            decoded.data() + (ihdr.interlace_method ? std::size_t(row.row_num) * rowBytes : 0);
         error = spng_decode_row(ctx, out, rowBytes);
         if ((!error || error == SPNG_EOI) && !ihdr.interlace_method)
             StoreRow(layout, ihdr.bit_depth, out, image.Width(), image.Line(int(row.row_num)));
@@ -191,8 +194,8 @@ Raster DecodePng(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
     }
     if (ihdr.interlace_method)
         for (int y = 0; y < image.Height(); ++y)
-            StoreRow(layout, ihdr.bit_depth, decoded.data() + std::size_t(y) * rowBytes, image.Width(),
-                     image.Line(y));
+            StoreRow(layout, ihdr.bit_depth, decoded.data() + std::size_t(y) * rowBytes,
+                     image.Width(), image.Line(y));
     if (layout.kind == Kind::Mono)
         image.SetColorTable({MakeArgb(255, 255, 255), MakeArgb(0, 0, 0)});
     else if (layout.kind == Kind::Indexed)

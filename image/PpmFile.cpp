@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsSpace(std::uint8_t c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The header's fields: "P1" to "P6", width, height and (but for bitmaps)
 // maxval, each after white space or comments running to the end of the
@@ -80,7 +77,8 @@ std::optional<Header> ParseHeader(std::span<const std::uint8_t> bytes)
     header.height = scan.Number();
     if (header.kind != '1' && header.kind != '4')
         header.maxval = scan.Number();
-    if (header.width <= 0 || header.height <= 0 || header.maxval <= 0 || header.maxval > 65535 || !scan.OneSpace())
+    if (header.width <= 0 || header.height <= 0 || header.maxval <= 0 || header.maxval > 65535 ||
+        !scan.OneSpace())
         return std::nullopt;
     header.size = scan.Position();
     return header;
@@ -97,7 +95,8 @@ std::uint8_t Scaled(int value, int maxval, bool nearest)
 }
 
 // Greymaps and pixmaps: `channels` samples a pixel into bytes.
-bool ReadSamples(const Header& header, std::span<const std::uint8_t> bytes, int channels, Raster& image)
+bool ReadSamples(const Header& header, std::span<const std::uint8_t> bytes, int channels,
+                 Raster& image)
 {
     const bool plain = header.kind <= '3';
     const std::size_t sampleBytes = header.maxval > 255 ? 2 : 1;
@@ -131,7 +130,8 @@ bool ReadBits(const Header& header, std::span<const std::uint8_t> bytes, Raster&
         if ((bytes.size() - header.size) / rowBytes < std::size_t(header.height))
             return false;
         for (int y = 0; y < header.height; ++y)
-            std::memcpy(image.Line(y), bytes.data() + header.size + std::size_t(y) * rowBytes, rowBytes);
+            std::memcpy(image.Line(y), bytes.data() + header.size + std::size_t(y) * rowBytes,
+                        rowBytes);
         return true;
     }
     Scanner scan(bytes, header.size);
@@ -162,16 +162,18 @@ bool IsRawPpm(std::span<const std::uint8_t> head)
 
 std::optional<RawPpmLayout> RawPpmHeader(std::span<const std::uint8_t> head)
 {
-    const std::optional<Header> header = ParseHeader(head.first(std::min<std::size_t>(head.size(), 256)));
+    const std::optional<Header> header =
+        ParseHeader(head.first(std::min<std::size_t>(head.size(), 256)));
     if (!header || header->kind != '6' || header->maxval != 255)
         return std::nullopt;
     return RawPpmLayout{header->width, header->height, header->size};
 }
 
-std::optional<Raster> ReadRawPpm(std::span<const std::uint8_t> head, const ReadMore& rest, std::string* reason,
-                                 std::int64_t maxPixels)
+std::optional<Raster> ReadRawPpm(std::span<const std::uint8_t> head, const ReadMore& rest,
+                                 std::string* reason, std::int64_t maxPixels)
 {
-    const std::optional<Header> header = ParseHeader(head.first(std::min<std::size_t>(head.size(), 256)));
+    const std::optional<Header> header =
+        ParseHeader(head.first(std::min<std::size_t>(head.size(), 256)));
     if (!header || header->kind != '6' || header->maxval != 255)
         return std::nullopt;
     if (header->width > maxPixels / header->height) {
@@ -226,12 +228,15 @@ Raster DecodePnm(PictureBytes bytes, std::int64_t maxPixels, std::string* reason
     const bool bitmap = header->kind == '1' || header->kind == '4';
     const bool grey = header->kind == '2' || header->kind == '5';
     Raster image(header->width, header->height,
-                 bitmap ? PixelFormat::Mono : grey ? PixelFormat::Grey8 : PixelFormat::Rgb24);
+                 bitmap ? PixelFormat::Mono
+                 : grey ? PixelFormat::Grey8
+                        : PixelFormat::Rgb24);
     if (image.IsNull()) {
         *reason = TooLargeText(header->width, header->height);
         return {};
     }
-    const bool complete = bitmap ? ReadBits(*header, bytes, image) : ReadSamples(*header, bytes, grey ? 1 : 3, image);
+    const bool complete =
+        bitmap ? ReadBits(*header, bytes, image) : ReadSamples(*header, bytes, grey ? 1 : 3, image);
     if (!complete) {
         *reason = "the picture is cut short";
         return {};

@@ -32,5 +32,5 @@ std::optional<RawPpmLayout> RawPpmHeader(std::span<const std::uint8_t> head);
 // reads. nullopt when it is not that kind of PPM; otherwise the picture,
 // or a null one with the reason when it is cut short or has more than
 // `maxPixels` pixels (checked before any pixel memory is taken).
-std::optional<Raster> ReadRawPpm(std::span<const std::uint8_t> head, const ReadMore& rest, std::string* reason,
-                                 std::int64_t maxPixels);
+std::optional<Raster> ReadRawPpm(std::span<const std::uint8_t> head, const ReadMore& rest,
+                                 std::string* reason, std::int64_t maxPixels);

@@ -54,6 +54,7 @@ int RunQuantizeCommand(int argc, char** argv)
     quantizer.SetColorTable(palette.data());
     std::printf("leaves %u\n", quantizer.GetLeafCount());
     for (std::uint32_t i = 0; i < quantizer.GetLeafCount() && i < palette.size(); ++i)
-        std::printf("%u %d %d %d %d\n", i, palette[i].red, palette[i].green, palette[i].blue, palette[i].reserved);
+        std::printf("%u %d %d %d %d\n", i, palette[i].red, palette[i].green, palette[i].blue,
+                    palette[i].reserved);
     return 0;
 }

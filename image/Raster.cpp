@@ -18,22 +18,17 @@ Argb PixelAt(const Raster& raster, const std::uint8_t* line, int x)
         return index < table.size() ? table[index] : Argb(0);
     };
     switch (raster.Format()) {
-    case PixelFormat::Mono:
-        return fromTable(line[x >> 3] >> (7 - (x & 7)) & 1u);
-    case PixelFormat::Indexed8:
-        return fromTable(line[x]);
-    case PixelFormat::Grey8:
-        return MakeArgb(line[x], line[x], line[x]);
-    case PixelFormat::Rgb24:
-        return MakeArgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
+    case PixelFormat::Mono: return fromTable(line[x >> 3] >> (7 - (x & 7)) & 1u);
+    case PixelFormat::Indexed8: return fromTable(line[x]);
+    case PixelFormat::Grey8: return MakeArgb(line[x], line[x], line[x]);
+    case PixelFormat::Rgb24: return MakeArgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
     case PixelFormat::Rgb32:
     case PixelFormat::Argb32: {
         Argb word;
         std::memcpy(&word, line + 4 * std::size_t(x), 4);
         return word;
     }
-    case PixelFormat::Invalid:
-        break;
+    case PixelFormat::Invalid: break;
     }
     return 0;
 }
@@ -42,7 +37,8 @@ void ConvertRow(const Raster& from, int y, PixelFormat to, std::uint8_t* out)
 {
     const std::uint8_t* line = from.ConstLine(y);
     const int width = from.Width();
-    if (from.Format() == PixelFormat::Rgb24 && to == PixelFormat::Rgb32) {  // PPM's pixels: the common case
+    if (from.Format() == PixelFormat::Rgb24 &&
+        to == PixelFormat::Rgb32) {  // PPM's pixels: the common case
         auto* words = reinterpret_cast<Argb*>(out);
         for (int x = 0; x < width; ++x, line += 3)
             words[x] = 0xFF000000u | Argb(line[0]) << 16 | Argb(line[1]) << 8 | line[2];
@@ -65,18 +61,13 @@ void ConvertRow(const Raster& from, int y, PixelFormat to, std::uint8_t* out)
 int BitsPerPixel(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Mono:
-        return 1;
+    case PixelFormat::Mono: return 1;
     case PixelFormat::Indexed8:
-    case PixelFormat::Grey8:
-        return 8;
-    case PixelFormat::Rgb24:
-        return 24;
+    case PixelFormat::Grey8: return 8;
+    case PixelFormat::Rgb24: return 24;
     case PixelFormat::Rgb32:
-    case PixelFormat::Argb32:
-        return 32;
-    case PixelFormat::Invalid:
-        break;
+    case PixelFormat::Argb32: return 32;
+    case PixelFormat::Invalid: break;
     }
     return 0;
 }
@@ -101,8 +92,8 @@ Raster::Raster(int width, int height, PixelFormat format)
     m_format = format;
 }
 
-Raster Raster::View(const std::uint8_t* bits, int width, int height, std::size_t stride, PixelFormat format,
-                    std::shared_ptr<const void> owner)
+Raster Raster::View(const std::uint8_t* bits, int width, int height, std::size_t stride,
+                    PixelFormat format, std::shared_ptr<const void> owner)
 {
     Raster view;
     if (!bits || width <= 0 || height <= 0 || BitsPerPixel(format) == 0)
@@ -135,7 +126,8 @@ Raster Raster::ConvertTo(PixelFormat format) const
     if (format == m_format)
         return *this;
     const bool toIndexed = format == PixelFormat::Indexed8 && m_format == PixelFormat::Grey8;
-    if (format != PixelFormat::Rgb32 && format != PixelFormat::Argb32 && format != PixelFormat::Grey8 && !toIndexed)
+    if (format != PixelFormat::Rgb32 && format != PixelFormat::Argb32 &&
+        format != PixelFormat::Grey8 && !toIndexed)
         return {};
     Raster out(m_width, m_height, format);
     if (out.IsNull())

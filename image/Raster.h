@@ -22,7 +22,10 @@ constexpr Argb MakeArgb(int r, int g, int b, int a = 255)
     return Argb(a & 0xFF) << 24 | Argb(r & 0xFF) << 16 | Argb(g & 0xFF) << 8 | Argb(b & 0xFF);
 }
 // Red, green and blue alike (whatever the alpha).
-constexpr bool ArgbIsGrey(Argb c) { return ArgbRed(c) == ArgbBlue(c) && ArgbGreen(c) == ArgbBlue(c); }
+constexpr bool ArgbIsGrey(Argb c)
+{
+    return ArgbRed(c) == ArgbBlue(c) && ArgbGreen(c) == ArgbBlue(c);
+}
 
 enum class PixelFormat : std::uint8_t {
     Invalid,
@@ -48,8 +51,8 @@ public:
     Raster(int width, int height, PixelFormat format);
     // Pixels held elsewhere, read only through this raster; `owner` lives as
     // long as any copy does (null when the caller keeps the pixels alive).
-    static Raster View(const std::uint8_t* bits, int width, int height, std::size_t stride, PixelFormat format,
-                       std::shared_ptr<const void> owner = nullptr);
+    static Raster View(const std::uint8_t* bits, int width, int height, std::size_t stride,
+                       PixelFormat format, std::shared_ptr<const void> owner = nullptr);
 
     bool IsNull() const { return m_bits == nullptr; }
     int Width() const { return m_width; }

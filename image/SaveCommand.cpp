@@ -41,20 +41,22 @@ bool ParseArguments(int argc, char** argv, CommandOptions& options)
         } else if (!optionsDone && std::strcmp(arg, "--quality") == 0 && i + 1 < argc) {
             const auto quality = ParseCommandNumber(argv[++i], 100);
             if (!quality) {
-                std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n", EscapeControlCharacters(argv[i]).c_str());
+                std::fprintf(stderr, "huelet save: quality must be 0 to 100: '%s'\n",
+                             EscapeControlCharacters(argv[i]).c_str());
                 return false;
             }
             options.save.jpegQuality = *quality;
         } else if (!optionsDone && std::strcmp(arg, "--max-megapixels") == 0 && i + 1 < argc) {
             const auto megapixels = ParseCommandNumber(argv[++i], kMostMegapixels);
             if (!megapixels || *megapixels == 0) {
-                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n", kMostMegapixels,
-                             EscapeControlCharacters(argv[i]).c_str());
+                std::fprintf(stderr, "huelet save: megapixels must be 1 to %d: '%s'\n",
+                             kMostMegapixels, EscapeControlCharacters(argv[i]).c_str());
                 return false;
             }
             options.maxPixels = std::int64_t(*megapixels) * 1000000;
         } else if (!optionsDone && arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "huelet save: unknown option '%s'\n", EscapeControlCharacters(arg).c_str());
+            std::fprintf(stderr, "huelet save: unknown option '%s'\n",
+                         EscapeControlCharacters(arg).c_str());
             return false;
         } else if (!options.input) {
             options.input = arg;
@@ -81,9 +83,11 @@ int RunSaveCommand(int argc, char** argv)
         return 2;
     }
     if (format->format == ImageFormat::Jpeg)
-        if (const std::optional<WriteResult> streamed = SaveRawPpmAsJpeg(options.input, output, options.save, options.maxPixels)) {
+        if (const std::optional<WriteResult> streamed =
+                SaveRawPpmAsJpeg(options.input, output, options.save, options.maxPixels)) {
             if (!*streamed) {
-                std::fprintf(stderr, "huelet save: %s\n", EscapeControlCharacters(streamed->reason).c_str());
+                std::fprintf(stderr, "huelet save: %s\n",
+                             EscapeControlCharacters(streamed->reason).c_str());
                 return 1;
             }
             return 0;

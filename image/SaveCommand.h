@@ -5,4 +5,5 @@
 int RunSaveCommand(int argc, char** argv);
 
 // Its usage line after "huelet ", for --help and for a wrong call.
-inline constexpr char kSaveCommandUsage[] = "save [--quality N] [--progressive] [--max-megapixels N] INPUT OUTPUT";
+inline constexpr char kSaveCommandUsage[] =
+    "save [--quality N] [--progressive] [--max-megapixels N] INPUT OUTPUT";

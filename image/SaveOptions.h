@@ -9,7 +9,8 @@
 enum class PngEffort { Small, Quick };
 
 struct SaveOptions {
-    int jpegQuality = 100;     // 0 to 100, scaled as libjpeg's own tables; the options window's start value
+    int jpegQuality =
+        100;  // 0 to 100, scaled as libjpeg's own tables; the options window's start value
     bool progressive = false;  // SOF2 with the library's simple scan script, else baseline SOF0
     PngEffort pngEffort = PngEffort::Small;
 };

@@ -33,15 +33,17 @@ struct DeskHookPort::Impl {
     Atom AtomOf(const char* name) const { return XInternAtom(display, name, False); }
 
     // The bytes of property `property` of `w`, empty when missing.
-    std::vector<unsigned char> Property(::Window w, Atom property, Atom* type = nullptr, int* format = nullptr) const
+    std::vector<unsigned char> Property(::Window w, Atom property, Atom* type = nullptr,
+                                        int* format = nullptr) const
     {
         Atom actualType = 0;
         int actualFormat = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         std::vector<unsigned char> bytes;
-        if (XGetWindowProperty(display, w, property, 0, 4096, False, AnyPropertyType, &actualType, &actualFormat,
-                               &items, &after, &data) == Success && data) {
+        if (XGetWindowProperty(display, w, property, 0, 4096, False, AnyPropertyType, &actualType,
+                               &actualFormat, &items, &after, &data) == Success &&
+            data) {
             const std::size_t unit = actualFormat == 32 ? sizeof(long) : actualFormat == 16 ? 2 : 1;
             bytes.assign(data, data + items * unit);
         }
@@ -89,8 +91,8 @@ DeskHookPort::DeskHookPort(QObject* parent) : QObject(parent), d(std::make_uniqu
     d->display = XOpenDisplay(nullptr);
     if (!d->display)
         return;
-    d->window = XCreateWindow(d->display, DefaultRootWindow(d->display), -10, -10, 1, 1, 0, CopyFromParent,
-                              InputOnly, CopyFromParent, 0, nullptr);
+    d->window = XCreateWindow(d->display, DefaultRootWindow(d->display), -10, -10, 1, 1, 0,
+                              CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
     d->messageAtom = d->AtomOf(kDeskHookMessageAtom);
     d->copyDataAtom = d->AtomOf(kDeskHookCopyDataAtom);
     d->noteAtom = d->AtomOf(kDeskHookNoteAtom);
@@ -151,16 +153,16 @@ bool DeskHookPort::HandOver(const char* path, std::uint32_t size, std::uint16_t 
     }
     std::memcpy(block.data() + kCopyDataHeaderSize, path, size);
     x11::ErrorTrap trap(d->display);
-    XChangeProperty(d->display, d->hook, d->copyDataAtom, XA_INTEGER, 8, PropModeReplace, block.data(),
-                    static_cast<int>(block.size()));
+    XChangeProperty(d->display, d->hook, d->copyDataAtom, XA_INTEGER, 8, PropModeReplace,
+                    block.data(), static_cast<int>(block.size()));
     SendMessage(WM_COPYDATA, static_cast<long>(d->window), 0, block.data(), block.size());
     SendMessage(WM_APP, command, 0);
     SendMessage(WM_CLOSE, 0, 0);
     return true;
 }
 
-void DeskHookPort::SendMessage(std::uint32_t message, long wParam, long lParam, const unsigned char* block,
-                               std::size_t size)
+void DeskHookPort::SendMessage(std::uint32_t message, long wParam, long lParam,
+                               const unsigned char* block, std::size_t size)
 {
     x11::ErrorTrap trap(d->display);
     XEvent event{};
@@ -168,8 +170,9 @@ void DeskHookPort::SendMessage(std::uint32_t message, long wParam, long lParam, 
     event.xclient.window = d->hook;
     event.xclient.message_type = d->messageAtom;
     event.xclient.format = 32;
-    const DeskHookFields fields = SealDeskHookMessage(*d->key, message, static_cast<std::uint32_t>(wParam),
-                                                      static_cast<std::uint32_t>(lParam), block, size);
+    const DeskHookFields fields =
+        SealDeskHookMessage(*d->key, message, static_cast<std::uint32_t>(wParam),
+                            static_cast<std::uint32_t>(lParam), block, size);
     for (std::size_t k = 0; k < fields.size(); ++k)
         event.xclient.data.l[k] = static_cast<long>(fields[k]);
     // An empty event mask delivers it to the hook window's own client only,
@@ -185,7 +188,8 @@ QString DeskHookPort::TakeNote()
     const auto bytes = d->Property(d->window, d->noteAtom);
     XDeleteProperty(d->display, d->window, d->noteAtom);
     XFlush(d->display);
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qsizetype>(bytes.size()));
 }
 
 void DeskHookPort::ReadEvents()

@@ -47,8 +47,8 @@ signals:
 
 private:
     void ReadEvents();
-    void SendMessage(std::uint32_t message, long wParam, long lParam, const unsigned char* block = nullptr,
-                     std::size_t size = 0);
+    void SendMessage(std::uint32_t message, long wParam, long lParam,
+                     const unsigned char* block = nullptr, std::size_t size = 0);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

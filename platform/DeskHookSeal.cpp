@@ -68,8 +68,8 @@ private:
     std::size_t length = 0;
 };
 
-std::uint64_t Seal(const DeskHookKey& key, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam,
-                   const unsigned char* block, std::size_t size)
+std::uint64_t Seal(const DeskHookKey& key, std::uint32_t message, std::uint32_t wParam,
+                   std::uint32_t lParam, const unsigned char* block, std::size_t size)
 {
     SipHash hash(key);
     unsigned char head[12];
@@ -85,7 +85,8 @@ std::uint64_t Seal(const DeskHookKey& key, std::uint32_t message, std::uint32_t 
 
 std::uint32_t ReadLe32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 }  // namespace
@@ -105,17 +106,20 @@ std::optional<DeskHookKey> MakeDeskHookKey()
     return key;
 }
 
-DeskHookFields SealDeskHookMessage(const DeskHookKey& key, std::uint32_t message, std::uint32_t wParam,
-                                   std::uint32_t lParam, const unsigned char* block, std::size_t size)
+DeskHookFields SealDeskHookMessage(const DeskHookKey& key, std::uint32_t message,
+                                   std::uint32_t wParam, std::uint32_t lParam,
+                                   const unsigned char* block, std::size_t size)
 {
     const std::uint64_t seal = Seal(key, message, wParam, lParam, block, size);
-    return {message, wParam, lParam, static_cast<std::uint32_t>(seal), static_cast<std::uint32_t>(seal >> 32)};
+    return {message, wParam, lParam, static_cast<std::uint32_t>(seal),
+            static_cast<std::uint32_t>(seal >> 32)};
 }
 
-bool IsSealedDeskHookMessage(const DeskHookKey& key, const DeskHookFields& fields, const unsigned char* block,
-                             std::size_t size)
+bool IsSealedDeskHookMessage(const DeskHookKey& key, const DeskHookFields& fields,
+                             const unsigned char* block, std::size_t size)
 {
-    const DeskHookFields want = SealDeskHookMessage(key, fields[0], fields[1], fields[2], block, size);
+    const DeskHookFields want =
+        SealDeskHookMessage(key, fields[0], fields[1], fields[2], block, size);
     // Compared without an early way out, so the time taken says nothing of the seal.
     const std::uint32_t differ = (want[3] ^ fields[3]) | (want[4] ^ fields[4]);
     return differ == 0;
@@ -123,8 +127,8 @@ bool IsSealedDeskHookMessage(const DeskHookKey& key, const DeskHookFields& field
 
 std::optional<std::string> ParseDeskHookPathBlock(const unsigned char* block, std::size_t size)
 {
-    if (size != kCopyDataHeaderSize + kCopyDataPathSize || ReadLe32(block) != kSnapshotPathCopyData ||
-        ReadLe32(block + 4) != kCopyDataPathSize)
+    if (size != kCopyDataHeaderSize + kCopyDataPathSize ||
+        ReadLe32(block) != kSnapshotPathCopyData || ReadLe32(block + 4) != kCopyDataPathSize)
         return std::nullopt;
     const char* path = reinterpret_cast<const char*>(block + kCopyDataHeaderSize);
     const void* end = std::memchr(path, 0, kCopyDataPathSize);

@@ -23,8 +23,9 @@ using DeskHookFields = std::array<std::uint32_t, 5>;
 
 // `message`, `wParam` and `lParam` with their seal; for WM_COPYDATA the seal
 // also covers the `size` bytes of the path block.
-DeskHookFields SealDeskHookMessage(const DeskHookKey& key, std::uint32_t message, std::uint32_t wParam,
-                                   std::uint32_t lParam, const unsigned char* block = nullptr, std::size_t size = 0);
+DeskHookFields SealDeskHookMessage(const DeskHookKey& key, std::uint32_t message,
+                                   std::uint32_t wParam, std::uint32_t lParam,
+                                   const unsigned char* block = nullptr, std::size_t size = 0);
 // True when `fields` carry the seal `key` gives them (and `block` for WM_COPYDATA).
 bool IsSealedDeskHookMessage(const DeskHookKey& key, const DeskHookFields& fields,
                              const unsigned char* block = nullptr, std::size_t size = 0);

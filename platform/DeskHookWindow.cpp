@@ -17,7 +17,8 @@ constexpr auto kGiveUp = std::chrono::seconds(10);
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
@@ -26,7 +27,8 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
 
 }  // namespace
 
-std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, const DeskHookKey& key, HookCommand command)
+std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, const DeskHookKey& key,
+                                             HookCommand command)
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -52,10 +54,10 @@ std::unique_ptr<HookWindow> HookWindow::Open(unsigned long notifyWindow, const D
     w->m_utf8Atom = InternAtom(c, "UTF8_STRING");
     const xcb_atom_t netName = InternAtom(c, "_NET_WM_NAME");
     const auto titleLength = static_cast<std::uint32_t>(std::strlen(kHookWindowTitle));
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, titleLength,
-                        kHookWindowTitle);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->m_window, netName, w->m_utf8Atom, 8, titleLength,
-                        kHookWindowTitle);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        titleLength, kHookWindowTitle);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->m_window, netName, w->m_utf8Atom, 8,
+                        titleLength, kHookWindowTitle);
     xcb_flush(c);
     if (xcb_connection_has_error(c))
         return nullptr;
@@ -78,16 +80,16 @@ void HookWindow::Post(unsigned int message, long wParam, long lParam)
     event.format = 32;
     event.window = m_notify;
     event.type = m_messageAtom;
-    const DeskHookFields fields = SealDeskHookMessage(m_key, message, static_cast<std::uint32_t>(wParam),
-                                                      static_cast<std::uint32_t>(lParam));
+    const DeskHookFields fields = SealDeskHookMessage(
+        m_key, message, static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam));
     for (std::size_t k = 0; k < fields.size(); ++k)
         event.data.data32[k] = fields[k];
     // An empty event mask delivers it to the client that made the window.
     // Waiting for the server to take the event: a connection closed right
     // after an unanswered request can lose it (seen with WM_DESKHOOK_DONE
     // followed at once by WM_CLOSE).
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(m_connection, 0, m_notify, XCB_EVENT_MASK_NO_EVENT,
-                                                            reinterpret_cast<const char*>(&event));
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(
+        m_connection, 0, m_notify, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     std::free(xcb_request_check(m_connection, cookie));
 }
 
@@ -104,7 +106,8 @@ bool HookWindow::TakePath(const DeskHookFields& fields)
         return false;
     constexpr std::uint32_t kBlock = kCopyDataHeaderSize + kCopyDataPathSize;
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(m_connection, 1, m_window, m_copyDataAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, (kBlock + 3) / 4 + 1);
+        xcb_get_property(m_connection, 1, m_window, m_copyDataAtom, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         (kBlock + 3) / 4 + 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
     bool taken = false;
     if (reply && reply->format == 8) {
@@ -147,8 +150,8 @@ void HookWindow::Run()
         if (!event) {
             if (xcb_connection_has_error(m_connection))
                 return;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return;
             pollfd p{fd, POLLIN, 0};
@@ -164,7 +167,8 @@ void HookWindow::Run()
                     fields[k] = message->data.data32[k];
                 // WM_COPYDATA's seal is checked with the block it covers;
                 // an unsealed message is another client's and is not heard.
-                const bool sealed = fields[0] != WM_COPYDATA && IsSealedDeskHookMessage(m_key, fields);
+                const bool sealed =
+                    fields[0] != WM_COPYDATA && IsSealedDeskHookMessage(m_key, fields);
                 if (fields[0] == WM_COPYDATA)
                     TakePath(fields);
                 else if (sealed && fields[0] == WM_APP)

@@ -26,7 +26,8 @@ using HookCommand = std::function<HookOutcome(unsigned int command, const std::s
 class HookWindow {
 public:
     // Connects to $DISPLAY and makes the window; null when it cannot.
-    static std::unique_ptr<HookWindow> Open(unsigned long notifyWindow, const DeskHookKey& key, HookCommand command);
+    static std::unique_ptr<HookWindow> Open(unsigned long notifyWindow, const DeskHookKey& key,
+                                            HookCommand command);
     ~HookWindow();
     HookWindow(const HookWindow&) = delete;
     HookWindow& operator=(const HookWindow&) = delete;

@@ -42,7 +42,8 @@ bool WaylandReachable(const SessionEnvironment& env)
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return connected;
 }
@@ -98,6 +99,7 @@ bool CheckDesktopSession(const char* command)
 {
     if (DesktopSessionReachable(CurrentSessionEnvironment()))
         return true;
-    std::fprintf(stderr, "%s needs a desktop session (X11 or Wayland); none can be reached\n", command);
+    std::fprintf(stderr, "%s needs a desktop session (X11 or Wayland); none can be reached\n",
+                 command);
     return false;
 }

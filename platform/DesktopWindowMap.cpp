@@ -8,7 +8,9 @@ int Floor(double v) { return static_cast<int>(std::floor(v + 1e-6)); }
 
 }  // namespace
 
-DesktopWindowMap::DesktopWindowMap(double scale) : m_scale(scale > 0.0 && std::isfinite(scale) ? scale : 1.0) {}
+DesktopWindowMap::DesktopWindowMap(double scale)
+    : m_scale(scale > 0.0 && std::isfinite(scale) ? scale : 1.0)
+{}
 
 DesktopWindowMap::DesktopWindowMap(ScreenLayout layout, QPoint logicalOrigin)
     : m_layout(std::move(layout)), m_origin(logicalOrigin)
@@ -31,18 +33,23 @@ QPoint DesktopWindowMap::ToLocal(QPoint device) const
     return {Floor(logical.x()), Floor(logical.y())};
 }
 
-double DesktopWindowMap::ScaleAt(QPoint device) const { return m_layout ? m_layout->ScaleAt(device) : m_scale; }
+double DesktopWindowMap::ScaleAt(QPoint device) const
+{
+    return m_layout ? m_layout->ScaleAt(device) : m_scale;
+}
 
 std::vector<DesktopWindowMap::Piece> DesktopWindowMap::Pieces(const QRect& desktop) const
 {
     if (!m_layout)
-        return {{QRectF(desktop.x() / m_scale, desktop.y() / m_scale, desktop.width() / m_scale, desktop.height() / m_scale),
+        return {{QRectF(desktop.x() / m_scale, desktop.y() / m_scale, desktop.width() / m_scale,
+                        desktop.height() / m_scale),
                  desktop}};
     std::vector<Piece> pieces;
     for (const MonitorInfo& m : m_layout->Monitors()) {
         const QRect device = m.device & desktop;
         if (!device.isEmpty())
-            pieces.push_back({ScreenLayout::LogicalRect(m).translated(-QPointF(m_origin)), m.device});
+            pieces.push_back(
+                {ScreenLayout::LogicalRect(m).translated(-QPointF(m_origin)), m.device});
     }
     return pieces;
 }

@@ -11,10 +11,7 @@ Display* QtX11Display()
     return QGuiApplication::platformName() == QLatin1String("xcb") ? x11::QtDisplay() : nullptr;
 }
 
-GC WindowGc(Display* display, Window window)
-{
-    return XCreateGC(display, window, 0, nullptr);
-}
+GC WindowGc(Display* display, Window window) { return XCreateGC(display, window, 0, nullptr); }
 
 }  // namespace
 
@@ -34,15 +31,17 @@ bool DirectPaintImage(QWidget* widget, const QImage& image, const QRect& source,
         return false;
     // An image header over the picture's own rows: nothing is copied here;
     // Xlib sends the rows of `area` alone.
-    XImage* header = XCreateImage(display, attributes.visual, 24, ZPixmap, 0,
-                                  const_cast<char*>(reinterpret_cast<const char*>(image.constBits())),
-                                  unsigned(image.width()), unsigned(image.height()), 32, int(image.bytesPerLine()));
+    XImage* header = XCreateImage(
+        display, attributes.visual, 24, ZPixmap, 0,
+        const_cast<char*>(reinterpret_cast<const char*>(image.constBits())),
+        unsigned(image.width()), unsigned(image.height()), 32, int(image.bytesPerLine()));
     if (!header)
         return false;
     header->byte_order = LSBFirst;
     GC gc = WindowGc(display, window);
     XPutImage(display, window, gc, header, area.x(), area.y(), target.x() + (area.x() - source.x()),
-              target.y() + (area.y() - source.y()), unsigned(area.width()), unsigned(area.height()));
+              target.y() + (area.y() - source.y()), unsigned(area.width()),
+              unsigned(area.height()));
     XFreeGC(display, gc);
     header->data = nullptr;  // the picture's, not Xlib's to free
     XDestroyImage(header);
@@ -58,7 +57,8 @@ void DirectPaintFill(QWidget* widget, const QRect& rect, QRgb color)
     const auto window = static_cast<Window>(widget->winId());
     GC gc = WindowGc(display, window);
     XSetForeground(display, gc, color & 0xFFFFFFu);
-    XFillRectangle(display, window, gc, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()));
+    XFillRectangle(display, window, gc, rect.x(), rect.y(), unsigned(rect.width()),
+                   unsigned(rect.height()));
     XFreeGC(display, gc);
     XFlush(display);
 }

@@ -9,7 +9,10 @@ FakeScreen::FakeScreen(QSize size, QRgb fill) : m_picture(size, QImage::Format_R
 
 QSize FakeScreen::Size() { return m_picture.size(); }
 
-std::vector<MonitorInfo> FakeScreen::Monitors() { return m_monitors.empty() ? ScreenAccess::Monitors() : m_monitors; }
+std::vector<MonitorInfo> FakeScreen::Monitors()
+{
+    return m_monitors.empty() ? ScreenAccess::Monitors() : m_monitors;
+}
 
 Color FakeScreen::Pixel(int x, int y)
 {

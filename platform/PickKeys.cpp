@@ -13,12 +13,12 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {Qt::Key_Left, 0xFF51, PickKey::Left},     {Qt::Key_Right, 0xFF53, PickKey::Right},
-    {Qt::Key_Up, 0xFF52, PickKey::Up},         {Qt::Key_Down, 0xFF54, PickKey::Down},
-    {Qt::Key_Left, 0xFF96, PickKey::Left},     {Qt::Key_Right, 0xFF98, PickKey::Right},  // keypad
-    {Qt::Key_Up, 0xFF97, PickKey::Up},         {Qt::Key_Down, 0xFF99, PickKey::Down},
-    {Qt::Key_Return, 0xFF0D, PickKey::Pick},   {Qt::Key_Enter, 0xFF8D, PickKey::Pick},
-    {Qt::Key_Space, 0x0020, PickKey::Pick},    {Qt::Key_Escape, 0xFF1B, PickKey::Stop},
+    {Qt::Key_Left, 0xFF51, PickKey::Left},   {Qt::Key_Right, 0xFF53, PickKey::Right},
+    {Qt::Key_Up, 0xFF52, PickKey::Up},       {Qt::Key_Down, 0xFF54, PickKey::Down},
+    {Qt::Key_Left, 0xFF96, PickKey::Left},   {Qt::Key_Right, 0xFF98, PickKey::Right},  // keypad
+    {Qt::Key_Up, 0xFF97, PickKey::Up},       {Qt::Key_Down, 0xFF99, PickKey::Down},
+    {Qt::Key_Return, 0xFF0D, PickKey::Pick}, {Qt::Key_Enter, 0xFF8D, PickKey::Pick},
+    {Qt::Key_Space, 0x0020, PickKey::Pick},  {Qt::Key_Escape, 0xFF1B, PickKey::Stop},
 };
 
 constexpr int kShiftStep = 10;
@@ -54,5 +54,6 @@ QPoint StepPickPoint(QPoint point, PickKey key, bool shift, const QRect& bounds)
     }
     if (bounds.isEmpty())
         return to;
-    return {std::clamp(to.x(), bounds.left(), bounds.right()), std::clamp(to.y(), bounds.top(), bounds.bottom())};
+    return {std::clamp(to.x(), bounds.left(), bounds.right()),
+            std::clamp(to.y(), bounds.top(), bounds.bottom())};
 }

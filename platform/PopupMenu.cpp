@@ -40,12 +40,8 @@ QMenu* BuildPopupMenu(std::span<const MenuEntry> entries, const MenuState& state
     for (const MenuEntry& entry : entries) {
         QMenu* menu = levels.back();
         switch (entry.kind) {
-        case MenuEntryKind::Item:
-            AddItem(menu, entry, state, radioGroup);
-            continue;
-        case MenuEntryKind::Separator:
-            menu->addSeparator();
-            break;
+        case MenuEntryKind::Item: AddItem(menu, entry, state, radioGroup); continue;
+        case MenuEntryKind::Separator: menu->addSeparator(); break;
         case MenuEntryKind::Submenu:
             levels.push_back(menu->addMenu(QString::fromUtf8(entry.text)));
             break;

@@ -37,5 +37,5 @@ QMenu* BuildPopupMenu(std::span<const MenuEntry> entries, const MenuState& state
 int MenuActionId(const QAction* action);
 // Shows the menu at `globalPos` and waits; returns the chosen item's id, or 0
 // when the menu was dismissed.
-int TrackPopupMenu(std::span<const MenuEntry> entries, QPoint globalPos, const MenuState& state = {},
-                   QWidget* parent = nullptr);
+int TrackPopupMenu(std::span<const MenuEntry> entries, QPoint globalPos,
+                   const MenuState& state = {}, QWidget* parent = nullptr);

@@ -43,7 +43,10 @@ std::optional<TopLevelWindow> ScreenAccess::WindowAt(QPoint point, const QList<W
     return TopLevelWindowAt(point, ignore);
 }
 
-void ScreenAccess::PlaceOverDesktop(QWidget& window, const QRect& logical) { window.setGeometry(logical); }
+void ScreenAccess::PlaceOverDesktop(QWidget& window, const QRect& logical)
+{
+    window.setGeometry(logical);
+}
 
 void Pause(int ms)
 {

@@ -38,8 +38,9 @@ std::vector<double> QtScreensSignature()
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect g = s->geometry();
-        signature.insert(signature.end(), {double(g.x()), double(g.y()), double(g.width()), double(g.height()),
-                                           s->devicePixelRatio(), s == primary ? 1.0 : 0.0});
+        signature.insert(signature.end(),
+                         {double(g.x()), double(g.y()), double(g.width()), double(g.height()),
+                          s->devicePixelRatio(), s == primary ? 1.0 : 0.0});
     }
     return signature;
 }

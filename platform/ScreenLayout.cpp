@@ -13,8 +13,12 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 // Squared distance from a point to a rectangle's area (0 inside).
 double Distance2(const QRectF& r, QPointF p)
 {
-    const double dx = p.x() < r.left() ? r.left() - p.x() : p.x() >= r.right() ? p.x() - r.right() : 0.0;
-    const double dy = p.y() < r.top() ? r.top() - p.y() : p.y() >= r.bottom() ? p.y() - r.bottom() : 0.0;
+    const double dx = p.x() < r.left()     ? r.left() - p.x()
+                      : p.x() >= r.right() ? p.x() - r.right()
+                                           : 0.0;
+    const double dy = p.y() < r.top()       ? r.top() - p.y()
+                      : p.y() >= r.bottom() ? p.y() - r.bottom()
+                                            : 0.0;
     return dx * dx + dy * dy;
 }
 
@@ -69,7 +73,8 @@ const MonitorInfo* ScreenLayout::NearestToDevice(QPoint device) const
 QRectF ScreenLayout::LogicalRect(const MonitorInfo& monitor)
 {
     const QRect& d = monitor.device;
-    return {QPointF(monitor.LogicalCorner()), QSizeF(d.width() / monitor.scale, d.height() / monitor.scale)};
+    return {QPointF(monitor.LogicalCorner()),
+            QSizeF(d.width() / monitor.scale, d.height() / monitor.scale)};
 }
 
 const MonitorInfo* ScreenLayout::AtLogical(QPointF logical) const
@@ -77,7 +82,8 @@ const MonitorInfo* ScreenLayout::AtLogical(QPointF logical) const
     // Right and bottom edges belong to the next monitor.
     for (const MonitorInfo& m : m_monitors) {
         const QRectF r = LogicalRect(m);
-        if (logical.x() >= r.left() && logical.x() < r.right() && logical.y() >= r.top() && logical.y() < r.bottom())
+        if (logical.x() >= r.left() && logical.x() < r.right() && logical.y() >= r.top() &&
+            logical.y() < r.bottom())
             return &m;
     }
     const MonitorInfo* best = nullptr;
@@ -145,7 +151,8 @@ QRect ScreenLayout::ToDeviceRect(const QRect& logical) const
     const MonitorInfo* m = AtLogical(QPointF(logical.topLeft()));
     const double scale = m ? m->scale : 1.0;
     return {ToDevice(QPointF(logical.topLeft())),
-            QSize(static_cast<int>(std::lround(logical.width() * scale)), static_cast<int>(std::lround(logical.height() * scale)))};
+            QSize(static_cast<int>(std::lround(logical.width() * scale)),
+                  static_cast<int>(std::lround(logical.height() * scale)))};
 }
 
 std::vector<QRect> ScreenLayout::GapsIn(const QRect& rect) const
@@ -169,7 +176,8 @@ double ScreenLayout::ScaleAt(QPoint device) const
     return m ? m->scale : 1.0;
 }
 
-std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical, const std::vector<QSize>& device)
+std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical,
+                                  const std::vector<QSize>& device)
 {
     const std::size_t n = std::min(logical.size(), device.size());
     // What a monitor's corner moves by: the most that a chain of monitors,
@@ -181,11 +189,16 @@ std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical, const std::
         for (std::size_t i = 0; i < n; ++i)
             order[i] = i;
         const auto start = [&](std::size_t i) { return across ? logical[i].x() : logical[i].y(); };
-        const auto end = [&](std::size_t i) { return across ? logical[i].x() + logical[i].width() : logical[i].y() + logical[i].height(); };
-        const auto growth = [&](std::size_t i) {
-            return across ? device[i].width() - logical[i].width() : device[i].height() - logical[i].height();
+        const auto end = [&](std::size_t i) {
+            return across ? logical[i].x() + logical[i].width()
+                          : logical[i].y() + logical[i].height();
         };
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return start(a) < start(b); });
+        const auto growth = [&](std::size_t i) {
+            return across ? device[i].width() - logical[i].width()
+                          : device[i].height() - logical[i].height();
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return start(a) < start(b); });
         std::vector<int> moved(n, 0);
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = order[k];

@@ -23,9 +23,12 @@ struct MonitorInfo {
     MonitorInfo() = default;
     MonitorInfo(std::string name_, QRect device_, double scale_ = 1.0, bool primary_ = false,
                 std::optional<QPoint> logicalCorner_ = std::nullopt)
-        : name(std::move(name_)), device(device_), scale(scale_), primary(primary_), logicalCorner(logicalCorner_)
-    {
-    }
+        : name(std::move(name_)),
+          device(device_),
+          scale(scale_),
+          primary(primary_),
+          logicalCorner(logicalCorner_)
+    {}
 
     std::string name;
     QRect device;        // in device pixels of the desktop
@@ -42,7 +45,8 @@ struct MonitorInfo {
 // monitors wholly left of (above) it grew from layout to device pixels, so
 // monitors apart in the layout stay apart, and touching ones touch; at
 // scale 1 everywhere the corners stay where they are.
-std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical, const std::vector<QSize>& device);
+std::vector<QPoint> DeviceCorners(const std::vector<QRect>& logical,
+                                  const std::vector<QSize>& device);
 
 class ScreenLayout {
 public:

@@ -16,7 +16,8 @@ namespace {
 bool WaylandSessionAround()
 {
     const SessionEnvironment env = CurrentSessionEnvironment();
-    return !WaylandSocketPath(env).empty() && DesktopSessionReachable({"wayland", env.waylandDisplay, "", env.runtimeDir});
+    return !WaylandSocketPath(env).empty() &&
+           DesktopSessionReachable({"wayland", env.waylandDisplay, "", env.runtimeDir});
 }
 
 }  // namespace
@@ -34,7 +35,9 @@ std::unique_ptr<ScreenAccess> MakeSessionScreen()
     if (!WaylandScreenRoute())
         return std::make_unique<X11Screen>();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        std::fprintf(stderr, "huelet: running on XWayland; the screen is read through the Wayland compositor\n");
+        std::fprintf(
+            stderr,
+            "huelet: running on XWayland; the screen is read through the Wayland compositor\n");
     auto wayland = std::make_unique<WaylandScreen>();
     // GNOME, KDE Plasma and the other compositors without screen copies:
     // the desktop portal's frozen picture. HUELET_SCREEN=portal takes this

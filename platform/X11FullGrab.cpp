@@ -35,8 +35,8 @@ std::vector<Monitor> Monitors(Display* display, Window root)
 {
     std::vector<Monitor> monitors;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
-        !(major > 1 || (major == 1 && minor >= 5)))
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || !(major > 1 || (major == 1 && minor >= 5)))
         return monitors;
     int count = 0;
     XRRMonitorInfo* list = XRRGetMonitors(display, root, True, &count);
@@ -99,8 +99,9 @@ struct Grabbed {
 
 bool PlainRgb32(const XImage* image)
 {
-    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000u && image->green_mask == 0xFF00u &&
-           image->blue_mask == 0xFFu && image->byte_order == LSBFirst;
+    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000u &&
+           image->green_mask == 0xFF00u && image->blue_mask == 0xFFu &&
+           image->byte_order == LSBFirst;
 }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -111,8 +112,8 @@ bool ReadShared(Grabbed& g, Window root, Visual* visual, int depth, const Area& 
 {
     if (!XShmQueryExtension(g.display))
         return false;
-    XImage* image = XShmCreateImage(g.display, visual, unsigned(depth), ZPixmap, nullptr, &g.segment,
-                                    unsigned(area.width), unsigned(area.height));
+    XImage* image = XShmCreateImage(g.display, visual, unsigned(depth), ZPixmap, nullptr,
+                                    &g.segment, unsigned(area.width), unsigned(area.height));
     if (!image)
         return false;
     g.image = image;
@@ -131,7 +132,8 @@ bool ReadShared(Grabbed& g, Window root, Visual* visual, int depth, const Area& 
     image->data = g.segment.shmaddr;
     // A server on another machine refuses the segment with an error event.
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
-    g.attached = XShmAttach(g.display, &g.segment) && XShmGetImage(g.display, root, image, area.x, area.y, AllPlanes);
+    g.attached = XShmAttach(g.display, &g.segment) &&
+                 XShmGetImage(g.display, root, image, area.x, area.y, AllPlanes);
     XSync(g.display, False);
     XSetErrorHandler(previous);
     shmctl(id, IPC_RMID, nullptr);  // gone with the last attachment, even after a crash
@@ -164,13 +166,14 @@ Raster GrabX11Monitor(const char* monitor)
     if (area.width <= 0 || area.height <= 0 || !whole.Contains(area))
         return {};
     std::size_t stride = 0;
-    if (!ReadShared(*g, root, DefaultVisual(g->display, screen), DefaultDepth(g->display, screen), area)) {
+    if (!ReadShared(*g, root, DefaultVisual(g->display, screen), DefaultDepth(g->display, screen),
+                    area)) {
         if (g->image) {
             g->image->data = nullptr;  // the segment's, released by Grabbed
             XDestroyImage(g->image);
         }
-        g->image = XGetImage(g->display, root, area.x, area.y, unsigned(area.width), unsigned(area.height),
-                             AllPlanes, ZPixmap);
+        g->image = XGetImage(g->display, root, area.x, area.y, unsigned(area.width),
+                             unsigned(area.height), AllPlanes, ZPixmap);
         if (!g->image || !PlainRgb32(g->image))
             return {};
         stride = std::size_t(g->image->bytes_per_line);
@@ -180,7 +183,8 @@ Raster GrabX11Monitor(const char* monitor)
         XDestroyImage(g->image);
         g->image = nullptr;
     }
-    const auto* bits = reinterpret_cast<const std::uint8_t*>(g->image ? g->image->data : g->segment.shmaddr);
+    const auto* bits =
+        reinterpret_cast<const std::uint8_t*>(g->image ? g->image->data : g->segment.shmaddr);
     Raster picture = Raster::View(bits, area.width, area.height, stride, PixelFormat::Rgb32, g);
     // What the toolkit's screen pictures carry, as the usual route writes them: 96 dots per inch.
     picture.SetDotsPerMeter(3780, 3780);

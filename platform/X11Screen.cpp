@@ -160,14 +160,15 @@ std::vector<MonitorInfo> X11Screen::Monitors()
     if (!d->display)
         return monitors;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(d->display, &eventBase, &errorBase) && XRRQueryVersion(d->display, &major, &minor) &&
-        (major > 1 || (major == 1 && minor >= 5))) {
+    if (XRRQueryExtension(d->display, &eventBase, &errorBase) &&
+        XRRQueryVersion(d->display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
         int count = 0;
         XRRMonitorInfo* list = XRRGetMonitors(d->display, d->root, True, &count);
         for (int k = 0; list && k < count; ++k) {
             const XRRMonitorInfo& m = list[k];
             char* name = m.name ? XGetAtomName(d->display, m.name) : nullptr;
-            monitors.push_back({name ? name : "", QRect(m.x, m.y, m.width, m.height), 1.0, m.primary != 0});
+            monitors.push_back(
+                {name ? name : "", QRect(m.x, m.y, m.width, m.height), 1.0, m.primary != 0});
             if (name)
                 XFree(name);
         }
@@ -186,7 +187,8 @@ QPoint X11Screen::PointerPosition()
     Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(d->display, d->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
+    if (!XQueryPointer(d->display, d->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
+                       &mask))
         return {};
     return {rootX, rootY};
 }
@@ -235,7 +237,8 @@ QImage X11Screen::Grab(const QRect& rect)
     for (const QRect& gap : d->Layout(this).GapsIn(part)) {
         const QRect local = gap.translated(-rect.topLeft());
         for (int y = local.top(); y <= local.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + local.left(), local.width(), 0xFF000000u);
+            std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + local.left(), local.width(),
+                        0xFF000000u);
     }
     return out;
 }
@@ -250,7 +253,8 @@ void X11Screen::InvertOutline(const QRect& rect, int width)
         values.function = GXinvert;
         values.plane_mask = AllPlanes;
         values.subwindow_mode = IncludeInferiors;
-        d->invertGc = XCreateGC(d->display, d->root, GCFunction | GCPlaneMask | GCSubwindowMode, &values);
+        d->invertGc =
+            XCreateGC(d->display, d->root, GCFunction | GCPlaneMask | GCSubwindowMode, &values);
     }
     // Four bands that never overlap: a pixel inverted twice would not change.
     const int top = r.top(), bottom = r.bottom(), left = r.left(), right = r.right();
@@ -270,7 +274,8 @@ void X11Screen::InvertOutline(const QRect& rect, int width)
         if (band.isEmpty())
             continue;
         xr[count++] = {static_cast<short>(band.x()), static_cast<short>(band.y()),
-                       static_cast<unsigned short>(band.width()), static_cast<unsigned short>(band.height())};
+                       static_cast<unsigned short>(band.width()),
+                       static_cast<unsigned short>(band.height())};
     }
     if (count)
         XFillRectangles(d->display, d->root, d->invertGc, xr, count);

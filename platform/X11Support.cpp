@@ -84,7 +84,8 @@ void CopyInto(QImage& out, QPoint at, XImage* image)
     for (int y = 0; y < image->height; ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(at.y() + y)) + at.x();
         if (plain) {
-            const char* source = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+            const char* source =
+                image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
             std::memcpy(line, source, static_cast<std::size_t>(image->width) * 4);
             for (int x = 0; x < image->width; ++x)
                 line[x] |= 0xFF000000u;

@@ -41,7 +41,8 @@ static QImage DecodeArtwork(const QString& path)
     spng_ihdr header{};
     std::size_t size = 0;
     if (!png || spng_set_png_buffer(png.get(), bytes.constData(), std::size_t(bytes.size())) != 0 ||
-        spng_set_image_limits(png.get(), 16384, 16384) != 0 || spng_get_ihdr(png.get(), &header) != 0 ||
+        spng_set_image_limits(png.get(), 16384, 16384) != 0 ||
+        spng_get_ihdr(png.get(), &header) != 0 ||
         spng_decoded_image_size(png.get(), SPNG_FMT_RGBA8, &size) != 0)
         return {};
     QImage image(int(header.width), int(header.height), QImage::Format_RGBA8888);
@@ -49,12 +50,13 @@ static QImage DecodeArtwork(const QString& path)
         spng_decode_image(png.get(), image.bits(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
         return {};
     spng_trns transparency{};
-    const bool alpha = (header.color_type & SPNG_COLOR_TYPE_GRAYSCALE_ALPHA) == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
-                       spng_get_trns(png.get(), &transparency) == 0;
+    const bool alpha =
+        (header.color_type & SPNG_COLOR_TYPE_GRAYSCALE_ALPHA) == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+        spng_get_trns(png.get(), &transparency) == 0;
     image = std::move(image).convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const qsizetype at = path.lastIndexOf(QLatin1Char('@'));
-    if (at > 0 && path.mid(at + 2, 1) == QLatin1String("x") && path.at(at + 1) >= QLatin1Char('2') &&
-        path.at(at + 1) <= QLatin1Char('9'))
+    if (at > 0 && path.mid(at + 2, 1) == QLatin1String("x") &&
+        path.at(at + 1) >= QLatin1Char('2') && path.at(at + 1) <= QLatin1Char('9'))
         image.setDevicePixelRatio(path.at(at + 1).unicode() - '0');
     return image;
 }
@@ -104,7 +106,8 @@ QImage LoadBitmapResource(int id, double devicePixelRatio)
     const int scale = ArtworkVariantScale(devicePixelRatio);
     if (scale == 1)
         return LoadEntry(*entry);
-    QImage image = DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
+    QImage image =
+        DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(entry->file, scale));
     if (image.isNull())
         return LoadEntry(*entry);
     image.setDevicePixelRatio(scale);
@@ -138,7 +141,8 @@ QIcon LoadIconResource(int id)
     return MakeLazyIcon(sides, [files](int side, QIcon::Mode) {
         for (const auto& [size, file] : files)
             if (size == side) {
-                QImage image = DecodeArtwork(QStringLiteral(":/huelet/") + ArtworkVariantFile(file.entry->file, file.scale));
+                QImage image = DecodeArtwork(QStringLiteral(":/huelet/") +
+                                             ArtworkVariantFile(file.entry->file, file.scale));
                 image.setDevicePixelRatio(1);
                 return QPixmap::fromImage(image);
             }

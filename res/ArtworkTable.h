@@ -13,12 +13,12 @@ enum class ArtKind { Bitmap, Icon, Cursor, Picture };
 struct ArtworkEntry {
     int id;
     ArtKind kind;
-    const char* file;   // relative to res/ and to the ":/huelet/" resource root
+    const char* file;  // relative to res/ and to the ":/huelet/" resource root
     int width;
     int height;
-    int imageWidth;     // width of one image of a strip (== width for a single picture)
-    QRgb mask;          // background colour an image list masks away; 0 = none
-    int hotX = 0;       // cursors only
+    int imageWidth;  // width of one image of a strip (== width for a single picture)
+    QRgb mask;       // background colour an image list masks away; 0 = none
+    int hotX = 0;    // cursors only
     int hotY = 0;
 };
 
@@ -26,12 +26,12 @@ inline constexpr QRgb kNoMask = 0;
 
 // Mask colours as the image sets name them. 0x0000FFFF and 0x00FF0000 are
 // COLORREFs (0x00BBGGRR): yellow and pure blue.
-inline constexpr QRgb kToolbarMask = 0xFFD4D0C8;   // RGB(212,208,200)
-inline constexpr QRgb kYellowMask = 0xFFFFFF00;    // COLORREF 0x0000FFFF
-inline constexpr QRgb kBlueMask = 0xFF0000FF;      // COLORREF 0x00FF0000
-inline constexpr QRgb kPurpleMask = 0xFF800080;    // RGB(128,0,128)
-inline constexpr QRgb kCyanMask = 0xFF00FFFF;      // RGB(0,255,255)
-inline constexpr QRgb kPanelGreyMask = 0xFFE8E8E8; // RGB(232,232,232)
+inline constexpr QRgb kToolbarMask = 0xFFD4D0C8;    // RGB(212,208,200)
+inline constexpr QRgb kYellowMask = 0xFFFFFF00;     // COLORREF 0x0000FFFF
+inline constexpr QRgb kBlueMask = 0xFF0000FF;       // COLORREF 0x00FF0000
+inline constexpr QRgb kPurpleMask = 0xFF800080;     // RGB(128,0,128)
+inline constexpr QRgb kCyanMask = 0xFF00FFFF;       // RGB(0,255,255)
+inline constexpr QRgb kPanelGreyMask = 0xFFE8E8E8;  // RGB(232,232,232)
 inline constexpr QRgb kWhiteMask = 0xFFFFFFFF;
 
 inline constexpr ArtworkEntry kArtwork[] = {

@@ -11,7 +11,9 @@ namespace {
 
 class LazyIconEngine : public QIconEngine {
 public:
-    LazyIconEngine(QList<int> sides, IconPictureMaker maker) : m_sides(std::move(sides)), m_maker(std::move(maker)) {}
+    LazyIconEngine(QList<int> sides, IconPictureMaker maker)
+        : m_sides(std::move(sides)), m_maker(std::move(maker))
+    {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -64,7 +66,8 @@ private:
     int BestSide(const QSize& size) const
     {
         const int wanted = std::max(size.width(), size.height());
-        const auto covering = std::find_if(m_sides.begin(), m_sides.end(), [wanted](int s) { return s >= wanted; });
+        const auto covering =
+            std::find_if(m_sides.begin(), m_sides.end(), [wanted](int s) { return s >= wanted; });
         return covering != m_sides.end() ? *covering : m_sides.back();
     }
 

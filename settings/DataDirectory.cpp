@@ -62,7 +62,4 @@ QString GetDataDirectory()
     return ConfigHome() + QStringLiteral("/huelet/");
 }
 
-QString SettingsFilePath()
-{
-    return GetDataDirectory() + QStringLiteral("Huelet.ini");
-}
+QString SettingsFilePath() { return GetDataDirectory() + QStringLiteral("Huelet.ini"); }

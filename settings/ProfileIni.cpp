@@ -165,14 +165,15 @@ bool SaveIni(const QString& path, const IniText& text)
     for (const IniLine& line : text.lines)
         bytes += line.text + line.eol;
     // The settings file may be a link into a dotfiles folder: written through.
-    return WriteFileSafely(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()),
-                           nullptr, SafeFileWriter::Links::Follow);
+    return WriteFileSafely(QFile::encodeName(path).toStdString(),
+                           std::string_view(bytes.constData(), bytes.size()), nullptr,
+                           SafeFileWriter::Links::Follow);
 }
 
 }  // namespace
 
 unsigned ReadIniInt(const QString& section, const QString& key, unsigned defaultValue,
-                              const QString& path)
+                    const QString& path)
 {
     IniText text;
     if (LoadIni(path, &text) != Load::Ok)
@@ -205,7 +206,7 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 }
 
 bool WriteIniString(const QString& section, const QString& key, const QString& value,
-                               const QString& path)
+                    const QString& path)
 {
     IniText text;
     if (LoadIni(path, &text) == Load::Unusable)

@@ -10,7 +10,7 @@
 // The value of `key` as an unsigned 32-bit number (decimal, as written by
 // WriteIniString with "%u"), else `defaultValue`.
 unsigned ReadIniInt(const QString& section, const QString& key, unsigned defaultValue,
-                              const QString& path);
+                    const QString& path);
 
 // The value of `key` as it stands after '=' (blanks trimmed), else
 // `defaultValue`.
@@ -20,4 +20,4 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 // Sets `key` to `value` in `section`, creating the file, the section or the key
 // as needed. Returns false (and leaves the file as it was) when it cannot write.
 bool WriteIniString(const QString& section, const QString& key, const QString& value,
-                               const QString& path);
+                    const QString& path);

@@ -64,10 +64,7 @@ bool IsExecReserved(QChar c)
 
 }  // namespace
 
-QString AutostartEntryPath()
-{
-    return ConfigHome() + QStringLiteral("/autostart/huelet.desktop");
-}
+QString AutostartEntryPath() { return ConfigHome() + QStringLiteral("/autostart/huelet.desktop"); }
 
 QString QuoteExecProgram(const QString& program)
 {
@@ -112,7 +109,8 @@ QString ReadAutostartProgram(const QString& entryFile)
 {
     // Without blocking, and only a regular file: a pipe at the entry's name
     // would otherwise hold the start up for ever.
-    const int fd = ::open(QFile::encodeName(entryFile).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(entryFile).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0)
         return {};
@@ -142,18 +140,20 @@ int SetRunAtStartup(const QString& path, int enable, const QString& entryFile)
         return 0;
     }
     QDir().mkpath(QFileInfo(entryFile).absolutePath());
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=Huelet\n"
-                                        "Comment=Colour toolbox\n"
-                                        "Exec=%1\n"
-                                        "Icon=huelet\n"
-                                        "Terminal=false\n"
-                                        "X-GNOME-Autostart-enabled=true\n")
+    const QString text = QStringLiteral(
+                             "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Huelet\n"
+                             "Comment=Colour toolbox\n"
+                             "Exec=%1\n"
+                             "Icon=huelet\n"
+                             "Terminal=false\n"
+                             "X-GNOME-Autostart-enabled=true\n")
                              .arg(QuoteExecProgram(path));
     const QByteArray bytes = text.toUtf8();
     return WriteFileSafely(QFile::encodeName(entryFile).toStdString(),
-                           std::string_view(bytes.constData(), bytes.size()), nullptr, SafeFileWriter::Links::Follow)
+                           std::string_view(bytes.constData(), bytes.size()), nullptr,
+                           SafeFileWriter::Links::Follow)
                ? 1
                : 0;
 }

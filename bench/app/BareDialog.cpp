@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     dialog.setWindowTitle(QStringLiteral("BareDialog"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* bar = new QMenuBar(&dialog);
-    bar->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Exit"), &dialog, &QDialog::accept);
+    bar->addMenu(QStringLiteral("File"))
+        ->addAction(QStringLiteral("Exit"), &dialog, &QDialog::accept);
     bar->addMenu(QStringLiteral("Help"));
     layout->setMenuBar(bar);
     dialog.resize(235, 290);

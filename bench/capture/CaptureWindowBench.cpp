@@ -24,8 +24,9 @@ void WaitShown(CaptureImageDialog* window)
 {
     QElapsedTimer clock;
     clock.start();
-    while ((!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) &&
-           clock.elapsed() < 5000)
+    while (
+        (!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) &&
+        clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
 }
@@ -66,7 +67,8 @@ void PanStep4K(benchmark::State& state)
     CaptureImageView* view = window->View();
     auto send = [view](QEvent::Type type, QPoint at) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
     send(QEvent::MouseButtonPress, {600, 400});

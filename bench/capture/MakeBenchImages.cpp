@@ -12,9 +12,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const bool ok = ScreenshotLikeImage(1920, 1080).save(dir.filePath(QStringLiteral("screenshot.png"))) &&
-                    PhotoLikeImage(3840, 2160).save(dir.filePath(QStringLiteral("photo.png"))) &&
-                    ScreenshotLikeImage(3840, 2160).save(dir.filePath(QStringLiteral("screenshot4k.png")));
+    const bool ok =
+        ScreenshotLikeImage(1920, 1080).save(dir.filePath(QStringLiteral("screenshot.png"))) &&
+        PhotoLikeImage(3840, 2160).save(dir.filePath(QStringLiteral("photo.png"))) &&
+        ScreenshotLikeImage(3840, 2160).save(dir.filePath(QStringLiteral("screenshot4k.png")));
     if (!ok)
         std::fprintf(stderr, "make_bench_images: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;

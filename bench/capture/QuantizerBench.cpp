@@ -45,8 +45,8 @@ void PerPixel(benchmark::State& state, const Subject& s)
 {
     const double pixels = double(s.image.width()) * s.image.height();
     state.counters["ns_per_px"] =
-        benchmark::Counter(pixels * double(state.iterations()) / 1e9, benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+        benchmark::Counter(pixels * double(state.iterations()) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <Subject& (*Pick)()>
@@ -100,18 +100,24 @@ bool SamePalettes(const Subject& s)
     std::array<ReferencePaletteEntry, 256> b{};
     fast.SetColorTable(a.data());
     plain.SetColorTable(b.data());
-    const bool same = fast.GetLeafCount() == plain.LeafCount() && std::memcmp(a.data(), b.data(), sizeof a) == 0;
-    std::printf("%s: %u leaves, palettes %s\n", s.name, fast.GetLeafCount(), same ? "identical" : "DIFFER");
+    const bool same =
+        fast.GetLeafCount() == plain.LeafCount() && std::memcmp(a.data(), b.data(), sizeof a) == 0;
+    std::printf("%s: %u leaves, palettes %s\n", s.name, fast.GetLeafCount(),
+                same ? "identical" : "DIFFER");
     return same;
 }
 
 }  // namespace
 
 BENCHMARK(Fast<Screenshot>)->Name("quantizer/screenshot_1920x1080")->Unit(benchmark::kMillisecond);
-BENCHMARK(Plain<Screenshot>)->Name("plain_octree/screenshot_1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plain<Screenshot>)
+    ->Name("plain_octree/screenshot_1920x1080")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Fast<Photo>)->Name("quantizer/photo_3840x2160")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plain<Photo>)->Name("plain_octree/photo_3840x2160")->Unit(benchmark::kMillisecond);
-BENCHMARK(Diffusion<Screenshot>)->Name("diffusion/screenshot_1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK(Diffusion<Screenshot>)
+    ->Name("diffusion/screenshot_1920x1080")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Diffusion<Photo>)->Name("diffusion/photo_3840x2160")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

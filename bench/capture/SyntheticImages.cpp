@@ -16,15 +16,17 @@ QImage ScreenshotLikeImage(int width, int height)
     sky.setColorAt(1, QColor(90, 140, 190));
     p.fillRect(image.rect(), sky);
     for (int w = 0; w < 7; ++w) {
-        const QRect frame(int(rng() % unsigned(width * 2 / 3)), int(rng() % unsigned(height * 2 / 3)),
-                          width / 3 + int(rng() % 300), height / 3 + int(rng() % 200));
+        const QRect frame(int(rng() % unsigned(width * 2 / 3)),
+                          int(rng() % unsigned(height * 2 / 3)), width / 3 + int(rng() % 300),
+                          height / 3 + int(rng() % 200));
         p.fillRect(frame, QColor(240, 240, 240));
         QLinearGradient bar(frame.topLeft(), frame.topRight());
         bar.setColorAt(0, QColor(0, 84, 227));
         bar.setColorAt(1, QColor(61, 149, 255));
         p.fillRect(QRect(frame.left(), frame.top(), frame.width(), 24), bar);
         p.setPen(QColor(20, 20, 20));
-        for (int line = frame.top() + 36; line < frame.bottom() - 10; line += 16)  // strokes like text
+        for (int line = frame.top() + 36; line < frame.bottom() - 10;
+             line += 16)  // strokes like text
             for (int x = frame.left() + 8; x < frame.right() - 20; x += 4 + int(rng() % 5))
                 if (rng() % 5 != 0)
                     p.drawLine(x, line, x + int(rng() % 3), line - 8 + int(rng() % 9));
@@ -52,7 +54,8 @@ QImage PhotoLikeImage(int width, int height)
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const double a = cx[std::size_t(x)] * cy, b = sx[std::size_t(x)] * sy;
-            row[x] = qRgb(clamp(128 + 100 * a + 20 * b + grain(rng)), clamp(110 + 70 * b - 40 * a + grain(rng)),
+            row[x] = qRgb(clamp(128 + 100 * a + 20 * b + grain(rng)),
+                          clamp(110 + 70 * b - 40 * a + grain(rng)),
                           clamp(90 + 60 * (a + b) + grain(rng)));
         }
     }

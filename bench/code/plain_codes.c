@@ -6,7 +6,12 @@
 #include <stdint.h>
 #include <string.h>
 
-static float from_bits(uint32_t bits) { float f; memcpy(&f, &bits, sizeof f); return f; }
+static float from_bits(uint32_t bits)
+{
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 int main(void)
 {
@@ -32,9 +37,11 @@ int main(void)
             h = (float)(b > g ? 360.0 - theta : theta);
         }
         float c = (float)(1.0 - r), my = (float)(1.0 - g), y = (float)(1.0 - b);
-        printf("#%02X%02X%02X\tRGB (%d,%d,%d)\t 0x%02X%02X%02X\t $%02X%02X%02X\tHSI (%d,%d,%d)\tCMY (%d,%d,%d)\n",
-               R, G, B, R, G, B, R, G, B, R, G, B, (int)(h * (double)hue), (int)(s * 255.0),
-               (int)(i * 255.0), (int)(c * 255.0), (int)(my * 255.0), (int)(y * 255.0));
+        printf(
+            "#%02X%02X%02X\tRGB (%d,%d,%d)\t 0x%02X%02X%02X\t $%02X%02X%02X\tHSI (%d,%d,%d)\tCMY "
+            "(%d,%d,%d)\n",
+            R, G, B, R, G, B, R, G, B, R, G, B, (int)(h * (double)hue), (int)(s * 255.0),
+            (int)(i * 255.0), (int)(c * 255.0), (int)(my * 255.0), (int)(y * 255.0));
     }
     return 0;
 }

@@ -21,7 +21,8 @@
 namespace {
 
 // `sampleSize` and `factor`: the pick's square and the magnifier's zoom.
-void RunMoves(benchmark::State& state, std::unique_ptr<ScreenAccess> screen, int sampleSize = 1, int factor = 3)
+void RunMoves(benchmark::State& state, std::unique_ptr<ScreenAccess> screen, int sampleSize = 1,
+              int factor = 3)
 {
     auto old = InstallScreen(std::move(screen));
     BenchHost host;
@@ -59,10 +60,7 @@ std::unique_ptr<FakeScreen> PatternScreen()
     return screen;
 }
 
-void BM_PickPointFakeScreen(benchmark::State& state)
-{
-    RunMoves(state, PatternScreen());
-}
+void BM_PickPointFakeScreen(benchmark::State& state) { RunMoves(state, PatternScreen()); }
 BENCHMARK(BM_PickPointFakeScreen)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_PickPointX11Screen(benchmark::State& state)
@@ -78,24 +76,31 @@ BENCHMARK(BM_PickPointX11Screen)->Iterations(10000)->Unit(benchmark::kMicrosecon
 // should cost a move little more than one pixel does (within 1.2 times).
 void BM_PickSampleFakeScreen(benchmark::State& state)
 {
-    RunMoves(state, PatternScreen(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RunMoves(state, PatternScreen(), static_cast<int>(state.range(0)),
+             static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_PickSampleFakeScreen)
-    ->Args({1, 3})->Args({11, 3})->Args({1, 14})->Args({11, 14})
-    ->Iterations(10000)->Unit(benchmark::kMicrosecond);
+    ->Args({1, 3})
+    ->Args({11, 3})
+    ->Args({1, 14})
+    ->Args({11, 14})
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PickSampleX11Screen(benchmark::State& state)
 {
     if (auto screen = OpenX11ScreenOrSkip(state))
-        RunMoves(state, std::move(screen), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        RunMoves(state, std::move(screen), static_cast<int>(state.range(0)),
+                 static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_PickSampleX11Screen)
-    ->Args({1, 3})->Args({11, 3})->Args({1, 14})->Args({11, 14})
-    ->Iterations(10000)->Unit(benchmark::kMicrosecond);
+    ->Args({1, 3})
+    ->Args({11, 3})
+    ->Args({1, 14})
+    ->Args({11, 14})
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return RunOffscreenBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -68,16 +68,21 @@ int main(int argc, char** argv)
                 ++count.distinct;
             if (trace) {
                 const auto wall = std::chrono::system_clock::now().time_since_epoch();
-                std::printf("at %d %d %lld\n", point.x(), point.y(),
-                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()));
+                std::printf(
+                    "at %d %d %lld\n", point.x(), point.y(),
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()));
                 std::fflush(stdout);
             }
             count.last = point;
             idle.start();
         });
         QTimer::singleShot(200, &app, [&] {
-            const bool overlay = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickWindow() ? "ready" : "no grab");
+            const bool overlay =
+                QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickWindow()
+                                    ? "ready"
+                                    : "no grab");
             std::fflush(stdout);
         });
     });
@@ -85,8 +90,9 @@ int main(int argc, char** argv)
     const int result = app.exec();
 
     const double seconds = static_cast<double>(count.lastNs - count.firstNs) / 1e9;
-    std::printf("processed %d distinct %d seconds %.3f rate %.0f last %d %d\n", count.processed, count.distinct,
-                seconds, count.processed > 1 ? (count.processed - 1) / std::max(seconds, 1e-9) : 0.0,
+    std::printf("processed %d distinct %d seconds %.3f rate %.0f last %d %d\n", count.processed,
+                count.distinct, seconds,
+                count.processed > 1 ? (count.processed - 1) / std::max(seconds, 1e-9) : 0.0,
                 count.last.x(), count.last.y());
     delete panel;
     return result;

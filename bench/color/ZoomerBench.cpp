@@ -57,7 +57,11 @@ void BM_ZoomerTickFakeScreen(benchmark::State& state)
             screen->picture().setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
     RunTicks(state, std::move(screen));
 }
-BENCHMARK(BM_ZoomerTickFakeScreen)->Arg(16)->Arg(2)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomerTickFakeScreen)
+    ->Arg(16)
+    ->Arg(2)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ZoomerTickX11Screen(benchmark::State& state)
 {
@@ -68,7 +72,4 @@ BENCHMARK(BM_ZoomerTickX11Screen)->Arg(16)->Arg(2)->Iterations(5000)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return RunOffscreenBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -57,7 +57,8 @@ void BM_PanelShown1000Families(benchmark::State& state)
         QDir().mkpath(dir);
         MakeBenchFonts(dir, 1000);
         for (int i = 0; i < 1000; ++i)
-            QFontDatabase::addApplicationFont(dir + QStringLiteral("/font%1.ttf").arg(i, 4, 10, QLatin1Char('0')));
+            QFontDatabase::addApplicationFont(
+                dir + QStringLiteral("/font%1.ttf").arg(i, 4, 10, QLatin1Char('0')));
         added = true;
     }
     for (auto _ : state)

@@ -16,19 +16,28 @@ QByteArray SwayTree(int count)
 {
     std::string views;
     for (int i = 0; i < count; ++i) {
-        const std::string rect = "{\"x\":" + std::to_string(i * 20) + ",\"y\":0,\"width\":20,\"height\":1024}";
-        views += (i ? "," : "") + std::string("{\"id\":") + std::to_string(100 + i) +
-                 ",\"type\":\"con\",\"orientation\":\"none\",\"percent\":0.1,\"urgent\":false,\"marks\":[],"
-                 "\"focused\":false,\"layout\":\"none\",\"border\":\"none\",\"current_border_width\":0,\"rect\":" +
-                 rect + ",\"deco_rect\":{\"x\":0,\"y\":0,\"width\":0,\"height\":0},\"window_rect\":" + rect +
-                 ",\"geometry\":" + rect + ",\"name\":\"a window\",\"window\":null,\"nodes\":[],\"floating_nodes\":[],"
-                 "\"focus\":[],\"fullscreen_mode\":0,\"sticky\":false,\"pid\":" + std::to_string(1000 + i) +
-                 ",\"app_id\":\"app\",\"visible\":true,\"max_render_time\":0,\"shell\":\"xdg_shell\","
-                 "\"inhibit_idle\":false,\"idle_inhibitors\":{\"user\":\"none\",\"application\":\"none\"}}";
+        const std::string rect =
+            "{\"x\":" + std::to_string(i * 20) + ",\"y\":0,\"width\":20,\"height\":1024}";
+        views +=
+            (i ? "," : "") + std::string("{\"id\":") + std::to_string(100 + i) +
+            ",\"type\":\"con\",\"orientation\":\"none\",\"percent\":0.1,\"urgent\":false,\"marks\":"
+            "[],"
+            "\"focused\":false,\"layout\":\"none\",\"border\":\"none\",\"current_border_width\":0,"
+            "\"rect\":" +
+            rect +
+            ",\"deco_rect\":{\"x\":0,\"y\":0,\"width\":0,\"height\":0},\"window_rect\":" + rect +
+            ",\"geometry\":" + rect +
+            ",\"name\":\"a window\",\"window\":null,\"nodes\":[],\"floating_nodes\":[],"
+            "\"focus\":[],\"fullscreen_mode\":0,\"sticky\":false,\"pid\":" +
+            std::to_string(1000 + i) +
+            ",\"app_id\":\"app\",\"visible\":true,\"max_render_time\":0,\"shell\":\"xdg_shell\","
+            "\"inhibit_idle\":false,\"idle_inhibitors\":{\"user\":\"none\",\"application\":"
+            "\"none\"}}";
     }
-    return QByteArray::fromStdString("{\"id\":1,\"type\":\"root\",\"nodes\":[{\"id\":2,\"type\":\"output\",\"nodes\":"
-                                     "[{\"id\":3,\"type\":\"workspace\",\"nodes\":[" + views +
-                                     "],\"floating_nodes\":[]}]}]}");
+    return QByteArray::fromStdString(
+        "{\"id\":1,\"type\":\"root\",\"nodes\":[{\"id\":2,\"type\":\"output\",\"nodes\":"
+        "[{\"id\":3,\"type\":\"workspace\",\"nodes\":[" +
+        views + "],\"floating_nodes\":[]}]}]}");
 }
 
 void SwayTreeParse(benchmark::State& state)
@@ -46,7 +55,8 @@ void SwayWindowLookup(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(compositor::TopWindowAt(compositor::CurrentWindows(), QPoint(640, 512), 0));
+        benchmark::DoNotOptimize(
+            compositor::TopWindowAt(compositor::CurrentWindows(), QPoint(640, 512), 0));
 }
 
 }  // namespace

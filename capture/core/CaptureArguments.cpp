@@ -27,7 +27,8 @@ bool ParseCaptureArguments(int argc, char** argv, CaptureArguments& arguments)
             if (!quality)
                 return false;
             arguments.save.jpegQuality = *quality;
-        } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc && arguments.mode == CaptureMode::Full) {
+        } else if (std::strcmp(arg, "--monitor") == 0 && i + 1 < argc &&
+                   arguments.mode == CaptureMode::Full) {
             arguments.monitor = argv[++i];
         } else if (std::strcmp(arg, "--progressive") == 0) {
             arguments.save.progressive = true;

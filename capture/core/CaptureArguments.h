@@ -9,7 +9,7 @@ struct CaptureArguments {
     CaptureMode mode = CaptureMode::Full;
     const char* output = nullptr;   // "-" is standard output
     const char* monitor = nullptr;  // full: a monitor's name or "all"; null for the primary
-    SaveOptions save;  // PNG as quick as screenshot tools write it (PngEffort::Quick)
+    SaveOptions save;               // PNG as quick as screenshot tools write it (PngEffort::Quick)
 };
 
 // The arguments after the command's name; false when they are not its usage.

@@ -23,7 +23,8 @@ void CaptureWindowCounters::OnDestroy()
 
 int CaptureWindowCounters::PlaceOffset(QSize screen)
 {
-    if (m_cascadeOffset > screen.width() - kScreenMargin || m_cascadeOffset > screen.height() - kScreenMargin)
+    if (m_cascadeOffset > screen.width() - kScreenMargin ||
+        m_cascadeOffset > screen.height() - kScreenMargin)
         m_cascadeOffset = kCascadeStep;
     return m_cascadeOffset;
 }

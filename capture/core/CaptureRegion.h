@@ -40,8 +40,8 @@ inline QRect RegionBetween(QPoint a, QPoint b)
 // Left and top inclusive, right and bottom exclusive; an empty region holds nothing.
 inline bool RegionContains(const QRect& region, QPoint point)
 {
-    return point.x() >= region.x() && point.y() >= region.y() && point.x() < region.x() + region.width() &&
-           point.y() < region.y() + region.height();
+    return point.x() >= region.x() && point.y() >= region.y() &&
+           point.x() < region.x() + region.width() && point.y() < region.y() + region.height();
 }
 
 // Where the two handles start: a square of 2 * `half` round the middle of
@@ -56,8 +56,8 @@ inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHa
 {
     const QPoint c(monitor.x() + monitor.width() / 2, monitor.y() + monitor.height() / 2);
     // From the middle to the first and last pixel rows and columns of the monitor.
-    const int room = std::min({c.x() - monitor.x(), monitor.x() + monitor.width() - c.x(), c.y() - monitor.y(),
-                               monitor.y() + monitor.height() - c.y()});
+    const int room = std::min({c.x() - monitor.x(), monitor.x() + monitor.width() - c.x(),
+                               c.y() - monitor.y(), monitor.y() + monitor.height() - c.y()});
     half = std::max(0, std::min(half, room - margin));
     return {c - QPoint(half, half), c + QPoint(half, half)};
 }
@@ -67,8 +67,8 @@ inline FirstCentres FirstRegionCentres(const QRect& monitor, int half = kFirstHa
 inline QRect MagnifierSource(QPoint centre, QSize size)
 {
     const int mx = size.width() / 2, my = size.height() / 2;
-    return {centre.x() - mx / kMagnification, centre.y() - my / kMagnification, size.width() / kMagnification,
-            size.height() / kMagnification};
+    return {centre.x() - mx / kMagnification, centre.y() - my / kMagnification,
+            size.width() / kMagnification, size.height() / kMagnification};
 }
 
 }  // namespace capture_region

@@ -22,7 +22,8 @@ QPoint ImagePanning::Step(QPoint point, QSize picture, QSize pane)
     const int maxX = picture.width() - (pane.width() - 2 * kInset);
     const int maxY = picture.height() - (pane.height() - 2 * kInset);
     int sx = m_scroll.x(), sy = m_scroll.y();
-    const QPoint delta(AxisStep(sx, maxX, m_last.x(), point.x()), AxisStep(sy, maxY, m_last.y(), point.y()));
+    const QPoint delta(AxisStep(sx, maxX, m_last.x(), point.x()),
+                       AxisStep(sy, maxY, m_last.y(), point.y()));
     m_scroll = {sx, sy};
     m_last = point;
     return delta;

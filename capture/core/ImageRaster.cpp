@@ -10,48 +10,31 @@ namespace {
 PixelFormat RasterFormatOf(QImage::Format format)
 {
     switch (format) {
-    case QImage::Format_Mono:
-        return PixelFormat::Mono;
-    case QImage::Format_Indexed8:
-        return PixelFormat::Indexed8;
-    case QImage::Format_Grayscale8:
-        return PixelFormat::Grey8;
-    case QImage::Format_RGB888:
-        return PixelFormat::Rgb24;
-    case QImage::Format_RGB32:
-        return PixelFormat::Rgb32;
-    case QImage::Format_ARGB32:
-        return PixelFormat::Argb32;
-    default:
-        return PixelFormat::Invalid;
+    case QImage::Format_Mono: return PixelFormat::Mono;
+    case QImage::Format_Indexed8: return PixelFormat::Indexed8;
+    case QImage::Format_Grayscale8: return PixelFormat::Grey8;
+    case QImage::Format_RGB888: return PixelFormat::Rgb24;
+    case QImage::Format_RGB32: return PixelFormat::Rgb32;
+    case QImage::Format_ARGB32: return PixelFormat::Argb32;
+    default: return PixelFormat::Invalid;
     }
 }
 
 QImage::Format QtFormatOf(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Mono:
-        return QImage::Format_Mono;
-    case PixelFormat::Indexed8:
-        return QImage::Format_Indexed8;
-    case PixelFormat::Grey8:
-        return QImage::Format_Grayscale8;
-    case PixelFormat::Rgb24:
-        return QImage::Format_RGB888;
-    case PixelFormat::Rgb32:
-        return QImage::Format_RGB32;
-    case PixelFormat::Argb32:
-        return QImage::Format_ARGB32;
-    case PixelFormat::Invalid:
-        break;
+    case PixelFormat::Mono: return QImage::Format_Mono;
+    case PixelFormat::Indexed8: return QImage::Format_Indexed8;
+    case PixelFormat::Grey8: return QImage::Format_Grayscale8;
+    case PixelFormat::Rgb24: return QImage::Format_RGB888;
+    case PixelFormat::Rgb32: return QImage::Format_RGB32;
+    case PixelFormat::Argb32: return QImage::Format_ARGB32;
+    case PixelFormat::Invalid: break;
     }
     return QImage::Format_Invalid;
 }
 
-void ReleaseRaster(void* info)
-{
-    delete static_cast<Raster*>(info);
-}
+void ReleaseRaster(void* info) { delete static_cast<Raster*>(info); }
 
 }  // namespace
 
@@ -63,10 +46,12 @@ Raster RasterOfImage(const QImage& source)
     if (image.format() == QImage::Format_MonoLSB)
         image = image.convertToFormat(QImage::Format_Mono);
     else if (RasterFormatOf(image.format()) == PixelFormat::Invalid)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
     auto owner = std::make_shared<const QImage>(image);
-    Raster raster = Raster::View(owner->constBits(), owner->width(), owner->height(),
-                                 std::size_t(owner->bytesPerLine()), RasterFormatOf(owner->format()), owner);
+    Raster raster =
+        Raster::View(owner->constBits(), owner->width(), owner->height(),
+                     std::size_t(owner->bytesPerLine()), RasterFormatOf(owner->format()), owner);
     std::vector<Argb> table;
     for (const QRgb c : owner->colorTable())
         table.push_back(c);
@@ -104,10 +89,7 @@ QImage ImageOfRaster(const Raster& raster)
     return image;
 }
 
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 ImageSaveResult SaveQImage(const QImage& image, const QString& path, const SaveOptions& options)
 {

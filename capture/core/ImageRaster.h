@@ -28,4 +28,5 @@ struct ImageSaveResult {
     QString reason;
     explicit operator bool() const { return ok; }
 };
-ImageSaveResult SaveQImage(const QImage& image, const QString& path, const SaveOptions& options = {});
+ImageSaveResult SaveQImage(const QImage& image, const QString& path,
+                           const SaveOptions& options = {});

@@ -49,7 +49,8 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
         m_map = DesktopWindowMap(layout, m_layoutOrigin);
         m_scale = layout.ScaleAt(layout.Primary().center());
     } else {
-        m_scale = layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
+        m_scale =
+            layout.ScaleAt(desktop.center());  // Qt scales the window as the monitor of its centre
         window = layout.ToLogicalRect(desktop);
         m_map = DesktopWindowMap(m_scale);
     }
@@ -68,9 +69,9 @@ CaptureAreaDialog::CaptureAreaDialog(QWidget* parent)
     m_rb->SetColors(kBlue, kRed);
     // The first region stands in the middle of the primary monitor, as large
     // as it looks at scale 1 where the monitor has room for it.
-    const auto first = capture_region::FirstRegionCentres(layout.Primary().intersected(desktop),
-                                                          qRound(capture_region::kFirstHalf * m_scale),
-                                                          qRound(capture_region::kHandleSize / 2.0 * m_scale));
+    const auto first = capture_region::FirstRegionCentres(
+        layout.Primary().intersected(desktop), qRound(capture_region::kFirstHalf * m_scale),
+        qRound(capture_region::kHandleSize / 2.0 * m_scale));
     m_lt->PlaceAt(first.leftTop);
     m_rb->PlaceAt(first.rightBottom);
 }
@@ -85,7 +86,8 @@ void CaptureAreaDialog::resizeEvent(QResizeEvent* event)
     // Full screen on one output of several (where the compositor does not
     // spread it), the window starts at that output's corner.
     QPoint origin = m_layoutOrigin;
-    if (const QWindow* handle = windowHandle(); handle && handle->screen() && width() < m_layoutWidth)
+    if (const QWindow* handle = windowHandle();
+        handle && handle->screen() && width() < m_layoutWidth)
         origin = handle->screen()->geometry().topLeft();
     if (origin == m_mapOrigin)
         return;
@@ -95,7 +97,10 @@ void CaptureAreaDialog::resizeEvent(QResizeEvent* event)
     m_rb->PlaceAt(m_rb->Centre());
 }
 
-QRect CaptureAreaDialog::Region() const { return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre()); }
+QRect CaptureAreaDialog::Region() const
+{
+    return capture_region::RegionBetween(m_lt->Centre(), m_rb->Centre());
+}
 
 void CaptureAreaDialog::CaptureRegion()
 {
@@ -120,8 +125,7 @@ void CaptureAreaDialog::OnCommand(int id)
         m_closing = true;
         done(Rejected);
         break;
-    default:
-        break;  // Continue Capture: the menu closes, the area stays
+    default: break;  // Continue Capture: the menu closes, the area stays
     }
 }
 

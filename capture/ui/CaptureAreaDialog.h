@@ -20,7 +20,11 @@ class CaptureAreaDialog : public QDialog {
     Q_OBJECT
 public:
     // The commands of the area's context menu.
-    enum : int { ID_REGION_CAPTURE = 32780, ID_CONTINUE_CAPTURE = 32781, ID_CANCEL_CAPTURE = 32782 };
+    enum : int {
+        ID_REGION_CAPTURE = 32780,
+        ID_CONTINUE_CAPTURE = 32781,
+        ID_CANCEL_CAPTURE = 32782
+    };
 
     explicit CaptureAreaDialog(QWidget* parent = nullptr);
     ~CaptureAreaDialog() override;

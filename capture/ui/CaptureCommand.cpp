@@ -59,7 +59,8 @@ QImage CaptureRegion()
 QImage CaptureWindow()
 {
     if (isatty(STDERR_FILENO))
-        std::fprintf(stderr, "huelet capture: waiting for a click on the window to capture (Esc cancels)\n");
+        std::fprintf(
+            stderr, "huelet capture: waiting for a click on the window to capture (Esc cancels)\n");
     PickTarget target;
     QImage image;
     // The window under the pointer carries the button's inverted frame.
@@ -68,7 +69,8 @@ QImage CaptureWindow()
         if (rect == outlined)
             return;
         if (!outlined.isEmpty())
-            Screen().InvertOutline(outlined, WindowCaptureButton::kFrameWidth);  // drawn twice: gone
+            Screen().InvertOutline(outlined,
+                                   WindowCaptureButton::kFrameWidth);  // drawn twice: gone
         outlined = rect;
         if (!outlined.isEmpty())
             Screen().InvertOutline(outlined, WindowCaptureButton::kFrameWidth);
@@ -109,12 +111,14 @@ int WriteOutput(const QImage& image, const CaptureArguments& options)
     const QString path = QString::fromLocal8Bit(options.output);
     const ImageFormatEntry* format = FindImageFormat(FileExtension(options.output));
     if (!format) {
-        std::fprintf(stderr, "huelet capture: %s\n", UnknownImageFormatMessage(options.output).c_str());
+        std::fprintf(stderr, "huelet capture: %s\n",
+                     UnknownImageFormatMessage(options.output).c_str());
         return 2;
     }
     const ImageSaveResult result = SaveQImage(image, path, options.save);
     if (!result) {
-        std::fprintf(stderr, "huelet capture: %s\n", EscapeControlCharacters(result.reason.toLocal8Bit().toStdString()).c_str());
+        std::fprintf(stderr, "huelet capture: %s\n",
+                     EscapeControlCharacters(result.reason.toLocal8Bit().toStdString()).c_str());
         return 1;
     }
     return 0;
@@ -129,15 +133,18 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         return Usage();
     if (options.output && std::strcmp(options.output, "-") != 0 &&
         !FindImageFormat(FileExtension(options.output))) {
-        std::fprintf(stderr, "huelet capture: %s\n", UnknownImageFormatMessage(options.output).c_str());
+        std::fprintf(stderr, "huelet capture: %s\n",
+                     UnknownImageFormatMessage(options.output).c_str());
         return 2;
     }
     int qtArgc = 1;
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        Screen().Size().isEmpty()) {
         const std::string problem = Screen().Problem();
-        std::fprintf(stderr, "huelet capture: %s\n", problem.empty() ? "no screen to capture" : problem.c_str());
+        std::fprintf(stderr, "huelet capture: %s\n",
+                     problem.empty() ? "no screen to capture" : problem.c_str());
         return 1;
     }
     if (options.mode == CaptureMode::Window) {
@@ -151,7 +158,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
         return 2;
     const QImage image = options.mode == CaptureMode::Full     ? Screen().Grab(*full)
                          : options.mode == CaptureMode::Region ? CaptureRegion()
-                                                        : CaptureWindow();
+                                                               : CaptureWindow();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         std::fprintf(stderr, "huelet capture: cancelled, nothing captured\n");
         return 1;

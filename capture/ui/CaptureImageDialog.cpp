@@ -52,9 +52,10 @@ constexpr QSize kGuessedFrame{10, 30};
 }  // namespace
 
 CaptureImageDialog::CaptureImageDialog(const QImage& source, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      m_view(new CaptureImageView(this)), m_statusBar(new DialogStatusBar(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_view(new CaptureImageView(this)),
+      m_statusBar(new DialogStatusBar(this))
 {
     CaptureCounters().OnConstruct();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,10 +82,12 @@ CaptureImageDialog* CaptureImageDialog::Open(const QImage& source, QWidget* owne
         // Once the window manager has the window, so the warning stacks above it.
         const int others = CaptureCounters().OpenCount() - 1;
         QTimer::singleShot(0, window, [window, others] {
-            ShowCaptureMessage(window,
-                               QStringLiteral("Captured image window are too much now.\nTotal captured image window: %1  ")
-                                   .arg(others),
-                               QStringLiteral("Capture Warnnong"), QMessageBox::Warning);
+            ShowCaptureMessage(
+                window,
+                QStringLiteral(
+                    "Captured image window are too much now.\nTotal captured image window: %1  ")
+                    .arg(others),
+                QStringLiteral("Capture Warnnong"), QMessageBox::Warning);
         });
     }
     return window;
@@ -97,7 +100,10 @@ CaptureImageDialog::~CaptureImageDialog()
     CaptureCounters().OnDestroy();
 }
 
-QString CaptureImageDialog::TitleFor(int captureNumber) { return QStringLiteral("Snag images %1  ").arg(captureNumber); }
+QString CaptureImageDialog::TitleFor(int captureNumber)
+{
+    return QStringLiteral("Snag images %1  ").arg(captureNumber);
+}
 
 void CaptureImageDialog::CreateButtons()
 {
@@ -136,7 +142,8 @@ void CaptureImageDialog::PlaceWindow(QSize image)
     // Until the window manager has framed this window, the main window's
     // frame stands in for its own.
     QSize frame(kGuessedFrame);
-    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        owner && owner->isVisible())
         frame = owner->frameGeometry().size() - owner->size();
     resize(FitInWorkArea(image + kClientExtra, frame));
     m_fitPending = true;
@@ -205,8 +212,8 @@ void CaptureImageDialog::keyPressEvent(QKeyEvent* event)
 void CaptureImageDialog::OnCopy()
 {
     if (!m_view->HasImage()) {
-        ShowCaptureMessage(this, QStringLiteral("Can not found captured image."), QStringLiteral("Fail copy"),
-                           QMessageBox::Information);
+        ShowCaptureMessage(this, QStringLiteral("Can not found captured image."),
+                           QStringLiteral("Fail copy"), QMessageBox::Information);
         return;
     }
     SetClipboardImage(m_view->Image());
@@ -229,8 +236,8 @@ void CaptureImageDialog::OnSmallWindow()
 void CaptureImageDialog::OnSave()
 {
     if (!m_view->HasImage()) {
-        ShowCaptureMessage(this, QStringLiteral("Found catured ddb image errors"), QStringLiteral("Fail to save."),
-                           QMessageBox::Information);
+        ShowCaptureMessage(this, QStringLiteral("Found catured ddb image errors"),
+                           QStringLiteral("Fail to save."), QMessageBox::Information);
         return;
     }
     // The file dialog may wander; the program's working folder stays put.
@@ -272,8 +279,8 @@ bool CaptureImageDialog::SaveToFile(const QString& path)
     const ImageFormatEntry* format = FindImageFormat(FileExtension(LocalPath(path)));
     if (!format) {
         m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
-        ShowCaptureMessage(this, QString::fromLatin1(kUnknownImageFormat), QStringLiteral("Error for Image"),
-                           QMessageBox::Information);
+        ShowCaptureMessage(this, QString::fromLatin1(kUnknownImageFormat),
+                           QStringLiteral("Error for Image"), QMessageBox::Information);
         return false;
     }
     SaveOptions save;
@@ -290,8 +297,8 @@ bool CaptureImageDialog::SaveToFile(const QString& path)
         // Said plainly, here and in the status bar, where an earlier save's
         // path would otherwise read as if this one had worked.
         m_statusBar->SetPaneText(0, QString::fromLatin1(kSaveFailedText));
-        ShowCaptureMessage(this, QStringLiteral("Fail to save.\n%1").arg(result.reason), QStringLiteral("Fail to save."),
-                           QMessageBox::Warning);
+        ShowCaptureMessage(this, QStringLiteral("Fail to save.\n%1").arg(result.reason),
+                           QStringLiteral("Fail to save."), QMessageBox::Warning);
         return false;
     }
     if (format->format != ImageFormat::Bmp)

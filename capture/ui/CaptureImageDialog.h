@@ -43,7 +43,10 @@ public:
     // Stand-ins for the modal choices, for tests and scripts: the save path
     // (empty: cancelled) and the JPEG options (nothing: cancelled).
     void SetSavePathChooser(std::function<QString()> chooser) { m_choosePath = std::move(chooser); }
-    void SetJpegChooser(std::function<std::optional<SaveOptions>()> chooser) { m_chooseJpeg = std::move(chooser); }
+    void SetJpegChooser(std::function<std::optional<SaveOptions>()> chooser)
+    {
+        m_chooseJpeg = std::move(chooser);
+    }
 
     CaptureImageView* View() const { return m_view; }
     DialogStatusBar* StatusBar() const { return m_statusBar; }

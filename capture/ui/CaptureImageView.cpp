@@ -42,7 +42,10 @@ CaptureImagePane::CaptureImagePane(CaptureImageView* pane) : QWidget(pane), m_pa
     PaintOnScreen(this);
 }
 
-QPaintEngine* CaptureImagePane::paintEngine() const { return OnScreen(this) ? nullptr : QWidget::paintEngine(); }
+QPaintEngine* CaptureImagePane::paintEngine() const
+{
+    return OnScreen(this) ? nullptr : QWidget::paintEngine();
+}
 
 void CaptureImagePane::paintEvent(QPaintEvent* event)
 {
@@ -64,23 +67,29 @@ void CaptureImagePane::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // Nearest neighbour from the picture's device pixels: one to one at the window's own scale.
     painter.fillRect(area, kGround);
-    painter.drawImage(QRectF(area), m_pane->Image(), QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
+    painter.drawImage(QRectF(area), m_pane->Image(),
+                      QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
 }
 
-CaptureImageView::CaptureImageView(QWidget* parent) : QWidget(parent), m_picture(new CaptureImagePane(this))
+CaptureImageView::CaptureImageView(QWidget* parent)
+    : QWidget(parent), m_picture(new CaptureImagePane(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     PaintOnScreen(this);
     m_picture->move(ImagePanning::kInset, ImagePanning::kInset);
 }
 
-QPaintEngine* CaptureImageView::paintEngine() const { return OnScreen(this) ? nullptr : QWidget::paintEngine(); }
+QPaintEngine* CaptureImageView::paintEngine() const
+{
+    return OnScreen(this) ? nullptr : QWidget::paintEngine();
+}
 
 void CaptureImageView::SetImage(const QImage& source)
 {
     m_image = source;
     const QSize shown = ShownSize();
-    m_picture->setGeometry(ImagePanning::kInset, ImagePanning::kInset, shown.width(), shown.height());
+    m_picture->setGeometry(ImagePanning::kInset, ImagePanning::kInset, shown.width(),
+                           shown.height());
     m_picture->update();
 }
 

@@ -10,7 +10,8 @@ CaptureMessageSink& Sink()
 
 void SetCaptureMessageSink(CaptureMessageSink sink) { Sink() = std::move(sink); }
 
-void ShowCaptureMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon)
+void ShowCaptureMessage(QWidget* parent, const QString& text, const QString& caption,
+                        QMessageBox::Icon icon)
 {
     if (Sink()) {
         Sink()(text, caption);

@@ -9,4 +9,5 @@
 // message instead of a modal box.
 using CaptureMessageSink = std::function<void(const QString& text, const QString& caption)>;
 void SetCaptureMessageSink(CaptureMessageSink sink);
-void ShowCaptureMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon);
+void ShowCaptureMessage(QWidget* parent, const QString& text, const QString& caption,
+                        QMessageBox::Icon icon);

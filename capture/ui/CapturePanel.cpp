@@ -40,7 +40,7 @@ constexpr QPoint kBackgroundAt{75, 18};
 constexpr QSize kPanelSize{225, 200};
 // The panel picks its background at random from this table.
 constexpr int kBackgrounds[6] = {art::kCaptureBack4, art::kCaptureBack1, art::kCaptureBack2,
-                                  art::kCaptureBack3, art::kCaptureBack5, art::kCaptureBack6};
+                                 art::kCaptureBack3, art::kCaptureBack5, art::kCaptureBack6};
 constexpr int kOutlineSteps = 20;
 
 // The one-line status: a rounded grey box with dark grey text.
@@ -78,7 +78,8 @@ void CapturePanel::CreateControls()
 {
     m_dragButton = new WindowCaptureButton(this);
     m_dragButton->move(kDragButtonAt);
-    connect(m_dragButton, &WindowCaptureButton::windowCaptureDone, this, &CapturePanel::OnWindowCaptureDone);
+    connect(m_dragButton, &WindowCaptureButton::windowCaptureDone, this,
+            &CapturePanel::OnWindowCaptureDone);
     m_status = new StatusLine(this);
     m_status->setProperty("controlId", static_cast<int>(ID_STATUS));
     m_status->setGeometry(kStatusRect);
@@ -91,10 +92,12 @@ void CapturePanel::CreateControls()
         button->move(place.at);
         connect(button, &ImageButton::hovered, this, [this, id = place.id] {
             const std::string_view text = CaptureHoverTextFor(id);
-            m_status->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            m_status->setText(
+                QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
         connect(button, &ImageButton::left, this, [this] {
-            m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
+            m_status->setText(
+                QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
         });
         connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
         m_buttons[i] = button;
@@ -114,20 +117,11 @@ QString CapturePanel::StatusText() const { return m_status->text(); }
 bool CapturePanel::OnCommand(int buttonId)
 {
     switch (buttonId) {
-    case ID_USER_CUSTOM:
-        OnRegionCapture();
-        return true;
-    case ID_FULL_SCREEN:
-        OnFullScreenCapture();
-        return true;
-    case ID_ZOOMER:
-        emit zoomerRequested(ButtonScreenRect(ID_ZOOMER));
-        return true;
-    case ID_DESKTOP_ICON:
-        emit deskIconRequested(ButtonScreenRect(ID_DESKTOP_ICON));
-        return true;
-    default:
-        return false;
+    case ID_USER_CUSTOM: OnRegionCapture(); return true;
+    case ID_FULL_SCREEN: OnFullScreenCapture(); return true;
+    case ID_ZOOMER: emit zoomerRequested(ButtonScreenRect(ID_ZOOMER)); return true;
+    case ID_DESKTOP_ICON: emit deskIconRequested(ButtonScreenRect(ID_DESKTOP_ICON)); return true;
+    default: return false;
     }
 }
 

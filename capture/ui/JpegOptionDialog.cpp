@@ -13,7 +13,10 @@
 namespace {
 
 // Dialog units in pixels: x * 3 / 2, y * 13 / 8.
-constexpr QRect Dlu(int x, int y, int w, int h) { return {x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8}; }
+constexpr QRect Dlu(int x, int y, int w, int h)
+{
+    return {x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8};
+}
 
 struct Control {
     const char* text;
@@ -41,8 +44,8 @@ W* Place(W* widget, const Control& control)
 JpegOptionDialog::JpegOptionDialog(QWidget* parent)
     // Without CustomizeWindowHint Qt asks for the full set of title buttons,
     // whose minimise and maximise leave the narrow caption no room to read.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Jpeg Option"));
     setFont(DialogFont());

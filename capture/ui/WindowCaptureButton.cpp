@@ -26,7 +26,8 @@ class DragTracker : public QWidget {
 public:
     DragTracker(std::function<void(QPointF)> moved, std::function<void()> released)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
-          m_moved(std::move(moved)), m_released(std::move(released))
+          m_moved(std::move(moved)),
+          m_released(std::move(released))
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setGeometry(-10, -10, 1, 1);
@@ -67,7 +68,8 @@ private:
 };
 
 WindowCaptureButton::WindowCaptureButton(QWidget* parent)
-    : QWidget(parent), m_normal(LoadBitmapResource(kNormalPicture, devicePixelRatioF())),
+    : QWidget(parent),
+      m_normal(LoadBitmapResource(kNormalPicture, devicePixelRatioF())),
       m_drag(LoadBitmapResource(kDragPicture, devicePixelRatioF()))
 {
     setProperty("controlId", 1033);
@@ -110,7 +112,8 @@ void WindowCaptureButton::BeginDrag()
     if (const std::string problem = Screen().WindowPlacesProblem(); !problem.empty()) {
         QString text = QString::fromStdString(problem) + QLatin1Char('.');
         text[0] = text[0].toUpper();
-        ShowCaptureMessage(this, text, QStringLiteral("Windows Capture Tool"), QMessageBox::Information);
+        ShowCaptureMessage(this, text, QStringLiteral("Windows Capture Tool"),
+                           QMessageBox::Information);
         return;
     }
     m_target = 0;
@@ -133,7 +136,8 @@ bool WindowCaptureButton::StartOverlay()
         m_overlayChecked = true;
         m_overlay = Screen().MakePointerPick();
         if (m_overlay) {
-            connect(m_overlay.get(), &DesktopPointerPick::moved, this, &WindowCaptureButton::OverlayAt);
+            connect(m_overlay.get(), &DesktopPointerPick::moved, this,
+                    &WindowCaptureButton::OverlayAt);
             connect(m_overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
                 OverlayAt(point);
                 // The copy is taken while the see-through overlay still hides
@@ -219,8 +223,8 @@ void WindowCaptureButton::EndDrag()
     if (!target.isEmpty()) {
         m_captured = Screen().Grab(target);
     } else {
-        ShowCaptureMessage(this, QStringLiteral("Error selected window."), QStringLiteral("Windows Capture Tool"),
-                           QMessageBox::Information);
+        ShowCaptureMessage(this, QStringLiteral("Error selected window."),
+                           QStringLiteral("Windows Capture Tool"), QMessageBox::Information);
     }
     window()->showNormal();
     emit windowCaptureDone();

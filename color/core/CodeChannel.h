@@ -4,6 +4,7 @@
 
 // The single numbers of the code styles, each as a template field writes it:
 // {r} is "18", {hslS} "65.4", {okH} "251.17".
+// clang-format off
 enum class CodeChannel {
     R, G, B, Rx, Gx, Bx,
     HsiH, HsiS, HsiI, CmyC, CmyM, CmyY,
@@ -11,12 +12,14 @@ enum class CodeChannel {
     LabL, LabA, LabB, LchL, LchC, LchH,
     OkL, OkA, OkB, OkC, OkH,
 };
+// clang-format on
 
 struct CodeChannelInfo {
     CodeChannel channel;
     const char* name;  // the field's name inside the braces
 };
 
+// clang-format off
 inline constexpr CodeChannelInfo kCodeChannels[] = {
     {CodeChannel::R, "r"},        {CodeChannel::G, "g"},        {CodeChannel::B, "b"},
     {CodeChannel::Rx, "rx"},      {CodeChannel::Gx, "gx"},      {CodeChannel::Bx, "bx"},
@@ -29,5 +32,6 @@ inline constexpr CodeChannelInfo kCodeChannels[] = {
     {CodeChannel::OkL, "okL"},    {CodeChannel::OkA, "okA"},    {CodeChannel::OkB, "okB"},
     {CodeChannel::OkC, "okC"},    {CodeChannel::OkH, "okH"},
 };
+// clang-format on
 
 std::optional<CodeChannel> FindCodeChannel(std::string_view name);

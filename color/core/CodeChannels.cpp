@@ -63,7 +63,8 @@ std::optional<CodeChannel> FindCodeChannel(std::string_view name)
     return std::nullopt;
 }
 
-void CodeValues::PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab, bool oklch)
+void CodeValues::PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab,
+                            bool oklch)
 {
     if (lab || lch)
         for (std::size_t k = 0; k < count; ++k)

@@ -22,7 +22,8 @@ public:
     // stage at a time over the whole run (all Lab, then all LCh, ...): the
     // colours' short chains of arithmetic then run side by side instead of
     // one long chain after another.
-    static void PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab, bool oklch);
+    static void PrepareRun(CodeValues* run, std::size_t count, bool lab, bool lch, bool oklab,
+                           bool oklch);
     Color color() const { return m_color; }
     int Red() const { return RedOf(m_color); }
     int Green() const { return GreenOf(m_color); }

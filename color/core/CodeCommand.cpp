@@ -108,8 +108,8 @@ public:
 
     void Flush()
     {
-        CodeValues::PrepareRun(m_run.data(), m_count, m_format.needsLab, m_format.needsLch, m_format.needsOklab,
-                               m_format.needsOklch);
+        CodeValues::PrepareRun(m_run.data(), m_count, m_format.needsLab, m_format.needsLch,
+                               m_format.needsOklab, m_format.needsOklch);
         for (std::size_t k = 0; k < m_count; ++k) {
             char* p = m_out.Reserve(m_format.maxLength + 2);
             const std::size_t n = FormatCodeLine(m_run[k], m_format, p);
@@ -158,7 +158,8 @@ bool ReadStandardInput(const CodeLineFormat& options, LineWriter& out)
         if (overlong)
             return;
         if (pending.size() + part.size() > kMaxLineBytes) {
-            pending.append(part.substr(0, kQuotedBytes + 1 - std::min(pending.size(), kQuotedBytes + 1)));
+            pending.append(
+                part.substr(0, kQuotedBytes + 1 - std::min(pending.size(), kQuotedBytes + 1)));
             overlong = true;
         } else {
             pending.append(part);
@@ -201,7 +202,8 @@ int RunCodeCommand(int argc, char** argv)
                 return 2;
             }
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "huelet code: unknown option '%s'\n", EscapeControlCharacters(argv[k]).c_str());
+            std::fprintf(stderr, "huelet code: unknown option '%s'\n",
+                         EscapeControlCharacters(argv[k]).c_str());
             return 2;
         } else {
             colors.push_back(arg);
@@ -214,7 +216,8 @@ int RunCodeCommand(int argc, char** argv)
     LineWriter out;
     bool allGood = true;
     for (const auto color : colors)
-        allGood = (color == "-" ? ReadStandardInput(options, out) : WriteColorLine(color, options, out)) &&
+        allGood = (color == "-" ? ReadStandardInput(options, out)
+                                : WriteColorLine(color, options, out)) &&
                   allGood;
     out.Flush();
     return allGood ? 0 : 1;  // the command line reports a failed write

@@ -73,7 +73,8 @@ inline char* PutScaled(char* out, long scaled)
             // written as three and kept as many as it has; the point and
             // the places then overwrite whatever is left over.
             const auto pair = static_cast<std::size_t>(2 * (v % 100));
-            const char whole[5] = {static_cast<char>('0' + v / 100), kPairs[pair], kPairs[pair + 1], '.', '.'};
+            const char whole[5] = {static_cast<char>('0' + v / 100), kPairs[pair], kPairs[pair + 1],
+                                   '.', '.'};
             const int n = 1 + static_cast<int>(v >= 10) + static_cast<int>(v >= 100);
             std::memcpy(out, whole + 3 - n, 3);
             out += n;

@@ -28,7 +28,10 @@ std::string Shown(std::string_view text)
 
 CodePart StylePart(CodeStyle style) { return {CodePart::Style, style, CodeChannel::R, {}}; }
 CodePart HexPart() { return {CodePart::Hex, CodeStyleRgb, CodeChannel::R, {}}; }
-CodePart TextPart(std::string text) { return {CodePart::Text, CodeStyleRgb, CodeChannel::R, std::move(text)}; }
+CodePart TextPart(std::string text)
+{
+    return {CodePart::Text, CodeStyleRgb, CodeChannel::R, std::move(text)};
+}
 
 std::size_t MaxLengthOf(const CodePart& part)
 {
@@ -104,7 +107,8 @@ bool ParseCodeLineFormat(std::string_view names, CodeLineFormat& format)
     std::size_t pos = 0;
     for (;;) {
         const std::size_t comma = names.find(',', pos);
-        const std::string_view name = names.substr(pos, comma == std::string_view::npos ? names.npos : comma - pos);
+        const std::string_view name =
+            names.substr(pos, comma == std::string_view::npos ? names.npos : comma - pos);
         if (!parsed.parts.empty())
             Add(parsed, TextPart("\t"));
         if (!AddNamed(parsed, name, false))
@@ -197,7 +201,10 @@ std::string CodeTemplateFieldNames(std::string_view lineBreak)
     return names;
 }
 
-std::string StyleOptionUsage() { return "[--style " + CodeLineFormatNames("|") + "[,...]] [--format TEMPLATE]"; }
+std::string StyleOptionUsage()
+{
+    return "[--style " + CodeLineFormatNames("|") + "[,...]] [--format TEMPLATE]";
+}
 std::string CodeCommandUsage() { return "code " + StyleOptionUsage() + " COLOR...|-"; }
 std::string PickCommandUsage() { return "pick [--average N] " + StyleOptionUsage(); }
 
@@ -225,11 +232,13 @@ std::optional<std::string_view> TakeFormatOption(int argc, char** argv, int& k)
     return TakeOption(argc, argv, k, "--format");
 }
 
-std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k, CodeLineFormat& format)
+std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k,
+                                                CodeLineFormat& format)
 {
     if (const auto names = TakeStyleOption(argc, argv, k)) {
         if (!ParseCodeLineFormat(*names, format))
-            return "unknown style '" + Shown(*names) + "' (" + CodeLineFormatNames(", ") + ", or a comma list)";
+            return "unknown style '" + Shown(*names) + "' (" + CodeLineFormatNames(", ") +
+                   ", or a comma list)";
         return std::string();
     }
     if (const auto text = TakeFormatOption(argc, argv, k)) {

@@ -22,7 +22,8 @@ struct CodeLineFormat {
     CodeLineFormat();  // "all"
     std::vector<CodePart> parts;
     std::size_t maxLength = 0;  // longest line the parts can write, no terminator
-    bool needsLab = false, needsLch = false, needsOklab = false, needsOklch = false;  // what its parts work out
+    bool needsLab = false, needsLch = false, needsOklab = false,
+         needsOklch = false;  // what its parts work out
 };
 
 // Longest line of "all", and the most a --style list or a --format template
@@ -55,7 +56,8 @@ std::optional<std::string_view> TakeFormatOption(int argc, char** argv, int& k);
 // Takes a --style or --format option at argv[k] into `format`. nullopt when
 // argv[k] is neither; otherwise an empty string, or the message of a usage
 // error (without the command's name).
-std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k, CodeLineFormat& format);
+std::optional<std::string> TakeLineFormatOption(int argc, char** argv, int& k,
+                                                CodeLineFormat& format);
 
 // Writes the line (without a newline) to `out` (format.maxLength + 1
 // bytes), returns its length.

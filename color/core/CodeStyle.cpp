@@ -71,7 +71,8 @@ std::optional<Color> ParseColorText(std::string_view text)
         std::size_t pos = 0;
         for (;;) {
             const std::size_t end = text.find(',', pos);
-            std::string_view part = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            std::string_view part =
+                text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
             while (count > 0 && !part.empty() && IsBlank(part.front()))
                 part.remove_prefix(1);
             if (count == 3 || part.empty() || part.size() > 3)

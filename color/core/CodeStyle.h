@@ -49,6 +49,7 @@ struct CodeStyleInfo {
 
 // In menu order: the five, then the CSS styles. The first is the fallback
 // for a value outside the enum.
+// clang-format off
 inline constexpr CodeStyleInfo kCodeStyles[] = {
     {CodeStyleRgb, CodeStyleGroup::Classic, "RGB", "rgb", "RGB (",
      {CodeChannel::R, CodeChannel::G, CodeChannel::B}, ',', false, ")"},
@@ -75,6 +76,7 @@ inline constexpr CodeStyleInfo kCodeStyles[] = {
     {CodeStyleOklch, CodeStyleGroup::Css, "OKLCH", "oklch", "oklch(",
      {CodeChannel::OkL, CodeChannel::OkC, CodeChannel::OkH}, ' ', false, ")"},
 };
+// clang-format on
 
 // The place of `style`'s row in the table (the first row's for a value
 // outside the enum), and the row.
@@ -89,7 +91,10 @@ inline std::size_t CodeStyleIndex(CodeStyle style)
     const auto value = static_cast<std::uint32_t>(style);
     return value < kCodeStyleIndex.size() ? kCodeStyleIndex[value] : 0;
 }
-inline const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style) { return kCodeStyles[CodeStyleIndex(style)]; }
+inline const CodeStyleInfo& CodeStyleInfoOf(CodeStyle style)
+{
+    return kCodeStyles[CodeStyleIndex(style)];
+}
 // Any style by its command-line name.
 const CodeStyleInfo* FindCodeStyleByName(std::string_view cliName);
 

@@ -81,8 +81,8 @@ ColorHistory ColorHistory::FromText(std::string_view text)
         while (!entry.empty() && entry.back() == ' ')
             entry.remove_suffix(1);
         Color color = 0;
-        if (ParseHex6(entry, &color) &&
-            std::find(history.m_colors.begin(), history.m_colors.end(), color) == history.m_colors.end())
+        if (ParseHex6(entry, &color) && std::find(history.m_colors.begin(), history.m_colors.end(),
+                                                  color) == history.m_colors.end())
             history.m_colors.push_back(color);
     }
     return history;

@@ -89,8 +89,9 @@ double RoughAtanDegrees(double y, double x)
     // The sum of (-u^2)^n / (2n + 1) for n = 0..9, in pairs (Estrin's
     // scheme): a shallow chain rather than nine steps one after another.
     const double w = -(u * u), w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
-    const double p0 = 1.0 + w * (1.0 / 3), p1 = 1.0 / 5 + w * (1.0 / 7), p2 = 1.0 / 9 + w * (1.0 / 11),
-                 p3 = 1.0 / 13 + w * (1.0 / 15), p4 = 1.0 / 17 + w * (1.0 / 19);
+    const double p0 = 1.0 + w * (1.0 / 3), p1 = 1.0 / 5 + w * (1.0 / 7),
+                 p2 = 1.0 / 9 + w * (1.0 / 11), p3 = 1.0 / 13 + w * (1.0 / 15),
+                 p4 = 1.0 / 17 + w * (1.0 / 19);
     const double series = (p0 + p1 * w2) + (p2 + p3 * w2) * w4 + p4 * w8;
     constexpr double pi = std::numbers::pi;
     double angle = u * series + folded * (pi / 4);
@@ -128,7 +129,8 @@ double LinearChannel(int value)
         std::array<double, 256> t{};
         for (int k = 0; k < 256; ++k) {
             const double c = k / 255.0;
-            t[static_cast<std::size_t>(k)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            t[static_cast<std::size_t>(k)] =
+                c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         }
         return t;
     }();
@@ -215,7 +217,8 @@ TenthsTriple HslTenths(int red, int green, int blue)
 TenthsTriple HwbTenths(int red, int green, int blue)
 {
     const int hi = std::max({red, green, blue}), lo = std::min({red, green, blue});
-    return {HueTenths(red, green, blue), RoundedQuotient(lo * 1000, 255), RoundedQuotient((255 - hi) * 1000, 255)};
+    return {HueTenths(red, green, blue), RoundedQuotient(lo * 1000, 255),
+            RoundedQuotient((255 - hi) * 1000, 255)};
 }
 
 double RelativeLuminance(Color color)

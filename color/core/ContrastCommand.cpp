@@ -19,12 +19,15 @@ ContrastVerdict JudgeContrast(Color foreground, Color background)
 std::string ContrastText(const ContrastVerdict& verdict)
 {
     char ratio[16];
-    std::snprintf(ratio, sizeof ratio, "%d.%02d:1", verdict.hundredths / 100, verdict.hundredths % 100);
+    std::snprintf(ratio, sizeof ratio, "%d.%02d:1", verdict.hundredths / 100,
+                  verdict.hundredths % 100);
     std::string text = ratio;
     const struct {
         bool passed;
         const char* name;
-    } levels[] = {{verdict.aa, "AA"}, {verdict.aaa, "AAA"}, {verdict.aaLarge, "AA-large"},
+    } levels[] = {{verdict.aa, "AA"},
+                  {verdict.aaa, "AAA"},
+                  {verdict.aaLarge, "AA-large"},
                   {verdict.aaaLarge, "AAA-large"}};
     for (const auto& level : levels)
         if (level.passed)
@@ -44,7 +47,9 @@ int RunContrastCommand(int argc, char** argv)
     for (int k = 0; k < 2; ++k) {
         const auto color = ParseColorText(argv[k]);
         if (!color) {
-            std::fprintf(stderr, "huelet contrast: not a colour: argument %d (RRGGBB, #RRGGBB or R,G,B)\n", k + 1);
+            std::fprintf(stderr,
+                         "huelet contrast: not a colour: argument %d (RRGGBB, #RRGGBB or R,G,B)\n",
+                         k + 1);
             return 2;
         }
         colors[k] = *color;

@@ -17,10 +17,7 @@ CustomColorSettings& Settings()
 }
 
 // The settings file unless a caller named another.
-QString FilePath()
-{
-    return Settings().path.isEmpty() ? SettingsFilePath() : Settings().path;
-}
+QString FilePath() { return Settings().path.isEmpty() ? SettingsFilePath() : Settings().path; }
 
 QString KeyName(int n) { return QStringLiteral("Number%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -59,7 +56,7 @@ void SaveCustomColors()
     const QString path = FilePath();
     for (int n = 0; n < kCustomColorCount; ++n)
         WriteIniString(s.section, KeyName(n),
-                                  QString::number(CustomColors()[static_cast<std::size_t>(n)]), path);
+                       QString::number(CustomColors()[static_cast<std::size_t>(n)]), path);
 }
 
 void FillCustomColors(const Color& color) { CustomColors().fill(color); }

@@ -67,7 +67,8 @@ GimpPaletteRead ReadGimpPalette(std::string_view text)
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (++number > kMaxPaletteLines)
-            return Damaged(number, "more lines than a palette may have (" + std::to_string(kMaxPaletteLines) + ")");
+            return Damaged(number, "more lines than a palette may have (" +
+                                       std::to_string(kMaxPaletteLines) + ")");
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.find('\0') != std::string_view::npos)
@@ -78,7 +79,8 @@ GimpPaletteRead ReadGimpPalette(std::string_view text)
             continue;
         }
         const std::string_view body = TrimLeft(line);
-        if (body.empty() || body.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:"))
+        if (body.empty() || body.front() == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:"))
             continue;
         Color color = 0;
         std::string problem = ReadColorLine(line, &color);

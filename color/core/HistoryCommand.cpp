@@ -72,7 +72,8 @@ bool ReadPaletteFile(const char* path, std::string* bytes, std::string* error)
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *error = "cannot read " + EscapeControlCharacters(path) + ": " + (fd < 0 ? std::strerror(errno) : "not a file");
+        *error = "cannot read " + EscapeControlCharacters(path) + ": " +
+                 (fd < 0 ? std::strerror(errno) : "not a file");
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -102,8 +103,8 @@ int Import(const char* path)
         return Fail(error);
     const GimpPaletteRead read = ReadGimpPalette(bytes);
     if (!read.Ok())
-        return Fail(EscapeControlCharacters(path) + " line " + std::to_string(read.badLine) + ": " + read.problem +
-                    "; nothing imported");
+        return Fail(EscapeControlCharacters(path) + " line " + std::to_string(read.badLine) + ": " +
+                    read.problem + "; nothing imported");
     const QString settings = SettingsFilePath();
     ColorHistory history = LoadColorHistory(settings);
     history.AddAll(read.colors);
@@ -113,7 +114,9 @@ int Import(const char* path)
 int Clear()
 {
     const QString settings = SettingsFilePath();
-    return SaveColorHistory(settings, ColorHistory()) ? 0 : Fail("cannot write " + settings.toStdString());
+    return SaveColorHistory(settings, ColorHistory())
+               ? 0
+               : Fail("cannot write " + settings.toStdString());
 }
 
 }  // namespace

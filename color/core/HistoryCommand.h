@@ -6,4 +6,5 @@
 int RunHistoryCommand(int argc, char** argv);
 
 inline constexpr const char* kHistoryCommandUsage =
-    "history [--style STYLE[,STYLE...] | --format TEMPLATE] | export FILE | import FILE.gpl | clear";
+    "history [--style STYLE[,STYLE...] | --format TEMPLATE] | export FILE | import FILE.gpl | "
+    "clear";

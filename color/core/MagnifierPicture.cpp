@@ -6,8 +6,8 @@
 namespace {
 
 constexpr std::array<MarkerKind, kMaxZoom> kZoomMarkers = {
-    MarkerKind::Cross, MarkerKind::Cross, MarkerKind::Cross, MarkerKind::Box, MarkerKind::Cross,
-    MarkerKind::Box,   MarkerKind::Box,   MarkerKind::Cross, MarkerKind::Box, MarkerKind::Cross,
+    MarkerKind::Cross, MarkerKind::Cross, MarkerKind::Cross, MarkerKind::Box,   MarkerKind::Cross,
+    MarkerKind::Box,   MarkerKind::Box,   MarkerKind::Cross, MarkerKind::Box,   MarkerKind::Cross,
     MarkerKind::Box,   MarkerKind::Box,   MarkerKind::Cross, MarkerKind::Cross,
 };
 
@@ -87,15 +87,13 @@ MarkerKind MarkerForFactor(int factor)
     return kZoomMarkers[static_cast<std::size_t>(std::clamp(factor, kMinZoom, kMaxZoom) - 1)];
 }
 
-int StepZoomFactor(int factor, int delta)
-{
-    return std::clamp(factor + delta, kMinZoom, kMaxZoom);
-}
+int StepZoomFactor(int factor, int delta) { return std::clamp(factor + delta, kMinZoom, kMaxZoom); }
 
 QRect MagnifierSourceRect(QPoint pickPoint, int factor)
 {
-    return {pickPoint.x() - kMagnifierCentre.x() / factor, pickPoint.y() - kMagnifierCentre.y() / factor,
-            kMagnifiedSize.width() / factor, kMagnifiedSize.height() / factor};
+    return {pickPoint.x() - kMagnifierCentre.x() / factor,
+            pickPoint.y() - kMagnifierCentre.y() / factor, kMagnifiedSize.width() / factor,
+            kMagnifiedSize.height() / factor};
 }
 
 QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker, int sampleSize)

@@ -33,7 +33,8 @@ QRect MagnifierSourceRect(QPoint pickPoint, int factor);
 // (SampleArea.h) the square the colour is the mean of is framed, a black
 // line just outside it and a white one outside that, so that it shows on
 // any picture.
-QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker, int sampleSize = 1);
+QImage DrawMagnifiedPicture(const QImage& source, int factor, MarkerKind marker,
+                            int sampleSize = 1);
 // Where that frame's black line runs in the 75 x 75 picture (it may reach
 // past the picture's edges); empty for sample size 1.
 QRect SampleFrameRect(int factor, int sampleSize);

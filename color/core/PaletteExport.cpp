@@ -18,7 +18,8 @@ std::string Gpl(const std::vector<Color>& colors)
     std::string out = "GIMP Palette\nName: Huelet history\nColumns: 8\n#\n";
     for (const Color color : colors) {
         char line[32];
-        std::snprintf(line, sizeof line, "%3d %3d %3d\t", RedOf(color), GreenOf(color), BlueOf(color));
+        std::snprintf(line, sizeof line, "%3d %3d %3d\t", RedOf(color), GreenOf(color),
+                      BlueOf(color));
         out += line + Hex(color) + '\n';
     }
     return out;

@@ -13,7 +13,8 @@ const QString kColorsKey = QStringLiteral("Colors");
 int LoadSampleSize(const QString& path)
 {
     const unsigned size = ReadIniInt(QLatin1String(kSampleSection), kSizeKey, kMinSampleSize, path);
-    return size <= kMaxSampleSize && IsSampleSize(static_cast<int>(size)) ? static_cast<int>(size) : kMinSampleSize;
+    return size <= kMaxSampleSize && IsSampleSize(static_cast<int>(size)) ? static_cast<int>(size)
+                                                                          : kMinSampleSize;
 }
 
 bool SaveSampleSize(const QString& path, int size)
@@ -30,8 +31,8 @@ ColorHistory LoadColorHistory(const QString& path)
 
 bool SaveColorHistory(const QString& path, const ColorHistory& history)
 {
-    return WriteIniString(QLatin1String(kHistorySection), kColorsKey, QString::fromStdString(history.ToText()),
-                          path);
+    return WriteIniString(QLatin1String(kHistorySection), kColorsKey,
+                          QString::fromStdString(history.ToText()), path);
 }
 
 bool RecordColor(const QString& path, Color color)

@@ -16,14 +16,16 @@ Color PixelAt(const PixelBlock& block, int x, int y)
     const PixelRect inside{block.left, block.top, block.width, block.height};
     if (!block.pixels || !inside.Contains(x, y))
         return 0;
-    return ToColor(block.pixels[static_cast<std::ptrdiff_t>(y - block.top) * block.stride + (x - block.left)]);
+    return ToColor(
+        block.pixels[static_cast<std::ptrdiff_t>(y - block.top) * block.stride + (x - block.left)]);
 }
 
 // The part of `a` inside `b`; width or height 0 when they do not meet.
 PixelRect Intersect(const PixelRect& a, const PixelRect& b)
 {
     const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    const int right = std::min(a.x + a.width, b.x + b.width),
+              bottom = std::min(a.y + a.height, b.y + b.height);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
@@ -33,7 +35,8 @@ int ParseSampleSize(std::string_view text)
 {
     int size = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-    return error == std::errc() && end == text.data() + text.size() && IsSampleSize(size) ? size : 0;
+    return error == std::errc() && end == text.data() + text.size() && IsSampleSize(size) ? size
+                                                                                          : 0;
 }
 
 PixelRect SampleSquare(int x, int y, int size)
@@ -42,11 +45,13 @@ PixelRect SampleSquare(int x, int y, int size)
     return {x - half, y - half, size, size};
 }
 
-Color SampleColor(const PixelBlock& block, int x, int y, int size, std::span<const PixelRect> monitors)
+Color SampleColor(const PixelBlock& block, int x, int y, int size,
+                  std::span<const PixelRect> monitors)
 {
     if (size <= 1)
         return PixelAt(block, x, y);
-    const PixelRect square = Intersect(SampleSquare(x, y, size), {block.left, block.top, block.width, block.height});
+    const PixelRect square =
+        Intersect(SampleSquare(x, y, size), {block.left, block.top, block.width, block.height});
     // At most 121 pixels: the sums fit any int, and a pixel on two
     // overlapping monitors (mirrored outputs) still counts once.
     unsigned red = 0, green = 0, blue = 0, count = 0;
@@ -66,6 +71,8 @@ Color SampleColor(const PixelBlock& block, int x, int y, int size, std::span<con
     }
     if (count == 0)
         return PixelAt(block, x, y);
-    const auto mean = [count](unsigned sum) { return static_cast<int>((2 * sum + count) / (2 * count)); };
+    const auto mean = [count](unsigned sum) {
+        return static_cast<int>((2 * sum + count) / (2 * count));
+    };
     return MakeColor(mean(red), mean(green), mean(blue));
 }

@@ -22,7 +22,10 @@ inline constexpr SampleSizeEntry kSampleSizes[] = {
 };
 
 // Whether `size` is one of the square's sides above (odd, 1 to 11).
-constexpr bool IsSampleSize(int size) { return size >= kMinSampleSize && size <= kMaxSampleSize && size % 2 == 1; }
+constexpr bool IsSampleSize(int size)
+{
+    return size >= kMinSampleSize && size <= kMaxSampleSize && size % 2 == 1;
+}
 // `text` as a sample size ("5"); 0 when it is none.
 int ParseSampleSize(std::string_view text);
 
@@ -51,4 +54,5 @@ PixelRect SampleSquare(int x, int y, int size);
 // `block` and on one of `monitors` (what no monitor shows counts for
 // nothing), divided by their count and rounded half up, (2 sum + n) / (2 n);
 // the pixel itself where none of them does.
-Color SampleColor(const PixelBlock& block, int x, int y, int size, std::span<const PixelRect> monitors);
+Color SampleColor(const PixelBlock& block, int x, int y, int size,
+                  std::span<const PixelRect> monitors);

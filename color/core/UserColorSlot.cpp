@@ -11,10 +11,7 @@ QString& SlotFile()
     return path;
 }
 
-QString SlotFilePath()
-{
-    return SlotFile().isEmpty() ? SettingsFilePath() : SlotFile();
-}
+QString SlotFilePath() { return SlotFile().isEmpty() ? SettingsFilePath() : SlotFile(); }
 
 QString& SlotSection()
 {
@@ -44,7 +41,8 @@ void UserColorSlot::SetCell(SlotCellView* cell)
 void UserColorSlot::TellCell()
 {
     if (m_cell)
-        m_cell->SetSlotState(m_keyNumber, m_hasColor ? std::optional<Color>(m_color) : std::nullopt);
+        m_cell->SetSlotState(m_keyNumber,
+                             m_hasColor ? std::optional<Color>(m_color) : std::nullopt);
 }
 
 void UserColorSlot::SetColor(const Color& color, int redraw)

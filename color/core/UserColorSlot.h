@@ -60,9 +60,11 @@ private:
 template <std::size_t N>
 std::array<UserColorSlot, N> MakeUserColorSlots()
 {
-    return []<std::size_t... I>(std::index_sequence<I...>) {
+    return []<std::size_t... I>(std::index_sequence<I...>)
+    {
         return std::array<UserColorSlot, N>{UserColorSlot(static_cast<int>(I) + 1)...};
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 // Look of an empty slot's cell.

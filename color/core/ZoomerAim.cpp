@@ -36,7 +36,8 @@ void ZoomerAim::CancelAiming()
 
 std::string ZoomerAimHint(const std::string& stillNote)
 {
-    std::string hint = "This desktop does not tell where the pointer is: click here, then click what to magnify";
+    std::string hint =
+        "This desktop does not tell where the pointer is: click here, then click what to magnify";
     if (!stillNote.empty())
         hint += " (" + stillNote + ")";
     return hint;

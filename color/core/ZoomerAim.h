@@ -12,7 +12,9 @@
 class ZoomerAim {
 public:
     // `start` is where an aimed zoomer looks before it was aimed.
-    ZoomerAim(bool followsPointer, QPoint start) : m_follows(followsPointer), m_point(start), m_before(start) {}
+    ZoomerAim(bool followsPointer, QPoint start)
+        : m_follows(followsPointer), m_point(start), m_before(start)
+    {}
 
     bool FollowsPointer() const { return m_follows; }
     // The point for this tick: the pointer's when it follows it, else the aimed one.

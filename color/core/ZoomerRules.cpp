@@ -16,7 +16,8 @@ const ZoomerItem* FindItem(std::span<const ZoomerItem> items, int id)
 // PtInRect: left and top edges inside, right and bottom edges outside.
 bool PointInRect(QPoint p, const QRect& r)
 {
-    return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
+    return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() &&
+           p.y() < r.y() + r.height();
 }
 
 }  // namespace
@@ -112,12 +113,13 @@ void StretchNearest(const QImage& source, QImage& target)
     thread_local std::vector<int> columns;
     columns.resize(static_cast<std::size_t>(tw));
     for (int x = 0; x < tw; ++x)
-        columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * sw / tw);
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<long long>(x) * sw / tw);
     const QRgb* previousIn = nullptr;
     const QRgb* previousOut = nullptr;
     for (int y = 0; y < th; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(static_cast<int>(
-            static_cast<long long>(y) * sh / th)));
+        const auto* in = reinterpret_cast<const QRgb*>(
+            source.constScanLine(static_cast<int>(static_cast<long long>(y) * sh / th)));
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
         // Rows of one block are equal: copy the finished row instead.
         if (in == previousIn) {

@@ -36,8 +36,9 @@ struct ZoomerItem {
 };
 
 inline constexpr ZoomerItem kZoomItems[] = {
-    {ID_ZOOM_2X, "2x", 2},   {ID_ZOOM_3X, "3x", 3},   {ID_ZOOM_4X, "4x", 4},    {ID_ZOOM_5X, "5x", 5},
-    {ID_ZOOM_8X, "8x", 8},   {ID_ZOOM_12X, "12x", 12}, {ID_ZOOM_16X, "16x", 16},
+    {ID_ZOOM_2X, "2x", 2},    {ID_ZOOM_3X, "3x", 3}, {ID_ZOOM_4X, "4x", 4},
+    {ID_ZOOM_5X, "5x", 5},    {ID_ZOOM_8X, "8x", 8}, {ID_ZOOM_12X, "12x", 12},
+    {ID_ZOOM_16X, "16x", 16},
 };
 inline constexpr ZoomerItem kSpeedItems[] = {
     {ID_SPEED_FAST, "Fast", 15},

@@ -52,7 +52,8 @@ void ColorCodeLine::Follow(ColorPickPanel* panel)
     setTabOrder(m_convert, m_hex);
     setTabOrder(m_hex, m_code);
     for (ColorCodeLabel* label : {m_hex, m_code})
-        connect(label, &ColorCodeLabel::copied, panel, [this, panel] { panel->RecordColor(m_color); });
+        connect(label, &ColorCodeLabel::copied, panel,
+                [this, panel] { panel->RecordColor(m_color); });
 }
 
 void ColorCodeLine::ShowColor(Color color)
@@ -65,5 +66,6 @@ void ColorCodeLine::ShowColor(Color color)
 void ColorCodeLine::SetCodeStyle(CodeStyle style)
 {
     m_style = style;
-    m_code->SetFormatter([style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); });
+    m_code->SetFormatter(
+        [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); });
 }

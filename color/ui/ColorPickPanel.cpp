@@ -27,7 +27,10 @@
 namespace {
 
 // Dialog units of the panel's template in pixels: x * 3 / 2, y * 13 / 8.
-constexpr QRect Dlu(int x, int y, int w, int h) { return {x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8}; }
+constexpr QRect Dlu(int x, int y, int w, int h)
+{
+    return {x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8};
+}
 
 struct EditLook {
     QRect rect;
@@ -39,8 +42,10 @@ struct EditLook {
 };
 const EditLook kEdits[3] = {
     {Dlu(83, 7, 26, 12), Dlu(69, 9, 12, 8), "R:", "Red", QColor(255, 0, 0), QColor(255, 102, 102)},
-    {Dlu(83, 23, 26, 12), Dlu(69, 25, 12, 8), "G:", "Green", QColor(0, 128, 0), QColor(102, 179, 102)},
-    {Dlu(83, 39, 26, 12), Dlu(69, 41, 12, 8), "B:", "Blue", QColor(0, 0, 255), QColor(102, 102, 255)},
+    {Dlu(83, 23, 26, 12), Dlu(69, 25, 12, 8), "G:", "Green", QColor(0, 128, 0),
+     QColor(102, 179, 102)},
+    {Dlu(83, 39, 26, 12), Dlu(69, 41, 12, 8), "B:", "Blue", QColor(0, 0, 255),
+     QColor(102, 102, 255)},
 };
 
 constexpr int kCellX[5] = {70, 84, 98, 112, 126};
@@ -127,8 +132,9 @@ void ColorPickPanel::CreateControls()
     m_coords = new QLabel(CoordinatesText(0, 0), this);
     m_coords->setGeometry(Dlu(67, 55, 74, 14));
     m_coords->setAlignment(Qt::AlignCenter);
-    m_coords->setStyleSheet(QStringLiteral("color: rgb(92,92,92); background: rgb(240,240,240);"
-                                           " border: 1px solid rgb(200,200,200); border-radius: 5px;"));
+    m_coords->setStyleSheet(
+        QStringLiteral("color: rgb(92,92,92); background: rgb(240,240,240);"
+                       " border: 1px solid rgb(200,200,200); border-radius: 5px;"));
     for (int i = 0; i < kSlotCount; ++i) {
         const int x = kCellX[i % 5] * 3 / 2;
         const int y = (i < 5 ? kCellTopY : kCellBottomY) * 13 / 8;
@@ -149,7 +155,8 @@ void ColorPickPanel::CreateButtons()
     m_pickButton->move(105, 160);
     m_pickButton->setAccessibleName(QStringLiteral("Pick"));
     m_pickButton->setAccessibleDescription(
-        QStringLiteral("Pick a colour from the screen: click a point, or move it with the arrow keys and press Return"));
+        QStringLiteral("Pick a colour from the screen: click a point, or move it with the arrow "
+                       "keys and press Return"));
     connect(m_pickButton, &QAbstractButton::clicked, this, &ColorPickPanel::OnPick);
     auto* plus = new ImageButton(this);
     plus->LoadArtwork(art::kZoomIn);
@@ -204,7 +211,8 @@ QWidget* ColorPickPanel::LastInTabOrder() const { return m_cells[kSlotCount - 1]
 
 Color ColorPickPanel::CurrentColor() const
 {
-    return MakeColor(m_edits[0]->Value() % 256, m_edits[1]->Value() % 256, m_edits[2]->Value() % 256);
+    return MakeColor(m_edits[0]->Value() % 256, m_edits[1]->Value() % 256,
+                     m_edits[2]->Value() % 256);
 }
 
 void ColorPickPanel::Publish()
@@ -271,15 +279,9 @@ void ColorPickPanel::OnPick()
     m_pickTarget->StartPick();
 }
 
-void ColorPickPanel::OnZoomIn()
-{
-    m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomIn()));
-}
+void ColorPickPanel::OnZoomIn() { m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomIn())); }
 
-void ColorPickPanel::OnZoomOut()
-{
-    m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomOut()));
-}
+void ColorPickPanel::OnZoomOut() { m_zoomLabel->setText(ZoomLabelText(m_magnifier->ZoomOut())); }
 
 void ColorPickPanel::OnSelectSlot(int i)
 {
@@ -331,7 +333,8 @@ void ColorPickPanel::ToggleSwatch(SwatchKind kind)
     } else {
         slot = new SwatchDialog(window());
         connect(slot, &SwatchDialog::colorPicked, this, &ColorPickPanel::SetEditsFromColor);
-        slot->InitPalette(GetSwatchInfo(kind).bitmapId, QString::fromLatin1(GetSwatchInfo(kind).title));
+        slot->InitPalette(GetSwatchInfo(kind).bitmapId,
+                          QString::fromLatin1(GetSwatchInfo(kind).title));
     }
     DockSwatchWindows();
 }
@@ -376,7 +379,8 @@ void ColorPickPanel::paintEvent(QPaintEvent*)
     p.drawRect(client.adjusted(0, 0, -2, -2));
     p.setPen(Qt::white);
     p.drawRect(client.adjusted(1, 1, -1, -1));
-    for (const QWidget* w : {static_cast<const QWidget*>(m_well), static_cast<const QWidget*>(m_magnifier)})
+    for (const QWidget* w :
+         {static_cast<const QWidget*>(m_well), static_cast<const QWidget*>(m_magnifier)})
         p.fillRect(w->geometry().translated(3, 3), QColor(182, 182, 182));
     for (int c = 0; c < 3; ++c) {
         p.setPen(kEdits[c].frame);

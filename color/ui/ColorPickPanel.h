@@ -107,7 +107,7 @@ private:
     SelectionColorCycle m_selection;
     std::array<UserColorSlot, kSlotCount> m_slots = MakeUserColorSlots<kSlotCount>();
     std::array<UserColorCell*, kSlotCount> m_cells{};
-    std::array<NumericEdit*, 3> m_edits{};  // red, green, blue
+    std::array<NumericEdit*, 3> m_edits{};             // red, green, blue
     std::array<QPointer<SwatchDialog>, 3> m_swatches;  // Adobe, Web, Mac
     QPointer<HistoryDialog> m_history;
     int m_sampleSize = 1;

@@ -31,7 +31,8 @@ void ColorWell::paintEvent(QPaintEvent*)
     // first under the colour.
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(RedOf(m_color), GreenOf(m_color), BlueOf(m_color)));
+    p.fillRect(rect().adjusted(1, 1, -1, -1),
+               QColor(RedOf(m_color), GreenOf(m_color), BlueOf(m_color)));
 }
 
 void ColorWell::keyPressEvent(QKeyEvent* event)

@@ -113,7 +113,8 @@ void HistoryDialog::OnRemove(int index)
 void HistoryDialog::OnClear()
 {
     if (QMessageBox::question(this, kTitle, QStringLiteral("Clear the colour history?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     Store(ColorHistory());
 }
@@ -137,7 +138,8 @@ void HistoryDialog::OnExport()
     const auto format = PaletteFormatFor(native);
     if (!format) {
         QMessageBox::warning(this, kTitle,
-                             QStringLiteral("Name the file %1.").arg(QString::fromStdString(PaletteExtensionList())));
+                             QStringLiteral("Name the file %1.")
+                                 .arg(QString::fromStdString(PaletteExtensionList())));
         return;
     }
     Reload();

@@ -39,7 +39,8 @@ void HistoryList::paintEvent(QPaintEvent* event)
         return;
     }
     const int first = std::max(0, event->rect().top() / kRowHeight);
-    const int last = std::min<int>(static_cast<int>(m_colors.size()) - 1, event->rect().bottom() / kRowHeight);
+    const int last =
+        std::min<int>(static_cast<int>(m_colors.size()) - 1, event->rect().bottom() / kRowHeight);
     for (int k = first; k <= last; ++k) {
         const Color color = m_colors[static_cast<std::size_t>(k)];
         const QRect row = RowRect(k);

@@ -21,14 +21,16 @@ MagnifierView::MagnifierView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetAccessibleRole(this, QAccessible::Graphic);
     setAccessibleName(QStringLiteral("Magnifier"));
-    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
+    setAccessibleDescription(
+        QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
 }
 
 int MagnifierView::ZoomIn()
 {
     m_factor = StepZoomFactor(m_factor, +1);
     m_marker = MarkerForFactor(m_factor);
-    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
+    setAccessibleDescription(
+        QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
     return m_factor;
 }
 
@@ -36,14 +38,12 @@ int MagnifierView::ZoomOut()
 {
     m_factor = StepZoomFactor(m_factor, -1);
     m_marker = MarkerForFactor(m_factor);
-    setAccessibleDescription(QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
+    setAccessibleDescription(
+        QStringLiteral("The screen round the pick point, magnified %1 times").arg(m_factor));
     return m_factor;
 }
 
-void MagnifierView::SetPicking(bool picking)
-{
-    m_picking = picking;
-}
+void MagnifierView::SetPicking(bool picking) { m_picking = picking; }
 
 void MagnifierView::SetPickPoint(QPoint point, const QImage& grabbed)
 {

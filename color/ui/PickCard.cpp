@@ -24,7 +24,8 @@ QImage DrawPickCard(const QImage& magnified, QPoint point, int scale)
     const QString text = CoordinatesText(point.x(), point.y());
     QFont font;
     font.setPixelSize(11);
-    const int width = std::max(kMagnifierClient.width(), QFontMetrics(font).horizontalAdvance(text) + 10);
+    const int width =
+        std::max(kMagnifierClient.width(), QFontMetrics(font).horizontalAdvance(text) + 10);
     const QSize logical(width, kMagnifierClient.height() + kTextHeight + 2);
     QImage card(logical * scale, QImage::Format_RGB32);
     card.setDevicePixelRatio(scale);
@@ -73,10 +74,12 @@ void PickCard::Follow(QPoint point)
         m_pick.ShowCard({}, {});
         m_shown = {};
     }
-    const QImage magnified = DrawMagnifiedPicture(Screen().Grab(source), kStartZoom, MarkerForFactor(kStartZoom));
+    const QImage magnified =
+        DrawMagnifiedPicture(Screen().Grab(source), kStartZoom, MarkerForFactor(kStartZoom));
     const QImage card = DrawPickCard(magnified, point, scale);
     const MonitorInfo* monitor = layout.AtDevice(point);
-    const QPoint at = PlaceCard(source, card.size(), monitor ? monitor->device : layout.Desktop(), kGap * scale);
+    const QPoint at =
+        PlaceCard(source, card.size(), monitor ? monitor->device : layout.Desktop(), kGap * scale);
     m_pick.ShowCard(card, at);
     m_shown = QRect(at, card.size());
 }

@@ -69,15 +69,18 @@ int RunPickCommand(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || Screen().Size().isEmpty()) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        Screen().Size().isEmpty()) {
         const std::string problem = Screen().Problem();
-        std::fprintf(stderr, "huelet pick: %s\n", problem.empty() ? "no screen to pick from" : problem.c_str());
+        std::fprintf(stderr, "huelet pick: %s\n",
+                     problem.empty() ? "no screen to pick from" : problem.c_str());
         return 1;
     }
     // Someone at a terminal hears how to go on; a script reads only the code.
     if (isatty(STDERR_FILENO))
-        std::fprintf(stderr, "huelet pick: click a point, or move it with the arrow keys and press Return; "
-                             "Esc cancels\n");
+        std::fprintf(stderr,
+                     "huelet pick: click a point, or move it with the arrow keys and press Return; "
+                     "Esc cancels\n");
     const QString settings = SettingsFilePath();
     int size = average != 0 ? average : LoadSampleSize(settings);
     int status = 1;
@@ -86,13 +89,15 @@ int RunPickCommand(int argc, char** argv)
         app.quit();
     };
     const auto print = [&](QPoint point) {
-        const Color color = size == 1 ? Screen().Pixel(point.x(), point.y()) : ReadSampleColor(point, size);
+        const Color color =
+            size == 1 ? Screen().Pixel(point.x(), point.y()) : ReadSampleColor(point, size);
         const std::string line = FormatCodeLine(color, options);
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
         status = 0;
         if (!RecordColor(settings, color))
-            std::fprintf(stderr, "huelet pick: cannot write the colour history to %s\n", qPrintable(settings));
+            std::fprintf(stderr, "huelet pick: cannot write the colour history to %s\n",
+                         qPrintable(settings));
         app.quit();
     };
     if (const auto overlay = Screen().MakePointerPick()) {
@@ -101,8 +106,9 @@ int RunPickCommand(int argc, char** argv)
         QObject::connect(overlay.get(), &DesktopPointerPick::picked, &app, print);
         QObject::connect(overlay.get(), &DesktopPointerPick::stopped, &app, cancelled);
         if (!overlay->Start()) {
-            std::fprintf(stderr, "huelet pick: this desktop lets no program follow the pointer over it "
-                                 "(wlroots' layer shell)\n");
+            std::fprintf(stderr,
+                         "huelet pick: this desktop lets no program follow the pointer over it "
+                         "(wlroots' layer shell)\n");
             return 1;
         }
         app.exec();

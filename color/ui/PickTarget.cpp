@@ -35,7 +35,8 @@ std::vector<MenuEntry> ColorpickMenu(bool sampleSizes)
         return entries;
     entries.push_back({MenuEntryKind::Separator});
     for (const SampleSizeEntry& size : kSampleSizes)
-        entries.push_back({MenuEntryKind::Item, PickTarget::kSampleSizeBase + size.size, size.text, MenuCheck::Radio});
+        entries.push_back({MenuEntryKind::Item, PickTarget::kSampleSizeBase + size.size, size.text,
+                           MenuCheck::Radio});
     return entries;
 }
 
@@ -89,8 +90,9 @@ void PickTarget::StartPick()
         // gets no pointer outside itself there, so the pick ends at once
         // and says why rather than waiting for a click that never comes.
         const std::string problem = Screen().Problem();
-        qWarning("huelet: %s", problem.empty() ? "this desktop lets no program follow the pointer over it"
-                                               : problem.c_str());
+        qWarning("huelet: %s", problem.empty()
+                                   ? "this desktop lets no program follow the pointer over it"
+                                   : problem.c_str());
         QTimer::singleShot(0, this, [this] { emit stopped(); });
         return;
     }
@@ -169,9 +171,7 @@ void PickTarget::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     switch (PickKeyFromQt(event->key())) {
-    case PickKey::Stop:
-        StopPick();
-        break;
+    case PickKey::Stop: StopPick(); break;
     case PickKey::Pick:
         if (!event->isAutoRepeat()) {
             // The point may not have moved since the pick began: it is read
@@ -182,10 +182,8 @@ void PickTarget::keyPressEvent(QKeyEvent* event)
             emit picked(point);
         }
         break;
-    case PickKey::None:
-        break;
-    default:
-        StepPoint(event);
+    case PickKey::None: break;
+    default: StepPoint(event);
     }
 }
 

@@ -15,7 +15,10 @@ constexpr int kPreviewSize = 25;
 // The preview box: the colour with a raised inner edge.
 class SwatchPreview : public QWidget {
 public:
-    explicit SwatchPreview(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit SwatchPreview(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     void SetColor(QRgb color)
     {
         m_color = color;

@@ -29,9 +29,12 @@ namespace {
 using K = MenuEntryKind;
 
 // The menu bar: the Zoom and Speed popups, each from its table of items.
-constexpr std::size_t kZoomerMenuSize = 2 * 2 + std::size(kZoomItems) + std::size(kSpeedItems) +
-    std::count_if(std::begin(kSpeedItems), std::end(kSpeedItems), [](const ZoomerItem& item) { return item.lineAbove; }) +
-    std::count_if(std::begin(kZoomItems), std::end(kZoomItems), [](const ZoomerItem& item) { return item.lineAbove; });
+constexpr std::size_t kZoomerMenuSize =
+    2 * 2 + std::size(kZoomItems) + std::size(kSpeedItems) +
+    std::count_if(std::begin(kSpeedItems), std::end(kSpeedItems),
+                  [](const ZoomerItem& item) { return item.lineAbove; }) +
+    std::count_if(std::begin(kZoomItems), std::end(kZoomItems),
+                  [](const ZoomerItem& item) { return item.lineAbove; });
 
 constexpr std::array<MenuEntry, kZoomerMenuSize> MakeZoomerMenu()
 {
@@ -58,15 +61,15 @@ QMargins FrameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 }  // namespace
 
 ZoomerDialog::ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& buttonRect)
-    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_toggle(toggle),
       m_owner(owner),
       m_buttonInOwner(owner ? buttonRect.translated(-owner->mapToGlobal(QPoint(0, 0))) : buttonRect)
@@ -82,8 +85,9 @@ ZoomerDialog::ZoomerDialog(ZoomerToggle& toggle, QWidget* owner, const QRect& bu
     m_aim = ZoomerAim(Screen().TellsPointer(), CurrentScreenLayout().Primary().center());
     Screen().WantLiveView(true);  // where the desktop streams the screen on request
     UpdateHint();
-    connect(&m_timer, &QTimer::timeout, this,
-            [this] { OnTick(m_aim.Point(m_aim.FollowsPointer() ? Screen().PointerPosition() : QPoint())); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        OnTick(m_aim.Point(m_aim.FollowsPointer() ? Screen().PointerPosition() : QPoint()));
+    });
     m_toggle.m_window = this;
 }
 
@@ -151,7 +155,8 @@ void ZoomerDialog::FinishPlacement()
     const QMargins margins = FrameMargins(this);
     if (margins == m_guessedMargins)
         return;
-    move(PlaceZoomer(m_toggle.Settings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea()).frame.topLeft());
+    move(PlaceZoomer(m_toggle.Settings().savedRect, kTemplateClient.grownBy(margins), GetWorkArea())
+             .frame.topLeft());
 }
 
 QRect ZoomerDialog::ClientRect() const
@@ -176,18 +181,15 @@ void ZoomerDialog::OnTick(QPoint cursor)
     // A popup of the bar may reach past the window; the bar stays while it is open.
     // An aimed zoomer knows the pointer only over its own window.
     const QPointF logical = CurrentScreenLayout().ToLogical(cursor);
-    const bool inWindow = (m_aim.FollowsPointer() ? frameGeometry().contains(QPoint(qFloor(logical.x()), qFloor(logical.y())))
-                                                  : underMouse()) ||
-                          MenuPopupOpen();
+    const bool inWindow =
+        (m_aim.FollowsPointer()
+             ? frameGeometry().contains(QPoint(qFloor(logical.x()), qFloor(logical.y())))
+             : underMouse()) ||
+        MenuPopupOpen();
     switch (ZoomerMenuBarChange(inWindow, m_menuShown)) {
-    case MenuBarChange::Attach:
-        SetMenuShown(true);
-        break;
-    case MenuBarChange::Detach:
-        SetMenuShown(false);
-        break;
-    case MenuBarChange::None:
-        break;
+    case MenuBarChange::Attach: SetMenuShown(true); break;
+    case MenuBarChange::Detach: SetMenuShown(false); break;
+    case MenuBarChange::None: break;
     }
     // The client size from before the bar came or went: the source follows
     // the new client area from the next tick on.
@@ -278,7 +280,8 @@ void ZoomerDialog::keyPressEvent(QKeyEvent* event)
 
 void ZoomerDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_aim.AimsOnClick() && ClientRect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && m_aim.AimsOnClick() &&
+        ClientRect().contains(event->position().toPoint()))
         StartAiming();
     else
         QDialog::mousePressEvent(event);
@@ -291,7 +294,8 @@ void ZoomerDialog::StartAiming()
     std::unique_ptr<DesktopPointerPick> overlay = Screen().MakePointerPick();
     if (!overlay)
         return;
-    connect(overlay.get(), &DesktopPointerPick::moved, this, [this](QPoint point) { m_aim.AimAt(point, false); });
+    connect(overlay.get(), &DesktopPointerPick::moved, this,
+            [this](QPoint point) { m_aim.AimAt(point, false); });
     connect(overlay.get(), &DesktopPointerPick::picked, this, [this](QPoint point) {
         m_aim.AimAt(point, true);
         EndAiming();

@@ -45,14 +45,15 @@ int SlidePositionForValue(int value, int minimum, int maximum)
 {
     if (maximum <= minimum)
         return 0;
-    const long long position =
-        (static_cast<long long>(value) - minimum) * kSlidePositions / (static_cast<long long>(maximum) - minimum);
+    const long long position = (static_cast<long long>(value) - minimum) * kSlidePositions /
+                               (static_cast<long long>(maximum) - minimum);
     return static_cast<int>(std::clamp<long long>(position, 0, kSlidePositions));
 }
 
 int SlideValueForPosition(int position, int minimum, int maximum)
 {
-    return static_cast<int>(minimum + (static_cast<long long>(maximum) - minimum) * position / kSlidePositions);
+    return static_cast<int>(minimum + (static_cast<long long>(maximum) - minimum) * position /
+                                          kSlidePositions);
 }
 
 int SlidePositionForX(int x) { return std::clamp(x - kSlideTrackLeft, 0, kSlidePositions); }

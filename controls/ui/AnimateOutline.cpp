@@ -48,5 +48,6 @@ void AnimateOutline(const QRect& from, const QRect& to, std::uint8_t steps)
 {
     // Window places are Qt's; the outline is drawn on the screen's own pixels.
     const ScreenLayout layout = CurrentScreenLayout();
-    AnimateOutline(ToOutlineRect(layout.ToDeviceRect(from)), ToOutlineRect(layout.ToDeviceRect(to)), steps);
+    AnimateOutline(ToOutlineRect(layout.ToDeviceRect(from)), ToOutlineRect(layout.ToDeviceRect(to)),
+                   steps);
 }

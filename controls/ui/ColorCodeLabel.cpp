@@ -67,7 +67,9 @@ void ColorCodeLabel::FitText()
         return;  // not placed yet: its size says nothing
     // The label's own font first: the codes that fit keep the dialog's look.
     const QFont base = m_fitted ? m_baseFont : font();
-    const auto fits = [this](const QFont& f) { return QFontMetrics(f).horizontalAdvance(m_text) <= TextRoom(f); };
+    const auto fits = [this](const QFont& f) {
+        return QFontMetrics(f).horizontalAdvance(m_text) <= TextRoom(f);
+    };
     if (fits(base)) {
         if (m_fitted) {
             m_fitted = false;
@@ -89,10 +91,7 @@ void ColorCodeLabel::FitText()
     setFont(fitted);
 }
 
-void ColorCodeLabel::SetTipText(const QString& text)
-{
-    setToolTip(text);
-}
+void ColorCodeLabel::SetTipText(const QString& text) { setToolTip(text); }
 
 void ColorCodeLabel::mousePressEvent(QMouseEvent* event)
 {

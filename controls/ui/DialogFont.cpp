@@ -5,8 +5,9 @@
 
 QFont DialogFont()
 {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
-                                                                              : QGuiApplication::font();
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
+                     ? QFont(QStringLiteral("Tahoma"))
+                     : QGuiApplication::font();
     font.setPointSize(8);
     return font;
 }

@@ -9,10 +9,7 @@ inline bool SwallowEnterAndEsc(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: event->accept(); return true;
+    default: return false;
     }
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kEdge = 1;   // white, outside
-constexpr int kRing = 2;   // blue, inside it
+constexpr int kEdge = 1;  // white, outside
+constexpr int kRing = 2;  // blue, inside it
 constexpr int kMargin = kEdge + kRing;
 constexpr QColor kRingColor(0, 84, 204);
 
@@ -22,7 +22,8 @@ QPointer<FocusMark>& Instance()
 
 bool ByKeys(Qt::FocusReason reason)
 {
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
 }
 
 // The ring itself: drawn over the control's neighbours in its window, so no
@@ -88,8 +89,7 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_target)
             Place();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

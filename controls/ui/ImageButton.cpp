@@ -38,13 +38,15 @@ bool ImageButton::SetMaskedStrip(const QImage& strip, QSize imageSize, QRgb mask
 {
     if (strip.isNull() || imageSize.isEmpty())
         return false;
-    const QImage masked = mask == kNoMask ? strip.convertToFormat(QImage::Format_ARGB32) : ApplyMaskColor(strip, mask);
+    const QImage masked = mask == kNoMask ? strip.convertToFormat(QImage::Format_ARGB32)
+                                          : ApplyMaskColor(strip, mask);
     const double scale = strip.devicePixelRatio();
     const QSize size(qRound(imageSize.width() * scale), qRound(imageSize.height() * scale));
     for (int i = 0; i < 3; ++i) {
         // A strip with fewer images leaves the missing ones empty.
         const QRect cell(i * size.width(), 0, size.width(), size.height());
-        QPixmap image = masked.rect().contains(cell) ? QPixmap::fromImage(masked.copy(cell)) : QPixmap();
+        QPixmap image =
+            masked.rect().contains(cell) ? QPixmap::fromImage(masked.copy(cell)) : QPixmap();
         image.setDevicePixelRatio(scale);
         m_images[static_cast<std::size_t>(i)] = image;
     }
@@ -66,10 +68,7 @@ bool ImageButton::LoadArtwork(int bitmapId)
     return true;
 }
 
-void ImageButton::SetTipText(const QString& text)
-{
-    setToolTip(text);
-}
+void ImageButton::SetTipText(const QString& text) { setToolTip(text); }
 
 int ImageButton::ImageIndex() const
 {
@@ -105,15 +104,9 @@ void ImageButton::SetHover(bool hover)
     }
 }
 
-void ImageButton::enterEvent(QEnterEvent*)
-{
-    SetHover(true);
-}
+void ImageButton::enterEvent(QEnterEvent*) { SetHover(true); }
 
-void ImageButton::leaveEvent(QEvent*)
-{
-    SetHover(false);
-}
+void ImageButton::leaveEvent(QEvent*) { SetHover(false); }
 
 void ImageButton::mousePressEvent(QMouseEvent* event)
 {
@@ -123,10 +116,7 @@ void ImageButton::mousePressEvent(QMouseEvent* event)
     setDown(true);
 }
 
-void ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    mousePressEvent(event);
-}
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event)
 {

@@ -91,12 +91,14 @@ void NumericEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     const bool typed = text.size() == 1 && text[0].isPrint();
-    if (!typed || m_state == ArrowDisabled || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!typed || m_state == ArrowDisabled ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionStart() + static_cast<int>(selectedText().size()) : start;
+    const int end =
+        hasSelectedText() ? selectionStart() + static_cast<int>(selectedText().size()) : start;
     if (AcceptsTypedChar(this->text(), start, end, text[0], m_minimum, m_maximum))
         QLineEdit::keyPressEvent(event);
     else
@@ -144,7 +146,8 @@ void NumericEdit::changeEvent(QEvent* event)
 
 void NumericEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    setCursor(m_arrowRect.contains(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    setCursor(m_arrowRect.contains(event->position().toPoint()) ? Qt::PointingHandCursor
+                                                                : Qt::IBeamCursor);
     QLineEdit::mouseMoveEvent(event);
 }
 

@@ -8,17 +8,19 @@
 #include <QPainter>
 #include <QPixmap>
 
-SlideWindow::SlideWindow(QWidget* ownerEdit) : QWidget(ownerEdit, Qt::Popup | Qt::FramelessWindowHint)
+SlideWindow::SlideWindow(QWidget* ownerEdit)
+    : QWidget(ownerEdit, Qt::Popup | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::ArrowCursor);
     setMouseTracking(false);
     setFixedSize(kSlideWidth, kSlideHeight);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            Close();
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    Close();
+            });
 }
 
 bool SlideWindow::Open(QRect& rect, int maximum, int minimum, int value)
@@ -38,7 +40,10 @@ bool SlideWindow::Open(QRect& rect, int maximum, int minimum, int value)
     return true;
 }
 
-int SlideWindow::CurrentValue() const { return SlideValueForPosition(m_position, m_minimum, m_maximum); }
+int SlideWindow::CurrentValue() const
+{
+    return SlideValueForPosition(m_position, m_minimum, m_maximum);
+}
 
 void SlideWindow::Close()
 {

@@ -8,10 +8,7 @@ void ToolWindowList::Add(QWidget* window)
         m_windows.append(window);
 }
 
-void ToolWindowList::Remove(QWidget* window)
-{
-    m_windows.removeAll(window);
-}
+void ToolWindowList::Remove(QWidget* window) { m_windows.removeAll(window); }
 
 QList<QWidget*> ToolWindowList::Windows() const
 {

@@ -83,7 +83,8 @@ std::shared_ptr<BitmapFontFace> BitmapFontFace::Open(const QString& path, const 
         strike->height = face->available_sizes[0].height;
         strike->ascent = static_cast<int>(face->size->metrics.ascender >> 6);
         strike->lineHeight = std::max(1, static_cast<int>(face->size->metrics.height >> 6));
-        if (!Plausible(strike->height) || !Plausible(strike->ascent) || !Plausible(strike->lineHeight)) {
+        if (!Plausible(strike->height) || !Plausible(strike->ascent) ||
+            !Plausible(strike->lineHeight)) {
             FT_Done_Face(face);
             continue;
         }
@@ -132,8 +133,10 @@ const BitmapFontFace::Glyph* BitmapFontFace::GlyphOf(const Strike& strike, char3
         index = FT_Get_Char_Index(face, static_cast<FT_ULong>(face->num_glyphs > 1 ? '?' : 0));
     Glyph glyph;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
-        Plausible(static_cast<int>(face->glyph->bitmap.width)) && Plausible(static_cast<int>(face->glyph->bitmap.rows)) &&
-        Plausible(static_cast<int>(face->glyph->advance.x >> 6)) && std::abs(face->glyph->bitmap_left) <= kMaxGlyphSide &&
+        Plausible(static_cast<int>(face->glyph->bitmap.width)) &&
+        Plausible(static_cast<int>(face->glyph->bitmap.rows)) &&
+        Plausible(static_cast<int>(face->glyph->advance.x >> 6)) &&
+        std::abs(face->glyph->bitmap_left) <= kMaxGlyphSide &&
         std::abs(face->glyph->bitmap_top) <= kMaxGlyphSide) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
@@ -148,8 +151,9 @@ const BitmapFontFace::Glyph* BitmapFontFace::GlyphOf(const Strike& strike, char3
             const unsigned char* row = bm.buffer + y * bm.pitch;
             uchar* out = glyph.mask.scanLine(y);
             for (int x = 0; x < w; ++x) {
-                const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
-                                                                     : row[x] >= 128;
+                const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                                    ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
+                                    : row[x] >= 128;
                 out[x] = on ? 255 : 0;
             }
         }
@@ -170,11 +174,15 @@ int BitmapFontFace::AdvanceOf(const Scaled& at, char32_t code, bool bold) const
 
 namespace {
 
-QStringList Paragraphs(const QString& text) { return QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')); }
+QStringList Paragraphs(const QString& text)
+{
+    return QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+}
 
 }  // namespace
 
-int BitmapFontFace::Advance(const QString& paragraphText, int count, int pixelHeight, bool bold) const
+int BitmapFontFace::Advance(const QString& paragraphText, int count, int pixelHeight,
+                            bool bold) const
 {
     const Scaled at = StrikeFor(pixelHeight);
     const QList<uint> codes = paragraphText.toUcs4();
@@ -184,8 +192,8 @@ int BitmapFontFace::Advance(const QString& paragraphText, int count, int pixelHe
     return x;
 }
 
-std::vector<BitmapFontFace::TextLine> BitmapFontFace::LayOut(const QString& text, int pixelHeight, bool bold,
-                                                             int wrapWidth) const
+std::vector<BitmapFontFace::TextLine> BitmapFontFace::LayOut(const QString& text, int pixelHeight,
+                                                             bool bold, int wrapWidth) const
 {
     const Scaled at = StrikeFor(pixelHeight);
     std::vector<TextLine> lines;
@@ -248,7 +256,8 @@ void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& tex
         for (int i = line.first; i < line.first + line.count; ++i) {
             const Glyph& glyph = *GlyphOf(strike, codes[i]);
             // A damaged file's tiny strike may hold a huge glyph: scaled, it stays unreal and undrawn.
-            const bool drawable = glyph.mask.width() * k <= kMaxGlyphSide && glyph.mask.height() * k <= kMaxGlyphSide;
+            const bool drawable =
+                glyph.mask.width() * k <= kMaxGlyphSide && glyph.mask.height() * k <= kMaxGlyphSide;
             if (!glyph.mask.isNull() && drawable) {
                 QImage ink(glyph.mask.size(), QImage::Format_ARGB32_Premultiplied);
                 ink.fill(style.color);
@@ -267,9 +276,11 @@ void BitmapFontFace::DrawText(QImage& target, QPoint topLeft, const QString& tex
                     // Slant by shifting each row: a quarter pixel per row above the baseline.
                     for (int y = 0; y < ink.height(); ++y) {
                         const int shift = (baseline - (top + y)) / 4;
-                        p.drawImage(QPoint(left + shift, top + y), ink, QRect(0, y, ink.width(), 1));
+                        p.drawImage(QPoint(left + shift, top + y), ink,
+                                    QRect(0, y, ink.width(), 1));
                         if (style.bold)
-                            p.drawImage(QPoint(left + shift + 1, top + y), ink, QRect(0, y, ink.width(), 1));
+                            p.drawImage(QPoint(left + shift + 1, top + y), ink,
+                                        QRect(0, y, ink.width(), 1));
                     }
                 } else {
                     p.drawImage(QPoint(left, top), ink);

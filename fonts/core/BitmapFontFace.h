@@ -49,9 +49,11 @@ public:
     // The lines of `text`, wrapped after the last blank that fits in
     // `wrapWidth` pixels (inside a word that does not fit by itself: after
     // the last character that fits); `wrapWidth` 0 breaks at "\n" only.
-    std::vector<TextLine> LayOut(const QString& text, int pixelHeight, bool bold, int wrapWidth = 0) const;
+    std::vector<TextLine> LayOut(const QString& text, int pixelHeight, bool bold,
+                                 int wrapWidth = 0) const;
     // Size of `text` at `pixelHeight` (0: the file's first strike).
-    QSize TextSize(const QString& text, int pixelHeight, bool bold = false, int wrapWidth = 0) const;
+    QSize TextSize(const QString& text, int pixelHeight, bool bold = false,
+                   int wrapWidth = 0) const;
     int LineHeight(int pixelHeight) const;
     // Width of the first `count` code points of `paragraphText`.
     int Advance(const QString& paragraphText, int count, int pixelHeight, bool bold) const;

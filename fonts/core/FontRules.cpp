@@ -13,10 +13,7 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-int HeightForPoints(int points, int dpi)
-{
-    return -MulDiv(points, dpi, 72);
-}
+int HeightForPoints(int points, int dpi) { return -MulDiv(points, dpi, 72); }
 
 int QualityForPrintIndex(int index, int current)
 {
@@ -72,7 +69,4 @@ bool SavedRectFits(const QRect& saved, const QRect& workArea)
     return PtInRect(workArea, saved.left(), saved.top()) && PtInRect(workArea, right, bottom);
 }
 
-QRect NeverPlacedRect()
-{
-    return QRect(QPoint(-500, -500), QSize(0, 0));
-}
+QRect NeverPlacedRect() { return QRect(QPoint(-500, -500), QSize(0, 0)); }

@@ -22,7 +22,8 @@ constexpr qint64 kMaxFontFileBytes = qint64(256) << 20;
 
 std::optional<QByteArray> ReadFontFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -115,8 +116,8 @@ void FontDirectoryScanner::ScanFontDirectory(const QString& dir)
         const QString full = QFile::decodeName(entry.path);
         if (S_ISDIR(st.st_mode)) {
             subdirectories.push_back(full);
-        } else if (S_ISREG(st.st_mode) && IsFontFileName(full) && access(entry.path.constData(), R_OK) == 0 &&
-                   m_hooks.fontFile) {
+        } else if (S_ISREG(st.st_mode) && IsFontFileName(full) &&
+                   access(entry.path.constData(), R_OK) == 0 && m_hooks.fontFile) {
             // An unreadable file is passed over like an unreadable folder;
             // a pipe or a device named like a font is never opened (a pipe
             // would block the window's thread for ever).

@@ -24,8 +24,8 @@ std::optional<QByteArray> ReadFontFile(const QString& path);
 
 // What a scan asks of its caller at each directory entry.
 struct FontScanHooks {
-    std::function<bool()> stopRequested;         // checked before every entry
-    std::function<void()> pumpEvents;            // so a progress window stays alive
+    std::function<bool()> stopRequested;           // checked before every entry
+    std::function<void()> pumpEvents;              // so a progress window stays alive
     std::function<void(const QString&)> fontFile;  // a font file, full path
 };
 

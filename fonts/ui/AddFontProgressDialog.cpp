@@ -13,7 +13,8 @@
 #include <QScreen>
 
 AddFontProgressDialog::AddFontProgressDialog(int* stopFlag, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_stopFlag(stopFlag)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_stopFlag(stopFlag)
 {
     setObjectName(QStringLiteral("AddFontProgress"));
     setAutoFillBackground(true);

@@ -81,10 +81,7 @@ void BigViewerDialog::ShowFontSize(int points)
     m_sizePane->setText(QStringLiteral("Size : %1pt").arg(points));
 }
 
-void BigViewerDialog::SetEditMargin(int margin)
-{
-    m_edit->SetEditMargin(margin);
-}
+void BigViewerDialog::SetEditMargin(int margin) { m_edit->SetEditMargin(margin); }
 
 void BigViewerDialog::resizeEvent(QResizeEvent* event)
 {

@@ -27,7 +27,8 @@ class FontItemDelegate : public QStyledItemDelegate {
 public:
     explicit FontItemDelegate(FontListBox* list) : QStyledItemDelegate(list), m_list(list) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
     {
         m_list->DrawItem(*p, option.rect, index.row(), option.state & QStyle::State_Selected,
                          !(option.state & QStyle::State_Enabled));
@@ -97,10 +98,7 @@ FontListBox::~FontListBox()
     g_bStopFontScan = 0;
 }
 
-int FontListBox::ItemHeight() const
-{
-    return fontMetrics().height() + 6;
-}
+int FontListBox::ItemHeight() const { return fontMetrics().height() + 6; }
 
 const QFont& FontListBox::EntryFont(int index) const
 {
@@ -108,7 +106,7 @@ const QFont& FontListBox::EntryFont(int index) const
 }
 
 void FontListBox::AddEntry(const QString& family, std::uint32_t type,
-                            std::shared_ptr<BitmapFontFace> bitmap)
+                           std::shared_ptr<BitmapFontFace> bitmap)
 {
     const int index = m_table.Add(family, type);
     if (index < 0)
@@ -122,7 +120,8 @@ void FontListBox::AddEntry(const QString& family, std::uint32_t type,
     if (item.bitmap) {
         BitmapFontFace::Style ink;
         ink.color = m_textColor;
-        item.bitmapSample = item.bitmap->RenderText(QStringLiteral("(%1)").arg(family), -item.logFont.height, ink);
+        item.bitmapSample =
+            item.bitmap->RenderText(QStringLiteral("(%1)").arg(family), -item.logFont.height, ink);
     }
     m_items.insert(m_items.begin() + index, std::move(item));
     insertItem(index, family);
@@ -142,7 +141,8 @@ void FontListBox::EnumInstalledFonts()
             AddEntry(family, RASTER_FONTTYPE, face->second);
             continue;
         }
-        AddEntry(family, QFontDatabase::isSmoothlyScalable(qtFamily) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE,
+        AddEntry(family,
+                 QFontDatabase::isSmoothlyScalable(qtFamily) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE,
                  nullptr);
     }
     // A bitmap font Qt did not list is still a family of the system now.
@@ -220,11 +220,12 @@ std::uint32_t FontListBox::GetSelectedFontType() const
 std::shared_ptr<BitmapFontFace> FontListBox::SelectedBitmapFace() const
 {
     const int index = currentIndex();
-    return index >= 0 && index < m_table.Count() ? m_items[static_cast<std::size_t>(index)].bitmap : nullptr;
+    return index >= 0 && index < m_table.Count() ? m_items[static_cast<std::size_t>(index)].bitmap
+                                                 : nullptr;
 }
 
 void FontListBox::DrawItem(QPainter& p, const QRect& itemRect, int index, bool selected,
-                            bool disabled) const
+                           bool disabled) const
 {
     QRect rect = itemRect;
     if (index < 0 || index >= m_table.Count()) {
@@ -243,8 +244,9 @@ void FontListBox::DrawItem(QPainter& p, const QRect& itemRect, int index, bool s
     p.drawText(rect, Qt::AlignVCenter | Qt::TextSingleLine, name);
     rect.setLeft(measured.right() + 1 + 6);
     if (item.bitmap) {
-        p.drawImage(QPoint(rect.left(), rect.top() + (rect.height() - item.bitmapSample.height()) / 2),
-                    item.bitmapSample);
+        p.drawImage(
+            QPoint(rect.left(), rect.top() + (rect.height() - item.bitmapSample.height()) / 2),
+            item.bitmapSample);
     } else {
         p.setFont(item.font);
         p.drawText(rect, Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("(%1)").arg(name));
@@ -304,10 +306,8 @@ void FontListBox::PaintFrame(QPainter& p) const
     p.setPen(Qt::white);
     p.drawRect(QRect(left + 1, r.top(), right - left - 1, r.height()).adjusted(0, 0, -1, -1));
     const int glyph = !enabled ? 2 : m_droppedDown ? 1 : 0;
-    p.drawImage(QPoint((left + 1 + right) / 2 - 3, (r.top() + r.bottom() + 1) / 2 - 2), m_arrows[glyph]);
+    p.drawImage(QPoint((left + 1 + right) / 2 - 3, (r.top() + r.bottom() + 1) / 2 - 2),
+                m_arrows[glyph]);
 }
 
-void FontListBox::SetStatusWindow(QLabel* status)
-{
-    m_statusWindow = status;
-}
+void FontListBox::SetStatusWindow(QLabel* status) { m_statusWindow = status; }

@@ -61,7 +61,8 @@ private:
         std::shared_ptr<BitmapFontFace> bitmap;
         QImage bitmapSample;  // "(name)" drawn once through FreeType
     };
-    void AddEntry(const QString& family, std::uint32_t type, std::shared_ptr<BitmapFontFace> bitmap);
+    void AddEntry(const QString& family, std::uint32_t type,
+                  std::shared_ptr<BitmapFontFace> bitmap);
     void PaintFrame(QPainter& p) const;
 
     Color m_backColor = 0xFFFFFF;

@@ -24,8 +24,15 @@ class FontViewPanel : public QWidget, public ToolPanel {
     Q_OBJECT
 public:
     // Button ids, as menu and tray commands name them.
-    enum : int { IDC_ADDFONT = 1038, IDC_BOLD = 1045, IDC_ITALIC = 1046, IDC_COLOR = 1047,
-                 IDC_BACKCOLOR = 1048, IDC_UNDERLINE = 1053, IDC_PREVIEW = 1059 };
+    enum : int {
+        IDC_ADDFONT = 1038,
+        IDC_BOLD = 1045,
+        IDC_ITALIC = 1046,
+        IDC_COLOR = 1047,
+        IDC_BACKCOLOR = 1048,
+        IDC_UNDERLINE = 1053,
+        IDC_PREVIEW = 1059
+    };
 
     explicit FontViewPanel(QWidget* mainWindow);
     ~FontViewPanel() override;

@@ -14,10 +14,7 @@
 
 namespace {
 
-QRect ScreenRect(const QWidget* w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
+QRect ScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
@@ -37,10 +34,7 @@ void FontViewPanel::ChooseColor(bool background)
     SaveCustomColors();
 }
 
-BigViewerDialog* FontViewPanel::BigViewer() const
-{
-    return m_bigViewer.data();
-}
+BigViewerDialog* FontViewPanel::BigViewer() const { return m_bigViewer.data(); }
 
 void FontViewPanel::OnTextColor() { ChooseColor(false); }
 
@@ -94,7 +88,8 @@ void FontViewPanel::OnPreview()
 void FontViewPanel::OpenBigViewer()
 {
     m_bigViewer = new BigViewerDialog(&m_bBigViewerOpen, this);
-    connect(m_bigViewer, &BigViewerDialog::closeRequested, this, &FontViewPanel::RunClosingTransition);
+    connect(m_bigViewer, &BigViewerDialog::closeRequested, this,
+            &FontViewPanel::RunClosingTransition);
     m_bigViewer->SetColors(&m_textColor, &m_backColor, 3);
     m_bigViewer->setWindowTitle(QStringLiteral("Fontview - Preview Font"));
     m_bigViewer->Edit()->setPlainText(m_preview->toPlainText());

@@ -27,7 +27,7 @@ void PreviewEdit::SetColors(Color text, Color back)
 }
 
 void PreviewEdit::SetBitmapFace(std::shared_ptr<BitmapFontFace> face, int pixelHeight,
-                                 const BitmapFontFace::Style& style)
+                                const BitmapFontFace::Style& style)
 {
     m_face = std::move(face);
     m_pixelHeight = pixelHeight;
@@ -36,10 +36,7 @@ void PreviewEdit::SetBitmapFace(std::shared_ptr<BitmapFontFace> face, int pixelH
     viewport()->update();
 }
 
-void PreviewEdit::SetEditMargin(int margin)
-{
-    document()->setDocumentMargin(margin);
-}
+void PreviewEdit::SetEditMargin(int margin) { document()->setDocumentMargin(margin); }
 
 void PreviewEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -64,15 +61,16 @@ void PreviewEdit::paintEvent(QPaintEvent* event)
     // Wrapped at the edit's width, as the edit wraps every other font.
     const int wrapWidth = std::max(1, viewport()->width() - 2 * margin);
     const QString text = toPlainText();
-    m_face->DrawText(canvas, QPoint(margin, margin - firstLine * lineHeight), text, m_pixelHeight, m_style,
-                     wrapWidth);
+    m_face->DrawText(canvas, QPoint(margin, margin - firstLine * lineHeight), text, m_pixelHeight,
+                     m_style, wrapWidth);
     QPainter p(viewport());
     p.drawImage(0, 0, canvas);
     if (hasFocus() && !isReadOnly()) {
         // The caret sits after the cursor's part of its line, in the file's own metrics.
         const QTextCursor cursor = textCursor();
         const QString paragraph = cursor.block().text();
-        const int column = static_cast<int>(paragraph.left(cursor.positionInBlock()).toUcs4().size());
+        const int column =
+            static_cast<int>(paragraph.left(cursor.positionInBlock()).toUcs4().size());
         const auto lines = m_face->LayOut(text, m_pixelHeight, m_style.bold, wrapWidth);
         int row = 0;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i)

@@ -27,8 +27,7 @@ constexpr int kMarkRadius = 6;
 
 class FrozenPointerPick::View : public QRasterWindow {
 public:
-    View(FrozenPointerPick& owner, QScreen* screen, QRect device)
-        : m_owner(owner), m_device(device)
+    View(FrozenPointerPick& owner, QScreen* screen, QRect device) : m_owner(owner), m_device(device)
     {
         setScreen(screen);
         setGeometry(screen->geometry());
@@ -65,7 +64,9 @@ protected:
         const double scale = devicePixelRatio();
         if (m_hasCard) {
             if (!m_card.isNull())
-                painter.drawImage(QRectF(QPointF(m_cardAt - m_device.topLeft()) / scale, QSizeF(m_card.size()) / scale), m_card);
+                painter.drawImage(QRectF(QPointF(m_cardAt - m_device.topLeft()) / scale,
+                                         QSizeF(m_card.size()) / scale),
+                                  m_card);
         }
         if (!m_device.contains(m_pointer))
             return;
@@ -90,7 +91,8 @@ protected:
         painter.drawRect(loupe.adjusted(-1, -1, 0, 0));
         painter.setPen(Qt::white);
         painter.drawRect(loupe.adjusted(-2, -2, 1, 1));
-        const QRect centre(loupe.topLeft() + QPoint(kSpan / 2 * kZoom, kSpan / 2 * kZoom), QSize(kZoom, kZoom));
+        const QRect centre(loupe.topLeft() + QPoint(kSpan / 2 * kZoom, kSpan / 2 * kZoom),
+                           QSize(kZoom, kZoom));
         painter.setPen(Qt::white);
         painter.drawRect(centre.adjusted(-1, -1, 0, 0));
     }
@@ -112,7 +114,10 @@ protected:
             m_owner.PointerAt(ToScreen(static_cast<QEnterEvent*>(event)->position()));
         return QRasterWindow::event(event);
     }
-    void mouseMoveEvent(QMouseEvent* event) override { m_owner.PointerAt(ToScreen(event->position())); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        m_owner.PointerAt(ToScreen(event->position()));
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         m_owner.PointerAt(ToScreen(event->position()));
@@ -124,17 +129,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (PickKeyFromQt(event->key())) {
-        case PickKey::Stop:
-            m_owner.Finish(false);
-            break;
+        case PickKey::Stop: m_owner.Finish(false); break;
         case PickKey::Pick:
             if (!event->isAutoRepeat())
                 m_owner.Finish(true);
             break;
-        case PickKey::None:
-            break;
-        default:
-            m_owner.StepPoint(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
+        case PickKey::None: break;
+        default: m_owner.StepPoint(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
         }
     }
 
@@ -172,8 +173,9 @@ bool FrozenPointerPick::Start()
         // The monitor by the compositor's name for it, else by its corner.
         QRect device = picture.rect();
         if (monitors.size() > 1) {
-            auto m = std::find_if(monitors.begin(), monitors.end(),
-                                  [&](const MonitorInfo& info) { return info.name == screen->name().toStdString(); });
+            auto m = std::find_if(monitors.begin(), monitors.end(), [&](const MonitorInfo& info) {
+                return info.name == screen->name().toStdString();
+            });
             if (m == monitors.end())
                 m = std::find_if(monitors.begin(), monitors.end(), [&](const MonitorInfo& info) {
                     return info.LogicalCorner() == screen->geometry().topLeft();

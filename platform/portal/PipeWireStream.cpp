@@ -55,7 +55,8 @@ void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const ch
 {
     auto* m = static_cast<PipeWireStream::Impl*>(data);
     if (state == PW_STREAM_STATE_ERROR)
-        m->Fail(std::string("the screen cast stream failed: ") + (error ? error : "no reason given"));
+        m->Fail(std::string("the screen cast stream failed: ") +
+                (error ? error : "no reason given"));
     else if (state == PW_STREAM_STATE_UNCONNECTED)
         m->Fail("the screen cast stream ended");
 }
@@ -66,8 +67,8 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param)
     if (!param || id != SPA_PARAM_Format)
         return;
     uint32_t mediaType = 0, mediaSubtype = 0;
-    if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 || mediaType != SPA_MEDIA_TYPE_video ||
-        mediaSubtype != SPA_MEDIA_SUBTYPE_raw)
+    if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 ||
+        mediaType != SPA_MEDIA_TYPE_video || mediaSubtype != SPA_MEDIA_SUBTYPE_raw)
         return;
     spa_video_info_raw format{};
     if (spa_format_video_raw_parse(param, &format) < 0)
@@ -107,7 +108,8 @@ void OnProcess(void* data)
         chunk.size = d.chunk->size;
         chunk.stride = d.chunk->stride;
         chunk.corrupted = (d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0;
-        frame = CopyStreamFrame(chunk, int(m->format.size.width), int(m->format.size.height), *m->pixels);
+        frame = CopyStreamFrame(chunk, int(m->format.size.width), int(m->format.size.height),
+                                *m->pixels);
     }
     pw_stream_queue_buffer(m->stream, newest);
     if (frame.isNull())
@@ -152,8 +154,8 @@ PipeWireStream::PipeWireStream(int fd, std::uint32_t node) : m(std::make_unique<
         return;
     }
     m->stream = pw_stream_new(m->core, "huelet zoomer",
-                              pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
-                                                PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+                              pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                                "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (!m->stream) {
         m->problem = "PipeWire gives no stream for the screen cast";
         pw_thread_loop_unlock(m->loop);
@@ -167,15 +169,17 @@ PipeWireStream::PipeWireStream(int fd, std::uint32_t node) : m(std::make_unique<
     spa_fraction rate{30, 1}, slowest{0, 1}, fastest{1000, 1};
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
-        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA,
-                               SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
-        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &smallest, &largest), SPA_FORMAT_VIDEO_framerate,
-        SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest)));
+        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+        SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
+                               SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
+        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &smallest, &largest),
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest)));
     const int connected = pw_stream_connect(
         m->stream, PW_DIRECTION_INPUT, node,
-        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS),
+        params, 1);
     if (connected < 0)
         m->problem = "the screen cast stream cannot be connected";
     pw_thread_loop_unlock(m->loop);

@@ -58,7 +58,8 @@ PortalFile TakePortalFile(const std::string& path, std::time_t requested)
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat opened {};
     if (fd.Get() < 0 || fstat(fd.Get(), &opened) != 0) {
-        file.problem = "the desktop portal's screenshot " + path + " cannot be opened: " + std::strerror(errno);
+        file.problem = "the desktop portal's screenshot " + path +
+                       " cannot be opened: " + std::strerror(errno);
         return file;
     }
     if (!S_ISREG(opened.st_mode)) {
@@ -72,8 +73,8 @@ PortalFile TakePortalFile(const std::string& path, std::time_t requested)
     }
     // The name must still be the file that was read, and not a link to it.
     struct stat named {};
-    if (!MadeForThisRequest(opened, requested) || lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
-        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+    if (!MadeForThisRequest(opened, requested) || lstat(path.c_str(), &named) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
         return file;
     file.removed = unlink(path.c_str()) == 0;
     return file;

@@ -15,7 +15,10 @@ QString HandlePath(const QDBusConnection& bus, const QString& kind, const QStrin
 
 }  // namespace
 
-QString NewToken() { return QStringLiteral("huelet%1").arg(QRandomGenerator::global()->generate()); }
+QString NewToken()
+{
+    return QStringLiteral("huelet%1").arg(QRandomGenerator::global()->generate());
+}
 
 QString RequestPath(const QDBusConnection& bus, const QString& token)
 {

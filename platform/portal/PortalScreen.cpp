@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace {
 
 // Reads closer together than this share one picture: a portal screenshot
@@ -25,8 +24,7 @@ constexpr qint64 kFreshMs = 1500;
 
 PortalScreen::PortalScreen(Shooter take, LiveStarter startLive, OutputLister outputs)
     : m_take(std::move(take)), m_startLive(std::move(startLive)), m_outputs(std::move(outputs))
-{
-}
+{}
 
 std::vector<MonitorInfo> PortalScreen::CompositorOutputs()
 {
@@ -78,7 +76,8 @@ std::string PortalScreen::StillPictureNote() const
 {
     if (!LiveFrame().isNull())
         return "the view is live, from the desktop's screen cast";
-    return "this desktop gives programs still pictures of the screen only: the view is taken anew every " +
+    return "this desktop gives programs still pictures of the screen only: the view is taken anew "
+           "every " +
            QString::number(kFreshMs / 1000.0).toStdString() + " s";
 }
 
@@ -110,14 +109,16 @@ void PortalScreen::SayLiveState()
         return;
     if (m_liveSaid <= 0 && !LiveFrame().isNull()) {
         const QImage frame = m_live->Newest();
-        std::fprintf(stderr, "huelet: the zoomer's view is live (screen cast of %dx%d)\n", frame.width(), frame.height());
+        std::fprintf(stderr, "huelet: the zoomer's view is live (screen cast of %dx%d)\n",
+                     frame.width(), frame.height());
         m_liveSaid = 1;
     } else if (m_liveSaid == 0) {
         std::string why = m_live->Problem();
         if (why.empty() && !m_live->Newest().isNull())
             why = "the screen cast shows one monitor, not the whole desktop";
         if (!why.empty()) {
-            std::fprintf(stderr, "huelet: no live view (%s); still pictures instead\n", why.c_str());
+            std::fprintf(stderr, "huelet: no live view (%s); still pictures instead\n",
+                         why.c_str());
             m_liveSaid = -1;
         }
     }
@@ -207,7 +208,8 @@ std::vector<MonitorInfo> PortalScreen::Monitors()
         const QRect g = screen->geometry();
         const QRect device(qRound(g.x() * scale), qRound(g.y() * scale), qRound(g.width() * scale),
                            qRound(g.height() * scale));
-        monitors.push_back({screen->name().toStdString(), device, 1.0, screen == QGuiApplication::primaryScreen()});
+        monitors.push_back({screen->name().toStdString(), device, 1.0,
+                            screen == QGuiApplication::primaryScreen()});
         bounds |= device;
     }
     if (monitors.empty() || bounds.size() != size)

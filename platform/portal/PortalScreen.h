@@ -30,8 +30,9 @@ public:
     // `take` gives the desktop's picture, `startLive` its live view and
     // `outputs` the outputs: the portal's and the compositor's unless a
     // test gives them.
-    explicit PortalScreen(Shooter take = [] { return TakePortalScreenshot(); },
-                          LiveStarter startLive = StartPortalScreenCast, OutputLister outputs = CompositorOutputs);
+    explicit PortalScreen(
+        Shooter take = [] { return TakePortalScreenshot(); },
+        LiveStarter startLive = StartPortalScreenCast, OutputLister outputs = CompositorOutputs);
     static std::vector<MonitorInfo> CompositorOutputs();
 
     std::string Problem() const override { return m_problem; }
@@ -76,7 +77,7 @@ private:
     OutputLister m_outputs;
     std::vector<MonitorInfo> m_monitors;  // those of the picture; none when it fits no outputs
     std::unique_ptr<LiveView> m_live;
-    QSize m_desktop;  // the size of the portal's screenshots
+    QSize m_desktop;     // the size of the portal's screenshots
     int m_liveSaid = 0;  // 1 once the live view was reported, -1 its failure
     QImage m_picture;
     std::string m_problem;

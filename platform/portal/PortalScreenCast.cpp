@@ -69,8 +69,9 @@ public:
             return;
         }
         // The cursor is left out where the desktop can.
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
         get << kCast << QStringLiteral("AvailableCursorModes");
         Watch(m_bus.asyncCall(get), [this](QDBusPendingCallWatcher& w) {
             const QDBusPendingReply<QDBusVariant> modes = w;
@@ -85,8 +86,9 @@ public:
     {
         m_stream.reset();
         if (!m_session.isEmpty())
-            m_bus.asyncCall(QDBusMessage::createMethodCall(kService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-                                                           QStringLiteral("Close")));
+            m_bus.asyncCall(QDBusMessage::createMethodCall(
+                kService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+                QStringLiteral("Close")));
     }
 
     QImage Newest() const override { return m_stream ? m_stream->Newest() : QImage(); }
@@ -107,7 +109,8 @@ public slots:
         if (code == 1)
             m_problem = "the desktop did not allow a screen cast";
         else if (code != 0)
-            m_problem = "the desktop portal could not start a screen cast (" + m_asked.toStdString() + " failed)";
+            m_problem = "the desktop portal could not start a screen cast (" +
+                        m_asked.toStdString() + " failed)";
         else
             (this->*next)(results);
     }
@@ -119,10 +122,11 @@ private:
     void Watch(const QDBusPendingCall& call, Then then)
     {
         auto* watcher = new QDBusPendingCallWatcher(call, this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, then](QDBusPendingCallWatcher* w) {
-            then(*w);
-            watcher->deleteLater();
-        });
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [watcher, then](QDBusPendingCallWatcher* w) {
+                    then(*w);
+                    watcher->deleteLater();
+                });
     }
 
     // Calls a ScreenCast method that answers through a request, and goes on
@@ -141,7 +145,8 @@ private:
             const QDBusPendingReply<QDBusObjectPath> reply = w;
             if (reply.isError()) {
                 m_next = nullptr;
-                m_problem = "the desktop portal offers no screen cast: " + reply.error().message().toStdString();
+                m_problem = "the desktop portal offers no screen cast: " +
+                            reply.error().message().toStdString();
             } else {
                 Listen(reply.value().path());  // an older portal's path of its own choosing
             }
@@ -157,7 +162,8 @@ private:
     void Created(const QVariantMap& results)
     {
         const QVariant handle = results.value(QStringLiteral("session_handle"));
-        m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
+        m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
+                                                         : handle.toString();
         if (m_session.isEmpty()) {
             m_problem = "the desktop portal gave no screen cast session";
             return;
@@ -170,14 +176,14 @@ private:
         options.insert(QStringLiteral("persist_mode"), kPersistWhileRunning);
         if (!RestoreToken().isEmpty())
             options.insert(QStringLiteral("restore_token"), RestoreToken());
-        Ask(QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(m_session))}, options,
-            &PortalScreenCast::Selected);
+        Ask(QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(m_session))},
+            options, &PortalScreenCast::Selected);
     }
 
     void Selected(const QVariantMap&)
     {
-        Ask(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(m_session)), QString()}, {},
-            &PortalScreenCast::Started);
+        Ask(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(m_session)), QString()},
+            {}, &PortalScreenCast::Started);
     }
 
     void Started(const QVariantMap& results)
@@ -188,7 +194,8 @@ private:
             m_problem = "the desktop portal's screen cast has no stream";
             return;
         }
-        QDBusMessage open = QDBusMessage::createMethodCall(kService, kPath, kCast, QStringLiteral("OpenPipeWireRemote"));
+        QDBusMessage open = QDBusMessage::createMethodCall(kService, kPath, kCast,
+                                                           QStringLiteral("OpenPipeWireRemote"));
         open << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap();
         Watch(m_bus.asyncCall(open), [this, node](QDBusPendingCallWatcher& w) {
             const QDBusPendingReply<QDBusUnixFileDescriptor> remote = w;

@@ -60,7 +60,8 @@ QImage ReadPicture(const QUrl& uri, std::time_t requested, std::string& problem)
     }
     QImage picture = QImage::fromData(file.bytes);
     if (picture.isNull()) {
-        problem = "the desktop portal's screenshot " + uri.toLocalFile().toStdString() + " is no picture Huelet can read";
+        problem = "the desktop portal's screenshot " + uri.toLocalFile().toStdString() +
+                  " is no picture Huelet can read";
         return {};
     }
     return picture.convertToFormat(QImage::Format_RGB32);
@@ -81,7 +82,9 @@ void SayDesktopIsAsking()
     static bool said = false;
     if (!said) {
         said = true;
-        std::fprintf(stderr, "huelet: the desktop is asking whether Huelet may take screenshots; waiting for the answer\n");
+        std::fprintf(stderr,
+                     "huelet: the desktop is asking whether Huelet may take screenshots; waiting "
+                     "for the answer\n");
     }
 }
 
@@ -101,11 +104,12 @@ PortalShot TakePortalScreenshot(int timeoutMs)
     const QString token = portal::NewToken();
     const QString request = portal::RequestPath(bus, token);
     ResponseWaiter waiter;
-    bus.connect(kService, request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                &waiter, SLOT(Response(uint, QVariantMap)));
+    bus.connect(kService, request, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), &waiter, SLOT(Response(uint, QVariantMap)));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("Screenshot"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
+        QStringLiteral("Screenshot"));
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), false);
@@ -114,7 +118,8 @@ PortalShot TakePortalScreenshot(int timeoutMs)
     const QDBusReply<QDBusObjectPath> reply = bus.call(call, QDBus::Block, timeoutMs);
     // The signal connections end with the waiter.
     if (!reply.isValid()) {
-        shot.problem = "the desktop portal takes no screenshots: " + reply.error().message().toStdString();
+        shot.problem =
+            "the desktop portal takes no screenshots: " + reply.error().message().toStdString();
         return shot;
     }
     // An older portal answers on a path of its own choosing.
@@ -131,13 +136,15 @@ PortalShot TakePortalScreenshot(int timeoutMs)
         waiter.loop.exec();
     }
     if (waiter.answered && waiter.response == 0) {
-        shot.picture = ReadPicture(QUrl(waiter.results.value(QStringLiteral("uri")).toString()), requested, shot.problem);
+        shot.picture = ReadPicture(QUrl(waiter.results.value(QStringLiteral("uri")).toString()),
+                                   requested, shot.problem);
         return shot;
     }
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    shot.problem = DescribePortalFailure({waiter.answered ? static_cast<int>(waiter.response) : -1,
-                                          static_cast<int>(waited.elapsed()), desktop ? desktop : "",
-                                          waiter.answered && waiter.response == 2 ? ForeignWlrootsFile() : ""});
+    shot.problem = DescribePortalFailure(
+        {waiter.answered ? static_cast<int>(waiter.response) : -1,
+         static_cast<int>(waited.elapsed()), desktop ? desktop : "",
+         waiter.answered && waiter.response == 2 ? ForeignWlrootsFile() : ""});
     return shot;
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 // Whether `height` rows of `rowBytes`, `stride` apart from `offset`, fit in
 // `limit` bytes; computed in 64 bits so no product or sum can overflow.
-bool RowsFit(std::uint64_t offset, std::uint64_t stride, std::uint64_t rowBytes, std::uint64_t height,
-             std::uint64_t limit)
+bool RowsFit(std::uint64_t offset, std::uint64_t stride, std::uint64_t rowBytes,
+             std::uint64_t height, std::uint64_t limit)
 {
     if (offset > limit)
         return false;
@@ -20,15 +20,16 @@ bool RowsFit(std::uint64_t offset, std::uint64_t stride, std::uint64_t rowBytes,
 
 QImage CopyStreamFrame(const StreamChunk& chunk, int width, int height, StreamPixels pixels)
 {
-    if (!chunk.data || chunk.corrupted || chunk.size == 0 || width <= 0 || height <= 0 || width > 16384 ||
-        height > 16384)
+    if (!chunk.data || chunk.corrupted || chunk.size == 0 || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384)
         return {};
     const std::uint64_t rowBytes = std::uint64_t(width) * 4;
     if (chunk.stride <= 0 || std::uint64_t(chunk.stride) < rowBytes)
         return {};
     // The rows must lie inside the valid part of the chunk, which must lie
     // inside the buffer.
-    if (!RowsFit(chunk.offset, std::uint64_t(chunk.stride), rowBytes, std::uint64_t(height), chunk.bufferSize))
+    if (!RowsFit(chunk.offset, std::uint64_t(chunk.stride), rowBytes, std::uint64_t(height),
+                 chunk.bufferSize))
         return {};
     if (!RowsFit(0, std::uint64_t(chunk.stride), rowBytes, std::uint64_t(height), chunk.size))
         return {};
@@ -37,7 +38,8 @@ QImage CopyStreamFrame(const StreamChunk& chunk, int width, int height, StreamPi
         return {};
     const bool swap = pixels == StreamPixels::RGBx || pixels == StreamPixels::RGBA;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = chunk.data + chunk.offset + std::size_t(y) * std::size_t(chunk.stride);
+        const std::uint8_t* from =
+            chunk.data + chunk.offset + std::size_t(y) * std::size_t(chunk.stride);
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
         if constexpr (std::endian::native == std::endian::little) {
             // A whole pixel at a time: BGRx is already Format_RGB32 but for
@@ -45,7 +47,8 @@ QImage CopyStreamFrame(const StreamChunk& chunk, int width, int height, StreamPi
             for (int x = 0; x < width; ++x) {
                 std::uint32_t v;
                 std::memcpy(&v, from + std::size_t(x) * 4, 4);
-                to[x] = 0xFF000000u | (swap ? ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu) : v);
+                to[x] = 0xFF000000u |
+                        (swap ? ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu) : v);
             }
         } else {
             for (int x = 0; x < width; ++x) {

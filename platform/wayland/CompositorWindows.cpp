@@ -34,13 +34,16 @@ std::uint64_t Address(const QJsonValue& value)
 {
     bool ok = false;
     const QString text = value.toString();
-    const std::uint64_t address = text.startsWith(QLatin1String("0x")) ? text.mid(2).toULongLong(&ok, 16) : 0;
+    const std::uint64_t address =
+        text.startsWith(QLatin1String("0x")) ? text.mid(2).toULongLong(&ok, 16) : 0;
     return ok ? address : 0;
 }
 
-std::optional<QRect> MakeRect(const QJsonValue& x, const QJsonValue& y, const QJsonValue& w, const QJsonValue& h)
+std::optional<QRect> MakeRect(const QJsonValue& x, const QJsonValue& y, const QJsonValue& w,
+                              const QJsonValue& h)
 {
-    const auto left = Whole(x, -kMaxCoordinate, kMaxCoordinate), top = Whole(y, -kMaxCoordinate, kMaxCoordinate);
+    const auto left = Whole(x, -kMaxCoordinate, kMaxCoordinate),
+               top = Whole(y, -kMaxCoordinate, kMaxCoordinate);
     const auto width = Whole(w, 1, kMaxSide), height = Whole(h, 1, kMaxSide);
     if (!left || !top || !width || !height)
         return std::nullopt;
@@ -71,9 +74,10 @@ struct Stack {
 std::optional<QRect> SwayFrame(const QJsonObject& node, int titles)
 {
     const QJsonObject r = node.value(QLatin1String("rect")).toObject();
-    auto rect = MakeRect(r.value(QLatin1String("x")), r.value(QLatin1String("y")), r.value(QLatin1String("width")),
-                         r.value(QLatin1String("height")));
-    const auto title = Whole(node.value(QLatin1String("deco_rect")).toObject().value(QLatin1String("height")), 0, 1024);
+    auto rect = MakeRect(r.value(QLatin1String("x")), r.value(QLatin1String("y")),
+                         r.value(QLatin1String("width")), r.value(QLatin1String("height")));
+    const auto title = Whole(
+        node.value(QLatin1String("deco_rect")).toObject().value(QLatin1String("height")), 0, 1024);
     if (rect && title && *title > 0 && titles > 0 && titles <= 1024) {
         const int above = *title * titles;
         if (rect->top() - above >= -kMaxCoordinate && rect->height() + above <= kMaxSide)
@@ -88,7 +92,8 @@ bool HoldsOwnFullScreen(const QJsonObject& node, std::int64_t ownPid, int depth)
     if (depth > kMaxDepth || ownPid <= 0)
         return false;
     if (node.contains(QLatin1String("pid")) && Pid(node.value(QLatin1String("pid"))) == ownPid &&
-        node.value(QLatin1String("visible")).toBool() && node.value(QLatin1String("fullscreen_mode")).toInt() != 0)
+        node.value(QLatin1String("visible")).toBool() &&
+        node.value(QLatin1String("fullscreen_mode")).toInt() != 0)
         return true;
     for (const char* key : {"nodes", "floating_nodes"})
         for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
@@ -105,20 +110,26 @@ struct SwayWalk {
     Stack& stack;
 };
 
-void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, bool behindOwn, SwayWalk& walk)
+void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, bool behindOwn,
+                 SwayWalk& walk)
 {
     if (depth > kMaxDepth)
         return;
     if (node.value(QLatin1String("type")).toString() == QLatin1String("workspace"))
         behindOwn = HoldsOwnFullScreen(node, walk.ownPid, depth);
     // Views carry their process; containers holding views do not.
-    if (node.contains(QLatin1String("pid")) && (node.value(QLatin1String("visible")).toBool() || behindOwn)) {
+    if (node.contains(QLatin1String("pid")) &&
+        (node.value(QLatin1String("visible")).toBool() || behindOwn)) {
         const auto rect = SwayFrame(node, titles);
         if (rect) {
             const auto id = Whole(node.value(QLatin1String("id")), 1, kMaxId);
             const bool full = node.value(QLatin1String("fullscreen_mode")).toInt() != 0;
-            const WindowPlace place{*rect, Pid(node.value(QLatin1String("pid"))), id ? std::uint64_t(*id) : 0, full};
-            (full ? walk.stack.fullscreen : floating ? walk.stack.floating : walk.stack.tiled).push_back(place);
+            const WindowPlace place{*rect, Pid(node.value(QLatin1String("pid"))),
+                                    id ? std::uint64_t(*id) : 0, full};
+            (full       ? walk.stack.fullscreen
+             : floating ? walk.stack.floating
+                        : walk.stack.tiled)
+                .push_back(place);
         }
     }
     const QJsonArray children = node.value(QLatin1String("nodes")).toArray();
@@ -126,7 +137,8 @@ void CollectSway(const QJsonObject& node, bool floating, int titles, int depth, 
     const bool stacked = layout == QLatin1String("stacked");
     const bool oneShown = stacked || layout == QLatin1String("tabbed");
     const QJsonValue front = node.value(QLatin1String("focus")).toArray().first();
-    const int childTitles = stacked ? static_cast<int>(std::min<qsizetype>(children.size(), 1024)) : 1;
+    const int childTitles =
+        stacked ? static_cast<int>(std::min<qsizetype>(children.size(), 1024)) : 1;
     for (const QJsonValue child : children) {
         const QJsonObject c = child.toObject();
         const bool shown = behindOwn && (!oneShown || c.value(QLatin1String("id")) == front);
@@ -142,7 +154,8 @@ std::vector<WindowPlace> Numbered(std::vector<WindowPlace> windows)
     for (WindowPlace& w : windows)
         if (w.id == 0)
             w.id = (1ull << 63) | (std::uint64_t(std::uint16_t(w.rect.x())) << 48) |
-                   (std::uint64_t(std::uint16_t(w.rect.y())) << 32) | (std::uint64_t(std::uint16_t(w.rect.width())) << 16) |
+                   (std::uint64_t(std::uint16_t(w.rect.y())) << 32) |
+                   (std::uint64_t(std::uint16_t(w.rect.width())) << 16) |
                    std::uint16_t(w.rect.height());
     return windows;
 }
@@ -169,8 +182,9 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
     std::set<int> shown;  // the workspaces the monitors show
     for (const QJsonValue monitor : monitorList.array()) {
         for (const char* key : {"activeWorkspace", "specialWorkspace"}) {
-            const auto id = Whole(monitor.toObject().value(QLatin1String(key)).toObject().value(QLatin1String("id")),
-                                  -kMaxCoordinate, kMaxCoordinate);
+            const auto id = Whole(
+                monitor.toObject().value(QLatin1String(key)).toObject().value(QLatin1String("id")),
+                -kMaxCoordinate, kMaxCoordinate);
             if (id && *id != 0)
                 shown.insert(*id);
         }
@@ -186,8 +200,9 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
         const QJsonObject c = list.at(i).toObject();
         if (!c.value(QLatin1String("mapped")).toBool() || c.value(QLatin1String("hidden")).toBool())
             continue;
-        const auto workspace = Whole(c.value(QLatin1String("workspace")).toObject().value(QLatin1String("id")),
-                                     -kMaxCoordinate, kMaxCoordinate);
+        const auto workspace =
+            Whole(c.value(QLatin1String("workspace")).toObject().value(QLatin1String("id")),
+                  -kMaxCoordinate, kMaxCoordinate);
         if (!workspace || !shown.count(*workspace))
             continue;
         const QJsonArray at = c.value(QLatin1String("at")).toArray();
@@ -200,12 +215,19 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
         const QJsonValue full = c.value(QLatin1String("fullscreen"));
         const auto history = Whole(c.value(QLatin1String("focusHistoryID")), 0, kMaxCoordinate);
         const bool fullscreen = full.toBool() || full.toInt() != 0;
-        found.push_back({{*rect, Pid(c.value(QLatin1String("pid"))), Address(c.value(QLatin1String("address"))), fullscreen},
-                         history ? *history : static_cast<int>(list.size() - i), fullscreen,
+        found.push_back({{*rect, Pid(c.value(QLatin1String("pid"))),
+                          Address(c.value(QLatin1String("address"))), fullscreen},
+                         history ? *history : static_cast<int>(list.size() - i),
+                         fullscreen,
                          c.value(QLatin1String("floating")).toBool()});
     }
     std::stable_sort(found.begin(), found.end(), [](const Client& a, const Client& b) {
-        const int ra = a.fullscreen ? 0 : a.floating ? 1 : 2, rb = b.fullscreen ? 0 : b.floating ? 1 : 2;
+        const int ra = a.fullscreen ? 0
+                       : a.floating ? 1
+                                    : 2,
+                  rb = b.fullscreen ? 0
+                       : b.floating ? 1
+                                    : 2;
         return ra != rb ? ra < rb : a.recency < b.recency;
     });
     std::vector<WindowPlace> out;
@@ -214,7 +236,8 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
     return Numbered(std::move(out));
 }
 
-std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, QPoint point, std::int64_t ownPid)
+std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, QPoint point,
+                                       std::int64_t ownPid)
 {
     for (const WindowPlace& w : windows)
         if (w.rect.contains(point) && (w.pid == 0 || w.pid != ownPid))
@@ -254,7 +277,8 @@ std::optional<QPoint> HyprlandCursor(const QByteArray& reply)
     if (!x.isDouble() || !y.isDouble())
         return std::nullopt;
     const double px = std::floor(x.toDouble()), py = std::floor(y.toDouble());
-    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kMaxCoordinate || std::abs(py) > kMaxCoordinate)
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kMaxCoordinate ||
+        std::abs(py) > kMaxCoordinate)
         return std::nullopt;
     return QPoint(static_cast<int>(px), static_cast<int>(py));
 }

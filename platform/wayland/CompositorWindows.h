@@ -35,7 +35,8 @@ std::vector<WindowPlace> HyprlandWindows(const QByteArray& clients, const QByteA
 std::optional<QPoint> HyprlandCursor(const QByteArray& reply);
 
 // The topmost window holding `point` that is not of the process `ownPid`.
-std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, QPoint point, std::int64_t ownPid);
+std::optional<WindowPlace> TopWindowAt(const std::vector<WindowPlace>& windows, QPoint point,
+                                       std::int64_t ownPid);
 
 // sway's IPC framing ("i3-ipc", payload length and type, both 32-bit in the
 // machine's byte order).

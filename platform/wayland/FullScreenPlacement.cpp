@@ -39,7 +39,8 @@ public:
             return false;
         if (event->type() == QEvent::Show && m_spread)
             m_spread->start();
-        const bool shownOrChanged = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
+        const bool shownOrChanged =
+            event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
         if (shownOrChanged && !(m_window.windowState() & Qt::WindowFullScreen) && m_tries < 3) {
             ++m_tries;
             QTimer::singleShot(0, &m_window, [w = &m_window] {

@@ -26,8 +26,9 @@ void KeyboardKeymap::SetKeymap(std::uint32_t format, int fd, std::uint32_t size)
     if (text == MAP_FAILED)
         return;
     // The text ends with its NUL within `size`; a keymap that is no keymap is refused by the parser.
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(m_context, static_cast<const char*>(text), size - 1,
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_buffer(m_context, static_cast<const char*>(text), size - 1,
+                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!keymap)
         return;
@@ -37,8 +38,8 @@ void KeyboardKeymap::SetKeymap(std::uint32_t format, int fd, std::uint32_t size)
     m_state = xkb_state_new(keymap);
 }
 
-void KeyboardKeymap::SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
-                                  std::uint32_t group)
+void KeyboardKeymap::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
+                                  std::uint32_t locked, std::uint32_t group)
 {
     if (m_state)
         xkb_state_update_mask(m_state, depressed, latched, locked, 0, 0, group);
@@ -52,5 +53,6 @@ std::uint32_t KeyboardKeymap::Keysym(std::uint32_t key) const
 
 bool KeyboardKeymap::ShiftHeld() const
 {
-    return m_state && xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
+    return m_state &&
+           xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
 }

@@ -18,7 +18,8 @@ public:
     // wl_keyboard.keymap: takes the descriptor and closes it.
     void SetKeymap(std::uint32_t format, int fd, std::uint32_t size);
     // wl_keyboard.modifiers.
-    void SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+    void SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                      std::uint32_t group);
     // The key symbol of wl_keyboard.key's code; 0 before a keymap came.
     std::uint32_t Keysym(std::uint32_t key) const;
     bool ShiftHeld() const;

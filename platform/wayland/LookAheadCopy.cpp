@@ -20,24 +20,37 @@ constexpr qint64 kKeepMs = 300;
 
 LookAheadCopy* Self(void* data) { return static_cast<LookAheadCopy*>(data); }
 
-void Buffer(void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width, std::uint32_t height,
-            std::uint32_t stride)
+void Buffer(void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width,
+            std::uint32_t height, std::uint32_t stride)
 {
     Self(data)->OnBuffer(format, int(width), int(height), int(stride));
 }
-void Flags(void* data, zwlr_screencopy_frame_v1*, std::uint32_t flags) { Self(data)->OnFlags(flags); }
-void Ready(void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) { Self(data)->OnReady(); }
+void Flags(void* data, zwlr_screencopy_frame_v1*, std::uint32_t flags)
+{
+    Self(data)->OnFlags(flags);
+}
+void Ready(void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t)
+{
+    Self(data)->OnReady();
+}
 void Failed(void* data, zwlr_screencopy_frame_v1*) { Self(data)->OnFailed(); }
-void Damage(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void Damage(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t,
+            std::uint32_t)
+{}
 void Dmabuf(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void BufferDone(void* data, zwlr_screencopy_frame_v1*) { Self(data)->OnBuffersListed(); }
 
-const zwlr_screencopy_frame_v1_listener kListener = {Buffer, Flags, Ready, Failed, Damage, Dmabuf, BufferDone};
+const zwlr_screencopy_frame_v1_listener kListener = {Buffer, Flags,  Ready,     Failed,
+                                                     Damage, Dmabuf, BufferDone};
 
-bool SwapsRedAndBlue(std::uint32_t format) { return format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888; }
+bool SwapsRedAndBlue(std::uint32_t format)
+{
+    return format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+}
 bool Readable(std::uint32_t format)
 {
-    return SwapsRedAndBlue(format) || format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888;
+    return SwapsRedAndBlue(format) || format == WL_SHM_FORMAT_XRGB8888 ||
+           format == WL_SHM_FORMAT_ARGB8888;
 }
 
 }  // namespace
@@ -58,7 +71,8 @@ QImage LookAheadCopy::Serve(const QRect& rect)
 {
     m_connection.DispatchReadable();  // a copy may have finished meanwhile
     if (m_picture.isNull() || !m_pictureRect.contains(rect) || m_pictureAge.elapsed() > kFreshMs ||
-        std::any_of(m_stale.begin(), m_stale.end(), [&](const QRect& s) { return s.intersects(rect); }))
+        std::any_of(m_stale.begin(), m_stale.end(),
+                    [&](const QRect& s) { return s.intersects(rect); }))
         return {};
     QImage out = m_picture.copy(rect.translated(-m_pictureRect.topLeft()));
     for (int y = 0; y < out.height(); ++y) {
@@ -69,7 +83,8 @@ QImage LookAheadCopy::Serve(const QRect& rect)
     return out;
 }
 
-void LookAheadCopy::Follow(const wayland::Output& output, QPoint corner, int scale, const QRect& rect)
+void LookAheadCopy::Follow(const wayland::Output& output, QPoint corner, int scale,
+                           const QRect& rect)
 {
     const QRect layout(QPoint(0, 0), output.Rect().size());
     const QRect local = rect.translated(-corner);
@@ -109,8 +124,9 @@ void LookAheadCopy::Request()
     m_staleAsked.clear();
     m_offered = m_copying = false;
     m_flags = 0;
-    m_frame = zwlr_screencopy_manager_v1_capture_output_region(m_connection.screencopy, 0, m_output->output,
-                                                               m_box.x(), m_box.y(), m_box.width(), m_box.height());
+    m_frame = zwlr_screencopy_manager_v1_capture_output_region(
+        m_connection.screencopy, 0, m_output->output, m_box.x(), m_box.y(), m_box.width(),
+        m_box.height());
     zwlr_screencopy_frame_v1_add_listener(m_frame, &kListener, this);
     m_connection.Flush();
 }
@@ -137,7 +153,8 @@ void LookAheadCopy::OnBuffersListed()
         return;
     }
     if (!m_buffer || !m_buffer->Fits(m_width, m_height, m_stride, m_format))
-        m_buffer = wayland::ShmBuffer::Create(m_connection.shm, m_width, m_height, m_stride, m_format);
+        m_buffer =
+            wayland::ShmBuffer::Create(m_connection.shm, m_width, m_height, m_stride, m_format);
     if (!m_buffer) {
         Drop();
         return;
@@ -149,8 +166,10 @@ void LookAheadCopy::OnBuffersListed()
 
 void LookAheadCopy::OnReady()
 {
-    QImage picture(m_buffer->data, m_buffer->width, m_buffer->height, m_buffer->stride, QImage::Format_RGB32);
-    picture = (m_flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) ? picture.mirrored(false, true) : picture.copy();
+    QImage picture(m_buffer->data, m_buffer->width, m_buffer->height, m_buffer->stride,
+                   QImage::Format_RGB32);
+    picture = (m_flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) ? picture.mirrored(false, true)
+                                                                  : picture.copy();
     if (SwapsRedAndBlue(m_format))
         picture = std::move(picture).rgbSwapped();
     Drop();
@@ -162,7 +181,8 @@ void LookAheadCopy::OnReady()
     }
     // On while reads keep coming, and while the output is there.
     const auto& outputs = m_connection.outputs;
-    const bool present = std::any_of(outputs.begin(), outputs.end(), [this](const auto& o) { return o.get() == m_output; });
+    const bool present = std::any_of(outputs.begin(), outputs.end(),
+                                     [this](const auto& o) { return o.get() == m_output; });
     if (present && m_sinceRead.isValid() && m_sinceRead.elapsed() < kKeepMs)
         Request();
 }

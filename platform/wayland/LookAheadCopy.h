@@ -59,16 +59,16 @@ private:
     const wayland::Output* m_output = nullptr;
     QPoint m_corner;
     int m_scale = 1;
-    QRect m_box;        // layout pixels of the output, round the last read
-    QRect m_askedBox;   // those of the copy under way
+    QRect m_box;       // layout pixels of the output, round the last read
+    QRect m_askedBox;  // those of the copy under way
     zwlr_screencopy_frame_v1* m_frame = nullptr;
     std::unique_ptr<wayland::ShmBuffer> m_buffer;
     std::uint32_t m_format = 0, m_flags = 0;
     int m_width = 0, m_height = 0, m_stride = 0;
     bool m_offered = false, m_copying = false;
-    std::vector<QRect> m_stale;        // what changed since the newest finished copy was asked for
-    std::vector<QRect> m_staleAsked;   // what changed since the copy under way was asked for
-    QImage m_picture;   // the newest finished copy
-    QRect m_pictureRect;  // where it lies, device pixels of the desktop
+    std::vector<QRect> m_stale;       // what changed since the newest finished copy was asked for
+    std::vector<QRect> m_staleAsked;  // what changed since the copy under way was asked for
+    QImage m_picture;                 // the newest finished copy
+    QRect m_pictureRect;              // where it lies, device pixels of the desktop
     QElapsedTimer m_pictureAge, m_sinceRead;
 };

@@ -18,15 +18,16 @@
 namespace wayland {
 namespace {
 
-void OutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
-                    const char*, const char*, std::int32_t)
+void OutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t,
+                    std::int32_t, std::int32_t, const char*, const char*, std::int32_t)
 {
     auto* output = static_cast<Output*>(data);
     if (!output->placed)
         output->position = QPoint(x, y);
 }
 
-void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t)
+void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                std::int32_t height, std::int32_t)
 {
     if (flags & WL_OUTPUT_MODE_CURRENT)
         static_cast<Output*>(data)->modeSize = QSize(width, height);
@@ -34,9 +35,13 @@ void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
 
 void OutputDone(void*, wl_output*) {}
 
-void OutputScale(void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(factor, 1); }
+void OutputScale(void* data, wl_output*, std::int32_t factor)
+{
+    static_cast<Output*>(data)->scale = std::max(factor, 1);
+}
 
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
+                                            OutputScale,    nullptr,    nullptr};
 
 void XdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y)
 {
@@ -58,7 +63,8 @@ void XdgName(void* data, zxdg_output_v1*, const char* name)
 }
 void XdgDescription(void*, zxdg_output_v1*, const char*) {}
 
-const zxdg_output_v1_listener kXdgOutputListener = {XdgPosition, XdgSize, XdgDone, XdgName, XdgDescription};
+const zxdg_output_v1_listener kXdgOutputListener = {XdgPosition, XdgSize, XdgDone, XdgName,
+                                                    XdgDescription};
 
 void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities)
 {
@@ -70,13 +76,14 @@ void SeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener kSeatListener = {SeatCapabilities, SeatName};
 
 template <class T>
-T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
-        std::uint32_t wanted)
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
+        std::uint32_t offered, std::uint32_t wanted)
 {
     return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
-void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
+void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t version)
 {
     auto* c = static_cast<Connection*>(data);
     const std::string_view kind = interface;
@@ -96,12 +103,14 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         c->outputs.push_back(std::move(output));
     } else if (kind == zwlr_screencopy_manager_v1_interface.name && !c->screencopy) {
         c->screencopyVersion = std::min(version, 3u);
-        c->screencopy = Bind<zwlr_screencopy_manager_v1>(registry, name, &zwlr_screencopy_manager_v1_interface,
-                                                         version, 3);
+        c->screencopy = Bind<zwlr_screencopy_manager_v1>(
+            registry, name, &zwlr_screencopy_manager_v1_interface, version, 3);
     } else if (kind == zwlr_layer_shell_v1_interface.name && !c->layerShell) {
-        c->layerShell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 1);
+        c->layerShell =
+            Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 1);
     } else if (kind == zxdg_output_manager_v1_interface.name && !c->xdgOutputs) {
-        c->xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2);
+        c->xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name,
+                                                     &zxdg_output_manager_v1_interface, version, 2);
         for (auto& output : c->outputs)  // those announced before the manager
             c->Place(*output);
     }
@@ -110,7 +119,8 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 void GlobalRemove(void* data, wl_registry*, std::uint32_t name)
 {
     auto& outputs = static_cast<Connection*>(data)->outputs;
-    const auto gone = std::find_if(outputs.begin(), outputs.end(), [&](const auto& o) { return o->name == name; });
+    const auto gone = std::find_if(outputs.begin(), outputs.end(),
+                                   [&](const auto& o) { return o->name == name; });
     if (gone == outputs.end())
         return;
     if ((*gone)->xdgOutput)
@@ -208,11 +218,14 @@ std::vector<MonitorInfo> Connection::Monitors() const
 {
     std::vector<MonitorInfo> monitors;
     for (const auto& output : outputs) {
-        const std::string name = output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
-        monitors.push_back({name, DeviceRect(*output), output->Ratio(), output->position == QPoint(0, 0), output->position});
+        const std::string name =
+            output->label.empty() ? "output-" + std::to_string(monitors.size() + 1) : output->label;
+        monitors.push_back({name, DeviceRect(*output), output->Ratio(),
+                            output->position == QPoint(0, 0), output->position});
     }
     // One primary: the first at the origin, else the first of all.
-    auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
+    auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                [](const MonitorInfo& m) { return m.primary; });
     if (primary == monitors.end())
         primary = monitors.begin();
     for (auto m = monitors.begin(); m != monitors.end(); ++m)
@@ -235,10 +248,7 @@ bool Connection::Flush()
     return true;
 }
 
-bool Connection::DispatchOnce()
-{
-    return display && wl_display_dispatch(display) >= 0;
-}
+bool Connection::DispatchOnce() { return display && wl_display_dispatch(display) >= 0; }
 
 bool Connection::DispatchReadable()
 {
@@ -257,7 +267,8 @@ bool Connection::DispatchReadable()
     return wl_display_dispatch_pending(display) >= 0;
 }
 
-std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height, int stride, std::uint32_t format)
+std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height, int stride,
+                                             std::uint32_t format)
 {
     if (!shm || width <= 0 || height <= 0 || stride < width * 4)
         return nullptr;

@@ -31,10 +31,10 @@ struct Output {
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     std::uint32_t name = 0;
-    QPoint position;     // in the compositor's layout
-    QSize modeSize;      // the current mode, in device pixels
-    QSize logicalSize;   // its size in the layout, where xdg-output tells it
-    std::string label;   // its name (xdg-output 2), as "HEADLESS-1" or "DP-2"
+    QPoint position;    // in the compositor's layout
+    QSize modeSize;     // the current mode, in device pixels
+    QSize logicalSize;  // its size in the layout, where xdg-output tells it
+    std::string label;  // its name (xdg-output 2), as "HEADLESS-1" or "DP-2"
     int scale = 1;
     // xdg-output told the position: wlroots' wl_output says (0, 0) for every output.
     bool placed = false;
@@ -126,12 +126,16 @@ private:
 class ShmBuffer {
 public:
     // Null when the file or the buffer cannot be made.
-    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, int width, int height, int stride, std::uint32_t format);
+    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, int width, int height, int stride,
+                                             std::uint32_t format);
     ~ShmBuffer();
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;
 
-    bool Fits(int w, int h, int s, std::uint32_t f) const { return w == width && h == height && s == stride && f == format; }
+    bool Fits(int w, int h, int s, std::uint32_t f) const
+    {
+        return w == width && h == height && s == stride && f == format;
+    }
 
     wl_buffer* buffer = nullptr;
     unsigned char* data = nullptr;

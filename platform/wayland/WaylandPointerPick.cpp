@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace {
 constexpr std::uint32_t kLeftButton = 0x110;   // BTN_LEFT
 constexpr std::uint32_t kRightButton = 0x111;  // BTN_RIGHT
@@ -32,7 +31,8 @@ struct WaylandPointerPick::Layer {
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
     std::unique_ptr<wayland::ShmBuffer> buffer;
-    std::unique_ptr<wayland::ShmBuffer> shown;  // the one before, which the compositor may still read
+    std::unique_ptr<wayland::ShmBuffer>
+        shown;                  // the one before, which the compositor may still read
     int width = 0, height = 0;  // as configured
 
     ~Layer()
@@ -55,11 +55,15 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, st
     layer->owner->Configure(*layer, serial, static_cast<int>(width), static_cast<int>(height));
 }
 
-void LayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Pick::Layer*>(data)->owner->Closed(); }
+void LayerClosed(void* data, zwlr_layer_surface_v1*)
+{
+    static_cast<Pick::Layer*>(data)->owner->Closed();
+}
 
 const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
 
-void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
+void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                  wl_fixed_t y)
 {
     auto* pick = static_cast<Pick*>(data);
     pick->PointerEntered(serial, surface);
@@ -73,7 +77,8 @@ void PointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixe
     static_cast<Pick*>(data)->PointerAt(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 
-void PointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state)
+void PointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                   std::uint32_t state)
 {
     static_cast<Pick*>(data)->Button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
@@ -84,34 +89,38 @@ void PointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
 void PointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void PointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 
-const wl_pointer_listener kPointerListener = {PointerEnter,        PointerLeave,      PointerMotion,
-                                              PointerButton,       PointerAxis,       PointerFrame,
-                                              PointerAxisSource,   PointerAxisStop,   PointerAxisDiscrete,
-                                              nullptr};
+const wl_pointer_listener kPointerListener = {
+    PointerEnter, PointerLeave,      PointerMotion,   PointerButton,       PointerAxis,
+    PointerFrame, PointerAxisSource, PointerAxisStop, PointerAxisDiscrete, nullptr};
 
-void KeyboardKeymapEvent(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
+void KeyboardKeymapEvent(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                         std::uint32_t size)
 {
     static_cast<Pick*>(data)->Keymap().SetKeymap(format, fd, size);
 }
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
-void KeyboardKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
+void KeyboardKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                 std::uint32_t state)
 {
     static_cast<Pick*>(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
-void KeyboardModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-                       std::uint32_t locked, std::uint32_t group)
+void KeyboardModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                       std::uint32_t latched, std::uint32_t locked, std::uint32_t group)
 {
     static_cast<Pick*>(data)->Keymap().SetModifiers(depressed, latched, locked, group);
 }
 void KeyboardRepeat(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-const wl_keyboard_listener kKeyboardListener = {KeyboardKeymapEvent, KeyboardEnter, KeyboardLeave,
-                                                KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
+const wl_keyboard_listener kKeyboardListener = {KeyboardKeymapEvent, KeyboardEnter,
+                                                KeyboardLeave,       KeyboardKey,
+                                                KeyboardModifiers,   KeyboardRepeat};
 
 }  // namespace
 
-WaylandPointerPick::WaylandPointerPick() : m_shared(wayland::Connection::Shared()), m_connection(*m_shared) {}
+WaylandPointerPick::WaylandPointerPick()
+    : m_shared(wayland::Connection::Shared()), m_connection(*m_shared)
+{}
 
 WaylandPointerPick::~WaylandPointerPick()
 {
@@ -130,12 +139,14 @@ bool WaylandPointerPick::Start()
         layer->owner = this;
         layer->output = output.get();
         layer->surface = wl_compositor_create_surface(m_connection.compositor);
-        layer->layer = zwlr_layer_shell_v1_get_layer_surface(m_connection.layerShell, layer->surface, output->output,
-                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "huelet-pick");
+        layer->layer = zwlr_layer_shell_v1_get_layer_surface(
+            m_connection.layerShell, layer->surface, output->output,
+            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "huelet-pick");
         zwlr_layer_surface_v1_add_listener(layer->layer, &kLayerListener, layer.get());
-        zwlr_layer_surface_v1_set_anchor(layer->layer,
-                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_anchor(layer->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                           ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                           ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                           ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_exclusive_zone(layer->layer, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(layer->layer, 1);
         wl_surface_commit(layer->surface);
@@ -215,10 +226,12 @@ void WaylandPointerPick::Draw(Layer& layer)
     // drawn lands on the device pixels it stands for.
     const int scale = std::max(layer.output->scale, 1);
     const int width = layer.width * scale, height = layer.height * scale;
-    auto buffer = wayland::ShmBuffer::Create(m_connection.shm, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
+    auto buffer = wayland::ShmBuffer::Create(m_connection.shm, width, height, width * 4,
+                                             WL_SHM_FORMAT_ARGB8888);
     if (!buffer)
         return;
-    QImage target(buffer->data, buffer->width, buffer->height, buffer->stride, QImage::Format_ARGB32_Premultiplied);
+    QImage target(buffer->data, buffer->width, buffer->height, buffer->stride,
+                  QImage::Format_ARGB32_Premultiplied);
     const QRect area(m_connection.DeviceRect(*layer.output).topLeft(), QSize(width, height));
     std::vector<const Piece*> shown;
     for (const Piece& piece : m_pieces)
@@ -229,7 +242,8 @@ void WaylandPointerPick::Draw(Layer& layer)
         const Piece& piece = *p;
         const QRect place = QRect(piece.at, piece.picture.size()) & area;
         for (int y = place.top(); y <= place.bottom(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(piece.picture.constScanLine(y - piece.at.y()));
+            const auto* from =
+                reinterpret_cast<const QRgb*>(piece.picture.constScanLine(y - piece.at.y()));
             auto* to = reinterpret_cast<QRgb*>(target.scanLine(y - area.y()));
             for (int x = place.left(); x <= place.right(); ++x)
                 to[x - area.x()] = from[x - piece.at.x()] | 0xFF000000u;
@@ -257,7 +271,8 @@ void WaylandPointerPick::ShowPieces(std::vector<Piece> pieces)
 
 void WaylandPointerPick::ShowCard(const QImage& card, QPoint at)
 {
-    const std::vector<QRect> changed = {QRect(m_card.at, m_card.picture.size()), QRect(at, card.size())};
+    const std::vector<QRect> changed = {QRect(m_card.at, m_card.picture.size()),
+                                        QRect(at, card.size())};
     m_card = {at, card.convertToFormat(QImage::Format_RGB32)};
     Redraw(changed);
 }
@@ -299,12 +314,16 @@ void WaylandPointerPick::PointerAt(double x, double y)
         // Surface pixels are the layout's; the point is the device pixel under the pointer.
         const double ratio = layer->output->Ratio();
         m_point = m_connection.DeviceRect(*layer->output).topLeft() +
-                  QPoint(static_cast<int>(std::floor(x * ratio + 1e-9)), static_cast<int>(std::floor(y * ratio + 1e-9)));
+                  QPoint(static_cast<int>(std::floor(x * ratio + 1e-9)),
+                         static_cast<int>(std::floor(y * ratio + 1e-9)));
         // Signals leave the protocol dispatch first: a slot may read the screen.
-        QMetaObject::invokeMethod(this, [this, point = m_point] {
-            ShowMark(false);
-            emit moved(point);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, point = m_point] {
+                ShowMark(false);
+                emit moved(point);
+            },
+            Qt::QueuedConnection);
         return;
     }
 }
@@ -313,9 +332,11 @@ void WaylandPointerPick::Button(std::uint32_t button, bool pressed)
 {
     if (pressed && button == kLeftButton)
         // The point of the press: moves after it may be read before the click is served.
-        QMetaObject::invokeMethod(this, [this, point = m_point] { Finish(true, point); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, point = m_point] { Finish(true, point); }, Qt::QueuedConnection);
     else if (pressed && button == kRightButton)
-        QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
 
 // The arrows move a point of the overlay's own (no program may move the
@@ -327,16 +348,18 @@ void WaylandPointerPick::Key(std::uint32_t key, bool pressed)
     const PickKey pickKey = PickKeyFromKeysym(m_keymap.Keysym(key));
     switch (pickKey) {
     case PickKey::Stop:
-        QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(false); }, Qt::QueuedConnection);
         break;
     case PickKey::Pick:
-        QMetaObject::invokeMethod(this, [this] { Finish(true, m_point); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(true, m_point); }, Qt::QueuedConnection);
         break;
-    case PickKey::None:
-        break;
+    case PickKey::None: break;
     default:
-        QMetaObject::invokeMethod(this, [this, pickKey, shift = m_keymap.ShiftHeld()] { StepPoint(pickKey, shift); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, pickKey, shift = m_keymap.ShiftHeld()] { StepPoint(pickKey, shift); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -382,7 +405,8 @@ void WaylandPointerPick::DrawMark(QImage& target, QPoint origin) const
         const int edge = color == Qt::white ? 1 : 0;
         for (const QPoint& towards : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
             const QPoint from = towards * kMarkGap, to = towards * (kMarkGap + kMarkArm);
-            const QRect arm = QRect(from, to).normalized().adjusted(-1 - edge, -1 - edge, 1 + edge, 1 + edge);
+            const QRect arm =
+                QRect(from, to).normalized().adjusted(-1 - edge, -1 - edge, 1 + edge, 1 + edge);
             painter.fillRect(arm, color);
         }
     }
@@ -390,7 +414,8 @@ void WaylandPointerPick::DrawMark(QImage& target, QPoint origin) const
 
 void WaylandPointerPick::Closed()
 {
-    QMetaObject::invokeMethod(this, [this] { Finish(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Finish(false); }, Qt::QueuedConnection);
 }
 
 void WaylandPointerPick::Finish(bool clicked, QPoint point)

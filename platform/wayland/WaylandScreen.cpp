@@ -46,16 +46,24 @@ void FrameReady(void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint3
     static_cast<FrameState*>(data)->ready = true;
 }
 
-void FrameFailed(void* data, zwlr_screencopy_frame_v1*) { static_cast<FrameState*>(data)->failed = true; }
+void FrameFailed(void* data, zwlr_screencopy_frame_v1*)
+{
+    static_cast<FrameState*>(data)->failed = true;
+}
 
-void FrameDamage(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void FrameDamage(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t,
+                 std::uint32_t)
+{}
 
 void FrameDmabuf(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) {}
 
-void FrameBufferDone(void* data, zwlr_screencopy_frame_v1*) { static_cast<FrameState*>(data)->buffersListed = true; }
+void FrameBufferDone(void* data, zwlr_screencopy_frame_v1*)
+{
+    static_cast<FrameState*>(data)->buffersListed = true;
+}
 
-const zwlr_screencopy_frame_v1_listener kFrameListener = {FrameBuffer, FrameFlags,  FrameReady,     FrameFailed,
-                                                          FrameDamage, FrameDmabuf, FrameBufferDone};
+const zwlr_screencopy_frame_v1_listener kFrameListener = {
+    FrameBuffer, FrameFlags, FrameReady, FrameFailed, FrameDamage, FrameDmabuf, FrameBufferDone};
 
 // The 32-bit formats a compositor offers for shared memory: (A|X)RGB keep
 // Qt's RGB32 layout in memory, (A|X)BGR swap red and blue.
@@ -71,13 +79,18 @@ struct WaylandScreen::Copy {
     std::unique_ptr<wayland::ShmBuffer> buffer;
 };
 
-WaylandScreen::WaylandScreen() : m_shared(wayland::Connection::Shared()), m_connection(*m_shared), m_copy(std::make_unique<Copy>())
+WaylandScreen::WaylandScreen()
+    : m_shared(wayland::Connection::Shared()),
+      m_connection(*m_shared),
+      m_copy(std::make_unique<Copy>())
 {
     if (!m_connection.IsOpen())
         m_problem = "the Wayland compositor cannot be reached";
     else if (!m_connection.CanCopyScreen())
-        m_problem = "this Wayland desktop offers no screen copy to programs (wlroots' screencopy protocol); "
-                    "picking and capturing work on sway, Hyprland, river, Wayfire and labwc";
+        m_problem =
+            "this Wayland desktop offers no screen copy to programs (wlroots' screencopy "
+            "protocol); "
+            "picking and capturing work on sway, Hyprland, river, Wayfire and labwc";
 }
 
 WaylandScreen::~WaylandScreen() = default;
@@ -92,7 +105,8 @@ QSize WaylandScreen::Size()
 
 std::vector<MonitorInfo> WaylandScreen::Monitors()
 {
-    std::vector<MonitorInfo> monitors = m_problem.empty() ? m_connection.Monitors() : std::vector<MonitorInfo>();
+    std::vector<MonitorInfo> monitors =
+        m_problem.empty() ? m_connection.Monitors() : std::vector<MonitorInfo>();
     if (monitors.empty())
         return ScreenAccess::Monitors();
     for (MonitorInfo& m : monitors)
@@ -113,12 +127,14 @@ QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optio
 {
     FrameState state;
     zwlr_screencopy_frame_v1* frame =
-        box ? zwlr_screencopy_manager_v1_capture_output_region(m_connection.screencopy, 0, output.output, box->x(),
-                                                               box->y(), box->width(), box->height())
+        box ? zwlr_screencopy_manager_v1_capture_output_region(m_connection.screencopy, 0,
+                                                               output.output, box->x(), box->y(),
+                                                               box->width(), box->height())
             : zwlr_screencopy_manager_v1_capture_output(m_connection.screencopy, 0, output.output);
     zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &state);
     const bool listed = m_connection.DispatchUntil([&] {
-        return state.failed || (m_connection.screencopyVersion >= 3 ? state.buffersListed : state.shmOffered);
+        return state.failed ||
+               (m_connection.screencopyVersion >= 3 ? state.buffersListed : state.shmOffered);
     });
     bool swap = false;
     if (!listed || state.failed || !state.shmOffered || !KnownFormat(state.format, swap)) {
@@ -127,7 +143,8 @@ QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optio
     }
     auto& buffer = m_copy->buffer;
     if (!buffer || !buffer->Fits(state.width, state.height, state.stride, state.format))
-        buffer = wayland::ShmBuffer::Create(m_connection.shm, state.width, state.height, state.stride, state.format);
+        buffer = wayland::ShmBuffer::Create(m_connection.shm, state.width, state.height,
+                                            state.stride, state.format);
     if (!buffer) {
         zwlr_screencopy_frame_v1_destroy(frame);
         return {};
@@ -147,10 +164,7 @@ QImage WaylandScreen::CopyOutput(const wayland::Output& output, const std::optio
     return piece;
 }
 
-QImage WaylandScreen::Grab(const QRect& rect)
-{
-    return GrabCopy(rect, true);
-}
+QImage WaylandScreen::Grab(const QRect& rect) { return GrabCopy(rect, true); }
 
 void WaylandScreen::FollowPointer(const QRect& rect)
 {
@@ -175,8 +189,8 @@ QImage WaylandScreen::GrabCopy(const QRect& rect, bool mayLookAhead)
         return out;
     // Small reads follow the pointer (the magnifier, a pick): served from
     // the copy made ahead when it holds them.
-    const bool following =
-        mayLookAhead && rect.width() <= LookAheadCopy::kMaxSide && rect.height() <= LookAheadCopy::kMaxSide;
+    const bool following = mayLookAhead && rect.width() <= LookAheadCopy::kMaxSide &&
+                           rect.height() <= LookAheadCopy::kMaxSide;
     if (following) {
         if (!m_lookAhead)
             m_lookAhead = std::make_unique<LookAheadCopy>(m_connection);
@@ -216,10 +230,12 @@ QImage WaylandScreen::GrabCopy(const QRect& rect, bool mayLookAhead)
             continue;
         const QPoint at = part.topLeft() - rect.topLeft();
         for (int row = 0; row < part.height(); ++row) {
-            const auto* source = reinterpret_cast<const QRgb*>(piece.constScanLine(from.y() + row)) + from.x();
+            const auto* source =
+                reinterpret_cast<const QRgb*>(piece.constScanLine(from.y() + row)) + from.x();
             auto* to = reinterpret_cast<QRgb*>(out.scanLine(at.y() + row)) + at.x();
             for (int column = 0; column < part.width(); ++column)
-                to[column] = source[column] | 0xFF000000u;  // X formats leave the top byte undefined
+                to[column] =
+                    source[column] | 0xFF000000u;  // X formats leave the top byte undefined
         }
     }
     if (following)
@@ -242,8 +258,10 @@ void WaylandScreen::InvertOutline(const QRect& rect, int width)
     std::vector<WaylandPointerPick::Piece> pieces;
     for (const auto& [r, w] : m_outlines) {
         const int side = std::min({w, r.width(), r.height()});
-        for (const QRect strip : {QRect(r.left(), r.top(), r.width(), side), QRect(r.left(), r.bottom() - side + 1, r.width(), side),
-                                  QRect(r.left(), r.top(), side, r.height()), QRect(r.right() - side + 1, r.top(), side, r.height())}) {
+        for (const QRect strip : {QRect(r.left(), r.top(), r.width(), side),
+                                  QRect(r.left(), r.bottom() - side + 1, r.width(), side),
+                                  QRect(r.left(), r.top(), side, r.height()),
+                                  QRect(r.right() - side + 1, r.top(), side, r.height())}) {
             QImage picture = GrabCopy(strip, false);  // never a copy made before the pieces went
             picture.invertPixels();
             pieces.push_back({strip.topLeft(), std::move(picture)});
@@ -266,7 +284,10 @@ std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
     return pick;
 }
 
-ScreenLayout WaylandScreen::Layout() const { return ScreenLayout(m_connection.Monitors(), m_connection.Bounds()); }
+ScreenLayout WaylandScreen::Layout() const
+{
+    return ScreenLayout(m_connection.Monitors(), m_connection.Bounds());
+}
 
 bool WaylandScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
 
@@ -283,7 +304,6 @@ std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<
 }
 
 std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
-
 
 bool WaylandScreen::LayoutPixelWindows() const
 {

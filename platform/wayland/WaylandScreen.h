@@ -68,7 +68,7 @@ private:
     wayland::Connection& m_connection;
     std::string m_problem;
     std::unique_ptr<Copy> m_copy;  // the last buffer, kept for the next read of the same size
-    std::unique_ptr<LookAheadCopy> m_lookAhead;  // made on the first small read
-    QPointer<WaylandPointerPick> m_pick;                // the overlay made last
-    std::vector<std::pair<QRect, int>> m_outlines;      // rectangle, pen width
+    std::unique_ptr<LookAheadCopy> m_lookAhead;     // made on the first small read
+    QPointer<WaylandPointerPick> m_pick;            // the overlay made last
+    std::vector<std::pair<QRect, int>> m_outlines;  // rectangle, pen width
 };

@@ -55,7 +55,8 @@ bool WriteAll(int fd, const QByteArray& bytes)
     while (done < bytes.size()) {
         if (!WaitFor(fd, POLLOUT))
             return false;
-        const ssize_t n = send(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        const ssize_t n = send(fd, bytes.constData() + done,
+                               static_cast<std::size_t>(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -83,7 +84,8 @@ bool ReadExactly(int fd, QByteArray& into, qsizetype size)
 }
 
 // One request on sway's IPC socket; nullopt when sway does not answer as it should.
-std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t type, const QByteArray& request = {})
+std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t type,
+                                      const QByteArray& request = {})
 {
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
@@ -91,10 +93,12 @@ std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t typ
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size());
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.Fd() < 0 || connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (socket.Fd() < 0 ||
+        connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
     QByteArray header, payload;
-    if (!WriteAll(socket.Fd(), IpcMessage(type, request)) || !ReadExactly(socket.Fd(), header, kHeaderSize))
+    if (!WriteAll(socket.Fd(), IpcMessage(type, request)) ||
+        !ReadExactly(socket.Fd(), header, kHeaderSize))
         return std::nullopt;
     const auto length = IpcReplyLength(header, type);
     if (!length || !ReadExactly(socket.Fd(), payload, static_cast<qsizetype>(*length)))
@@ -110,7 +114,8 @@ QByteArray HyprlandRequest(const QByteArray& request)
     if (signature.empty() || signature.find('/') != std::string::npos)
         return {};
     // Newer Hyprland keeps it in the runtime folder, older in /tmp.
-    for (const std::string& folder : {Environment("XDG_RUNTIME_DIR") + "/hypr/", std::string("/tmp/hypr/")}) {
+    for (const std::string& folder :
+         {Environment("XDG_RUNTIME_DIR") + "/hypr/", std::string("/tmp/hypr/")}) {
         const std::string path = folder + signature + "/.socket.sock";
         sockaddr_un address{};
         if (path.size() >= sizeof address.sun_path)
@@ -118,7 +123,8 @@ QByteArray HyprlandRequest(const QByteArray& request)
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path, path.c_str(), path.size());
         Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (socket.Fd() < 0 || connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        if (socket.Fd() < 0 ||
+            connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             continue;
         if (!WriteAll(socket.Fd(), request))
             return {};
@@ -141,7 +147,8 @@ QByteArray Hyprctl(const QString& what)
 {
     QProcess hyprctl;
     hyprctl.start(QStringLiteral("hyprctl"), {what, QStringLiteral("-j")}, QIODevice::ReadOnly);
-    if (!hyprctl.waitForFinished(kTimeoutMs) || hyprctl.exitStatus() != QProcess::NormalExit || hyprctl.exitCode() != 0) {
+    if (!hyprctl.waitForFinished(kTimeoutMs) || hyprctl.exitStatus() != QProcess::NormalExit ||
+        hyprctl.exitCode() != 0) {
         hyprctl.kill();
         hyprctl.waitForFinished(kTimeoutMs);
         return {};
@@ -166,7 +173,8 @@ std::vector<WindowPlace> CurrentWindows()
         return tree ? SwayWindows(*tree, getpid()) : std::vector<WindowPlace>{};
     }
     if (!Environment("HYPRLAND_INSTANCE_SIGNATURE").empty())
-        return HyprlandWindows(Hyprctl(QStringLiteral("clients")), Hyprctl(QStringLiteral("monitors")));
+        return HyprlandWindows(Hyprctl(QStringLiteral("clients")),
+                               Hyprctl(QStringLiteral("monitors")));
     return {};
 }
 
@@ -179,7 +187,8 @@ bool SwayFullScreenEverywhere(std::int64_t pid)
     for (const WindowPlace& w : SwayWindows(*tree)) {
         if (w.pid != pid || !w.fullscreen || w.id >= (1ull << 63))
             continue;
-        const QByteArray command = "[con_id=" + QByteArray::number(qulonglong(w.id)) + "] fullscreen enable global";
+        const QByteArray command =
+            "[con_id=" + QByteArray::number(qulonglong(w.id)) + "] fullscreen enable global";
         return SwayRequest(sway, kRunCommand, command).has_value();
     }
     return false;
@@ -205,7 +214,8 @@ std::optional<TopLevelWindow> WindowAt(QPoint point)
 std::optional<TopLevelWindow> WindowAtDevice(QPoint device, const ScreenLayout& layout)
 {
     const QPointF logical = layout.ToLogical(device);
-    auto window = WindowAt(QPoint(static_cast<int>(std::floor(logical.x())), static_cast<int>(std::floor(logical.y()))));
+    auto window = WindowAt(QPoint(static_cast<int>(std::floor(logical.x())),
+                                  static_cast<int>(std::floor(logical.y()))));
     if (window)
         window->rect = layout.ToDeviceRect(window->rect);
     return window;

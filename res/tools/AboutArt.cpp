@@ -108,8 +108,8 @@ QImage DrawAboutPicture()
     // Centred in the space right of the tile, well clear of the right edge.
     const double titleLeft = 124 + (kWidth - kMargin - 124 - DotTextWidth(title, cell)) / 2;
     DrawDotText(p, title, QPointF(titleLeft, 30), cell, [&](int column) {
-        const int index = column * static_cast<int>(kWheel.size()) /
-                          static_cast<int>(title.size() * 6);
+        const int index =
+            column * static_cast<int>(kWheel.size()) / static_cast<int>(title.size() * 6);
         return QColor(QRgb(0xFF000000u | kWheel[static_cast<std::size_t>(index) % kWheel.size()]));
     });
     const auto white = [](int) { return kPaper; };
@@ -129,15 +129,14 @@ QImage DrawAboutPicture()
     p.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < kWheel.size(); ++i) {
         p.setBrush(QColor(QRgb(0xFF000000u | kWheel[i])));
-        p.drawRoundedRect(QRectF(kMargin + static_cast<double>(i) * swatch + 1, 164, swatch - 2, 26), 3,
-                          3);
+        p.drawRoundedRect(
+            QRectF(kMargin + static_cast<double>(i) * swatch + 1, 164, swatch - 2, 26), 3, 3);
     }
     p.setPen(QPen(kSteel, 1));
     p.drawLine(QPointF(kMargin, 200.5), QPointF(kWidth - kMargin, 200.5));
     // The last line ends 12 pixels above the bottom edge.
-    DrawDotText(p, "PICK  CAPTURE  VIEW", QPointF(kMargin, 207), 1.6,
-                [](int) { return kInkSoft; });
+    DrawDotText(p, "PICK  CAPTURE  VIEW", QPointF(kMargin, 207), 1.6, [](int) { return kInkSoft; });
     return image;
 }
 
-} // namespace art
+}  // namespace art

@@ -78,7 +78,7 @@ static QRgb GreyPixel(QRgb c, double)
 {
     // Integer luma so the result never depends on floating-point details.
     const int luma = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
-    const int grey = 128 + luma * 100 / 255;   // flat, light greys: 128..228
+    const int grey = 128 + luma * 100 / 255;  // flat, light greys: 128..228
     return qRgba(grey, grey, grey, qAlpha(c));
 }
 
@@ -87,10 +87,7 @@ QImage Brighten(const QImage& image, double amount)
     return MapColours(image, BrightenPixel, amount);
 }
 
-QImage GreyOut(const QImage& image)
-{
-    return MapColours(image, GreyPixel, 0);
-}
+QImage GreyOut(const QImage& image) { return MapColours(image, GreyPixel, 0); }
 
 QImage JoinStrip(std::initializer_list<QImage> images)
 {
@@ -171,14 +168,11 @@ void DrawDrop(QPainter& p, QPointF center, double radius, QColor fill, QColor ou
 ButtonLook LookOf(ButtonState state)
 {
     switch (state) {
-    case ButtonState::Hover:
-        return {kBlueLight, kBlue, kInk, 0};
-    case ButtonState::Pressed:
-        return {kBlue, kBlueDark, kPaper, 1};
-    case ButtonState::Normal:
-        break;
+    case ButtonState::Hover: return {kBlueLight, kBlue, kInk, 0};
+    case ButtonState::Pressed: return {kBlue, kBlueDark, kPaper, 1};
+    case ButtonState::Normal: break;
     }
     return {kPaper, kSteel, kInk, 0};
 }
 
-} // namespace art
+}  // namespace art

@@ -8,12 +8,12 @@
 // every picture keeps the toolbar, the panel buttons and the icons related.
 namespace art {
 
-inline const QColor kInk{0x2E, 0x3A, 0x46};        // outlines, dark glyphs
-inline const QColor kInkSoft{0x6B, 0x78, 0x86};    // secondary lines
-inline const QColor kPaper{0xFB, 0xFC, 0xFD};      // light fills
-inline const QColor kMist{0xE4, 0xEA, 0xF0};       // light grey fills
-inline const QColor kSteel{0xA9, 0xB4, 0xC0};      // borders of flat buttons
-inline const QColor kBlue{0x2F, 0x74, 0xD0};       // the accent
+inline const QColor kInk{0x2E, 0x3A, 0x46};      // outlines, dark glyphs
+inline const QColor kInkSoft{0x6B, 0x78, 0x86};  // secondary lines
+inline const QColor kPaper{0xFB, 0xFC, 0xFD};    // light fills
+inline const QColor kMist{0xE4, 0xEA, 0xF0};     // light grey fills
+inline const QColor kSteel{0xA9, 0xB4, 0xC0};    // borders of flat buttons
+inline const QColor kBlue{0x2F, 0x74, 0xD0};     // the accent
 inline const QColor kBlueDark{0x1F, 0x55, 0xA0};
 inline const QColor kBlueLight{0xD6, 0xE6, 0xFA};  // hover fills
 inline const QColor kSky{0x9C, 0xC4, 0xF2};
@@ -102,4 +102,4 @@ QImage DrawCaptureBackground(int id);
 QImage DrawImageWindowButtonStrip(int id);
 QImage DrawCaptureIcon(int id);
 
-} // namespace art
+}  // namespace art

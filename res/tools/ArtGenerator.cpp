@@ -27,81 +27,56 @@ QImage DrawArtwork(const ArtworkEntry& entry)
     switch (entry.id) {
     case 132:
     case 133:
-    case 134:
-        return DrawToolbarStrip(entry.id);
-    case 188:
-        return DrawConvertStrip();
-    case 139:
-        return DrawStripes();
+    case 134: return DrawToolbarStrip(entry.id);
+    case 188: return DrawConvertStrip();
+    case 139: return DrawStripes();
     case 143:
-    case 144:
-        return DrawZoomStrip(entry.id == 143);
-    case 145:
-        return DrawPickStrip();
+    case 144: return DrawZoomStrip(entry.id == 143);
+    case 145: return DrawPickStrip();
     case 146:
     case 147:
-    case 148:
-        return DrawSwatchStrip(entry.id);
-    case 180:
-        return DrawArrowStrip();
-    case 212:
-        return DrawPreviewPicture();
+    case 148: return DrawSwatchStrip(entry.id);
+    case 180: return DrawArrowStrip();
+    case 212: return DrawPreviewPicture();
     case 128:
     case 194:
-    case 195:
-        return DrawAppIcon(entry.id, entry.width);
-    case 142:
-        return DrawEyedropperCursor();
-    case 191:
-        return DrawZoomerIcon(entry.width);
-    case 193:
-        return DrawBigViewerIcon(entry.width);
-    case 199:
-        return DrawDeskIconSnapshotIcon(entry.width);
+    case 195: return DrawAppIcon(entry.id, entry.width);
+    case 142: return DrawEyedropperCursor();
+    case 191: return DrawZoomerIcon(entry.width);
+    case 193: return DrawBigViewerIcon(entry.width);
+    case 199: return DrawDeskIconSnapshotIcon(entry.width);
     case 166:
     case 167:
     case 186:
-    case 200:
-        return DrawCaptureButtonStrip(entry.id);
+    case 200: return DrawCaptureButtonStrip(entry.id);
     case 163:
-    case 164:
-        return DrawWindowCapturePicture(entry.id == 163);
-    case 162:
-        return DrawWindowCaptureCursor();
+    case 164: return DrawWindowCapturePicture(entry.id == 163);
+    case 162: return DrawWindowCaptureCursor();
     case 201:
     case 203:
     case 204:
     case 205:
     case 210:
-    case 211:
-        return DrawCaptureBackground(entry.id);
+    case 211: return DrawCaptureBackground(entry.id);
     case 159:
     case 160:
     case 161:
-    case 165:
-        return DrawImageWindowButtonStrip(entry.id);
+    case 165: return DrawImageWindowButtonStrip(entry.id);
     case 207:
     case 208:
-    case 209:
-        return DrawCaptureIcon(entry.id);
-    case 196:
-        return DrawAboutPicture();
+    case 209: return DrawCaptureIcon(entry.id);
+    case 196: return DrawAboutPicture();
     case 170:
     case 171:
     case 172:
     case 173:
     case 174:
     case 178:
-    case 183:
-        return DrawFontButtonStrip(entry.id);
-    case 179:
-        return DrawTrueTypeMark();
-    case 177:
-        return DrawStopStrip();
-    case 176:
-        return DrawScanAnimation();
-    default:
-        return {};
+    case 183: return DrawFontButtonStrip(entry.id);
+    case 179: return DrawTrueTypeMark();
+    case 177: return DrawStopStrip();
+    case 176: return DrawScanAnimation();
+    default: return {};
     }
 }
 
@@ -121,13 +96,15 @@ QImage DrawArtworkAt(const ArtworkEntry& entry, int scale)
 
 QString ArtworkQrcText()
 {
-    QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
-                                  "<qresource prefix=\"/huelet\">\n");
+    QString text = QStringLiteral(
+        "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
+        "<qresource prefix=\"/huelet\">\n");
     for (const ArtworkEntry& entry : ArtworkTable()) {
         text += QStringLiteral("    <file>%1</file>\n").arg(QLatin1String(entry.file));
         if (HasScaledVariants(entry.kind))
             for (const int scale : kArtScales)
-                text += QStringLiteral("    <file>%1</file>\n").arg(ArtworkVariantFile(entry.file, scale));
+                text += QStringLiteral("    <file>%1</file>\n")
+                            .arg(ArtworkVariantFile(entry.file, scale));
     }
     text += QStringLiteral("</qresource>\n</RCC>\n");
     return text;
@@ -182,10 +159,7 @@ bool WriteArtwork(const QString& resDir, QString* error)
     return true;
 }
 
-QString DesktopIconFile(int size)
-{
-    return QStringLiteral("desktop/huelet-%1.png").arg(size);
-}
+QString DesktopIconFile(int size) { return QStringLiteral("desktop/huelet-%1.png").arg(size); }
 
 QString DesktopIconSvg()
 {

@@ -44,7 +44,10 @@ static void FullScreenGlyph(QPainter& p, const ButtonLook& look)
     p.drawLine(QPointF(26, 34 + dy), QPointF(26, 39 + dy));
     p.drawLine(QPointF(19, 40 + dy), QPointF(33, 40 + dy));
     p.setPen(QPen(kPaper, 2));
-    for (const auto& c : {std::array<double, 4>{14, 15, 1, 1}, {38, 15, -1, 1}, {14, 30, 1, -1}, {38, 30, -1, -1}}) {
+    for (const auto& c : {std::array<double, 4>{14, 15, 1, 1},
+                          {38, 15, -1, 1},
+                          {14, 30, 1, -1},
+                          {38, 30, -1, -1}}) {
         p.drawLine(QPointF(c[0], c[1] + dy), QPointF(c[0] + 5 * c[2], c[1] + dy));
         p.drawLine(QPointF(c[0], c[1] + dy), QPointF(c[0], c[1] + dy + 4 * c[3]));
     }
@@ -60,7 +63,8 @@ static void ZoomerGlyph(QPainter& p, const ButtonLook& look)
     p.drawEllipse(lens);
     const std::array<QColor, 4> cells{kRed, kYellow, kGreen, kBlue};
     for (int i = 0; i < 4; ++i)
-        p.fillRect(QRectF(15 + (i % 2) * 7, 14 + dy + (i / 2) * 7, 7, 7), cells[static_cast<std::size_t>(i)]);
+        p.fillRect(QRectF(15 + (i % 2) * 7, 14 + dy + (i / 2) * 7, 7, 7),
+                   cells[static_cast<std::size_t>(i)]);
     p.setPen(QPen(look.glyph, 3));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(lens);
@@ -73,7 +77,8 @@ static void DeskIconGlyph(QPainter& p, const ButtonLook& look)
 {
     const double dy = look.dy;
     const std::array<QColor, 3> fills{kYellow, kGreen, kOrange};
-    const std::array<QPointF, 3> at{QPointF(10, 10 + dy), QPointF(10, 27 + dy), QPointF(29, 27 + dy)};
+    const std::array<QPointF, 3> at{QPointF(10, 10 + dy), QPointF(10, 27 + dy),
+                                    QPointF(29, 27 + dy)};
     for (std::size_t i = 0; i < 3; ++i) {
         p.setPen(QPen(look.glyph, 1.5));
         p.setBrush(fills[i]);
@@ -173,7 +178,8 @@ QImage DrawCaptureBackground(int id)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
         const double r = 18 + ((static_cast<int>(k) * 7 + i * 11) % 30);
-        const QPointF c(20 + ((static_cast<int>(k) * 31 + i * 47) % 120), 40 + ((static_cast<int>(k) * 17 + i * 61) % 130));
+        const QPointF c(20 + ((static_cast<int>(k) * 31 + i * 47) % 120),
+                        40 + ((static_cast<int>(k) * 17 + i * 61) % 130));
         p.setBrush(i % 2 ? second : tint);
         p.drawEllipse(c, r, r);
     }
@@ -194,6 +200,7 @@ QImage DrawCaptureBackground(int id)
     return image;
 }
 
+// clang-format off
 static void WordGlyph(QPainter& p, int id, QColor colour, double dy)
 {
     // Strokes, not a font, so the pictures never depend on installed fonts.
@@ -237,6 +244,7 @@ static void WordGlyph(QPainter& p, int id, QColor colour, double dy)
     }
     p.drawPath(path);
 }
+// clang-format on
 
 static QImage ImageWindowButton(int id, ButtonState state)
 {
@@ -271,7 +279,9 @@ QImage DrawCaptureIcon(int id)
     QImage image = NewCanvas(16, 16);
     QPainter p;
     BeginPainter(p, image);
-    const QColor sky = id == 207 ? kSky : id == 208 ? QColor(0xB9, 0xE3, 0xC6) : QColor(0xF6, 0xD2, 0xA2);
+    const QColor sky = id == 207   ? kSky
+                       : id == 208 ? QColor(0xB9, 0xE3, 0xC6)
+                                   : QColor(0xF6, 0xD2, 0xA2);
     const QColor hill = id == 207 ? kBlue : id == 208 ? kGreen : kOrange;
     p.setPen(QPen(kInk, 1));
     p.setBrush(sky);
@@ -291,4 +301,4 @@ QImage DrawCaptureIcon(int id)
     return image;
 }
 
-} // namespace art
+}  // namespace art

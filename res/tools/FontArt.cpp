@@ -11,7 +11,6 @@ namespace art {
 // Font panel buttons sit on the pinstripes, like the colour panel's.
 static const QColor kStripeMatte{241, 241, 241};
 
-
 static QPen GlyphPen(QColor colour, double width = 2)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -102,8 +101,7 @@ static void DrawButtonGlyph(QPainter& p, int id, const ButtonLook& look, double 
         p.drawLine(QPointF(10.5 + d, 8 + d), QPointF(14 + d, 15 + d));
         p.drawLine(QPointF(8.5 + d, 12.5 + d), QPointF(12.5 + d, 12.5 + d));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -187,8 +185,9 @@ static QImage DrawStopImage(ButtonState state)
 
 QImage DrawStopStrip()
 {
-    const QImage strip = JoinStrip({DrawStopImage(ButtonState::Normal), DrawStopImage(ButtonState::Hover),
-                                    DrawStopImage(ButtonState::Pressed)});
+    const QImage strip =
+        JoinStrip({DrawStopImage(ButtonState::Normal), DrawStopImage(ButtonState::Hover),
+                   DrawStopImage(ButtonState::Pressed)});
     return FlattenOnMask(strip, kStripeMatte, kWhiteMask);
 }
 
@@ -205,7 +204,8 @@ static QImage DrawScanFrame(int frame)
     p.drawRect(QRectF(6.5, 8.5, 22, 30));
     const int filled = frame * 5 / 29;
     for (int line = 0; line < 5; ++line)
-        p.fillRect(QRectF(10, 13 + line * 5, line < filled ? 15 : 8, 2), line < filled ? kBlue : kSteel);
+        p.fillRect(QRectF(10, 13 + line * 5, line < filled ? 15 : 8, 2),
+                   line < filled ? kBlue : kSteel);
     p.setPen(QPen(kInk, 1));
     p.setBrush(kYellow);
     QPainterPath folder;
@@ -238,4 +238,4 @@ QImage DrawScanAnimation()
     return strip;
 }
 
-} // namespace art
+}  // namespace art

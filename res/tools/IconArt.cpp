@@ -30,8 +30,14 @@ QImage DrawPreviewPicture()
         const Glyph* glyph;
         int gapAfter;
     };
-    static constexpr std::array<Placed, 9> text{{{&kLess, 2}, {&kP, 1}, {&kR, 1}, {&kE, 1},
-                                                 {&kV, 1}, {&kI, 1}, {&kE, 1}, {&kW, 2},
+    static constexpr std::array<Placed, 9> text{{{&kLess, 2},
+                                                 {&kP, 1},
+                                                 {&kR, 1},
+                                                 {&kE, 1},
+                                                 {&kV, 1},
+                                                 {&kI, 1},
+                                                 {&kE, 1},
+                                                 {&kW, 2},
                                                  {&kGreater, 0}}};
     int width = 0;
     for (const Placed& placed : text)
@@ -83,8 +89,8 @@ QImage DrawEyedropperCursor()
     {
         QPainter p;
         BeginPainter(p, image);
-        DrawEyedropper(p, QPointF(entry->hotX + 0.5, entry->hotY + 0.5), 22, Qt::black,
-                       Qt::black, Qt::white, Qt::white);
+        DrawEyedropper(p, QPointF(entry->hotX + 0.5, entry->hotY + 0.5), 22, Qt::black, Qt::black,
+                       Qt::white, Qt::white);
     }
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     const QImage src = out.copy();
@@ -116,12 +122,14 @@ QImage DrawZoomerIcon(int size)
     {
         QPainter grid(&image);
         // Hard-edged squares, as the magnified screen looks.
-        const QColor cells[9] = {kBlue, kSky, kYellow, kSky, kRed, kGreen, kYellow, kGreen, kViolet};
+        const QColor cells[9] = {kBlue,  kSky,    kYellow, kSky,   kRed,
+                                 kGreen, kYellow, kGreen,  kViolet};
         const int cell = size / 6;
         const int left = static_cast<int>(size * 0.42) - cell * 3 / 2;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
-                grid.fillRect(left + col * cell, left + row * cell, cell, cell, cells[row * 3 + col]);
+                grid.fillRect(left + col * cell, left + row * cell, cell, cell,
+                              cells[row * 3 + col]);
     }
     QPainter p;
     BeginPainter(p, image);
@@ -194,4 +202,4 @@ QImage DrawDeskIconSnapshotIcon(int size)
     return image;
 }
 
-} // namespace art
+}  // namespace art

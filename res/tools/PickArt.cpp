@@ -59,16 +59,16 @@ static void DrawPickWord(QPainter& p, QColor colour, double dy)
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     QPainterPath word;
-    word.moveTo(47, 23 + dy);        // P
+    word.moveTo(47, 23 + dy);  // P
     word.lineTo(47, 10 + dy);
     word.lineTo(51, 10 + dy);
     word.arcTo(QRectF(48, 10 + dy, 6, 7), 90, -180);
     word.lineTo(47, 17 + dy);
-    word.moveTo(57, 14 + dy);        // i
+    word.moveTo(57, 14 + dy);  // i
     word.lineTo(57, 23 + dy);
-    word.moveTo(69, 15.5 + dy);      // c
+    word.moveTo(69, 15.5 + dy);  // c
     word.arcTo(QRectF(61, 14 + dy, 8, 8), 45, 270);
-    word.moveTo(73, 9 + dy);         // k
+    word.moveTo(73, 9 + dy);  // k
     word.lineTo(73, 23 + dy);
     word.moveTo(79, 14 + dy);
     word.lineTo(74, 18.5 + dy);
@@ -142,9 +142,9 @@ static QImage DrawSwatchImage(int id, ButtonState state)
 
 QImage DrawSwatchStrip(int id)
 {
-    const QImage strip =
-        JoinStrip({DrawSwatchImage(id, ButtonState::Normal), DrawSwatchImage(id, ButtonState::Hover),
-                   DrawSwatchImage(id, ButtonState::Pressed)});
+    const QImage strip = JoinStrip({DrawSwatchImage(id, ButtonState::Normal),
+                                    DrawSwatchImage(id, ButtonState::Hover),
+                                    DrawSwatchImage(id, ButtonState::Pressed)});
     return FlattenOnMask(strip, kPanelMatte, kPanelGreyMask);
 }
 
@@ -163,4 +163,4 @@ QImage DrawArrowStrip()
     return image;
 }
 
-} // namespace art
+}  // namespace art

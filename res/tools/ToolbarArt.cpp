@@ -117,8 +117,8 @@ QImage DrawTrayGlyph()
 
 QImage DrawToolbarStrip(int id)
 {
-    QImage strip = JoinStrip(
-        {DrawColorpickGlyph(), DrawCaptureGlyph(), DrawFontviewGlyph(), DrawTrayGlyph()});
+    QImage strip =
+        JoinStrip({DrawColorpickGlyph(), DrawCaptureGlyph(), DrawFontviewGlyph(), DrawTrayGlyph()});
     if (id == 132)
         strip = GreyOut(strip);
     else if (id == 133)
@@ -153,9 +153,9 @@ static QImage DrawConvertImage(ButtonState state)
 
 QImage DrawConvertStrip()
 {
-    const QImage strip = JoinStrip({DrawConvertImage(ButtonState::Normal),
-                                    DrawConvertImage(ButtonState::Hover),
-                                    DrawConvertImage(ButtonState::Pressed)});
+    const QImage strip =
+        JoinStrip({DrawConvertImage(ButtonState::Normal), DrawConvertImage(ButtonState::Hover),
+                   DrawConvertImage(ButtonState::Pressed)});
     return FlattenOnMask(strip, kMist, kYellowMask);
 }
 
@@ -170,4 +170,4 @@ QImage DrawStripes()
     return image;
 }
 
-} // namespace art
+}  // namespace art

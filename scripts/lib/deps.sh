@@ -33,7 +33,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turb
 # accessibility bus and its Python bindings for what a screen reader hears;
 # wtype for keys on sway.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xclip wmctrl libjpeg-turbo-progs fonts-wine util-linux
-               imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev
+               imagemagick pngcheck desktop-file-utils appstream man-db dpkg-dev file lintian clang clang-format-14 libclang-rt-14-dev
                dbus pcmanfm xfdesktop4 xfconf gvfs caja dconf-gsettings-backend libglib2.0-bin
                sway swaybg grim qt6-wayland
                xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire wireplumber xwayland

@@ -14,8 +14,8 @@ namespace {
 
 std::int32_t ReadLe32(const unsigned char* p)
 {
-    const std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                            std::uint32_t(p[3]) << 24;
+    const std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                            std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     return static_cast<std::int32_t>(v);
 }
 
@@ -48,7 +48,8 @@ bool DecodeRecord(const unsigned char* record, DeskIconRecord& icon, std::string
         problem = "An icon name in the snapshot file has no end.";
         return false;
     }
-    icon.name.assign(reinterpret_cast<const char*>(record), static_cast<const unsigned char*>(end) - record);
+    icon.name.assign(reinterpret_cast<const char*>(record),
+                     static_cast<const unsigned char*>(end) - record);
     icon.x = ReadLe32(record + kDeskIconNameSize);
     icon.y = ReadLe32(record + kDeskIconNameSize + 4);
     return true;
@@ -75,7 +76,8 @@ DeskIconSnapshot ParseDeskIconData(const unsigned char* data, std::size_t size)
     std::string problem;
     for (std::int32_t k = 0; k < count; ++k) {
         DeskIconRecord icon;
-        if (!DecodeRecord(data + 4 + static_cast<std::size_t>(k) * kDeskIconRecordSize, icon, problem))
+        if (!DecodeRecord(data + 4 + static_cast<std::size_t>(k) * kDeskIconRecordSize, icon,
+                          problem))
             return Damaged(problem);
         snapshot.records.push_back(std::move(icon));
     }
@@ -127,7 +129,8 @@ DeskIconSnapshot ReadDeskIconFile(const std::string& path)
     if (ReadFully(fd, head, sizeof head) != sizeof head) {
         snapshot = Damaged("The snapshot file is too short to hold its icon count.");
     } else if (const std::int32_t count = ReadLe32(head); count < 0) {
-        snapshot = ParseDeskIconData(head, sizeof head);  // the negative count, told apart from damage
+        snapshot =
+            ParseDeskIconData(head, sizeof head);  // the negative count, told apart from damage
     } else if (4 + std::uint64_t(count) * kDeskIconRecordSize > written) {
         snapshot = Damaged(kFewerIcons);  // as the parser finds it: before any record
     } else {
@@ -181,8 +184,8 @@ std::string EncodeDeskIconRecords(const std::vector<DeskIconRecord>& records, in
     return out;
 }
 
-bool WriteDeskIconFile(const std::string& path, const std::vector<DeskIconRecord>& records, int* leftOut,
-                       std::string* error)
+bool WriteDeskIconFile(const std::string& path, const std::vector<DeskIconRecord>& records,
+                       int* leftOut, std::string* error)
 {
     return WriteFileSafely(path, EncodeDeskIconRecords(records, leftOut), error);
 }

@@ -24,8 +24,8 @@ struct DeskIconRecord {
 
 enum class DeskIconReadStatus {
     Ok,
-    Missing,     // no such file, or it cannot be opened
-    Damaged,     // the file does not hold what its count says
+    Missing,        // no such file, or it cannot be opened
+    Damaged,        // the file does not hold what its count says
     NegativeCount,  // the window keeps its list and says nothing; scripts are told
 };
 
@@ -53,7 +53,8 @@ bool FitsDeskIconName(const std::string& name);
 
 // The file's bytes for `records`, leaving out the records whose names do not
 // fit; `leftOut` (when given) receives how many were left out.
-std::string EncodeDeskIconRecords(const std::vector<DeskIconRecord>& records, int* leftOut = nullptr);
+std::string EncodeDeskIconRecords(const std::vector<DeskIconRecord>& records,
+                                  int* leftOut = nullptr);
 // Writes through SafeFileWriter (a link at `path` is replaced, not followed),
 // so a failed write never leaves half a snapshot. False with `error` set on
 // failure.

@@ -116,7 +116,8 @@ std::vector<std::string> ProcessArguments(pid_t pid)
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\0', start);
-        args.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        args.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -211,8 +212,8 @@ int RunCommand(const std::vector<std::string>& argv, int timeoutMs, std::string*
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[4096];
     while (output) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd p{pipeFds[0], POLLIN, 0};

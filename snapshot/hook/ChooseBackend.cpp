@@ -7,7 +7,8 @@ std::string DescribePlacement(const PlacementCounts& counts)
 {
     std::string note;
     if (counts.missing > 0)
-        note += std::to_string(counts.missing) + " icon(s) of the snapshot are no longer on the desktop. ";
+        note += std::to_string(counts.missing) +
+                " icon(s) of the snapshot are no longer on the desktop. ";
     if (counts.unrepresentable > 0)
         note += std::to_string(counts.unrepresentable) +
                 " icon(s) have names this desktop cannot store and were left where they are.";
@@ -30,7 +31,8 @@ std::unique_ptr<DesktopBackend> ChooseBackend(pid_t pid)
     // GNOME's desktop icons run as a gjs script.
     if (name == "gjs" || name == "gjs-console") {
         for (const std::string& arg : ProcessArguments(pid))
-            if (arg.find("ding") != std::string::npos || arg.find("desktop-icons") != std::string::npos)
+            if (arg.find("ding") != std::string::npos ||
+                arg.find("desktop-icons") != std::string::npos)
                 return MakeGvfsBackend(pid, "nautilus");
     }
     return nullptr;

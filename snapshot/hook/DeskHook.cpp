@@ -15,7 +15,8 @@
 #include <mutex>
 #include <thread>
 
-static_assert(kSnapshotPathSize == kCopyDataPathSize, "the path block carries the snapshot file's path buffer");
+static_assert(kSnapshotPathSize == kCopyDataPathSize,
+              "the path block carries the snapshot file's path buffer");
 
 namespace {
 
@@ -37,7 +38,8 @@ HookState& State()
 
 // Save: the backend's positions into the snapshot file. Restore: the file's
 // positions through the backend.
-deskhook::HookOutcome CarryCommand(deskhook::DesktopBackend& backend, unsigned int command, const std::string& path)
+deskhook::HookOutcome CarryCommand(deskhook::DesktopBackend& backend, unsigned int command,
+                                   const std::string& path)
 {
     if (command == DESKHOOK_SAVE) {
         std::vector<DeskIconRecord> icons;
@@ -49,12 +51,14 @@ deskhook::HookOutcome CarryCommand(deskhook::DesktopBackend& backend, unsigned i
         if (!WriteDeskIconFile(path, icons, &leftOut, &error))
             return {false, error};
         if (leftOut > 0)
-            return {true, std::to_string(leftOut) +
-                              " icon(s) have names too long for the snapshot file and were left out."};
+            return {true,
+                    std::to_string(leftOut) +
+                        " icon(s) have names too long for the snapshot file and were left out."};
         return {true, saved.note};
     }
     const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
-    if (snapshot.status == DeskIconReadStatus::Damaged || snapshot.status == DeskIconReadStatus::NegativeCount)
+    if (snapshot.status == DeskIconReadStatus::Damaged ||
+        snapshot.status == DeskIconReadStatus::NegativeCount)
         return {false, snapshot.problem};
     if (snapshot.status != DeskIconReadStatus::Ok)
         return {false, "There is no snapshot to restore."};
@@ -83,7 +87,8 @@ extern "C" bool InstallHook(unsigned long ownerPid)
     }
     if (notify == 0 || ownerPid == 0)
         return false;
-    std::unique_ptr<deskhook::DesktopBackend> backend = deskhook::ChooseBackend(static_cast<pid_t>(ownerPid));
+    std::unique_ptr<deskhook::DesktopBackend> backend =
+        deskhook::ChooseBackend(static_cast<pid_t>(ownerPid));
     if (!backend)
         return false;
     const std::optional<DeskHookKey> key = MakeDeskHookKey();
@@ -93,8 +98,11 @@ extern "C" bool InstallHook(unsigned long ownerPid)
     if (!state.busy.compare_exchange_strong(expected, true))
         return false;
     auto window = deskhook::HookWindow::Open(
-        notify, *key, [backend = std::shared_ptr<deskhook::DesktopBackend>(std::move(backend))](
-                    unsigned int command, const std::string& path) { return CarryCommand(*backend, command, path); });
+        notify, *key,
+        [backend = std::shared_ptr<deskhook::DesktopBackend>(std::move(backend))](
+            unsigned int command, const std::string& path) {
+            return CarryCommand(*backend, command, path);
+        });
     if (!window) {
         state.busy = false;
         return false;
@@ -114,7 +122,8 @@ extern "C" bool InstallHook(unsigned long ownerPid)
     return true;
 }
 
-extern "C" bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key, unsigned int keySize)
+extern "C" bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key,
+                                    unsigned int keySize)
 {
     HookState& state = State();
     std::lock_guard lock(state.mutex);

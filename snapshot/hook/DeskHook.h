@@ -21,9 +21,9 @@ HUELET_DESKHOOK_API bool InitDeskHook(unsigned long notifyWindow, unsigned long 
 HUELET_DESKHOOK_API bool InstallHook(unsigned long ownerPid);
 // The window and the 16-byte key of the helper the last successful
 // InstallHook started, handed out once; false when there is none to take.
-HUELET_DESKHOOK_API bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key, unsigned int keySize);
+HUELET_DESKHOOK_API bool TakeDeskHookChannel(unsigned long* hookWindow, unsigned char* key,
+                                             unsigned int keySize);
 // Lets go of the helper. A command already handed over is finished; a helper
 // that was never given one gives up by itself after 10 seconds.
 HUELET_DESKHOOK_API void UnInstallHook();
-
 }

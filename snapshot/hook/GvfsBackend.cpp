@@ -21,7 +21,8 @@ bool ParsePosition(const char* text, int& x, int& y)
         return false;
     const auto a = std::from_chars(s.data(), s.data() + comma, x);
     const auto b = std::from_chars(s.data() + comma + 1, s.data() + s.size(), y);
-    return a.ec == std::errc() && a.ptr == s.data() + comma && b.ec == std::errc() && b.ptr == s.data() + s.size();
+    return a.ec == std::errc() && a.ptr == s.data() + comma && b.ec == std::errc() &&
+           b.ptr == s.data() + s.size();
 }
 
 // The managers that keep icon positions in gvfs metadata of the desktop
@@ -35,8 +36,7 @@ public:
           m_prefix(std::move(prefix)),
           m_positionKey("metadata::" + m_prefix + "-icon-position"),
           m_timestampKey("metadata::" + m_prefix + "-icon-position-timestamp")
-    {
-    }
+    {}
 
     const char* Name() const override { return m_prefix.c_str(); }
 
@@ -45,11 +45,12 @@ public:
         GFile* folder = g_file_new_for_path(DesktopFolder().c_str());
         GError* error = nullptr;
         const std::string attributes = "standard::name," + m_positionKey;
-        GFileEnumerator* children = g_file_enumerate_children(folder, attributes.c_str(), G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS,
-                                                              nullptr, &error);
+        GFileEnumerator* children = g_file_enumerate_children(
+            folder, attributes.c_str(), G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &error);
         g_object_unref(folder);
         if (!children) {
-            BackendOutcome failed{false, std::string("Cannot read the desktop folder: ") + error->message};
+            BackendOutcome failed{false,
+                                  std::string("Cannot read the desktop folder: ") + error->message};
             g_error_free(error);
             return failed;
         }
@@ -104,11 +105,13 @@ private:
     // time to what it is reports a change without changing the file.
     static void TouchKeepingTime(GFile* file)
     {
-        GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC,
-                                            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+        GFileInfo* info = g_file_query_info(
+            file, G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC,
+            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
         if (!info)
             return;
-        g_file_set_attributes_from_info(file, info, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+        g_file_set_attributes_from_info(file, info, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr,
+                                        nullptr);
         g_object_unref(info);
     }
 
@@ -118,7 +121,9 @@ private:
     // way it was started before.
     void Reload() const
     {
-        const char* schema = m_prefix == "caja" ? "org.mate.background" : m_prefix == "nemo" ? "org.nemo.desktop" : nullptr;
+        const char* schema = m_prefix == "caja"   ? "org.mate.background"
+                             : m_prefix == "nemo" ? "org.nemo.desktop"
+                                                  : nullptr;
         if (!schema)
             return;
         RunCommand({"gsettings", "set", schema, "show-desktop-icons", "false"}, kCommandTimeoutMs);

@@ -83,7 +83,8 @@ void SetKeyFileInts(KeyFileGroup& group, const char* key1, int value1, const cha
     while (at > 0 && kept[at - 1].empty())
         --at;
     kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at),
-                {std::string(key1) + "=" + std::to_string(value1), std::string(key2) + "=" + std::to_string(value2)});
+                {std::string(key1) + "=" + std::to_string(value1),
+                 std::string(key2) + "=" + std::to_string(value2)});
     group.lines = std::move(kept);
 }
 

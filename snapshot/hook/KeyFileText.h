@@ -20,7 +20,8 @@ std::string JoinKeyFile(const std::vector<KeyFileGroup>& groups);
 std::optional<int> KeyFileInt(const KeyFileGroup& group, const char* key);
 // Replaces the two keys with the given values (placed before the group's
 // trailing blank lines), keeping every other line.
-void SetKeyFileInts(KeyFileGroup& group, const char* key1, int value1, const char* key2, int value2);
+void SetKeyFileInts(KeyFileGroup& group, const char* key1, int value1, const char* key2,
+                    int value2);
 // Appends a group `[name]` (a blank line before it when needed).
 KeyFileGroup& AddKeyFileGroup(std::vector<KeyFileGroup>& groups, const std::string& name);
 

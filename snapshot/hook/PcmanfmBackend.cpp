@@ -42,7 +42,8 @@ public:
         const int unplaced = CountUnstored(icons);
         if (unplaced > 0)
             return {true, std::to_string(unplaced) +
-                              " icon(s) that pcmanfm placed by itself have no stored place and were left out: "
+                              " icon(s) that pcmanfm placed by itself have no stored place and "
+                              "were left out: "
                               "move each once to keep it in the snapshot."};
         return {true, {}};
     }
@@ -79,8 +80,9 @@ public:
 
         std::string text = "[*]\n";
         const bool readable = ReadTextFile(ItemsFile(), text) || errno == ENOENT;
-        const bool written = readable && WriteTextFileAtomically(
-                                              ItemsFile(), PlacePcmanfmItems(text, present, &counts.unrepresentable));
+        const bool written =
+            readable && WriteTextFileAtomically(
+                            ItemsFile(), PlacePcmanfmItems(text, present, &counts.unrepresentable));
         const bool back = RunCommand(on, 3000) == 0;
         if (!readable)
             return {false, "Cannot read " + ItemsFile() + "."};
@@ -103,15 +105,19 @@ private:
             const std::string name = entry->d_name;
             if (name.empty() || name[0] == '.')
                 continue;
-            const bool stored = std::any_of(icons.begin(), icons.end(),
-                                            [&](const DeskIconRecord& icon) { return icon.name == name; });
+            const bool stored =
+                std::any_of(icons.begin(), icons.end(),
+                            [&](const DeskIconRecord& icon) { return icon.name == name; });
             count += stored ? 0 : 1;
         }
         closedir(dir);
         return count;
     }
 
-    std::string ItemsFile() const { return ConfigHome() + "/pcmanfm/" + m_profile + "/desktop-items-0.conf"; }
+    std::string ItemsFile() const
+    {
+        return ConfigHome() + "/pcmanfm/" + m_profile + "/desktop-items-0.conf";
+    }
 
     pid_t m_pid;
     std::string m_profile;

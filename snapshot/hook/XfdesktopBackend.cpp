@@ -26,7 +26,8 @@ std::string IconsFile()
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.rfind("icons.screen0-", 0) != 0 || name.size() < 3 || name.substr(name.size() - 3) != ".rc")
+            if (name.rfind("icons.screen0-", 0) != 0 || name.size() < 3 ||
+                name.substr(name.size() - 3) != ".rc")
                 continue;
             struct stat info {};
             if (::stat((folder + "/" + name).c_str(), &info) == 0 && info.st_mtime > newestTime) {
@@ -41,7 +42,8 @@ std::string IconsFile()
 
 std::vector<std::string> StyleCommand(std::initializer_list<std::string> tail)
 {
-    std::vector<std::string> argv = {"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style"};
+    std::vector<std::string> argv = {"xfconf-query", "-c", "xfce4-desktop", "-p",
+                                     "/desktop-icons/style"};
     argv.insert(argv.end(), tail);
     return argv;
 }
@@ -83,7 +85,8 @@ public:
         bool written = false;
         if (ReadTextFile(file, text)) {
             const auto exists = [&](const std::string& name) { return EntryExists(folder, name); };
-            written = WriteTextFileAtomically(file, PlaceXfdesktopItems(text, icons, folder, exists, counts));
+            written = WriteTextFileAtomically(
+                file, PlaceXfdesktopItems(text, icons, folder, exists, counts));
         }
         const int back = hadStyle ? RunCommand(StyleCommand({"-s", style}), kCommandTimeoutMs)
                                   : RunCommand(StyleCommand({"-r"}), kCommandTimeoutMs);

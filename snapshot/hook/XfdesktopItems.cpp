@@ -13,7 +13,8 @@ bool IsIconGroup(const KeyFileGroup& g)
 
 }  // namespace
 
-std::vector<DeskIconRecord> ReadXfdesktopItems(const std::string& text, const std::string& desktopFolder)
+std::vector<DeskIconRecord> ReadXfdesktopItems(const std::string& text,
+                                               const std::string& desktopFolder)
 {
     const std::string prefix = desktopFolder + "/";
     std::vector<DeskIconRecord> records;
@@ -34,7 +35,8 @@ std::vector<DeskIconRecord> ReadXfdesktopItems(const std::string& text, const st
 
 std::string PlaceXfdesktopItems(const std::string& text, const std::vector<DeskIconRecord>& records,
                                 const std::string& desktopFolder,
-                                const std::function<bool(const std::string&)>& exists, PlacementCounts& counts)
+                                const std::function<bool(const std::string&)>& exists,
+                                PlacementCounts& counts)
 {
     std::vector<KeyFileGroup> groups = SplitKeyFile(text);
     for (const DeskIconRecord& icon : records) {

@@ -13,12 +13,14 @@ namespace deskhook {
 
 // Every icon with a cell, x the column and y the row; names of files in
 // `desktopFolder` made relative to it, other names as they stand.
-std::vector<DeskIconRecord> ReadXfdesktopItems(const std::string& text, const std::string& desktopFolder);
+std::vector<DeskIconRecord> ReadXfdesktopItems(const std::string& text,
+                                               const std::string& desktopFolder);
 // `text` with the cells of `records` set. A record names the file
 // `desktopFolder`/name when `exists` says it is there, else an icon group of
 // exactly that name; neither counts as missing.
 std::string PlaceXfdesktopItems(const std::string& text, const std::vector<DeskIconRecord>& records,
                                 const std::string& desktopFolder,
-                                const std::function<bool(const std::string&)>& exists, PlacementCounts& counts);
+                                const std::function<bool(const std::string&)>& exists,
+                                PlacementCounts& counts);
 
 }  // namespace deskhook

@@ -26,7 +26,8 @@ struct Entries {
 void* OpenLibrary()
 {
     Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&DeskHookLibrary::InstallHook), &self) != 0 && self.dli_fname) {
+    if (dladdr(reinterpret_cast<void*>(&DeskHookLibrary::InstallHook), &self) != 0 &&
+        self.dli_fname) {
         std::string path = self.dli_fname;
         const std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
@@ -47,15 +48,19 @@ const Entries& Load()
         Entries found;
         if (library) {
             found.init = reinterpret_cast<decltype(found.init)>(dlsym(library, "InitDeskHook"));
-            found.install = reinterpret_cast<decltype(found.install)>(dlsym(library, "InstallHook"));
-            found.take = reinterpret_cast<decltype(found.take)>(dlsym(library, "TakeDeskHookChannel"));
-            found.uninstall = reinterpret_cast<decltype(found.uninstall)>(dlsym(library, "UnInstallHook"));
+            found.install =
+                reinterpret_cast<decltype(found.install)>(dlsym(library, "InstallHook"));
+            found.take =
+                reinterpret_cast<decltype(found.take)>(dlsym(library, "TakeDeskHookChannel"));
+            found.uninstall =
+                reinterpret_cast<decltype(found.uninstall)>(dlsym(library, "UnInstallHook"));
         }
         if (found.init && found.install && found.take && found.uninstall) {
             entries = found;  // the library stays loaded for the rest of the run
         } else {
             const char* why = dlerror();
-            std::fprintf(stderr, "huelet: cannot load %s: %s\n", kLibraryName, why ? why : "entry points missing");
+            std::fprintf(stderr, "huelet: cannot load %s: %s\n", kLibraryName,
+                         why ? why : "entry points missing");
         }
     });
     return entries;

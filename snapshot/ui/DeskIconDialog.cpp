@@ -66,7 +66,8 @@ std::function<void(const QString&)>& MessageSink()
 }  // namespace
 
 DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& buttonRect)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
       m_openFlag(openFlag),
       m_buttonRect(buttonRect),
       m_port(new DeskHookPort(this)),
@@ -91,12 +92,13 @@ DeskIconDialog::DeskIconDialog(int* openFlag, QWidget* owner, const QRect& butto
     m_restore->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, &DeskIconDialog::OnSave);
     connect(m_restore, &QPushButton::clicked, this, &DeskIconDialog::OnRestore);
-    connect(m_port, &DeskHookPort::messageArrived, this, [this](unsigned int message, unsigned long w, long l) {
-        if (message == WM_DESKHOOK_READY)
-            OnDeskHookReady(w);
-        else if (message == WM_DESKHOOK_DONE)
-            OnDeskHookDone(w, l);
-    });
+    connect(m_port, &DeskHookPort::messageArrived, this,
+            [this](unsigned int message, unsigned long w, long l) {
+                if (message == WM_DESKHOOK_READY)
+                    OnDeskHookReady(w);
+                else if (message == WM_DESKHOOK_DONE)
+                    OnDeskHookDone(w, l);
+            });
     m_giveUp.setSingleShot(true);
     m_giveUp.setInterval(kGiveUpAfter);
     connect(&m_giveUp, &QTimer::timeout, this, &DeskIconDialog::GiveUp);
@@ -126,7 +128,10 @@ DeskIconDialog::~DeskIconDialog()
         *m_openFlag = 0;
 }
 
-void DeskIconDialog::SetMessageSink(std::function<void(const QString&)> sink) { MessageSink() = std::move(sink); }
+void DeskIconDialog::SetMessageSink(std::function<void(const QString&)> sink)
+{
+    MessageSink() = std::move(sink);
+}
 
 void DeskIconDialog::Tell(const QString& text)
 {
@@ -138,8 +143,8 @@ void DeskIconDialog::Tell(const QString& text)
         m_untold << text;
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kDeskIconCaption), text,
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kDeskIconCaption),
+                                text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -157,7 +162,8 @@ void DeskIconDialog::LoadSnapshot()
         if (snapshot.status == DeskIconReadStatus::Ok) {
             m_list->DeleteAllItems();
             for (const DeskIconRecord& icon : snapshot.records) {
-                const int row = m_list->InsertItem(m_list->GetItemCount(), QString::fromUtf8(icon.name));
+                const int row =
+                    m_list->InsertItem(m_list->GetItemCount(), QString::fromUtf8(icon.name));
                 m_list->SetItemText(row, 1, FormatIconPosition(icon.x, icon.y));
             }
             m_count->setText(FormatIconCount(static_cast<int>(snapshot.records.size())));
@@ -221,7 +227,8 @@ int DeskIconDialog::OnDeskHookDone(unsigned long wParam, long lParam)
     if (m_handedOver)
         BackToIdle();
     if (lParam != kDeskHookOk || !note.isEmpty())
-        Tell(note.isEmpty() ? QStringLiteral("The desktop could not carry the command out.") : note);
+        Tell(note.isEmpty() ? QStringLiteral("The desktop could not carry the command out.")
+                            : note);
     return 1;
 }
 

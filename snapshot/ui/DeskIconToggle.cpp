@@ -8,13 +8,10 @@ constexpr std::uint8_t kOutlineSteps = 20;
 
 }  // namespace
 
-DeskIconDialog* DeskIconToggle::OpenDialog() const
-{
-    return m_open ? m_dialog.data() : nullptr;
-}
+DeskIconDialog* DeskIconToggle::OpenDialog() const { return m_open ? m_dialog.data() : nullptr; }
 
 DeskIconDialog* DeskIconToggle::Toggle(QWidget* owner, const QRect& buttonRect,
-                                        DeskIconDialog::OutlineAnimation animate)
+                                       DeskIconDialog::OutlineAnimation animate)
 {
     if (DeskIconDialog* open = OpenDialog()) {
         open->close();  // plays the outline back to the button

@@ -21,7 +21,8 @@ public:
     // parent; `animate` (when given) plays the outline instead, as the capture
     // panel's AnimateDeskIconOutline does. Returns the window when one is
     // open afterwards.
-    DeskIconDialog* Toggle(QWidget* owner, const QRect& buttonRect, DeskIconDialog::OutlineAnimation animate = {});
+    DeskIconDialog* Toggle(QWidget* owner, const QRect& buttonRect,
+                           DeskIconDialog::OutlineAnimation animate = {});
     // The open snapshot window, or null.
     DeskIconDialog* OpenDialog() const;
 

@@ -47,7 +47,8 @@ int List(const std::string& path)
     const DeskIconSnapshot snapshot = ReadDeskIconFile(path);
     if (snapshot.status == DeskIconReadStatus::Missing)
         return Fail(QStringLiteral("no snapshot file %1").arg(QString::fromStdString(path)));
-    if (snapshot.status == DeskIconReadStatus::Damaged || snapshot.status == DeskIconReadStatus::NegativeCount)
+    if (snapshot.status == DeskIconReadStatus::Damaged ||
+        snapshot.status == DeskIconReadStatus::NegativeCount)
         return Fail(QString::fromStdString(snapshot.problem + " (" + path + ")"));
     for (const DeskIconRecord& icon : snapshot.records)
         std::printf("%d\t%d\t%s\n", icon.x, icon.y, EscapeControlCharacters(icon.name).c_str());
@@ -77,7 +78,8 @@ bool IsFreshSnapshot(const std::string& path, const FileIdentity& before)
     if (!now.exists || ReadDeskIconFile(path).status != DeskIconReadStatus::Ok)
         return false;
     return !before.exists || now.device != before.device || now.inode != before.inode ||
-           now.modified.tv_sec != before.modified.tv_sec || now.modified.tv_nsec != before.modified.tv_nsec;
+           now.modified.tv_sec != before.modified.tv_sec ||
+           now.modified.tv_nsec != before.modified.tv_nsec;
 }
 
 // Drives one command through the hook library as the window's buttons do.
@@ -91,8 +93,9 @@ int Carry(const std::string& path, std::uint16_t command)
         // Wayland has no way for a program to learn or set where another
         // program's icons are: say so rather than blame a missing display.
         if (!WaylandSocketPath(CurrentSessionEnvironment()).empty())
-            return Fail(QStringLiteral("Wayland desktops tell no program where their icons are; "
-                                       "desktop icons can be saved and restored on X11 desktops"));
+            return Fail(
+                QStringLiteral("Wayland desktops tell no program where their icons are; "
+                               "desktop icons can be saved and restored on X11 desktops"));
         return Fail(QStringLiteral("no X display to find the desktop on"));
     }
     const DesktopWindow desktop = port.FindDesktop();
@@ -112,28 +115,33 @@ int Carry(const std::string& path, std::uint16_t command)
     std::memcpy(buffer.data(), path.c_str(), path.size() + 1);
     int status = 1;
     QString reason = NoAnswerMessage();
-    QObject::connect(&port, &DeskHookPort::messageArrived, &app, [&](unsigned int message, unsigned long w, long l) {
-        if (message == WM_DESKHOOK_READY) {
-            const bool handedOver = w == 1 && port.HandOver(buffer.data(), kSnapshotPathSize, command);
-            DeskHookLibrary::UnInstallHook();
-            if (!handedOver) {
-                reason = QStringLiteral("the desktop hook did not open its window");
+    QObject::connect(
+        &port, &DeskHookPort::messageArrived, &app,
+        [&](unsigned int message, unsigned long w, long l) {
+            if (message == WM_DESKHOOK_READY) {
+                const bool handedOver =
+                    w == 1 && port.HandOver(buffer.data(), kSnapshotPathSize, command);
+                DeskHookLibrary::UnInstallHook();
+                if (!handedOver) {
+                    reason = QStringLiteral("the desktop hook did not open its window");
+                    app.quit();
+                }
+            } else if (message == WM_DESKHOOK_DONE && w != 0) {
+                const QString note = port.TakeNote();
+                status = l == kDeskHookOk ? 0 : 1;
+                reason = note.isEmpty()
+                             ? QStringLiteral("the desktop could not carry the command out")
+                             : note;
+                // A save that says it went well has put a new snapshot at the path.
+                if (status == 0 && command == DESKHOOK_SAVE && !IsFreshSnapshot(path, before)) {
+                    status = 1;
+                    reason = QStringLiteral("the snapshot file was not written");
+                }
+                if (status == 0 && !note.isEmpty())
+                    Say(note);
                 app.quit();
             }
-        } else if (message == WM_DESKHOOK_DONE && w != 0) {
-            const QString note = port.TakeNote();
-            status = l == kDeskHookOk ? 0 : 1;
-            reason = note.isEmpty() ? QStringLiteral("the desktop could not carry the command out") : note;
-            // A save that says it went well has put a new snapshot at the path.
-            if (status == 0 && command == DESKHOOK_SAVE && !IsFreshSnapshot(path, before)) {
-                status = 1;
-                reason = QStringLiteral("the snapshot file was not written");
-            }
-            if (status == 0 && !note.isEmpty())
-                Say(note);
-            app.quit();
-        }
-    });
+        });
     QTimer::singleShot(std::chrono::seconds(10), &app, [&] {
         DeskHookLibrary::UnInstallHook();
         app.quit();
@@ -152,7 +160,8 @@ int RunDeskIconsCommand(int argc, char** argv)
     const std::string verb = argv[0];
     if (verb != "save" && verb != "restore" && verb != "list")
         return Usage();
-    QString file = argc == 2 ? QString::fromLocal8Bit(argv[1]) : GetDataDirectory() + QLatin1String(kDeskIconFileName);
+    QString file = argc == 2 ? QString::fromLocal8Bit(argv[1])
+                             : GetDataDirectory() + QLatin1String(kDeskIconFileName);
     file = QFileInfo(file).absoluteFilePath();
     const std::string path = QFile::encodeName(file).toStdString();
     if (path.size() >= kSnapshotPathSize || path.find('\0') != std::string::npos)

@@ -20,8 +20,8 @@ namespace {
 // The window's place and size as the X server has them.
 QRect ServerGeometry(const QString& windowId)
 {
-    const QString shell = QString::fromUtf8(RunTool(
-        QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", windowId}));
+    const QString shell = QString::fromUtf8(
+        RunTool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", windowId}));
     int x = 0, y = 0, w = 0, h = 0;
     for (const QString& line : shell.split(QLatin1Char('\n'))) {
         const QString value = line.section(QLatin1Char('='), 1);
@@ -47,7 +47,8 @@ protected:
         QFile script(opener);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >>'%1/opened'\n")
-                         .arg(dir.path()).toUtf8());
+                         .arg(dir.path())
+                         .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", dir.path().toUtf8() + ":" + qgetenv("PATH"));

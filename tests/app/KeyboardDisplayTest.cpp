@@ -33,7 +33,8 @@ QString Describe(const QWidget* w)
         return QStringLiteral("nothing");
     if (!w->accessibleName().isEmpty())
         return w->accessibleName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+        button && !button->text().isEmpty())
         return button->text();
     return QString::fromLatin1(w->metaObject()->className());
 }
@@ -60,8 +61,8 @@ protected:
     {
         auto* toolBar = dialog.findChild<MainToolBar*>();
         std::vector<QWidget*> order;
-        for (MainCommand command : {MainCommand::ShowColorPick, MainCommand::ShowCapture, MainCommand::ShowFontView,
-                                    MainCommand::MiniToTray})
+        for (MainCommand command : {MainCommand::ShowColorPick, MainCommand::ShowCapture,
+                                    MainCommand::ShowFontView, MainCommand::MiniToTray})
             order.push_back(toolBar->Button(command));
         order.push_back(panel->Well());
         const char* swatches[] = {"Swatch Adobe", "Swatch Web", "Swatch Mac"};
@@ -81,7 +82,9 @@ protected:
     }
     bool FocusedAndMarked(QWidget* w) const
     {
-        return WaitUntil([w] { return QApplication::focusWidget() == w && FocusMark::MarkedWidget() == w; }, 2000);
+        return WaitUntil(
+            [w] { return QApplication::focusWidget() == w && FocusMark::MarkedWidget() == w; },
+            2000);
     }
     // Tab until `w` has the focus; false when a round of the window did not reach it.
     bool TabTo(QWidget* w)
@@ -107,14 +110,16 @@ TEST_F(KeyboardTest, TabAndShiftTabGoThroughEveryControlInReadingOrder)
     ASSERT_TRUE(FocusedAndMarked(order.front()));
     for (std::size_t k = 1; k < order.size(); ++k) {
         Xdotool({"key", "Tab"});
-        EXPECT_TRUE(FocusedAndMarked(order[k])) << "after " << Describe(order[k - 1]).toStdString() << " came "
-                                                << Describe(QApplication::focusWidget()).toStdString() << ", not "
-                                                << Describe(order[k]).toStdString();
+        EXPECT_TRUE(FocusedAndMarked(order[k]))
+            << "after " << Describe(order[k - 1]).toStdString() << " came "
+            << Describe(QApplication::focusWidget()).toStdString() << ", not "
+            << Describe(order[k]).toStdString();
     }
     for (std::size_t k = order.size() - 1; k-- > 0;) {
         Xdotool({"key", "shift+Tab"});
-        EXPECT_TRUE(FocusedAndMarked(order[k])) << "Shift+Tab before " << Describe(order[k + 1]).toStdString()
-                                                << " came " << Describe(QApplication::focusWidget()).toStdString();
+        EXPECT_TRUE(FocusedAndMarked(order[k]))
+            << "Shift+Tab before " << Describe(order[k + 1]).toStdString() << " came "
+            << Describe(QApplication::focusWidget()).toStdString();
     }
 }
 
@@ -155,8 +160,10 @@ TEST_F(KeyboardTest, F10OpensTheMenuBar)
 {
     ASSERT_TRUE(dialog.IsAlwaysOnTop());
     Xdotool({"key", "F10"});
-    ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
-    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget())->title().toStdString(), "File");
+    ASSERT_TRUE(WaitUntil(
+        [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget())->title().toStdString(),
+              "File");
     Xdotool({"key", "Right"});
     EXPECT_TRUE(WaitUntil([] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -167,7 +174,8 @@ TEST_F(KeyboardTest, F10OpensTheMenuBar)
     const auto chooseAlwaysOnTop = [] {
         for (int k = 0; k < 6; ++k) {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu && menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Always on Top"))
+            if (menu && menu->activeAction() &&
+                menu->activeAction()->text() == QStringLiteral("Always on Top"))
                 break;
             Xdotool({"key", "Down"});
         }
@@ -177,7 +185,8 @@ TEST_F(KeyboardTest, F10OpensTheMenuBar)
     EXPECT_TRUE(WaitUntil([&] { return !dialog.IsAlwaysOnTop(); }));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     Xdotool({"key", "F10"});
-    ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
     chooseAlwaysOnTop();
     EXPECT_TRUE(WaitUntil([&] { return dialog.IsAlwaysOnTop(); }));
 }

@@ -42,7 +42,8 @@ protected:
         const QRect work = GetWorkArea();
         const QRect frame = dialog.frameGeometry();
         return frame.height() > dialog.height() &&
-               frame.topLeft() == QPoint(work.right() + 1 - 380, (work.bottom() + 1 - frame.height()) / 2);
+               frame.topLeft() ==
+                   QPoint(work.right() + 1 - 380, (work.bottom() + 1 - frame.height()) / 2);
     }
     QWidget* Child(int controlId) const
     {
@@ -74,8 +75,9 @@ TEST_F(MainDialogTest, StartsWithTheColourPanelTopmostAndTheCodeLine)
     const struct {
         int id;
         QRect rect;
-    } layout[] = {{1068, {2, 268, 18, 20}}, {1000, {28, 268, 60, 20}}, {1001, {90, 268, 137, 20}},
-                  {1057, {2, 268, 150, 20}}, {1054, {163, 268, 20, 20}}, {1055, {185, 268, 20, 20}},
+    } layout[] = {{1068, {2, 268, 18, 20}},   {1000, {28, 268, 60, 20}},
+                  {1001, {90, 268, 137, 20}}, {1057, {2, 268, 150, 20}},
+                  {1054, {163, 268, 20, 20}}, {1055, {185, 268, 20, 20}},
                   {1056, {207, 268, 20, 20}}, {0xE800, {2, 3, 225, 55}}};
     for (const auto& c : layout) {
         ASSERT_TRUE(Child(c.id)) << c.id;
@@ -176,10 +178,26 @@ TEST_F(MainDialogTest, MenuBarShowsTheTexts)
                     texts << sub->text();
         }
     }
-    const QStringList expected = {"File", "Mini to Tray", "Always on Top", "Startup with Windows", "",
-                                  "Colour History...", "", "Exit", "Font", "Text Dialogue", "Add User Font", "",
-                                  "Print Option", "Clear Natural", "Clear Type", "Antialixs", "",
-                                  "Default Quantity", "Help", "About Huelet..."};
+    const QStringList expected = {"File",
+                                  "Mini to Tray",
+                                  "Always on Top",
+                                  "Startup with Windows",
+                                  "",
+                                  "Colour History...",
+                                  "",
+                                  "Exit",
+                                  "Font",
+                                  "Text Dialogue",
+                                  "Add User Font",
+                                  "",
+                                  "Print Option",
+                                  "Clear Natural",
+                                  "Clear Type",
+                                  "Antialixs",
+                                  "",
+                                  "Default Quantity",
+                                  "Help",
+                                  "About Huelet..."};
     EXPECT_EQ(texts, expected);
 }
 
@@ -218,8 +236,10 @@ TEST_F(MainDialogTest, MoreStylesShowTheCssCodes)
     const struct {
         CodeStyle style;
         const char* text;
-    } cases[] = {{CodeStyleOklch, "oklch(0.3192 0.0725 251.17)"}, {CodeStyleCss, "rgb(18 52 86)"},
-                 {CodeStyleLab, "lab(20.68 -2.28 -24.59)"},       {CodeStyleHsl, "hsl(210.0 65.4% 20.4%)"},
+    } cases[] = {{CodeStyleOklch, "oklch(0.3192 0.0725 251.17)"},
+                 {CodeStyleCss, "rgb(18 52 86)"},
+                 {CodeStyleLab, "lab(20.68 -2.28 -24.59)"},
+                 {CodeStyleHsl, "hsl(210.0 65.4% 20.4%)"},
                  {CodeStyleRgb, "RGB (18,52,86)"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(dialog.StyleAction(c.style)) << c.style;
@@ -244,7 +264,8 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
             seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
             if (item->menu())
                 for (QAction* sub : item->menu()->actions())
-                    seen << QStringLiteral("> ") + sub->text() + (sub->isChecked() ? QStringLiteral(" *") : QString());
+                    seen << QStringLiteral("> ") + sub->text() +
+                                (sub->isChecked() ? QStringLiteral(" *") : QString());
         }
         poll.stop();
         menu->close();
@@ -252,7 +273,8 @@ TEST_F(MainDialogTest, ConvertMenuEndsWithMoreStyles)
     poll.start(20);
     emit dialog.CodeLine()->convertClicked();
     EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
-              "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab *|> OKLCH");
+              "RGB|C/C++|Delphi|-|HSI|CMY|-|More Styles|> CSS RGB|> HSL|> HWB|> Lab|> LCH|> OKLab "
+              "*|> OKLCH");
 }
 
 // Print Option's items set the font panel's quality index and leave the
@@ -263,7 +285,10 @@ TEST_F(MainDialogTest, PrintOptionItemsSetTheQualityIndex)
     const struct {
         MainCommand command;
         int index;
-    } cases[] = {{C::PrintClearType, 1}, {C::PrintDefault, 3}, {C::PrintClearNatural, 0}, {C::PrintAntialiased, 2}};
+    } cases[] = {{C::PrintClearType, 1},
+                 {C::PrintDefault, 3},
+                 {C::PrintClearNatural, 0},
+                 {C::PrintAntialiased, 2}};
     for (const auto& c : cases) {
         dialog.Action(c.command)->trigger();
         EXPECT_EQ(dialog.PrintQualityIndex(), c.index);
@@ -328,7 +353,8 @@ TEST_F(MainDialogTest, TrayZoomerItemSaysExitZoomerWhileTheZoomerIsOpen)
     WaitUntil([zoomer] { return zoomer->isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Exit Zoomer"), true));
     dialog.Action(C::TrayZoomer)->trigger();
-    EXPECT_TRUE(WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
+    EXPECT_TRUE(
+        WaitUntil([this] { return !dialog.Zoomer().IsOpen() && !dialog.Zoomer().Window(); }));
     WaitUntil([this] { return dialog.isActiveWindow(); }, 1000);
     EXPECT_EQ(TrayZoomerItem(dialog), std::make_pair(QString("Zoomer"), false));
 

@@ -111,7 +111,8 @@ TEST_F(PictureTest, LoadsThePictureDrawnForTheScreensScale)
         EXPECT_TRUE(picture.Draw(&painter, 0, 0, 330, 230));
         painter.end();
         drawn.setDevicePixelRatio(1);
-        const QImage variant(QStringLiteral(":/huelet/") + ArtworkVariantFile("pictures/196-about.jpg", c.scale));
+        const QImage variant(QStringLiteral(":/huelet/") +
+                             ArtworkVariantFile("pictures/196-about.jpg", c.scale));
         ASSERT_FALSE(variant.isNull()) << c.scale;
         EXPECT_EQ(drawn, variant.convertToFormat(QImage::Format_RGB32)) << c.ratio;
     }
@@ -134,7 +135,8 @@ TEST_F(PictureTest, EachBrokenResourceShowsItsErrorBox)
          [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             ASSERT_TRUE(f.resize(ResourcePicture::kMaxResourceBytes + 1));  // sparse: costs no disk
+             ASSERT_TRUE(
+                 f.resize(ResourcePicture::kMaxResourceBytes + 1));  // sparse: costs no disk
          },
          "Can not allocate enough memory\t"},
         {"no picture at all", [](const QString& p) { WriteFile(p, "plain text, no picture\n"); },
@@ -186,8 +188,9 @@ TEST_F(PictureTest, DrawsStretchedAndRefusesWhatItCannot)
     ASSERT_TRUE(picture.Load(196, "jpg"));
     EXPECT_FALSE(picture.Draw(nullptr, 0, 0, 100, 60)) << "no device";
     EXPECT_TRUE(picture.Draw(&painter, 10, 10, 80, 40));
-    const auto boxes = BoxesShownBy(
-        [&] { EXPECT_FALSE(picture.Draw(&painter, 0, 0, ResourcePicture::kMaxDrawExtent + 1, 10)); });
+    const auto boxes = BoxesShownBy([&] {
+        EXPECT_FALSE(picture.Draw(&painter, 0, 0, ResourcePicture::kMaxDrawExtent + 1, 10));
+    });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Can not allocate enough memory\t"));
     painter.end();

@@ -45,17 +45,21 @@ std::string BlockMismatch(const QImage& image, QPoint origin)
             const QRgb got = image.pixel(x, y) | 0xFF000000u;
             if (got != CodeOf(want)) {
                 const QPoint at = PlaceOf(got);
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " shows " + std::to_string(at.x()) +
-                       "," + std::to_string(at.y()) + " instead of " + std::to_string(want.x()) + "," +
-                       std::to_string(want.y());
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " shows " +
+                       std::to_string(at.x()) + "," + std::to_string(at.y()) + " instead of " +
+                       std::to_string(want.x()) + "," + std::to_string(want.y());
             }
         }
     return {};
 }
 
-void MoveTo(QPoint device) { Xdotool({"mousemove", QString::number(device.x()), QString::number(device.y())}); }
+void MoveTo(QPoint device)
+{
+    Xdotool({"mousemove", QString::number(device.x()), QString::number(device.y())});
+}
 
-const QPoint kPoints[] = {{201, 300}, {0, 0}, {1279, 1023}, {1280, 0}, {1501, 301}, {2559, 1023}, {777, 513}};
+const QPoint kPoints[] = {{201, 300},  {0, 0},       {1279, 1023}, {1280, 0},
+                          {1501, 301}, {2559, 1023}, {777, 513}};
 
 }  // namespace
 
@@ -67,7 +71,8 @@ TEST(Scaling, QtUsesTheExpectedScaleOnEachMonitor)
     ASSERT_TRUE(layout.Find("LEFT"));
     ASSERT_TRUE(layout.Find("RIGHT"));
     EXPECT_EQ(layout.Find("RIGHT")->device, QRect(1280, 0, 1280, 1024));
-    const QStringList expected = qEnvironmentVariable("HUELET_EXPECT_SCALES").split(';', Qt::SkipEmptyParts);
+    const QStringList expected =
+        qEnvironmentVariable("HUELET_EXPECT_SCALES").split(';', Qt::SkipEmptyParts);
     ASSERT_FALSE(expected.isEmpty()) << "HUELET_EXPECT_SCALES not set";
     for (const QString& entry : expected) {
         const QStringList pair = entry.split('=');
@@ -108,11 +113,13 @@ TEST(Scaling, PickPanelReadsTheExactPixelAndTheMagnifierIsCentredOnIt)
             const QPoint source = p - QPoint(half, half) + QPoint(cell, cell);
             if (!QRect(0, 0, 2560, 1024).contains(source))
                 continue;  // black outside the desktop
-            const QRgb got = shown.pixel(qFloor(logical.x() * dpr), qFloor(logical.y() * dpr)) | 0xFF000000u;
+            const QRgb got =
+                shown.pixel(qFloor(logical.x() * dpr), qFloor(logical.y() * dpr)) | 0xFF000000u;
             if (cell == half)
                 continue;  // the marker covers the centre
-            EXPECT_EQ(got, CodeOf(source)) << "magnifier at " << p.x() << "," << p.y() << " cell " << cell
-                                           << " shows " << PlaceOf(got).x() << "," << PlaceOf(got).y();
+            EXPECT_EQ(got, CodeOf(source))
+                << "magnifier at " << p.x() << "," << p.y() << " cell " << cell << " shows "
+                << PlaceOf(got).x() << "," << PlaceOf(got).y();
         }
     }
     Xdotool({"key", "Escape"});
@@ -132,7 +139,8 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
     ASSERT_TRUE(WaitUntil([] { return QWidget::mouseGrabber() != nullptr; }));
     for (const QPoint p : {QPoint(1279, 600), QPoint(1280, 600)}) {
         MoveTo(p);
-        ASSERT_TRUE(WaitUntil([&] { return panel->CoordinatesLabel()->text() == CoordinatesText(p.x(), p.y()); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return panel->CoordinatesLabel()->text() == CoordinatesText(p.x(), p.y()); }));
         const int factor = panel->Magnifier()->Factor();
         const QRect source = MagnifierSourceRect(p, factor);
         ASSERT_LT(source.left(), 1280);
@@ -149,7 +157,8 @@ TEST(Scaling, MagnifierAtTheEdgeBetweenMonitorsShowsBoth)
                 const QPoint logical(1 + cx * factor + factor / 2, 1 + cy * factor + factor / 2);
                 if (logical.x() >= 76 || logical.y() >= 76)
                     continue;
-                const QRgb got = shown.pixel(qFloor(logical.x() * dpr), qFloor(logical.y() * dpr)) | 0xFF000000u;
+                const QRgb got =
+                    shown.pixel(qFloor(logical.x() * dpr), qFloor(logical.y() * dpr)) | 0xFF000000u;
                 EXPECT_EQ(got, CodeOf(at)) << "edge " << p.x() << ": cell " << cx << "," << cy;
                 ++checked;
             }
@@ -172,7 +181,8 @@ TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
     const int factor = toggle.Settings().factor;
     for (const QPoint p : {QPoint(201, 300), QPoint(1501, 301), QPoint(1279, 700)}) {
         MoveTo(p);
-        EXPECT_TRUE(WaitUntil([&] { return zoomer->LastSource().contains(p); })) << p.x() << "," << p.y();
+        EXPECT_TRUE(WaitUntil([&] { return zoomer->LastSource().contains(p); }))
+            << p.x() << "," << p.y();
         const QRect source = zoomer->LastSource();
         // The client area's device pixels, `factor` of them to a screen pixel.
         const QImage picture = zoomer->Picture();
@@ -180,8 +190,8 @@ TEST(Scaling, ZoomerShowsThePixelUnderThePointerOnEitherMonitor)
         const QPoint at = (p - source.topLeft()) * factor + QPoint(factor / 2, factor / 2);
         ASSERT_TRUE(picture.rect().contains(at));
         const QRgb got = picture.pixel(at) | 0xFF000000u;
-        EXPECT_EQ(got, CodeOf(p)) << "zoomer at " << p.x() << "," << p.y() << " shows " << PlaceOf(got).x() << ","
-                                  << PlaceOf(got).y();
+        EXPECT_EQ(got, CodeOf(p)) << "zoomer at " << p.x() << "," << p.y() << " shows "
+                                  << PlaceOf(got).x() << "," << PlaceOf(got).y();
     }
     toggle.Toggle(&owner, QRect(10, 10, 52, 52));
     EXPECT_TRUE(WaitUntil([&] { return zoomer.isNull(); }));
@@ -203,7 +213,8 @@ TEST(Scaling, RegionAreaFreezesTheDesktopPixelForPixelAndCapturesAnUnscaledBlock
     QTest::qWait(300);
     // On the screen the frozen picture stands pixel for pixel (the live root is the same picture).
     const QRect probe(1500, 0, 200, 50);  // clear of the guide lines at every scale
-    EXPECT_EQ(BlockMismatch(Screen().Grab(probe), probe.topLeft()), "") << "area window on the right monitor";
+    EXPECT_EQ(BlockMismatch(Screen().Grab(probe), probe.topLeft()), "")
+        << "area window on the right monitor";
 
     // Drag the bottom-right handle to odd device pixels, which a logical
     // position at scale 2 cannot name.
@@ -240,12 +251,14 @@ TEST(Scaling, FullCaptureIsThePrimaryMonitorOrTheNamedOneUnscaled)
         const QString file = dir.filePath(QStringLiteral("full%1.png").arg(n++));
         QStringList args{"capture", "full"};
         args << c.args << "-o" << file;
-        EXPECT_EQ(QProcess::execute(QStringLiteral(HUELET_BINARY), args), 0) << args.join(' ').toStdString();
+        EXPECT_EQ(QProcess::execute(QStringLiteral(HUELET_BINARY), args), 0)
+            << args.join(' ').toStdString();
         const QImage image(file);
         ASSERT_EQ(image.size(), c.rect.size()) << args.join(' ').toStdString();
         EXPECT_EQ(BlockMismatch(image, c.rect.topLeft()), "") << args.join(' ').toStdString();
     }
-    EXPECT_EQ(QProcess::execute(QStringLiteral(HUELET_BINARY),
-                                {"capture", "full", "--monitor", "NOWHERE", "-o", dir.filePath("x.png")}),
-              2);
+    EXPECT_EQ(
+        QProcess::execute(QStringLiteral(HUELET_BINARY),
+                          {"capture", "full", "--monitor", "NOWHERE", "-o", dir.filePath("x.png")}),
+        2);
 }

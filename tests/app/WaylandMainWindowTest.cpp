@@ -24,7 +24,8 @@ TEST(MainWindowOnWayland, AlwaysOnTopIsShownUncheckedAndDisabledWithTheReason)
     const QAction* onTop = dialog.Action(MainCommand::AlwaysOnTop);
     EXPECT_FALSE(onTop->isChecked());
     EXPECT_FALSE(onTop->isEnabled());
-    EXPECT_EQ(onTop->toolTip().toStdString(), "On Wayland the desktop decides which window is on top");
+    EXPECT_EQ(onTop->toolTip().toStdString(),
+              "On Wayland the desktop decides which window is on top");
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ struct KillCase {
 // a named one is removed by the handler of SIGINT, SIGTERM and SIGHUP.
 TEST(SafeFileWriter, SaveEndedBySignalLeavesOnlyTheOldFile)
 {
-    for (const KillCase c : {KillCase{false, SIGKILL}, KillCase{false, SIGTERM}, KillCase{true, SIGTERM},
-                             KillCase{true, SIGHUP}, KillCase{true, SIGINT}}) {
-        SCOPED_TRACE(std::string(c.namedOnly ? "named, signal " : "unnamed, signal ") + std::to_string(c.signal));
+    for (const KillCase c :
+         {KillCase{false, SIGKILL}, KillCase{false, SIGTERM}, KillCase{true, SIGTERM},
+          KillCase{true, SIGHUP}, KillCase{true, SIGINT}}) {
+        SCOPED_TRACE(std::string(c.namedOnly ? "named, signal " : "unnamed, signal ") +
+                     std::to_string(c.signal));
         Folder folder;
         const std::string target = folder / "t.bmp";
         std::ofstream(target) << "old";
@@ -99,11 +101,13 @@ TEST(SafeFileWriter, SaveEndedBySignalLeavesOnlyTheOldFile)
         ASSERT_EQ(::read(ready[0], &answer, 1), 1);
         ::close(ready[0]);
         EXPECT_EQ(answer, 'y');
-        EXPECT_EQ(folder.Names().size(), c.namedOnly ? 2u : 1u) << "the temporary file while writing";
+        EXPECT_EQ(folder.Names().size(), c.namedOnly ? 2u : 1u)
+            << "the temporary file while writing";
         ::kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "the signal still ends the process";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "the signal still ends the process";
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"t.bmp"});
         EXPECT_EQ(Contents(target), "old");
     }
@@ -144,7 +148,8 @@ TEST(SafeFileWriter, AnotherUsersLinkInASharedFolderIsNotFollowed)
     if (::geteuid() != 0)
         GTEST_SKIP() << "making another user's link takes root";
     Folder folder;
-    const std::string shared = folder / "shared", link = folder / "shared/out.bmp", target = folder / "target";
+    const std::string shared = folder / "shared", link = folder / "shared/out.bmp",
+                      target = folder / "target";
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     std::ofstream(target) << "old";

@@ -34,22 +34,24 @@ struct RunResult {
     QByteArray out;
     QByteArray err;
 };
-inline RunResult RunServing(const QString& program, const QStringList& args, const std::function<void()>& meanwhile = {},
-               int ms = 20000)
+inline RunResult RunServing(const QString& program, const QStringList& args,
+                            const std::function<void()>& meanwhile = {}, int ms = 20000)
 {
     QProcess process;
     process.start(program, args);
-    WaitUntil([&] {
-        if (meanwhile)
-            meanwhile();
-        return process.state() == QProcess::NotRunning;
-    }, ms);
+    WaitUntil(
+        [&] {
+            if (meanwhile)
+                meanwhile();
+            return process.state() == QProcess::NotRunning;
+        },
+        ms);
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 inline QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
@@ -92,14 +94,18 @@ inline void Shot(const char* name)
 {
     const QString dir = qEnvironmentVariable("HUELET_SHOT_DIR");
     if (!dir.isEmpty())
-        Screen().Grab(QRect(QPoint(0, 0), Screen().Size())).save(dir + QLatin1Char('/') + QLatin1String(name));
+        Screen()
+            .Grab(QRect(QPoint(0, 0), Screen().Size()))
+            .save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
 class CaptureDisplay : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetCaptureMessageSink([this](const QString& text, const QString& caption) { messages << caption + "|" + text; });
+        SetCaptureMessageSink([this](const QString& text, const QString& caption) {
+            messages << caption + "|" + text;
+        });
     }
     void TearDown() override
     {
@@ -115,8 +121,7 @@ protected:
 struct PanelHost {
     QWidget main;
     CapturePanel* panel;
-    explicit PanelHost(QPoint at)
-        : panel(new CapturePanel(&main, &main))
+    explicit PanelHost(QPoint at) : panel(new CapturePanel(&main, &main))
     {
         main.setWindowTitle(QStringLiteral("capture panel host"));
         main.setGeometry(QRect(at, QSize(225, 200)));

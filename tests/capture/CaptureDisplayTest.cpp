@@ -42,7 +42,8 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
     ASSERT_TRUE(WaitUntilOnScreen(pattern, {700, 500}));
     ASSERT_TRUE(WaitUntilStill(whole));
     CaptureImageDialog* opened = nullptr;
-    QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&](CaptureImageDialog* w) { opened = w; });
+    QObject::connect(host.panel, &CapturePanel::imageWindowOpened,
+                     [&](CaptureImageDialog* w) { opened = w; });
 
     host.panel->OnFullScreenCapture();
     ASSERT_NE(opened, nullptr);
@@ -64,8 +65,8 @@ TEST_F(CaptureDisplay, FullScreenCaptureEqualsTheScreen)
         for (int x = 0; x < image.width(); ++x)
             if (now.pixel(x, y) != image.pixel(x, y))
                 differs |= QRect(x, y, 1, 1);
-    EXPECT_TRUE(same) << "the screen differs from the capture in " << differs.x() << "," << differs.y() << " "
-                      << differs.width() << "x" << differs.height();
+    EXPECT_TRUE(same) << "the screen differs from the capture in " << differs.x() << ","
+                      << differs.y() << " " << differs.width() << "x" << differs.height();
 }
 
 TEST_F(CaptureDisplay, RegionDoubleClickTakesExactly300x300)
@@ -120,10 +121,13 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     Xdo({"mousemove", "490", "362"});
     EXPECT_SOON(area.LeftTop()->IsHovering());
     EXPECT_EQ(area.LeftTop()->size(), QSize(64, 64)) << "hovered: the magnifier";
-    Xdo({"mousedown", "1", "mousemove", "600", "500", "mousemove", "800", "700", "mousemove", "900", "760"});
+    Xdo({"mousedown", "1", "mousemove", "600", "500", "mousemove", "800", "700", "mousemove", "900",
+         "760"});
     ASSERT_TRUE(WaitUntil([&] { return area.LeftTop()->Centre() == QPoint(900, 760); }));
-    EXPECT_EQ(area.Line(0)->geometry(), QRect(0, 760, Screen().Size().width(), 1)) << "L line through the centre";
-    EXPECT_EQ(area.Line(1)->geometry(), QRect(900, 0, 1, Screen().Size().height())) << "T line through the centre";
+    EXPECT_EQ(area.Line(0)->geometry(), QRect(0, 760, Screen().Size().width(), 1))
+        << "L line through the centre";
+    EXPECT_EQ(area.Line(1)->geometry(), QRect(900, 0, 1, Screen().Size().height()))
+        << "T line through the centre";
     Shot("capture-region-magnifier.png");
     Xdo({"mouseup", "1"});
     EXPECT_EQ(area.Region(), QRect(790, 662, 110, 98));
@@ -131,7 +135,8 @@ TEST_F(CaptureDisplay, CrossedHandlesGiveTheRectangleBetweenAndThePictureStaysFr
     area.OnCommand(CaptureAreaDialog::ID_REGION_CAPTURE);
     EXPECT_FALSE(area.isVisible());
     ASSERT_EQ(captured.size(), QSize(110, 98));
-    EXPECT_EQ(Rgb(captured), pattern.copy(790 - 300, 662 - 250, 110, 98)) << "frozen: no red, no handles";
+    EXPECT_EQ(Rgb(captured), pattern.copy(790 - 300, 662 - 250, 110, 98))
+        << "frozen: no red, no handles";
 }
 
 TEST_F(CaptureDisplay, EmptyRegionCapturesNothing)
@@ -168,14 +173,16 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     std::optional<TopLevelWindow> framed;
     ASSERT_TRUE(WaitUntil([&] {
         framed = TopLevelWindowAt({800, 550});
-        return framed && framed->rect.contains(target.geometry()) && framed->rect != target.geometry();
+        return framed && framed->rect.contains(target.geometry()) &&
+               framed->rect != target.geometry();
     })) << "the frame surrounds the window";
     // The window manager repaints the frame as active.
     ASSERT_TRUE(WaitUntilStill(framed->rect));
     const QImage before = Rgb(Screen().Grab(framed->rect));
 
     CaptureImageDialog* opened = nullptr;
-    QObject::connect(host.panel, &CapturePanel::imageWindowOpened, [&](CaptureImageDialog* w) { opened = w; });
+    QObject::connect(host.panel, &CapturePanel::imageWindowOpened,
+                     [&](CaptureImageDialog* w) { opened = w; });
     const QPoint button = host.panel->DragButton()->mapToGlobal(QPoint(26, 26));
     Xdo({"mousemove", N(button.x()), N(button.y()), "mousedown", "1"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->IsDragging(); }));
@@ -183,8 +190,9 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     Xdo({"mousemove", "800", "550"});
     ASSERT_TRUE(WaitUntil([&] { return host.panel->DragButton()->TargetRect() == framed->rect; }));
     const QRgb inverted = (~before.pixel(2, 30) & 0xFFFFFFu) | 0xFF000000u;
-    EXPECT_TRUE(WaitUntil([&] { return Rgb(Screen().Grab(framed->rect)).pixel(2, 30) == inverted; }))
-        << "the frame inverts";
+    EXPECT_TRUE(WaitUntil([&] {
+        return Rgb(Screen().Grab(framed->rect)).pixel(2, 30) == inverted;
+    })) << "the frame inverts";
     Xdo({"mouseup", "1"});
     ASSERT_TRUE(WaitUntil([&] { return opened != nullptr; }));
     const QImage taken = Rgb(opened->View()->Image());
@@ -227,12 +235,15 @@ TEST_F(CaptureDisplay, PanelTextsAndToolButtons)
     QRect zoomer, deskIcon;
     QObject::connect(panel, &CapturePanel::zoomerRequested, [&](QRect r) { zoomer = r; });
     QObject::connect(panel, &CapturePanel::deskIconRequested, [&](QRect r) { deskIcon = r; });
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1060)));
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1060)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(panel, "OnCommand", Qt::DirectConnection, Q_ARG(int, 1070)));
     EXPECT_EQ(zoomer, QRect(panel->mapToGlobal(QPoint(10, 104)), QSize(52, 52)));
     EXPECT_EQ(deskIcon, QRect(panel->mapToGlobal(QPoint(69, 104)), QSize(52, 52)));
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
-        panel->grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-panel.png"));
+        panel->grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") +
+                           QStringLiteral("/capture-panel.png"));
 }
 
 TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
@@ -272,11 +283,12 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     PictureWindow picture(pattern, {340, 262});
     picture.show();
     ASSERT_TRUE(WaitUntilOnScreen(pattern, {340, 262}));
-    const RunResult region = RunServing(program, {"capture", "region", "-o", dir.filePath("r.bmp")}, [] {
-        static int tick = 0;
-        if (++tick % 40 == 0)
-            Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
-    });
+    const RunResult region =
+        RunServing(program, {"capture", "region", "-o", dir.filePath("r.bmp")}, [] {
+            static int tick = 0;
+            if (++tick % 40 == 0)
+                Xdo({"mousemove", "640", "512", "click", "--repeat", "2", "--delay", "60", "1"});
+        });
     ASSERT_EQ(region.status, 0) << region.err.constData();
     EXPECT_EQ(Rgb(QImage(dir.filePath("r.bmp"))), pattern.copy(150, 100, 300, 300));
 
@@ -289,27 +301,32 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     std::optional<TopLevelWindow> framed;
     ASSERT_TRUE(WaitUntil([&] {
         framed = TopLevelWindowAt(target.geometry().center());
-        return framed && framed->rect.contains(target.geometry()) && framed->rect != target.geometry();
+        return framed && framed->rect.contains(target.geometry()) &&
+               framed->rect != target.geometry();
     })) << "the target, framed, under its centre";
-    const RunResult window = RunServing(program, {"capture", "window", "-o", dir.filePath("w.png")}, [&] {
-        static int tick = 0;
-        if (++tick % 40 == 0)
-            Xdo({"mousemove", N(target.geometry().center().x()), N(target.geometry().center().y()), "click", "1"});
-    });
+    const RunResult window =
+        RunServing(program, {"capture", "window", "-o", dir.filePath("w.png")}, [&] {
+            static int tick = 0;
+            if (++tick % 40 == 0)
+                Xdo({"mousemove", N(target.geometry().center().x()),
+                     N(target.geometry().center().y()), "click", "1"});
+        });
     ASSERT_EQ(window.status, 0) << window.err.constData();
     EXPECT_EQ(QImage(dir.filePath("w.png")).size(), framed->rect.size()) << "with its frame";
 
-    const RunResult cancelled = RunServing(program, {"capture", "window", "-o", dir.filePath("c.png")}, [] {
-        static int tick = 0;
-        if (++tick % 40 == 0)
-            Xdo({"key", "Escape"});
-    });
+    const RunResult cancelled =
+        RunServing(program, {"capture", "window", "-o", dir.filePath("c.png")}, [] {
+            static int tick = 0;
+            if (++tick % 40 == 0)
+                Xdo({"key", "Escape"});
+        });
     EXPECT_EQ(cancelled.status, 1) << "Esc cancels";
     EXPECT_FALSE(QFile::exists(dir.filePath("c.png")));
 
     EXPECT_EQ(RunServing(program, {"capture", "sideways"}).status, 2);
     EXPECT_EQ(RunServing(program, {"capture", "full", "-o", dir.filePath("x.tif")}).status, 2);
-    const RunResult failed = RunServing(program, {"capture", "full", "-o", dir.filePath("full.png/x.png")});
+    const RunResult failed =
+        RunServing(program, {"capture", "full", "-o", dir.filePath("full.png/x.png")});
     EXPECT_EQ(failed.status, 1);
     EXPECT_FALSE(failed.err.isEmpty());
 }

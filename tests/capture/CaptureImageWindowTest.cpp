@@ -28,7 +28,8 @@ TEST_F(CaptureDisplay, CopyPutsThePictureOnTheClipboard)
     ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
     window->OnCopy();
     EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Copy to Clipboard Finished."));
-    const RunResult png = RunServing(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+    const RunResult png =
+        RunServing(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
     ASSERT_EQ(png.status, 0) << png.err.constData();
     EXPECT_EQ(Rgb(QImage::fromData(png.out, "PNG")), pattern);
 }
@@ -48,28 +49,32 @@ TEST_F(CaptureDisplay, ImageWindowTitleStatusPanningAndSmallSize)
     ASSERT_EQ(view->size(), QSize(400, 300));
     auto mouse = [&](QEvent::Type type, QPoint at) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
     mouse(QEvent::MouseButtonPress, {300, 250});
     mouse(QEvent::MouseMove, {100, 50});
     EXPECT_EQ(view->PicturePos(), QPoint(3 - 200, 3 - 200));
     mouse(QEvent::MouseMove, {-2000, -2000});
-    EXPECT_EQ(view->Scroll(), QPoint(1000 - 394, 800 - 294)) << "stops at the right and bottom edges";
+    EXPECT_EQ(view->Scroll(), QPoint(1000 - 394, 800 - 294))
+        << "stops at the right and bottom edges";
     mouse(QEvent::MouseButtonRelease, {-2000, -2000});
     window->move(60, 60);
     Serve(300);
     Shot("capture-image-window.png");
     window->resize(1100, 900);
     Serve(100);
-    EXPECT_EQ(view->PicturePos(), QPoint(3, 3)) << "snaps home when the window outgrows the picture";
+    EXPECT_EQ(view->PicturePos(), QPoint(3, 3))
+        << "snaps home when the window outgrows the picture";
 
     window->OnSmallWindow();
     // The window manager may keep a frame a little wider, for its title buttons.
     EXPECT_TRUE(WaitUntil([&] {
         const QSize outer = window->frameGeometry().size();
         return outer.height() == 230 && outer.width() >= 233 && outer.width() <= 240;
-    })) << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    })) << window->frameGeometry().width()
+        << "x" << window->frameGeometry().height();
 }
 
 TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
@@ -92,7 +97,8 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
 
     EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.jpg"))));
     EXPECT_EQ(jpegAsked, 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.jpg")))) << "cancelled: nothing written";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.jpg"))))
+        << "cancelled: nothing written";
     jpegAnswer = SaveOptions{0, true};
     EXPECT_TRUE(window->SaveToFile(dir.filePath(QStringLiteral("b.JPG"))));
     QFile jpeg(dir.filePath(QStringLiteral("b.JPG")));
@@ -102,14 +108,18 @@ TEST_F(CaptureDisplay, SaveWritesReportsFailuresAndKeepsTheWorkingFolder)
 
     EXPECT_FALSE(window->SaveToFile(dir.filePath(QStringLiteral("a.tif"))));
     EXPECT_EQ(messages.value(0), QStringLiteral("Error for Image|Unknown Image Format."));
-    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save.")) << "not the last good path";
+    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save."))
+        << "not the last good path";
     EXPECT_TRUE(window->SaveToFile(png));
     const QString blocked = dir.filePath(QStringLiteral("a.png/x.bmp"));
     EXPECT_FALSE(window->SaveToFile(blocked));
-    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save.")) << "not the last good path";
+    EXPECT_EQ(window->StatusBar()->PaneText(0), QStringLiteral("Fail to save."))
+        << "not the last good path";
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Fail to save.|Fail to save.\n"))) << qPrintable(messages[1]);
-    EXPECT_GT(messages[1].size(), QStringLiteral("Fail to save.|Fail to save.\n").size()) << "with the reason";
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Fail to save.|Fail to save.\n")))
+        << qPrintable(messages[1]);
+    EXPECT_GT(messages[1].size(), QStringLiteral("Fail to save.|Fail to save.\n").size())
+        << "with the reason";
 
     const QString working = QDir::currentPath();
     window->SetSavePathChooser([&] {
@@ -134,7 +144,8 @@ TEST_F(CaptureDisplay, JpegOptionsStartAtBaselineAndFullQuality)
     ASSERT_TRUE(WaitUntil([&] { return options.isVisible(); }));
     Serve(300);
     if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty())
-        options.grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/capture-jpeg-options.png"));
+        options.grab().save(qEnvironmentVariable("HUELET_SHOT_DIR") +
+                            QStringLiteral("/capture-jpeg-options.png"));
 }
 
 TEST_F(CaptureDisplay, SaveAsShowsTheFilterNamesAlone)
@@ -143,7 +154,9 @@ TEST_F(CaptureDisplay, SaveAsShowsTheFilterNamesAlone)
     window->show();
     QStringList shown;
     QTimer::singleShot(0, [&] {
-        WaitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        WaitUntil([] {
+            return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        });
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -173,12 +186,14 @@ TEST_F(CaptureDisplay, ImageWindowsStayInsideTheWorkArea)
             const QRect frame = window->frameGeometry();
             return frame.size() != window->size() && work.contains(frame);
         };
-        EXPECT_TRUE(WaitUntil(inside)) << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y()
-                                       << " " << window->frameGeometry().width() << "x"
-                                       << window->frameGeometry().height();
-        EXPECT_TRUE(work.contains(window->StatusBar()->geometry().translated(window->geometry().topLeft())));
+        EXPECT_TRUE(WaitUntil(inside))
+            << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        EXPECT_TRUE(work.contains(
+            window->StatusBar()->geometry().translated(window->geometry().topLeft())));
     }
-    EXPECT_EQ(windows[1]->frameGeometry().topLeft() - windows[0]->frameGeometry().topLeft(), QPoint(16, 16));
+    EXPECT_EQ(windows[1]->frameGeometry().topLeft() - windows[0]->frameGeometry().topLeft(),
+              QPoint(16, 16));
     const int offset = windows[0]->CascadeOffset();
     EXPECT_EQ(windows[0]->frameGeometry().topLeft(), work.topLeft() + QPoint(offset, offset));
 }

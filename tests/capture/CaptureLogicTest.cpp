@@ -50,7 +50,8 @@ TEST(CaptureCounters, SmallScreenRestartsEarly)
     for (const Case& k : cases) {
         CaptureWindowCounters c;
         const auto offsets = OpenWindows(c, k.window, k.screen);
-        EXPECT_EQ(offsets.back(), k.offset) << k.screen.width() << "x" << k.screen.height() << " window " << k.window;
+        EXPECT_EQ(offsets.back(), k.offset)
+            << k.screen.width() << "x" << k.screen.height() << " window " << k.window;
     }
 }
 
@@ -126,7 +127,10 @@ TEST(ImagePanning, GrowingPastThePictureSnapsBack)
     struct Case {
         int cx, paneHeight;
         bool x, y;
-    } cases[] = {{1001, 500, true, false}, {900, 801, false, true}, {1200, 900, true, true}, {1000, 800, false, false}};
+    } cases[] = {{1001, 500, true, false},
+                 {900, 801, false, true},
+                 {1200, 900, true, true},
+                 {1000, 800, false, false}};
     for (const Case& k : cases) {
         ImagePanning pan;
         pan.Begin({500, 500});
@@ -160,7 +164,11 @@ TEST(CaptureRegion, ContainsLeftTopButNotRightBottom)
     struct Case {
         QPoint p;
         bool inside;
-    } cases[] = {{{100, 100}, true}, {{399, 399}, true}, {{400, 200}, false}, {{200, 400}, false}, {{99, 200}, false}};
+    } cases[] = {{{100, 100}, true},
+                 {{399, 399}, true},
+                 {{400, 200}, false},
+                 {{200, 400}, false},
+                 {{99, 200}, false}};
     for (const Case& k : cases)
         EXPECT_EQ(RegionContains(r, k.p), k.inside) << k.p.x() << "," << k.p.y();
     EXPECT_FALSE(RegionContains(QRect(10, 10, 0, 40), {10, 20})) << "an empty region holds nothing";
@@ -179,17 +187,23 @@ TEST(CaptureRegion, HandlesAndFirstRegion)
         int half, margin;
         QPoint leftTop, rightBottom;
     } cases[] = {
-        {{0, 0, 1280, 1024}, 300, 12, {340, 212}, {940, 812}},       // 2x: fits
-        {{0, 0, 1280, 1024}, 600, 24, {152, 24}, {1128, 1000}},      // 4x: 512 rows of room less the handle
-        {{0, 0, 1280, 1024}, 450, 0, {190, 62}, {1090, 962}},        // 3x
-        {{0, 0, 1280, 1024}, 600, 0, {128, 0}, {1152, 1024}},        // the region's edge is exclusive
+        {{0, 0, 1280, 1024}, 300, 12, {340, 212}, {940, 812}},  // 2x: fits
+        {{0, 0, 1280, 1024},
+         600,
+         24,
+         {152, 24},
+         {1128, 1000}},  // 4x: 512 rows of room less the handle
+        {{0, 0, 1280, 1024}, 450, 0, {190, 62}, {1090, 962}},  // 3x
+        {{0, 0, 1280, 1024}, 600, 0, {128, 0}, {1152, 1024}},  // the region's edge is exclusive
         {{1280, 100, 800, 600}, 600, 24, {1404, 124}, {1956, 676}},  // a small monitor elsewhere
         {{0, 0, 20, 20}, 150, 12, {10, 10}, {10, 10}},               // no room: an empty region
     };
     for (const Case& c : cases) {
         const auto got = FirstRegionCentres(c.monitor, c.half, c.margin);
-        EXPECT_EQ(got.leftTop, c.leftTop) << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
-        EXPECT_EQ(got.rightBottom, c.rightBottom) << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
+        EXPECT_EQ(got.leftTop, c.leftTop)
+            << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
+        EXPECT_EQ(got.rightBottom, c.rightBottom)
+            << c.half << " on " << c.monitor.width() << "x" << c.monitor.height();
     }
     for (int size : {kHandleSize, kMagnifierSize}) {
         const QPoint centre(300, 200);
@@ -204,8 +218,11 @@ TEST(CapturePanelText, HoverTexts)
     struct Case {
         int id;
         const char* text;
-    } cases[] = {{1017, "  Region Capture Area"}, {1025, "  Full Screen Capture"}, {1060, "  Open Zoomer Window"},
-                 {1070, "  Snagshot Desktop Icons"}, {1033, ""}};
+    } cases[] = {{1017, "  Region Capture Area"},
+                 {1025, "  Full Screen Capture"},
+                 {1060, "  Open Zoomer Window"},
+                 {1070, "  Snagshot Desktop Icons"},
+                 {1033, ""}};
     for (const Case& k : cases)
         EXPECT_EQ(CaptureHoverTextFor(k.id), k.text) << k.id;
     EXPECT_EQ(kCaptureIdleText, "  Start Capture Icons");

@@ -14,11 +14,13 @@ TEST(CodeLine, StyleListsWriteTheirFieldsInOrder)
         const char* names;
         const char* line;  // null: refused
     } cases[] = {
-        {"all", "#123456\tRGB (18,52,86)\t 0x123456\t $123456\tHSI (148,166,52)\tCMY (237,203,169)"},
+        {"all",
+         "#123456\tRGB (18,52,86)\t 0x123456\t $123456\tHSI (148,166,52)\tCMY (237,203,169)"},
         {"hex,oklch,hsl", "#123456\toklch(0.3192 0.0725 251.17)\thsl(210.0 65.4% 20.4%)"},
         {"css", "rgb(18 52 86)"},
         {"hwb,hwb", "hwb(210.0 7.1% 66.3%)\thwb(210.0 7.1% 66.3%)"},
-        {"lab,lch,oklab", "lab(20.68 -2.28 -24.59)\tlch(20.68 24.70 264.71)\toklab(0.3192 -0.0234 -0.0686)"},
+        {"lab,lch,oklab",
+         "lab(20.68 -2.28 -24.59)\tlch(20.68 24.70 264.71)\toklab(0.3192 -0.0234 -0.0686)"},
         {"delphi,c", " $123456\t 0x123456"},
         {"hex,", nullptr},
         {",hex", nullptr},
@@ -103,7 +105,8 @@ TEST(Contrast, RatiosAreTruncatedAndLevelsFollow)
         {MakeColor(255, 255, 255), MakeColor(0, 0, 0), "21.00:1  AA  AAA  AA-large  AAA-large"},
         {MakeColor(0x76, 0x76, 0x76), MakeColor(255, 255, 255), "4.54:1  AA  AA-large  AAA-large"},
         {MakeColor(0x77, 0x77, 0x77), MakeColor(255, 255, 255), "4.47:1  AA-large"},
-        {MakeColor(0x59, 0x59, 0x59), MakeColor(255, 255, 255), "7.00:1  AA  AAA  AA-large  AAA-large"},
+        {MakeColor(0x59, 0x59, 0x59), MakeColor(255, 255, 255),
+         "7.00:1  AA  AAA  AA-large  AAA-large"},
         // 3.998 is not 4.00.
         {MakeColor(255, 0, 0), MakeColor(255, 255, 255), "3.99:1  AA-large"},
         {MakeColor(0x94, 0x94, 0x94), MakeColor(255, 255, 255), "3.03:1  AA-large"},

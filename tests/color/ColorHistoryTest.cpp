@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr Color kA = MakeColor(0x12, 0x34, 0x56), kB = MakeColor(255, 0, 128), kC = MakeColor(0, 0, 0);
+constexpr Color kA = MakeColor(0x12, 0x34, 0x56), kB = MakeColor(255, 0, 128),
+                kC = MakeColor(0, 0, 0);
 
 TEST(ColorHistory, MostRecentFirstAndMovesToFront)
 {
@@ -106,12 +107,14 @@ TEST(PaletteExport, FilesAsOtherProgramsReadThem)
     EXPECT_EQ(WritePalette(PaletteFormat::Gpl, kThree),
               "GIMP Palette\nName: Huelet history\nColumns: 8\n#\n"
               " 18  52  86\t#123456\n255   0 128\t#FF0080\n  0   0   0\t#000000\n");
-    EXPECT_EQ(WritePalette(PaletteFormat::Css, kThree),
-              ":root {\n  --huelet-1: #123456;\n  --huelet-2: #FF0080;\n  --huelet-3: #000000;\n}\n");
+    EXPECT_EQ(
+        WritePalette(PaletteFormat::Css, kThree),
+        ":root {\n  --huelet-1: #123456;\n  --huelet-2: #FF0080;\n  --huelet-3: #000000;\n}\n");
     EXPECT_EQ(WritePalette(PaletteFormat::Txt, kThree), "#123456\n#FF0080\n#000000\n");
-    EXPECT_EQ(WritePalette(PaletteFormat::Json, {kA, kC}),
-              "[\n  {\"hex\": \"#123456\", \"rgb\": [18, 52, 86], \"oklch\": [0.3192, 0.0725, 251.17]},\n"
-              "  {\"hex\": \"#000000\", \"rgb\": [0, 0, 0], \"oklch\": [0.0000, 0.0000, 0]}\n]\n");
+    EXPECT_EQ(
+        WritePalette(PaletteFormat::Json, {kA, kC}),
+        "[\n  {\"hex\": \"#123456\", \"rgb\": [18, 52, 86], \"oklch\": [0.3192, 0.0725, 251.17]},\n"
+        "  {\"hex\": \"#000000\", \"rgb\": [0, 0, 0], \"oklch\": [0.0000, 0.0000, 0]}\n]\n");
     EXPECT_EQ(WritePalette(PaletteFormat::Json, {}), "[]\n");
     EXPECT_EQ(WritePalette(PaletteFormat::Css, {}), ":root {\n}\n");
 }
@@ -122,9 +125,10 @@ TEST(PaletteExport, FormatByExtension)
         const char* path;
         std::optional<PaletteFormat> format;
     } cases[] = {
-        {"a.gpl", PaletteFormat::Gpl}, {"/x/b.CSS", PaletteFormat::Css}, {"c.tar.txt", PaletteFormat::Txt},
-        {"d.Json", PaletteFormat::Json}, {"e.png", std::nullopt},        {"gpl", std::nullopt},
-        {"dir.gpl/file", std::nullopt}, {"f.", std::nullopt},
+        {"a.gpl", PaletteFormat::Gpl},     {"/x/b.CSS", PaletteFormat::Css},
+        {"c.tar.txt", PaletteFormat::Txt}, {"d.Json", PaletteFormat::Json},
+        {"e.png", std::nullopt},           {"gpl", std::nullopt},
+        {"dir.gpl/file", std::nullopt},    {"f.", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PaletteFormatFor(c.path), c.format) << c.path;
@@ -187,7 +191,8 @@ TEST(GimpPaletteReader, ExportReadsBackInItsOrder)
     ColorHistory history;
     for (int k = 0; k < 100; ++k)
         history.Add(MakeColor(k * 2, 255 - k, k * 37 % 256));
-    const GimpPaletteRead read = ReadGimpPalette(WritePalette(PaletteFormat::Gpl, history.Colors()));
+    const GimpPaletteRead read =
+        ReadGimpPalette(WritePalette(PaletteFormat::Gpl, history.Colors()));
     ASSERT_TRUE(read.Ok());
     ColorHistory imported;
     imported.AddAll(read.colors);

@@ -51,7 +51,8 @@ TEST_F(PickPanelTest, PickPointReadsTheScreenOnceAndPublishes)
         EXPECT_EQ(panel->CoordinatesLabel()->text(), CoordinatesText(p.x(), p.y()));
 
         // The repaint after the move uses the move's read, pixel for pixel.
-        const QImage shown = panel->Magnifier()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            panel->Magnifier()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(screen->grabCount(), grabsBefore + 1);
         const QRect source = MagnifierSourceRect(p, 3);
         const QImage want75 = DrawMagnifiedPicture(screen->Grab(source), 3, MarkerKind::Cross);
@@ -163,7 +164,8 @@ TEST_F(PickPanelTest, SaveUserColorsWritesTheSlots)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(text.contains("[USERDEFCOLOR]")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::asprintf("Custom04=%u", MakeColor(0, 128, 255)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::asprintf("Custom04=%u", MakeColor(0, 128, 255))))
+        << text.toStdString();
     EXPECT_FALSE(tool->OnCommand(1059));
 }
 

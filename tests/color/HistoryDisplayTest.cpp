@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr Color kA = MakeColor(200, 30, 40), kB = MakeColor(20, 180, 60), kC = MakeColor(51, 102, 204);
+constexpr Color kA = MakeColor(200, 30, 40), kB = MakeColor(20, 180, 60),
+                kC = MakeColor(51, 102, 204);
 
 class HistoryDisplayTest : public testing::Test {
 protected:
@@ -42,7 +43,10 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return Framed(dialog); }));
         ASSERT_TRUE(ServeXEventsSoFar());
     }
-    static bool Framed(const QWidget* window) { return window->frameGeometry().height() > window->height(); }
+    static bool Framed(const QWidget* window)
+    {
+        return window->frameGeometry().height() > window->height();
+    }
     void TearDown() override
     {
         delete panel;
@@ -88,7 +92,8 @@ TEST_F(HistoryDisplayTest, BesideAndAboveTheMainWindow)
     // window is framed round the place asked for, so the frames may overlap
     // by the frame's border and the title bar stands above the main window's.
     const QRect main = host->window.frameGeometry(), history = dialog->frameGeometry();
-    EXPECT_LE(std::abs(history.left() - (main.right() + 1)), 2) << main.right() << " " << history.left();
+    EXPECT_LE(std::abs(history.left() - (main.right() + 1)), 2)
+        << main.right() << " " << history.left();
     EXPECT_EQ(dialog->geometry().top(), main.top());
     EXPECT_EQ(dialog->List()->Colors(), Three().Colors());
     // Stacking from the window manager, bottom to top.
@@ -97,7 +102,8 @@ TEST_F(HistoryDisplayTest, BesideAndAboveTheMainWindow)
     QList<qulonglong> order;
     for (const QString& id : ids)
         order << id.trimmed().toULongLong(nullptr, 16);
-    const qsizetype below = order.indexOf(host->window.winId()), above = order.indexOf(dialog->winId());
+    const qsizetype below = order.indexOf(host->window.winId()),
+                    above = order.indexOf(dialog->winId());
     ASSERT_GE(below, 0);
     ASSERT_GE(above, 0);
     EXPECT_GT(above, below);
@@ -164,7 +170,8 @@ TEST_F(HistoryDisplayTest, ExportWritesTheChosenFormat)
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(path); })) << c.written;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll().toStdString(), WritePalette(c.format, Three().Colors())) << c.written;
+        EXPECT_EQ(file.readAll().toStdString(), WritePalette(c.format, Three().Colors()))
+            << c.written;
     }
 }
 

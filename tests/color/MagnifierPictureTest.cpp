@@ -29,8 +29,8 @@ TEST(MagnifierPicture, SourceRectangleIsNotClamped)
         int factor;
         QRect rect;
     } cases[] = {
-        {{100, 200}, 3, {88, 188, 25, 25}}, {{100, 200}, 1, {63, 163, 75, 75}},
-        {{100, 200}, 14, {98, 198, 5, 5}},  {{0, 0}, 3, {-12, -12, 25, 25}},
+        {{100, 200}, 3, {88, 188, 25, 25}},      {{100, 200}, 1, {63, 163, 75, 75}},
+        {{100, 200}, 14, {98, 198, 5, 5}},       {{0, 0}, 3, {-12, -12, 25, 25}},
         {{1279, 1023}, 4, {1270, 1014, 18, 18}},
     };
     for (const auto& c : cases)
@@ -57,7 +57,8 @@ TEST(MagnifierPicture, NearestNeighbourAtEveryFactor)
             for (int x = 0; x < 75; x += 5) {
                 if (std::abs(x - 37) <= 8 + z + 2 && std::abs(y - 37) <= 8 + z + 2)
                     continue;  // marker area
-                EXPECT_EQ(out.pixel(x, y), qRgb(x * src.width() / 75 + 1, y * src.height() / 75 + 1, 200))
+                EXPECT_EQ(out.pixel(x, y),
+                          qRgb(x * src.width() / 75 + 1, y * src.height() / 75 + 1, 200))
                     << "factor " << z << " at " << x << "," << y;
             }
     }

@@ -13,9 +13,9 @@ TEST(PickCard, StandsBesideWhatThePickReadsAndStaysOnTheMonitor)
         QRect monitor;
         QPoint at;
     } cases[] = {
-        {QRect(100, 100, 25, 25), monitor, QPoint(141, 141)},                       // right of and below
-        {QRect(1250, 100, 25, 25), monitor, QPoint(1250 - 16 - 90, 141)},          // left at the right edge
-        {QRect(100, 1000, 25, 25), monitor, QPoint(141, 1000 - 16 - 100)},         // above at the bottom
+        {QRect(100, 100, 25, 25), monitor, QPoint(141, 141)},              // right of and below
+        {QRect(1250, 100, 25, 25), monitor, QPoint(1250 - 16 - 90, 141)},  // left at the right edge
+        {QRect(100, 1000, 25, 25), monitor, QPoint(141, 1000 - 16 - 100)},  // above at the bottom
         {QRect(2500, 10, 25, 25), QRect(1280, 0, 1280, 1024), QPoint(2500 - 16 - 90, 51)},
     };
     for (const Case& c : cases) {
@@ -36,6 +36,7 @@ TEST(PickCard, HoldsTheMagnifierPixelForPixelAtEachScale)
         const int left = (card.width() / scale - kMagnifierClient.width()) / 2 * scale;
         EXPECT_EQ(card.pixel(left, 0), qRgb(0, 0, 0)) << "the frame, scale " << scale;
         EXPECT_EQ(card.pixel(left + scale, scale), qRgb(10, 200, 30)) << "scale " << scale;
-        EXPECT_EQ(card.pixel(left + 75 * scale, 75 * scale), qRgb(10, 200, 30)) << "scale " << scale;
+        EXPECT_EQ(card.pixel(left + 75 * scale, 75 * scale), qRgb(10, 200, 30))
+            << "scale " << scale;
     }
 }

@@ -33,7 +33,8 @@ protected:
     void SetUp() override
     {
         for (const Swatch& s : kWindows) {
-            auto* w = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+            auto* w =
+                new QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
             w->setGeometry(s.rect);
             w->setAutoFillBackground(true);
             QPalette pal;
@@ -77,7 +78,8 @@ TEST_F(PickDisplayTest, EveryMoveUpdatesEverythingAndAClickKeepsTheColour)
         const QPoint c = s.rect.center();
         Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
         const Color want = ToColor(s.color);
-        EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == want; })) << s.color.name().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == want; }))
+            << s.color.name().toStdString();
         EXPECT_EQ(host->hex.text().toStdString(), FormatHexText(want));
         EXPECT_EQ(host->code.text().toStdString(), FormatCodeText(want, CodeStyleRgb));
         EXPECT_EQ(panel->Edit(2)->Value(), s.color.blue());
@@ -108,7 +110,8 @@ TEST_F(PickDisplayTest, ContextMenuContinuesOrStops)
     ASSERT_TRUE(WaitUntil([&] { return panel->Well()->GetColor() == ToColor(kWindows[1].color); }));
     for (int item : {1, 0}) {  // Continue Pick, then Stop Pick
         Xdotool({"click", "3"});
-        ASSERT_TRUE(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        ASSERT_TRUE(WaitUntil(
+            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         // The design's two items, then the sample sizes, the kept one checked.
         ASSERT_EQ(menu->actions().size(), 9);
@@ -179,13 +182,17 @@ TEST_F(PickDisplayTest, ArrowKeysMoveThePointAndReturnPicksIt)
     const struct Step {
         const char* key;
         QPoint to;
-    } steps[] = {{"Right", {416, 360}}, {"Left", {415, 360}}, {"shift+Right", {425, 360}},
-                 {"Down", {425, 361}}, {"shift+Up", {425, 351}}};
+    } steps[] = {{"Right", {416, 360}},
+                 {"Left", {415, 360}},
+                 {"shift+Right", {425, 360}},
+                 {"Down", {425, 361}},
+                 {"shift+Up", {425, 351}}};
     for (const Step& step : steps) {
         Xdotool({"key", step.key});
         EXPECT_TRUE(WaitUntil([&] { return target->PickPoint() == step.to; })) << step.key;
-        EXPECT_TRUE(WaitUntil([&] { return panel->CoordinatesLabel()->text() == CoordinatesText(step.to.x(), step.to.y()); }))
-            << step.key;
+        EXPECT_TRUE(WaitUntil([&] {
+            return panel->CoordinatesLabel()->text() == CoordinatesText(step.to.x(), step.to.y());
+        })) << step.key;
         EXPECT_EQ(Screen().PointerPosition(), step.to) << step.key << ": the pointer goes along";
         EXPECT_EQ(panel->Magnifier()->PickPoint(), step.to) << step.key;
     }
@@ -200,10 +207,12 @@ TEST_F(PickDisplayTest, ArrowKeysMoveThePointAndReturnPicksIt)
     EXPECT_EQ(target->PickPoint(), QPoint(419, 351));
     Xdotool({"mousemove", "560", "360"});
     QTest::qWait(100);
-    EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[0].color)) << "Return picked; the moves after it do not count";
+    EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[0].color))
+        << "Return picked; the moves after it do not count";
 
     StartPick();
     Xdotool({"key", "space"});
-    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); })) << "Space picks too, where the pointer stands";
+    EXPECT_TRUE(WaitUntil([&] { return !target->isVisible(); }))
+        << "Space picks too, where the pointer stands";
     EXPECT_EQ(panel->Well()->GetColor(), ToColor(kWindows[1].color));
 }

@@ -39,10 +39,15 @@ TEST_F(PickSampleTest, MeanOfTheSquareFromOneReadAtEveryZoom)
         QPoint point;
         Color mean;
     } cases[] = {
-        {1, {100, 100}, Grey(255)}, {1, {101, 100}, Grey(0)},  {3, {100, 100}, Grey(142)},
-        {3, {101, 100}, Grey(113)}, {11, {501, 300}, Grey(126)}, {11, {500, 300}, Grey(129)},
+        {1, {100, 100}, Grey(255)},
+        {1, {101, 100}, Grey(0)},
+        {3, {100, 100}, Grey(142)},
+        {3, {101, 100}, Grey(113)},
+        {11, {501, 300}, Grey(126)},
+        {11, {500, 300}, Grey(129)},
         // The desktop's corners: only what lies on it counts.
-        {3, {0, 0}, Grey(128)},     {5, {1279, 1023}, Grey(142)},
+        {3, {0, 0}, Grey(128)},
+        {5, {1279, 1023}, Grey(142)},
     };
     for (const Case& c : cases) {
         panel->SetSampleSize(c.size);
@@ -52,11 +57,14 @@ TEST_F(PickSampleTest, MeanOfTheSquareFromOneReadAtEveryZoom)
             panel->OnPickPoint(c.point);
             panel->Magnifier()->repaint();
             EXPECT_EQ(screen->grabCount(), grabs + 1) << "factor " << factor;
-            EXPECT_EQ(panel->CurrentColor(), c.mean) << c.size << " at " << c.point.x() << "," << c.point.y();
+            EXPECT_EQ(panel->CurrentColor(), c.mean)
+                << c.size << " at " << c.point.x() << "," << c.point.y();
             // The magnifier shows the same view as for one pixel, framed.
-            const QImage shown = panel->Magnifier()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const QImage want = DrawMagnifiedPicture(screen->Grab(MagnifierSourceRect(c.point, factor)), factor,
-                                                     panel->Magnifier()->Marker(), c.size);
+            const QImage shown =
+                panel->Magnifier()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage want =
+                DrawMagnifiedPicture(screen->Grab(MagnifierSourceRect(c.point, factor)), factor,
+                                     panel->Magnifier()->Marker(), c.size);
             EXPECT_EQ(shown.copy(1, 1, 75, 75), want) << "factor " << factor;
             panel->OnZoomIn();
         }
@@ -80,8 +88,8 @@ protected:
     TwoMonitorTest()
     {
         twoMonitors = std::make_unique<ScopedFakeScreen>(
-            QSize(1280, 1024),
-            std::vector<MonitorInfo>{{"LEFT", QRect(0, 0, 640, 1024), 1.0, true}, {"RIGHT", QRect(640, 0, 640, 600)}});
+            QSize(1280, 1024), std::vector<MonitorInfo>{{"LEFT", QRect(0, 0, 640, 1024), 1.0, true},
+                                                        {"RIGHT", QRect(640, 0, 640, 600)}});
     }
     std::unique_ptr<ScopedFakeScreen> twoMonitors;
 };

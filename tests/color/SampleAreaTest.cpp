@@ -10,11 +10,13 @@ namespace {
 // A desktop of `width` x `height` device pixels, black and white squares of
 // `cell` pixels, white at (0, 0).
 struct Checkerboard {
-    Checkerboard(int width_, int height_, int cell) : width(width_), height(height_), pixels(std::size_t(width_ * height_))
+    Checkerboard(int width_, int height_, int cell)
+        : width(width_), height(height_), pixels(std::size_t(width_ * height_))
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels[std::size_t(y * width + x)] = ((x / cell + y / cell) % 2 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
+                pixels[std::size_t(y * width + x)] =
+                    ((x / cell + y / cell) % 2 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
     }
     PixelBlock Block() const { return {pixels.data(), 0, 0, width, height, width}; }
     int width, height;
@@ -45,15 +47,16 @@ TEST(SampleArea, MeanOfCheckerboardSquares)
         int x, y, size;
         Color mean;
     } cases[] = {
-        {10, 10, 1, Grey(255)},          {11, 10, 1, Grey(0)},
-        {10, 10, 3, Grey(142)},          // 5 white of 9: 1275 / 9 = 141.67
-        {11, 10, 3, Grey(113)},          // 4 white of 9: 113.33
-        {10, 10, 5, Grey(133)},          // 13 of 25: 132.6
-        {20, 20, 11, Grey(129)},         // 61 of 121: 128.55
-        {21, 20, 11, Grey(126)},         // 60 of 121: 126.4
+        {10, 10, 1, Grey(255)},
+        {11, 10, 1, Grey(0)},
+        {10, 10, 3, Grey(142)},   // 5 white of 9: 1275 / 9 = 141.67
+        {11, 10, 3, Grey(113)},   // 4 white of 9: 113.33
+        {10, 10, 5, Grey(133)},   // 13 of 25: 132.6
+        {20, 20, 11, Grey(129)},  // 61 of 121: 128.55
+        {21, 20, 11, Grey(126)},  // 60 of 121: 126.4
         // A corner of the desktop: only the part on the monitor counts.
-        {0, 0, 3, Grey(128)},            // 2 white of 4: 127.5 rounds up
-        {63, 47, 5, Grey(142)},          // 3 x 3 on the desktop, 5 white
+        {0, 0, 3, Grey(128)},    // 2 white of 4: 127.5 rounds up
+        {63, 47, 5, Grey(142)},  // 3 x 3 on the desktop, 5 white
     };
     for (const Case& c : cases)
         EXPECT_EQ(SampleColor(board.Block(), c.x, c.y, c.size, screen), c.mean)

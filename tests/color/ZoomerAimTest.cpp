@@ -67,11 +67,13 @@ TEST(ZoomerAim, CancelledAimKeepsThePointFromBefore)
 
 TEST(ZoomerAim, HintSaysHowToAimAndWhatIsStill)
 {
-    EXPECT_EQ(ZoomerAimHint(""),
-              "This desktop does not tell where the pointer is: click here, then click what to magnify");
-    EXPECT_EQ(ZoomerAimHint("still pictures only"),
-              "This desktop does not tell where the pointer is: click here, then click what to magnify "
-              "(still pictures only)");
+    EXPECT_EQ(
+        ZoomerAimHint(""),
+        "This desktop does not tell where the pointer is: click here, then click what to magnify");
+    EXPECT_EQ(
+        ZoomerAimHint("still pictures only"),
+        "This desktop does not tell where the pointer is: click here, then click what to magnify "
+        "(still pictures only)");
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST_F(ZoomerDialogTest, TickMagnifiesTheSourceBlockForBlock)
                 const QPoint from = exact ? QPoint(x / factor, y / factor)
                                           : QPoint(x * c.source.width() / c.client.width(),
                                                    y * c.source.height() / c.client.height());
-                ASSERT_EQ(picture.pixel(x, y), ScreenAt(c.source.x() + from.x(), c.source.y() + from.y()))
+                ASSERT_EQ(picture.pixel(x, y),
+                          ScreenAt(c.source.x() + from.x(), c.source.y() + from.y()))
                     << c.command << " at " << x << "," << y;
             }
     }

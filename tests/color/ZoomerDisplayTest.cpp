@@ -21,7 +21,10 @@ namespace {
 const QPoint kPatternAt(300, 250);
 const QSize kPatternSize(320, 240);
 
-void MovePointer(QPoint p) { Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+void MovePointer(QPoint p)
+{
+    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+}
 
 class ZoomerDisplayTest : public testing::Test {
 protected:
@@ -95,14 +98,16 @@ TEST_F(ZoomerDisplayTest, PatternUnderThePointerShowsBlockForBlock)
             shown = Screen().Grab(client);
             for (int y = 0; y < c.client.height(); ++y)
                 for (int x = 0; x < c.client.width(); ++x) {
-                    const QPoint from = want.topLeft() - kPatternAt + QPoint(x / c.factor, y / c.factor);
+                    const QPoint from =
+                        want.topLeft() - kPatternAt + QPoint(x / c.factor, y / c.factor);
                     if (shown.pixel(x, y) != pat.pixel(from))
                         return false;
                 }
             return true;
         };
-        EXPECT_TRUE(WaitUntil(matches)) << "factor " << c.factor << " zoomer at " << client.x() << ","
-                                         << client.y() << " source " << want.x() << "," << want.y();
+        EXPECT_TRUE(WaitUntil(matches))
+            << "factor " << c.factor << " zoomer at " << client.x() << "," << client.y()
+            << " source " << want.x() << "," << want.y();
     }
 }
 
@@ -147,7 +152,8 @@ TEST_F(ZoomerDisplayTest, MenuBarComesWithThePointerAndGoesWithIt)
     } picks[] = {{0, "12x"}, {1, "Live"}};
     for (const auto& pick : picks) {
         QAction* top = zoomer->MenuBar()->actions()[pick.menu];
-        const QPoint at = zoomer->MenuBar()->mapToGlobal(zoomer->MenuBar()->actionGeometry(top).center());
+        const QPoint at =
+            zoomer->MenuBar()->mapToGlobal(zoomer->MenuBar()->actionGeometry(top).center());
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         ASSERT_TRUE(WaitUntil([&] { return top->menu()->isVisible(); })) << pick.item;
         QAction* item = nullptr;
@@ -184,8 +190,10 @@ TEST_F(ZoomerDisplayTest, ReopensWhereItClosedOnlyInsideTheWorkArea)
     zoomer->OnCommand(ID_ZOOM_8X);
     zoomer->OnCommand(ID_SPEED_FAST);
     const QSize frameSize = zoomer->frameGeometry().size();
-    const QPoint defaultPlace(work.width() - frameSize.width() - 5, work.height() - frameSize.height() - 5);
-    EXPECT_EQ(zoomer->frameGeometry().topLeft(), defaultPlace) << "first window at the default place";
+    const QPoint defaultPlace(work.width() - frameSize.width() - 5,
+                              work.height() - frameSize.height() - 5);
+    EXPECT_EQ(zoomer->frameGeometry().topLeft(), defaultPlace)
+        << "first window at the default place";
 
     // Frame's right edge exactly on the work area's right: reopens at the default place.
     const QPoint onEdge(work.x() + work.width() - frameSize.width(), 200);

@@ -47,14 +47,25 @@ TEST(ZoomerRules, PlacementKeepsTheSavedFrameOnlyWhenBothCornersAreInTheWorkArea
         {"never closed (-500)", QRect(QPoint(-500, -500), QSize(0, 0)), work, atDefault, false},
         {"inside", {100, 200, 300, 250}, work, {100, 200, 300, 250}, true},
         {"top-left on the area's corner", {0, 0, 300, 250}, work, {0, 0, 300, 250}, true},
-        {"one pixel short of the right edge", {979, 100, 300, 250}, work, {979, 100, 300, 250}, true},
+        {"one pixel short of the right edge",
+         {979, 100, 300, 250},
+         work,
+         {979, 100, 300, 250},
+         true},
         {"right edge on the area's right", {980, 100, 300, 250}, work, atDefault, false},
         {"bottom edge on the area's bottom", {100, 750, 300, 250}, work, atDefault, false},
         {"left of the area", {-1, 100, 300, 250}, work, atDefault, false},
-        {"above a work area lowered by a top panel", {100, 10, 300, 250}, {0, 30, 1280, 994}, {QPoint(1065, 809), frame}, false},
+        {"above a work area lowered by a top panel",
+         {100, 10, 300, 250},
+         {0, 30, 1280, 994},
+         {QPoint(1065, 809), frame},
+         false},
         // The default place uses the area's extent, not its edges.
-        {"work area not at 0, 0", QRect(QPoint(-500, -500), QSize(0, 0)), {100, 30, 1180, 994},
-         {QPoint(1180 - 210 - 5, 994 - 180 - 5), frame}, false},
+        {"work area not at 0, 0",
+         QRect(QPoint(-500, -500), QSize(0, 0)),
+         {100, 30, 1180, 994},
+         {QPoint(1180 - 210 - 5, 994 - 180 - 5), frame},
+         false},
     };
     for (const Case& c : cases) {
         const ZoomerPlacement p = PlaceZoomer(c.saved, frame, c.workArea);
@@ -96,11 +107,16 @@ TEST(ZoomerRules, CommandsSetFactorPeriodAndTheCheckedItems)
         int id;
         int factor, period, zoomItem, speedItem;
     } steps[] = {
-        {ID_ZOOM_2X, 2, 30, ID_ZOOM_2X, ID_SPEED_NORMAL},   {ID_ZOOM_3X, 3, 30, ID_ZOOM_3X, ID_SPEED_NORMAL},
-        {ID_ZOOM_5X, 5, 30, ID_ZOOM_5X, ID_SPEED_NORMAL},   {ID_ZOOM_8X, 8, 30, ID_ZOOM_8X, ID_SPEED_NORMAL},
-        {ID_ZOOM_12X, 12, 30, ID_ZOOM_12X, ID_SPEED_NORMAL}, {ID_ZOOM_16X, 16, 30, ID_ZOOM_16X, ID_SPEED_NORMAL},
-        {ID_SPEED_FAST, 16, 15, ID_ZOOM_16X, ID_SPEED_FAST}, {ID_SPEED_SLOW, 16, 60, ID_ZOOM_16X, ID_SPEED_SLOW},
-        {ID_SPEED_LIVE, 16, 10, ID_ZOOM_16X, ID_SPEED_LIVE}, {ID_ZOOM_4X, 4, 10, ID_ZOOM_4X, ID_SPEED_LIVE},
+        {ID_ZOOM_2X, 2, 30, ID_ZOOM_2X, ID_SPEED_NORMAL},
+        {ID_ZOOM_3X, 3, 30, ID_ZOOM_3X, ID_SPEED_NORMAL},
+        {ID_ZOOM_5X, 5, 30, ID_ZOOM_5X, ID_SPEED_NORMAL},
+        {ID_ZOOM_8X, 8, 30, ID_ZOOM_8X, ID_SPEED_NORMAL},
+        {ID_ZOOM_12X, 12, 30, ID_ZOOM_12X, ID_SPEED_NORMAL},
+        {ID_ZOOM_16X, 16, 30, ID_ZOOM_16X, ID_SPEED_NORMAL},
+        {ID_SPEED_FAST, 16, 15, ID_ZOOM_16X, ID_SPEED_FAST},
+        {ID_SPEED_SLOW, 16, 60, ID_ZOOM_16X, ID_SPEED_SLOW},
+        {ID_SPEED_LIVE, 16, 10, ID_ZOOM_16X, ID_SPEED_LIVE},
+        {ID_ZOOM_4X, 4, 10, ID_ZOOM_4X, ID_SPEED_LIVE},
         {ID_SPEED_NORMAL, 4, 30, ID_ZOOM_4X, ID_SPEED_NORMAL},
     };
     for (const Case& c : steps) {
@@ -108,7 +124,8 @@ TEST(ZoomerRules, CommandsSetFactorPeriodAndTheCheckedItems)
         EXPECT_EQ(s.factor, c.factor) << c.id;
         EXPECT_EQ(s.period, c.period) << c.id;
         for (int id = ID_ZOOM_2X; id <= ID_SPEED_LIVE; ++id)
-            EXPECT_EQ(IsZoomerItemChecked(s, id), id == c.zoomItem || id == c.speedItem) << c.id << " " << id;
+            EXPECT_EQ(IsZoomerItemChecked(s, id), id == c.zoomItem || id == c.speedItem)
+                << c.id << " " << id;
     }
     EXPECT_FALSE(ApplyZoomerCommand(s, 32791));
     EXPECT_FALSE(ApplyZoomerCommand(s, 32803));
@@ -137,9 +154,10 @@ TEST(ZoomerRules, StretchMakesSolidBlocks)
         const bool exact = c.client.width() % c.factor == 0 && c.client.height() % c.factor == 0;
         for (int y = 0; y < c.client.height(); ++y) {
             for (int x = 0; x < c.client.width(); ++x) {
-                const QRgb want = source.isNull() ? 0xFF000000u
-                                                  : source.pixel(x * source.width() / c.client.width(),
-                                                                 y * source.height() / c.client.height());
+                const QRgb want = source.isNull()
+                                      ? 0xFF000000u
+                                      : source.pixel(x * source.width() / c.client.width(),
+                                                     y * source.height() / c.client.height());
                 ASSERT_EQ(target.pixel(x, y), want) << c.factor << " at " << x << "," << y;
                 if (exact && !source.isNull()) {
                     ASSERT_EQ(target.pixel(x, y), source.pixel(x / c.factor, y / c.factor));

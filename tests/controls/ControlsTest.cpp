@@ -19,12 +19,19 @@ struct FramesCase {
 };
 
 const FramesCase kFramesCases[] = {
-    {"opening", {0, 0, 20, 20}, {100, 100, 300, 300}, 20,
-     {{5, 5, 34, 34}, {10, 10, 48, 48}}, {100, 100, 300, 300}},
-    {"closing shrinks toward the small one", {100, 100, 300, 300}, {0, 0, 20, 20}, 20,
-     {{95, 95, 286, 286}}, {0, 0, 20, 20}},
-    {"truncation falls short", {0, 0, 10, 10}, {7, -7, 17, 3}, 2, {{3, -3, 13, 7}},
-     {6, -6, 16, 4}},
+    {"opening",
+     {0, 0, 20, 20},
+     {100, 100, 300, 300},
+     20,
+     {{5, 5, 34, 34}, {10, 10, 48, 48}},
+     {100, 100, 300, 300}},
+    {"closing shrinks toward the small one",
+     {100, 100, 300, 300},
+     {0, 0, 20, 20},
+     20,
+     {{95, 95, 286, 286}},
+     {0, 0, 20, 20}},
+    {"truncation falls short", {0, 0, 10, 10}, {7, -7, 17, 3}, 2, {{3, -3, 13, 7}}, {6, -6, 16, 4}},
     {"one step lands on the target", {0, 0, 1, 1}, {50, 60, 70, 80}, 1, {}, {50, 60, 70, 80}},
     {"zero steps count as one", {0, 0, 1, 1}, {50, 60, 70, 80}, 0, {}, {50, 60, 70, 80}},
 };
@@ -54,14 +61,15 @@ TEST(ColorCodeLabel, RestylesTheStoredColourAtOnce)
     ColorCodeLabel label(QStringLiteral(" RGB (255,255,255)"));
     EXPECT_EQ(label.text(), QStringLiteral(" RGB (255,255,255)"));
     const auto styled = [](CodeStyle style) {
-        return [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
+        return
+            [style](Color color) { return QString::fromStdString(FormatCodeText(color, style)); };
     };
     label.SetFormatter(styled(CodeStyleRgb));
     label.FormatColor(MakeColor(18, 52, 86));
     const struct {
         CodeStyle style;
         const char* text;
-    } cases[] = {{CodeStyleC, " 0x123456"},     {CodeStyleDelphi, " $123456"},
+    } cases[] = {{CodeStyleC, " 0x123456"},          {CodeStyleDelphi, " $123456"},
                  {CodeStyleHsi, "HSI (148,166,52)"}, {CodeStyleCmy, "CMY (237,203,169)"},
                  {CodeStyleRgb, "RGB (18,52,86)"},   {CodeStyleC, " 0x123456"}};
     for (const auto& c : cases) {
@@ -89,13 +97,15 @@ TEST(ColorCodeLabel, ShowsTheWidestCodesWhole)
         return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() - indent &&
                metrics.height() <= label->contentsRect().height();
     };
-    for (const char* text : {"lab(100.00 -128.00 -128.00)", "oklab(0.4520 -0.0325 -0.3115)",
-                             "oklch(0.6280 0.2577 329.23)", "hwb(359.8 100.0% 100.0%)", "lch(100.00 131.20 301.36)"}) {
+    for (const char* text :
+         {"lab(100.00 -128.00 -128.00)", "oklab(0.4520 -0.0325 -0.3115)",
+          "oklch(0.6280 0.2577 329.23)", "hwb(359.8 100.0% 100.0%)", "lch(100.00 131.20 301.36)"}) {
         label->SetCodeText(QString::fromLatin1(text));
         EXPECT_TRUE(shownWhole()) << text;
         EXPECT_EQ(label->CodeText().toStdString(), text);
     }
-    for (const char* text : {"RGB (255,255,255)", "CMY (255,255,255)", " 0xFFFFFF", "rgb(255 255 255)"}) {
+    for (const char* text :
+         {"RGB (255,255,255)", "CMY (255,255,255)", " 0xFFFFFF", "rgb(255 255 255)"}) {
         label->SetCodeText(QString::fromLatin1(text));
         EXPECT_TRUE(shownWhole()) << text;
         EXPECT_EQ(label->font().toString().toStdString(), dialogFont.toStdString()) << text;

@@ -43,8 +43,15 @@ TEST(NumericEditRules, LeadingNumberReadsLikeAtoi)
     struct {
         const char* text;
         int value;
-    } cases[] = {{"", 0}, {"-", 0}, {"12ab", 12}, {"  42", 42}, {"-7", -7}, {"+3", 3},
-                 {"x1", 0}, {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
+    } cases[] = {{"", 0},
+                 {"-", 0},
+                 {"12ab", 12},
+                 {"  42", 42},
+                 {"-7", -7},
+                 {"+3", 3},
+                 {"x1", 0},
+                 {"99999999999999", 2147483647},
+                 {"-99999999999999", -2147483647 - 1}};
     for (const auto& c : cases)
         EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -31,11 +31,8 @@ TEST_F(EditFixture, TypingTable)
         const char* text;
         int value;
     } cases[] = {
-        {"", false, "256", "25", 25},
-        {"255", true, "7", "7", 7},
-        {"", false, "-", "-", 0},
-        {"12", false, "a!", "12", 12},
-        {"", false, "0255", "0255", 255},
+        {"", false, "256", "25", 25},  {"255", true, "7", "7", 7},       {"", false, "-", "-", 0},
+        {"12", false, "a!", "12", 12}, {"", false, "0255", "0255", 255},
     };
     for (const Case& c : cases) {
         edit->SetValue(QString(c.start).toInt());
@@ -75,18 +72,18 @@ TEST_F(EditFixture, PopupTracksAndCommits)
     EXPECT_EQ(popup->Position(), 50);
     EXPECT_EQ(popup->size(), QSize(120, 14));
     EXPECT_EQ(edit->State(), NumericEdit::ArrowPressed);
-    QMouseEvent left(QEvent::MouseMove, QPointF(-30, 5), popup->mapToGlobal(QPointF(-30, 5)), Qt::NoButton,
-                     Qt::LeftButton, {});
+    QMouseEvent left(QEvent::MouseMove, QPointF(-30, 5), popup->mapToGlobal(QPointF(-30, 5)),
+                     Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(popup, &left);
     EXPECT_EQ(edit->Value(), 0);
     EXPECT_EQ(tracking.count(), 1);
     EXPECT_EQ(changed.count(), 0);
-    QMouseEvent right(QEvent::MouseMove, QPointF(200, 5), popup->mapToGlobal(QPointF(200, 5)), Qt::NoButton,
-                      Qt::LeftButton, {});
+    QMouseEvent right(QEvent::MouseMove, QPointF(200, 5), popup->mapToGlobal(QPointF(200, 5)),
+                      Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(popup, &right);
     EXPECT_EQ(tracking.last().at(0).toInt(), 255);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 5), popup->mapToGlobal(QPointF(60, 5)),
-                        Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 5),
+                        popup->mapToGlobal(QPointF(60, 5)), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(popup, &release);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(changed.count(), 1);

@@ -20,10 +20,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 {
     *os << list.join(QStringLiteral(" | ")).toStdString();
 }
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 QT_END_NAMESPACE
 
 namespace {
@@ -56,9 +53,10 @@ TEST(FontScan, TakesFontExtensionsWithoutRegardToCase)
         const char* path;
         bool taken;
     } cases[] = {
-        {"/f/A.TTF", true}, {"/f/b.ttf", true}, {"/f/c.Fon", true}, {"/f/d.fot", true},
-        {"/f/x.FNT", true}, {"/f/e.otf", false}, {"/f/f.ttc", false}, {"/f/readme", false},
-        {"/f.ttf/readme", false}, {"/f/ttf", false}, {"/f/a.ttf.bak", false},
+        {"/f/A.TTF", true},  {"/f/b.ttf", true},      {"/f/c.Fon", true},
+        {"/f/d.fot", true},  {"/f/x.FNT", true},      {"/f/e.otf", false},
+        {"/f/f.ttc", false}, {"/f/readme", false},    {"/f.ttf/readme", false},
+        {"/f/ttf", false},   {"/f/a.ttf.bak", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsFontFileName(QString::fromLatin1(c.path)), c.taken) << c.path;
@@ -78,7 +76,8 @@ TEST(FontScan, UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser)
         // The re-run as an ordinary user: the tree made by the parent.
         ASSERT_FALSE(FontTree::IsRoot());
         const QString r = QString::fromLocal8Bit(root);
-        const QStringList expected{r + "/A.TTF", r + "/b.ttf", r + "/c.Fon", r + "/d.fot", r + "/sub/g.fnt"};
+        const QStringList expected{r + "/A.TTF", r + "/b.ttf", r + "/c.Fon", r + "/d.fot",
+                                   r + "/sub/g.fnt"};
         EXPECT_EQ(Scan(r), expected);
         return;
     }
@@ -99,11 +98,15 @@ TEST(FontScan, UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser)
     chmod(QFile::encodeName(binDir.path()).constData(), 0755);
     const QString self = binDir.path() + QStringLiteral("/fonts_core_tests");
     ASSERT_TRUE(QFile::copy(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), self));
-    QFile::setPermissions(self, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    child.start(QStringLiteral("setpriv"),
-                QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                            QStringLiteral("--clear-groups"), self,
-                            QStringLiteral("--gtest_filter=FontScan.UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser")});
+    QFile::setPermissions(self,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    child.start(
+        QStringLiteral("setpriv"),
+        QStringList{
+            QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+            QStringLiteral("--clear-groups"), self,
+            QStringLiteral(
+                "--gtest_filter=FontScan.UnreadableFoldersAndFilesAreSkippedForAnOrdinaryUser")});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
@@ -116,7 +119,8 @@ TEST(FontScan, StopEndsTheWalkWithinOneEntry)
     EXPECT_EQ(Scan(tree.root, 3).size(), 3);
     // Stop pressed while events are handled before the third entry: that
     // entry is the last one taken.
-    EXPECT_EQ(Scan(tree.root, -1, 3), (QStringList{tree.Path("A.TTF"), tree.Path("b.ttf"), tree.Path("c.Fon")}));
+    EXPECT_EQ(Scan(tree.root, -1, 3),
+              (QStringList{tree.Path("A.TTF"), tree.Path("b.ttf"), tree.Path("c.Fon")}));
     EXPECT_EQ(Scan(tree.root, -1, 1), QStringList{tree.Path("A.TTF")});
 }
 
@@ -129,7 +133,8 @@ TEST(FontScan, SkipsEverythingButRegularFiles)
     QFile font(dir.filePath(QStringLiteral("a.ttf")));
     ASSERT_TRUE(font.open(QIODevice::WriteOnly));
     font.close();
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("x.ttf"))).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("x.ttf"))).constData(), 0600),
+              0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("z.fon"))));
     EXPECT_EQ(Scan(dir.path()), QStringList{dir.filePath(QStringLiteral("a.ttf"))});
 }
@@ -146,8 +151,9 @@ TEST(FontFamilyTable, OneSortedEntryPerFamily)
         const char* name;
         int index;
     } adds[] = {
-        {"Verdana", 0}, {"Arial", 0}, {"arial", -1}, {"@Arial Unicode", -1}, {"courier", 1},
-        {"Tahoma", 2}, {"ARIAL", -1}, {"", -1}, {"Zapf", 4},
+        {"Verdana", 0},         {"Arial", 0},   {"arial", -1},
+        {"@Arial Unicode", -1}, {"courier", 1}, {"Tahoma", 2},
+        {"ARIAL", -1},          {"", -1},       {"Zapf", 4},
     };
     for (const auto& a : adds)
         EXPECT_EQ(table.Add(QString::fromLatin1(a.name), TRUETYPE_FONTTYPE), a.index) << a.name;
@@ -179,7 +185,7 @@ TEST(FontRules, HeightsAndQualities)
     const struct {
         int a, b, c, result;
     } muldiv[] = {{10, 96, 72, 13}, {9, 96, 72, 12}, {0, 96, 72, 0}, {100, 96, 72, 133},
-                  {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 5, 0, -1}, {8, 120, 72, 13}};
+                  {1, 1, 2, 1},     {-1, 1, 2, -1},  {3, 5, 0, -1},  {8, 120, 72, 13}};
     for (const auto& m : muldiv)
         EXPECT_EQ(MulDiv(m.a, m.b, m.c), m.result) << m.a << "*" << m.b << "/" << m.c;
     EXPECT_EQ(HeightForPoints(10, 96), -13);
@@ -198,7 +204,8 @@ TEST(FontRules, QualityBecomesAntialiasingAndHinting)
     } cases[] = {
         {CLEARTYPE_NATURAL_QUALITY, QFont::PreferAntialias, QFont::PreferNoHinting},
         {CLEARTYPE_QUALITY, QFont::PreferAntialias, QFont::PreferFullHinting},
-        {ANTIALIASED_QUALITY, QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias),
+        {ANTIALIASED_QUALITY,
+         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias),
          QFont::PreferDefaultHinting},
         {DEFAULT_QUALITY, QFont::PreferDefault, QFont::PreferDefaultHinting},
     };
@@ -211,7 +218,8 @@ TEST(FontRules, QualityBecomesAntialiasingAndHinting)
         EXPECT_TRUE(f.bold() && f.italic() && f.underline());
     }
     // Height 0 asks for the font's default size.
-    EXPECT_EQ(ToQFont(LogFont{0, 0, false, false, 0, QStringLiteral("DejaVu Sans")}).pixelSize(), -1);
+    EXPECT_EQ(ToQFont(LogFont{0, 0, false, false, 0, QStringLiteral("DejaVu Sans")}).pixelSize(),
+              -1);
 }
 
 TEST(FontRules, SavedBigViewerRectangle)
@@ -268,7 +276,8 @@ TEST(BitmapFontFace, LinesWrapAtBlanksAndInsideLongWords)
 {
     const auto face = BitmapFontFace::Open(QStringLiteral("/usr/share/wine/fonts/sserife.fon"));
     ASSERT_TRUE(face);
-    const QString text = QStringLiteral("the quick brown fox jumps over\nAVeryLongWordThatCannotFitAnywhere");
+    const QString text =
+        QStringLiteral("the quick brown fox jumps over\nAVeryLongWordThatCannotFitAnywhere");
     const int wrap = face->TextSize(QStringLiteral("the quick "), 13).width();
     const auto lines = face->LayOut(text, 13, false, wrap);
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
@@ -284,8 +293,10 @@ TEST(BitmapFontFace, LinesWrapAtBlanksAndInsideLongWords)
     }
     EXPECT_EQ(joined, text) << "every character once, in order";
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(paragraphs[0].mid(lines[0].first, lines[0].count), QStringLiteral("the quick ")) << "broken after a blank";
-    EXPECT_EQ(face->TextSize(text, 13, false, wrap).height(), static_cast<int>(lines.size()) * face->LineHeight(13));
+    EXPECT_EQ(paragraphs[0].mid(lines[0].first, lines[0].count), QStringLiteral("the quick "))
+        << "broken after a blank";
+    EXPECT_EQ(face->TextSize(text, 13, false, wrap).height(),
+              static_cast<int>(lines.size()) * face->LineHeight(13));
     EXPECT_EQ(face->LayOut(text, 13, false, 0).size(), 2u) << "no wrap width: paragraphs only";
 }
 
@@ -305,13 +316,15 @@ TEST(BitmapFontFace, SizesPastTheLargestStrikeScaleByWholeMultiples)
     // Every pixel of the strike becomes a 2 x 2 block.
     for (int y = 0; y < once.height(); ++y)
         for (int x = 0; x < once.width(); ++x)
-            ASSERT_EQ(qAlpha(twice.pixel(2 * x + 1, 2 * y + 1)), qAlpha(once.pixel(x, y))) << x << "," << y;
+            ASSERT_EQ(qAlpha(twice.pixel(2 * x + 1, 2 * y + 1)), qAlpha(once.pixel(x, y)))
+                << x << "," << y;
 }
 
 TEST(BitmapFontFace, DamagedFileWithHugeMetricsDrawsNothingHuge)
 {
     // Found by the fuzz target: a file whose metrics asked for a 3.6 GB picture.
-    const auto face = BitmapFontFace::Open(QStringLiteral(HUELET_SOURCE_DIR "/tests/fonts/data/huge-metrics.fon"));
+    const auto face = BitmapFontFace::Open(
+        QStringLiteral(HUELET_SOURCE_DIR "/tests/fonts/data/huge-metrics.fon"));
     if (!face)
         return;  // refused outright is as good
     for (int height : face->StrikeHeights()) {

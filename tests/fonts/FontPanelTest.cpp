@@ -60,8 +60,9 @@ SwapOnClose g_swapOnClose;
 extern "C" int close(int fd)
 {
     struct stat info {};
-    const bool swap = g_swapOnClose.armed && ::fstat(fd, &info) == 0 && info.st_dev == g_swapOnClose.device &&
-                      info.st_ino == g_swapOnClose.inode && g_swapOnClose.armed.exchange(false);
+    const bool swap = g_swapOnClose.armed && ::fstat(fd, &info) == 0 &&
+                      info.st_dev == g_swapOnClose.device && info.st_ino == g_swapOnClose.inode &&
+                      g_swapOnClose.armed.exchange(false);
     const int result = static_cast<int>(::syscall(SYS_close, fd));
     if (swap)
         g_swapOnClose.swapped = ::rename(g_swapOnClose.from, g_swapOnClose.to) == 0;
@@ -80,16 +81,15 @@ struct PanelUnderTest {
 
     PanelUnderTest() : panel(std::make_unique<FontViewPanel>(nullptr))
     {
-        QObject::connect(panel.get(), &FontViewPanel::fontNameText, [this](const QString& t) { names.push_back(t); });
+        QObject::connect(panel.get(), &FontViewPanel::fontNameText,
+                         [this](const QString& t) { names.push_back(t); });
         QObject::connect(panel.get(), &FontViewPanel::fontStyleIndicator,
                          [this](int i, bool on) { indicators.emplace_back(i, on); });
-        QObject::connect(panel.get(), &FontViewPanel::fontInfoLineShown, [this](bool s) { infoLine.push_back(s); });
+        QObject::connect(panel.get(), &FontViewPanel::fontInfoLineShown,
+                         [this](bool s) { infoLine.push_back(s); });
         panel->SetUpControls();
     }
-    ~PanelUnderTest()
-    {
-        g_bStopFontScan = 0;
-    }
+    ~PanelUnderTest() { g_bStopFontScan = 0; }
 };
 
 // Answers the next modal colour dialog with `color` (OK) once it is up.
@@ -123,7 +123,8 @@ TEST(FontViewPanel, StartState)
     PanelUnderTest t;
     FontViewPanel& p = *t.panel;
     const bool hasTahoma = p.FontList()->EntryIndex("Tahoma") >= 0;
-    const QString expected = hasTahoma ? QStringLiteral("Tahoma") : QFontInfo(QApplication::font()).family();
+    const QString expected =
+        hasTahoma ? QStringLiteral("Tahoma") : QFontInfo(QApplication::font()).family();
     LogFont lf;
     ASSERT_TRUE(p.FontList()->GetSelectedLogFont(&lf));
     EXPECT_EQ(lf.faceName, expected);
@@ -136,16 +137,18 @@ TEST(FontViewPanel, StartState)
     EXPECT_EQ(p.BackColor(), 0xF5F5F5u);
     EXPECT_EQ(p.Preview()->palette().color(QPalette::Base), QColor(245, 245, 245));
     EXPECT_TRUE(t.indicators.empty());
-    EXPECT_TRUE(p.Preview()->toPlainText().startsWith("Quorvane Software \nABCDEFGHIJKLMNOPQRSTUVWXYZ\n"));
+    EXPECT_TRUE(
+        p.Preview()->toPlainText().startsWith("Quorvane Software \nABCDEFGHIJKLMNOPQRSTUVWXYZ\n"));
     EXPECT_TRUE(p.Preview()->toPlainText().endsWith("1234567890!@#$%^&*()-+<>;:'\"{}[]|\\/?,._="));
     const struct {
         int id;
         QRect rect;
         const char* tip;
-    } buttons[] = {{1045, {50, 31, 21, 21}, "Blod"}, {1046, {75, 31, 21, 21}, "Italic"},
-                   {1053, {100, 31, 21, 21}, "Line"}, {1047, {125, 31, 21, 21}, "Color"},
-                   {1048, {150, 31, 21, 21}, "Back"}, {1038, {175, 31, 21, 21}, "Add User Fonts"},
-                   {1059, {200, 31, 21, 21}, "Big Viewer"}};
+    } buttons[] = {
+        {1045, {50, 31, 21, 21}, "Blod"},       {1046, {75, 31, 21, 21}, "Italic"},
+        {1053, {100, 31, 21, 21}, "Line"},      {1047, {125, 31, 21, 21}, "Color"},
+        {1048, {150, 31, 21, 21}, "Back"},      {1038, {175, 31, 21, 21}, "Add User Fonts"},
+        {1059, {200, 31, 21, 21}, "Big Viewer"}};
     for (const auto& b : buttons) {
         ASSERT_TRUE(p.Button(b.id)) << b.id;
         EXPECT_EQ(p.Button(b.id)->geometry(), b.rect) << b.id;
@@ -159,7 +162,8 @@ TEST(FontList, ListsInstalledFamiliesButNotFontconfigAliases)
     const FontListBox* list = t.panel->FontList();
     const QStringList qtFamilies = QFontDatabase::families();
     for (const char* alias : {"Serif", "Sans Serif", "Monospace"}) {
-        EXPECT_TRUE(qtFamilies.contains(QString::fromLatin1(alias))) << alias << ": Qt no longer lists it";
+        EXPECT_TRUE(qtFamilies.contains(QString::fromLatin1(alias)))
+            << alias << ": Qt no longer lists it";
         EXPECT_LT(list->EntryIndex(QString::fromLatin1(alias)), 0) << alias;
     }
     EXPECT_GE(list->EntryIndex(QStringLiteral("DejaVu Sans")), 0);
@@ -167,7 +171,8 @@ TEST(FontList, ListsInstalledFamiliesButNotFontconfigAliases)
 
 TEST(FontViewPanel, TahomaFirstWhereInstalled)
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     ASSERT_GE(id, 0);
     {
         PanelUnderTest t;
@@ -207,7 +212,9 @@ TEST(FontViewPanel, SizeAndPrintQuality)
     EXPECT_EQ(p.PreviewLogFont().height, 0);
     p.SizeEdit()->SetValue(24);
     EXPECT_EQ(p.PreviewLogFont().height, HeightForPoints(24, p.logicalDpiX()));
-    const int quality[][2] = {{3, DEFAULT_QUALITY}, {0, CLEARTYPE_NATURAL_QUALITY}, {2, ANTIALIASED_QUALITY},
+    const int quality[][2] = {{3, DEFAULT_QUALITY},
+                              {0, CLEARTYPE_NATURAL_QUALITY},
+                              {2, ANTIALIASED_QUALITY},
                               {1, CLEARTYPE_QUALITY}};
     for (const auto& q : quality) {
         p.SetPrintQuality(q[0]);
@@ -338,13 +345,15 @@ TEST(FontList, DropsAsAListWithAVerticalScrollBar)
     list.setGeometry(0, 0, 222, 20);
     host.resize(240, 300);
     host.show();
-    ASSERT_GT(list.count(), list.maxVisibleItems()) << "too few families installed to need scrolling";
+    ASSERT_GT(list.count(), list.maxVisibleItems())
+        << "too few families installed to need scrolling";
     list.showPopup();
     QApplication::processEvents();
     EXPECT_TRUE(list.view()->verticalScrollBar()->isVisible());
     // A plain list: none of the scroll arrows of a menu-like popup.
     for (const QWidget* child : list.view()->window()->findChildren<QWidget*>())
-        EXPECT_FALSE(child->isVisible() && QByteArray(child->metaObject()->className()) == "QComboBoxPrivateScroller");
+        EXPECT_FALSE(child->isVisible() &&
+                     QByteArray(child->metaObject()->className()) == "QComboBoxPrivateScroller");
     EXPECT_LE(list.view()->window()->height(), 280 - list.height());
     list.hidePopup();
 }
@@ -409,7 +418,8 @@ TEST(FontList, NameSwappedForAPipeNeverBlocks)
         const auto start = std::chrono::steady_clock::now();
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!g_swapOnClose.swapped || std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+            if (!g_swapOnClose.swapped ||
+                std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
                 continue;
             const int writer = ::open(nativeName.constData(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0) {
@@ -474,7 +484,8 @@ TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
     EXPECT_NE(own, fallback);
     // The preview's first line is the file's own glyphs, pixel for pixel.
     BitmapFontFace::Style style;
-    const QImage expected = face->RenderText(QStringLiteral("Quorvane Software "), -p.PreviewLogFont().height, style);
+    const QImage expected =
+        face->RenderText(QStringLiteral("Quorvane Software "), -p.PreviewLogFont().height, style);
     const int margin = static_cast<int>(p.Preview()->document()->documentMargin());
     int same = 0;
     int inked = 0;
@@ -491,7 +502,10 @@ TEST(FontList, BitmapFontPreviewIsItsOwnGlyphs)
 
 namespace {
 QStringList g_warnings;
-void CollectWarning(QtMsgType, const QMessageLogContext&, const QString& text) { g_warnings << text; }
+void CollectWarning(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_warnings << text;
+}
 }  // namespace
 
 TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
@@ -513,13 +527,15 @@ TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
         p.OnFontSelChange();
         PreviewEdit* edit = p.Preview();
         ASSERT_TRUE(edit->BitmapFace());
-        edit->setPlainText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+        edit->setPlainText(
+            QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
         const QImage wrapped = edit->viewport()->grab().toImage();
         // Wrapped: ink on a second line, none cut off past the right edge.
         const int margin = static_cast<int>(edit->document()->documentMargin());
         const int line = face->LineHeight(-p.PreviewLogFont().height);
         const QRgb base = edit->palette().color(QPalette::Base).rgb();
-        EXPECT_GT(InkedPixels(wrapped.copy(0, margin + line, wrapped.width(), line), base), 20) << "no second line";
+        EXPECT_GT(InkedPixels(wrapped.copy(0, margin + line, wrapped.width(), line), base), 20)
+            << "no second line";
         for (int y = 0; y < wrapped.height(); ++y)
             for (int x = 0; x < wrapped.width(); ++x)
                 if ((wrapped.pixel(x, y) | 0xFF000000u) != (base | 0xFF000000u))
@@ -531,14 +547,18 @@ TEST(FontList, BitmapFontPreviewWrapsScalesAndStaysQuiet)
             p.OnSizeChanged(i == 0 ? 20 : 40);
             sizes[i] = edit->viewport()->grab().toImage();
         }
-        EXPECT_GT(InkedPixels(sizes[1], base), InkedPixels(sizes[0], base) * 3 / 2) << "40 pt draws larger than 20 pt";
+        EXPECT_GT(InkedPixels(sizes[1], base), InkedPixels(sizes[0], base) * 3 / 2)
+            << "40 pt draws larger than 20 pt";
         p.Button(1045)->click();  // Bold: the one-pixel smear
         const QImage bold = edit->viewport()->grab().toImage();
         EXPECT_GT(InkedPixels(bold, base), InkedPixels(sizes[1], base)) << "Bold drew no more ink";
         if (!qEnvironmentVariable("HUELET_SHOT_DIR").isEmpty()) {
-            sizes[0].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-20pt.png"));
-            sizes[1].save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-40pt.png"));
-            wrapped.save(qEnvironmentVariable("HUELET_SHOT_DIR") + QStringLiteral("/bitmap-font-wrapped.png"));
+            sizes[0].save(qEnvironmentVariable("HUELET_SHOT_DIR") +
+                          QStringLiteral("/bitmap-font-20pt.png"));
+            sizes[1].save(qEnvironmentVariable("HUELET_SHOT_DIR") +
+                          QStringLiteral("/bitmap-font-40pt.png"));
+            wrapped.save(qEnvironmentVariable("HUELET_SHOT_DIR") +
+                         QStringLiteral("/bitmap-font-wrapped.png"));
         }
     }
     qInstallMessageHandler(previous);
@@ -554,8 +574,10 @@ TEST(FontViewPanel, CommandsFromTheMainWindowByName)
     ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "OnCommand", Qt::DirectConnection,
                                           Q_ARG(int, FontViewPanel::IDC_PREVIEW)));
     EXPECT_TRUE(t.panel->IsBigViewerOpen());
-    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "SetPrintQuality", Qt::DirectConnection, Q_ARG(int, 3)));
-    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "UpdatePreviewFont", Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(t.panel.get(), "SetPrintQuality", Qt::DirectConnection,
+                                          Q_ARG(int, 3)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(t.panel.get(), "UpdatePreviewFont", Qt::DirectConnection));
     EXPECT_EQ(t.panel->BigViewerLogFont().quality, DEFAULT_QUALITY);
     ToolPanel* asPanel = t.panel.get();
     EXPECT_TRUE(asPanel->OnCommand(FontViewPanel::IDC_PREVIEW));

@@ -31,7 +31,8 @@ struct FontTree {
         Copy(wine + "small_fonts.ttf", "b.ttf");
         Copy(wine + "sserife.fon", "c.Fon");
         Write("d.fot", "not really a font resource file");
-        Copy(QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"), "e.otf");
+        Copy(QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"),
+             "e.otf");
         Write("f.ttc", "collection");
         Write("readme", "fonts below");
         Copy(wine + "webdings.ttf", "z.ttf");
@@ -43,10 +44,7 @@ struct FontTree {
         chmod(QFile::encodeName(root + "/locked").constData(), 0);
         chmod(QFile::encodeName(root + "/z.ttf").constData(), 0);
     }
-    ~FontTree()
-    {
-        chmod(QFile::encodeName(root + "/locked").constData(), 0755);
-    }
+    ~FontTree() { chmod(QFile::encodeName(root + "/locked").constData(), 0755); }
 
     QString Path(const char* name) const { return root + QLatin1Char('/') + QLatin1String(name); }
 
@@ -74,6 +72,7 @@ private:
         QFile f(Path(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(text);
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                         QFile::ReadOther);
     }
 };

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // largest strike, and wrapped as the preview wraps it.
         face->RenderText(QStringLiteral("Ab"), 133, style);
         QImage preview(64, 48, QImage::Format_ARGB32_Premultiplied);
-        face->DrawText(preview, QPoint(3, 3), QStringLiteral("one two threefourfive\nsix"), 133, style, 58);
+        face->DrawText(preview, QPoint(3, 3), QStringLiteral("one two threefourfive\nsix"), 133,
+                       style, 58);
     }
     return 0;
 }

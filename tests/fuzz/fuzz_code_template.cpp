@@ -18,13 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     CodeLineFormat format;
     std::string error;
-    const bool ok = list ? ParseCodeLineFormat(text, format) : ParseCodeTemplate(text, format, error);
+    const bool ok =
+        list ? ParseCodeLineFormat(text, format) : ParseCodeTemplate(text, format, error);
     if (!ok) {
         if (!list && error.empty())
             __builtin_trap();
         return 0;
     }
-    const Color colors[] = {MakeColor(0, 0, 0), MakeColor(255, 255, 255), MakeColor(0, 0, 255),
+    const Color colors[] = {MakeColor(0, 0, 0),   MakeColor(255, 255, 255),    MakeColor(0, 0, 255),
                             MakeColor(255, 0, 1), MakeColor(0x12, 0x34, 0x56), MakeColor(1, 0, 0)};
     std::vector<char> line(format.maxLength + 1);
     for (const Color color : colors) {

@@ -12,8 +12,8 @@ namespace {
 void Check(const std::vector<compositor::WindowPlace>& windows)
 {
     for (const compositor::WindowPlace& w : windows) {
-        if (w.rect.isEmpty() || w.rect.width() > (1 << 16) || w.rect.height() > (1 << 16) || w.id == 0 ||
-            std::abs(w.rect.x()) > (1 << 20) || std::abs(w.rect.y()) > (1 << 20))
+        if (w.rect.isEmpty() || w.rect.width() > (1 << 16) || w.rect.height() > (1 << 16) ||
+            w.id == 0 || std::abs(w.rect.x()) > (1 << 20) || std::abs(w.rect.y()) > (1 << 20))
             std::abort();
         compositor::TopWindowAt(windows, w.rect.center(), w.pid);
     }
@@ -23,7 +23,8 @@ void Check(const std::vector<compositor::WindowPlace>& windows)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray header = bytes.left(compositor::kHeaderSize);
     if (const auto length = compositor::IpcReplyLength(header, compositor::kGetTree))
         if (*length > compositor::kMaxReplyBytes)

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blockSize = size - head;
 
     if (const auto path = ParseDeskHookPathBlock(block, blockSize)) {
-        if (blockSize != kCopyDataHeaderSize + kCopyDataPathSize || path->empty() || (*path)[0] != '/' ||
-            path->size() >= kCopyDataPathSize || path->find('\0') != std::string::npos)
+        if (blockSize != kCopyDataHeaderSize + kCopyDataPathSize || path->empty() ||
+            (*path)[0] != '/' || path->size() >= kCopyDataPathSize ||
+            path->find('\0') != std::string::npos)
             __builtin_trap();
     }
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* covered = isCopyData ? block : nullptr;
     const std::size_t coveredSize = isCopyData ? blockSize : 0;
     // What the program sends passes; the same with any field or byte changed does not.
-    const DeskHookFields sealed = SealDeskHookMessage(key, fields[0], fields[1], fields[2], covered, coveredSize);
+    const DeskHookFields sealed =
+        SealDeskHookMessage(key, fields[0], fields[1], fields[2], covered, coveredSize);
     if (!IsSealedDeskHookMessage(key, sealed, covered, coveredSize))
         __builtin_trap();
     DeskHookFields changed = sealed;

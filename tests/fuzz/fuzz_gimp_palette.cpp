@@ -21,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The palette written back has four lines before its colours.
         if (read.colors.size() + 4 > static_cast<std::size_t>(kMaxPaletteLines))
             return 0;
-        const GimpPaletteRead again = ReadGimpPalette(WritePalette(PaletteFormat::Gpl, read.colors));
+        const GimpPaletteRead again =
+            ReadGimpPalette(WritePalette(PaletteFormat::Gpl, read.colors));
         if (!again.Ok() || again.colors != read.colors)
             std::abort();
-    } else if (read.badLine < 1 || static_cast<std::size_t>(read.badLine) > lines || !read.colors.empty() ||
-               read.problem.empty()) {
+    } else if (read.badLine < 1 || static_cast<std::size_t>(read.badLine) > lines ||
+               !read.colors.empty() || read.problem.empty()) {
         std::abort();
     }
     return 0;

@@ -19,10 +19,12 @@ constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     // What readLine(kMaxRequestBytes + 1) hands over: up to the newline or the bound.
     const qsizetype newline = bytes.indexOf('\n');
-    const qsizetype lineLength = std::min<qsizetype>(newline < 0 ? bytes.size() : newline + 1, kMaxRequestBytes);
+    const qsizetype lineLength =
+        std::min<qsizetype>(newline < 0 ? bytes.size() : newline + 1, kMaxRequestBytes);
     const QByteArray line = bytes.left(lineLength);
     const InstanceRequest request = ParseInstanceRequest(line, kMaxImageBytes);
     switch (request.kind) {
@@ -31,13 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         break;
     case InstanceRequest::Kind::Image: {
-        if (!line.startsWith("image ") || request.imageBytes <= 0 || request.imageBytes > kMaxImageBytes)
+        if (!line.startsWith("image ") || request.imageBytes <= 0 ||
+            request.imageBytes > kMaxImageBytes)
             __builtin_trap();
         const QByteArray rest = bytes.mid(lineLength);
         if (rest.size() < request.imageBytes)
             break;  // the listener waits for the rest
         const QImage image = QImage::fromData(rest.left(request.imageBytes), "PNG");
-        if (!image.isNull() && (image.width() <= 0 || image.height() <= 0 || image.constBits() == nullptr))
+        if (!image.isNull() &&
+            (image.width() <= 0 || image.height() <= 0 || image.constBits() == nullptr))
             __builtin_trap();
         break;
     }

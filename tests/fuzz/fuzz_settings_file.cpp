@@ -41,10 +41,7 @@ QByteArray Ending(const QByteArray& line)
     return {};
 }
 
-QByteArray Text(const QByteArray& line)
-{
-    return line.left(line.size() - Ending(line).size());
-}
+QByteArray Text(const QByteArray& line) { return line.left(line.size() - Ending(line).size()); }
 
 QByteArray ReadAll(const QString& path)
 {
@@ -72,8 +69,8 @@ bool OnlyTheKeyChanged(const QByteArray& before, const QByteArray& after)
         if (rest.size() != b.size())
             return false;
         for (qsizetype i = 0; i < b.size(); ++i)
-            if (rest[i] != b[i] && !(i == b.size() - 1 && Ending(b[i]) != "\n" && Ending(b[i]) != "\r\n" &&
-                                     Text(rest[i]) == Text(b[i])))
+            if (rest[i] != b[i] && !(i == b.size() - 1 && Ending(b[i]) != "\n" &&
+                                     Ending(b[i]) != "\r\n" && Text(rest[i]) == Text(b[i])))
                 return false;
         return true;
     };
@@ -111,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadIniInt(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom02"), 7, path);
     const bool written = WriteIniString(QStringLiteral("USERDEFCOLOR"), QStringLiteral("Custom01"),
-                                                   QStringLiteral("123"), path);
+                                        QStringLiteral("123"), path);
     const QByteArray after = ReadAll(path);
     if (!written) {
         if (after != before)

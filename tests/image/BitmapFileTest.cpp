@@ -97,7 +97,8 @@ TEST(WriteBitmapFile, HeadersTablesAndRowPadding)
         ASSERT_FALSE(back.isNull());
         for (int y = 0; y < c.image.height(); ++y)
             for (int x = 0; x < c.image.width(); ++x)
-                ASSERT_EQ(back.pixel(x, y) | 0xFF000000u, c.image.pixel(x, y) | 0xFF000000u) << x << "," << y;
+                ASSERT_EQ(back.pixel(x, y) | 0xFF000000u, c.image.pixel(x, y) | 0xFF000000u)
+                    << x << "," << y;
     }
 }
 
@@ -120,7 +121,8 @@ TEST(WriteBitmapFile, UnusedTableEntriesAreZero)
     const QString path = dir.filePath(QStringLiteral("t.bmp"));
     ASSERT_TRUE(WriteBitmapFile(Indexed(2, 2, 3), path));
     const QByteArray b = ReadAll(path);
-    EXPECT_EQ(b.mid(54 + 4, 4), QByteArray("\x07\xD7\x28\x00", 4)) << "entry 1 as blue, green, red, 0";
+    EXPECT_EQ(b.mid(54 + 4, 4), QByteArray("\x07\xD7\x28\x00", 4))
+        << "entry 1 as blue, green, red, 0";
     EXPECT_EQ(b.mid(54 + 12, 1024 - 12), QByteArray(1024 - 12, '\0'));
 }
 

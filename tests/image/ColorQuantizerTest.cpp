@@ -64,12 +64,22 @@ std::vector<Rgb> TwoHundredFiftySevenColours()
 TEST(ColorQuantizer, PalettesKnownByHand)
 {
     const HandCase cases[] = {
-        {"one colour", 4, {{10, 20, 30}, {10, 20, 30}, {10, 20, 30}, {10, 20, 30}}, {{10, 20, 30, 0}}},
+        {"one colour",
+         4,
+         {{10, 20, 30}, {10, 20, 30}, {10, 20, 30}, {10, 20, 30}},
+         {{10, 20, 30, 0}}},
         // 100 once and 101 three times: 403 / 4 truncates to 100.
-        {"lowest bit only", 4, {{100, 50, 200}, {101, 51, 201}, {101, 51, 201}, {101, 51, 201}}, {{100, 50, 200, 0}}},
-        {"three colours in child order", 3, {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}},
+        {"lowest bit only",
+         4,
+         {{100, 50, 200}, {101, 51, 201}, {101, 51, 201}, {101, 51, 201}},
+         {{100, 50, 200, 0}}},
+        {"three colours in child order",
+         3,
+         {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}},
          {{0, 0, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}}},
-        {"depth first, not by arrival", 3, {{0, 0, 255}, {0, 0, 2}, {0, 255, 0}},
+        {"depth first, not by arrival",
+         3,
+         {{0, 0, 255}, {0, 0, 2}, {0, 255, 0}},
          {{0, 0, 2, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}}},
     };
     for (const auto& c : cases) {
@@ -131,8 +141,10 @@ TEST(ColorQuantizer, RefusesOtherDepthsAndDamagedBitmaps)
     Dib rle = MakeIndexedDib(8, 2, 1, std::vector<TableColor>(256), 0, {0, 0});
     rle[16] = 1;  // BI_RLE8
     const std::pair<const char*, Dib> cases[] = {
-        {"16 bits", MakeBlankDib(16, 4, 2)}, {"32 bits", MakeBlankDib(32, 4, 2)},
-        {"cut short", cutShort},             {"compressed", rle},
+        {"16 bits", MakeBlankDib(16, 4, 2)},
+        {"32 bits", MakeBlankDib(32, 4, 2)},
+        {"cut short", cutShort},
+        {"compressed", rle},
         {"header only", Dib(20, 0)},
     };
     for (const auto& [name, dib] : cases) {
@@ -167,23 +179,28 @@ Dib RandomDib(std::mt19937& rng, int kind)
     }
     if (kind == 1) {  // gradients with runs, as on a screen
         for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = {std::uint8_t(i * 7 / 5), std::uint8_t((i / 9) * 13), std::uint8_t(i % 3 ? 40 : byte(rng))};
+            pixels[i] = {std::uint8_t(i * 7 / 5), std::uint8_t((i / 9) * 13),
+                         std::uint8_t(i % 3 ? 40 : byte(rng))};
         return MakeTrueColorDib(width, height, pixels);
     }
     if (kind == 5) {  // a larger smooth picture with grain, as in a photograph
         const int w = 200, h = 120;
         std::vector<Rgb> grainy(std::size_t(w * h));
         std::uniform_int_distribution<int> grain(-6, 6);
-        auto channel = [&](int base) { return std::uint8_t(std::clamp(base + grain(rng), 0, 255)); };
+        auto channel = [&](int base) {
+            return std::uint8_t(std::clamp(base + grain(rng), 0, 255));
+        };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                grainy[std::size_t(y * w + x)] = {channel(x + 20), channel(2 * y), channel(255 - x - y / 2)};
+                grainy[std::size_t(y * w + x)] = {channel(x + 20), channel(2 * y),
+                                                  channel(255 - x - y / 2)};
         return MakeTrueColorDib(w, h, grainy);
     }
     const int bits = kind == 2 ? 8 : kind == 3 ? 4 : 1;
     std::vector<TableColor> table(std::size_t(1) << bits);
     for (auto& t : table)
-        t = {std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))};
+        t = {std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng)),
+             std::uint8_t(byte(rng))};
     std::vector<std::uint8_t> indices(pixels.size());
     for (auto& i : indices)
         i = static_cast<std::uint8_t>(rng() % table.size());
@@ -198,8 +215,8 @@ TEST(ColorQuantizer, AgreesWithThePlainOctreeOnRandomImages)
         const int kind = round % 6;
         const Dib dib = RandomDib(rng, kind);
         for (const auto& s : settings) {
-            SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind << " colours " << s[0]
-                                            << " bits " << s[1]);
+            SCOPED_TRACE(testing::Message() << "round " << round << " kind " << kind << " colours "
+                                            << s[0] << " bits " << s[1]);
             ColorQuantizer fast(s[0], s[1]);
             ReferenceQuantizer plain(s[0], s[1]);
             ASSERT_TRUE(fast.ProcessImage(dib.data(), dib.size()));
@@ -210,8 +227,8 @@ TEST(ColorQuantizer, AgreesWithThePlainOctreeOnRandomImages)
             fast.SetColorTable(a.data());
             plain.SetColorTable(b.data());
             for (std::size_t i = 0; i < 256; ++i)
-                ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green && a[i].blue == b[i].blue &&
-                            a[i].reserved == b[i].reserved)
+                ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green &&
+                            a[i].blue == b[i].blue && a[i].reserved == b[i].reserved)
                     << "entry " << i;
         }
     }
@@ -237,17 +254,20 @@ TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
         }
         std::vector<std::uint8_t> dib(PackedDibSize(image));
         WritePackedDib(image, dib.data());
-        Raster narrow(picture.width, picture.height, PixelFormat::Rgb24);  // three bytes a pixel, red first
+        Raster narrow(picture.width, picture.height,
+                      PixelFormat::Rgb24);  // three bytes a pixel, red first
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x) {
                 const Argb c = reinterpret_cast<const Argb*>(image.ConstLine(y))[x];
                 std::uint8_t* p = narrow.Line(y) + 3 * x;
-                p[0] = std::uint8_t(ArgbRed(c)), p[1] = std::uint8_t(ArgbGreen(c)), p[2] = std::uint8_t(ArgbBlue(c));
+                p[0] = std::uint8_t(ArgbRed(c)), p[1] = std::uint8_t(ArgbGreen(c)),
+                p[2] = std::uint8_t(ArgbBlue(c));
             }
         for (const auto& s : settings)
             for (const Raster* held : std::array<const Raster*, 2>{&image, &narrow}) {
-                SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " colours " << s[0]
-                                                << " bits " << s[1] << (held == &narrow ? " rgb24" : " rgb32"));
+                SCOPED_TRACE(testing::Message()
+                             << picture.width << "x" << picture.height << " colours " << s[0]
+                             << " bits " << s[1] << (held == &narrow ? " rgb24" : " rgb32"));
                 ColorQuantizer inPlace(s[0], s[1]), fromDib(s[0], s[1]);
                 ASSERT_TRUE(inPlace.ProcessRows(*held));
                 ASSERT_TRUE(fromDib.ProcessImage(dib.data(), dib.size()));
@@ -256,8 +276,8 @@ TEST(ColorQuantizer, RowsInPlaceAgreeWithTheirDib)
                 inPlace.SetColorTable(a.data());
                 fromDib.SetColorTable(b.data());
                 for (std::size_t i = 0; i < 256; ++i)
-                    ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green && a[i].blue == b[i].blue &&
-                                a[i].reserved == b[i].reserved)
+                    ASSERT_TRUE(a[i].red == b[i].red && a[i].green == b[i].green &&
+                                a[i].blue == b[i].blue && a[i].reserved == b[i].reserved)
                         << "entry " << i;
             }
     }

@@ -17,7 +17,8 @@ int Collect(GifFileType* gif, const GifByteType* data, int length)
 
 // A whole GIF file of `pixels` (width x height) with a table of 2^bits
 // entries, its rows coded by giflib itself or by GifLzwEncoder.
-std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& pixels, int width, int height, int bits, bool ours)
+std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& pixels, int width, int height,
+                              int bits, bool ours)
 {
     std::vector<std::uint8_t> out;
     int error = 0;
@@ -59,10 +60,11 @@ TEST(GifLzwEncoder, CodesExactlyAsGiflibDoes)
     };
     // Noise of 8 bits fills the table many times over (clear codes); ramps
     // make long strings; a flat picture codes the longest runs there are.
-    const Case cases[] = {{1, 1, 8, Fill::Noise}, {1, 1, 1, Fill::Flat},   {7, 3, 1, Fill::Noise},
-                          {31, 9, 2, Fill::Noise}, {64, 64, 4, Fill::Ramp}, {300, 200, 8, Fill::Noise},
-                          {640, 90, 8, Fill::Ramp}, {1000, 700, 3, Fill::Flat}, {97, 41, 8, Fill::OutOfTable},
-                          {255, 1, 8, Fill::Noise}, {50, 33, 1, Fill::OutOfTable}};
+    const Case cases[] = {
+        {1, 1, 8, Fill::Noise},   {1, 1, 1, Fill::Flat},        {7, 3, 1, Fill::Noise},
+        {31, 9, 2, Fill::Noise},  {64, 64, 4, Fill::Ramp},      {300, 200, 8, Fill::Noise},
+        {640, 90, 8, Fill::Ramp}, {1000, 700, 3, Fill::Flat},   {97, 41, 8, Fill::OutOfTable},
+        {255, 1, 8, Fill::Noise}, {50, 33, 1, Fill::OutOfTable}};
     std::mt19937 random(23);
     for (const Case& c : cases) {
         std::vector<std::uint8_t> pixels(std::size_t(c.width) * std::size_t(c.height));
@@ -71,12 +73,15 @@ TEST(GifLzwEncoder, CodesExactlyAsGiflibDoes)
             switch (c.fill) {
             case Fill::Flat: pixels[i] = std::uint8_t(top); break;
             case Fill::Noise: pixels[i] = std::uint8_t(random() & unsigned(top)); break;
-            case Fill::Ramp: pixels[i] = std::uint8_t((i / 5 + i / std::size_t(c.width)) & unsigned(top)); break;
+            case Fill::Ramp:
+                pixels[i] = std::uint8_t((i / 5 + i / std::size_t(c.width)) & unsigned(top));
+                break;
             case Fill::OutOfTable: pixels[i] = std::uint8_t(random()); break;  // giflib masks them
             }
         }
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " bits " << c.bits);
-        EXPECT_EQ(Gif(pixels, c.width, c.height, c.bits, true), Gif(pixels, c.width, c.height, c.bits, false));
+        EXPECT_EQ(Gif(pixels, c.width, c.height, c.bits, true),
+                  Gif(pixels, c.width, c.height, c.bits, false));
     }
 }
 

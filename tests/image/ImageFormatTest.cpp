@@ -36,7 +36,10 @@ QImage FewColours()
     QImage image(37, 23, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, (x / 5 + y / 4) % 3 == 0 ? 0xFFFF0000u : (x + y) % 2 ? 0xFF00A0FFu : 0xFF102030u);
+            image.setPixel(x, y,
+                           (x / 5 + y / 4) % 3 == 0 ? 0xFFFF0000u
+                           : (x + y) % 2            ? 0xFF00A0FFu
+                                                    : 0xFF102030u);
     return image;
 }
 
@@ -56,11 +59,10 @@ TEST(ImageFormatTable, ExtensionsPickTheWriterWithoutRegardToCase)
 {
     using F = ImageFormat;
     const std::pair<const char*, std::optional<F>> cases[] = {
-        {"a.bmp", F::Bmp},           {"a.DIB", F::Bmp},           {"shot.JPG", F::Jpeg},
-        {"x.jpeg", F::Jpeg},         {"x.Jpe", F::Jpeg},          {"x.gif", F::Gif},
-        {"x.PnG", F::Png},           {"dir.png/x.tif", {}},       {"x.tif", {}},
-        {"noext", {}},               {"dir.gif/noext", {}},       {"x.", {}},
-        {"x.bmp.txt", {}},           {"x.png ", {}},
+        {"a.bmp", F::Bmp},  {"a.DIB", F::Bmp}, {"shot.JPG", F::Jpeg}, {"x.jpeg", F::Jpeg},
+        {"x.Jpe", F::Jpeg}, {"x.gif", F::Gif}, {"x.PnG", F::Png},     {"dir.png/x.tif", {}},
+        {"x.tif", {}},      {"noext", {}},     {"dir.gif/noext", {}}, {"x.", {}},
+        {"x.bmp.txt", {}},  {"x.png ", {}},
     };
     for (const auto& [path, format] : cases) {
         SCOPED_TRACE(path);
@@ -78,8 +80,10 @@ TEST(ImageFormatTable, ExtensionsPickTheWriterWithoutRegardToCase)
 // has always listed them.
 TEST(ImageFormatTable, SaveFiltersListEachWrittenFormatWithItsExtensions)
 {
-    EXPECT_EQ(SaveFileFilters(), "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
-                                 "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)");
+    EXPECT_EQ(
+        SaveFileFilters(),
+        "Bmp File(*.bmp;*.dib) (*.bmp *.dib);;Jpg File(*.jpg;*.jpeg;*.jpe) (*.jpg *.jpeg *.jpe);;"
+        "Gif File(*.gif) (*.gif);;Png File(*.png) (*.png)");
 }
 
 // Every kind a picture header names has its decoder in the same table.
@@ -100,7 +104,8 @@ TEST(SaveImage, JpegBaselineAndProgressiveCoding)
     const std::pair<bool, unsigned char> cases[] = {{false, 0xC0}, {true, 0xC2}};
     for (const auto& [progressive, marker] : cases) {
         for (int quality : {0, 100}) {
-            SCOPED_TRACE(testing::Message() << "progressive " << progressive << " quality " << quality);
+            SCOPED_TRACE(testing::Message()
+                         << "progressive " << progressive << " quality " << quality);
             const QString path = dir.filePath(QStringLiteral("p.jpg"));
             ASSERT_TRUE(SaveImage(Picture(64, 48), path, {quality, progressive}));
             const QByteArray jpeg = ReadAll(path);
@@ -119,7 +124,8 @@ TEST(SaveImage, JpegQualityIsHeldToItsRange)
     const std::pair<int, int> cases[] = {{-5, 0}, {250, 100}};
     for (const auto& [asked, held] : cases) {
         SCOPED_TRACE(asked);
-        const QString a = dir.filePath(QStringLiteral("a.jpg")), b = dir.filePath(QStringLiteral("b.jpg"));
+        const QString a = dir.filePath(QStringLiteral("a.jpg")),
+                      b = dir.filePath(QStringLiteral("b.jpg"));
         ASSERT_TRUE(SaveImage(Picture(16, 16), a, {asked, false}));
         ASSERT_TRUE(SaveImage(Picture(16, 16), b, {held, false}));
         EXPECT_EQ(ReadAll(a), ReadAll(b));
@@ -139,7 +145,8 @@ TEST(SaveImage, RoundTripsThroughEachFormat)
         const auto result = SaveImage(image, path, {90, true});
         ASSERT_TRUE(result.ok) << qPrintable(result.reason);
         const bool bmp = FindImageFormat(FileExtension(path))->format == ImageFormat::Bmp;
-        const QImage back = QImage(path, bmp ? "BMP" : nullptr).convertToFormat(QImage::Format_RGB32);
+        const QImage back =
+            QImage(path, bmp ? "BMP" : nullptr).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(back.size(), image.size());
         if (exact) {
             EXPECT_EQ(back, image);
@@ -147,7 +154,8 @@ TEST(SaveImage, RoundTripsThroughEachFormat)
             int worst = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    worst = std::max(worst, std::abs(qGreen(back.pixel(x, y)) - qGreen(image.pixel(x, y))));
+                    worst = std::max(
+                        worst, std::abs(qGreen(back.pixel(x, y)) - qGreen(image.pixel(x, y))));
             EXPECT_LT(worst, 80);
         }
     }
@@ -169,7 +177,8 @@ struct GifDeleter {
 std::unique_ptr<GifFileType, GifDeleter> SlurpGif(const QString& path)
 {
     int error = 0;
-    std::unique_ptr<GifFileType, GifDeleter> gif(DGifOpenFileName(QFile::encodeName(path).constData(), &error));
+    std::unique_ptr<GifFileType, GifDeleter> gif(
+        DGifOpenFileName(QFile::encodeName(path).constData(), &error));
     if (gif && DGifSlurp(gif.get()) != GIF_OK)
         gif.reset();
     return gif;
@@ -213,7 +222,8 @@ TEST(SaveImage, GifUsesTheQuantizerPaletteWithBlackTail)
     const QImage picture = Picture(40, 30);
     const QByteArray dib = MakePackedDib(picture);
     ColorQuantizer quantizer(256, 7);
-    ASSERT_TRUE(quantizer.ProcessImage(reinterpret_cast<const std::uint8_t*>(dib.constData()), std::size_t(dib.size())));
+    ASSERT_TRUE(quantizer.ProcessImage(reinterpret_cast<const std::uint8_t*>(dib.constData()),
+                                       std::size_t(dib.size())));
     std::array<RgbQuad, 256> palette{};
     quantizer.SetColorTable(palette.data());
 
@@ -229,7 +239,8 @@ TEST(SaveImage, GifUsesTheQuantizerPaletteWithBlackTail)
         ASSERT_EQ(gif->SColorMap->Colors[i].Green, palette[std::size_t(i)].green) << i;
         ASSERT_EQ(gif->SColorMap->Colors[i].Blue, palette[std::size_t(i)].blue) << i;
         ASSERT_EQ(reduced.color(i), qRgb(palette[std::size_t(i)].red, palette[std::size_t(i)].green,
-                                         palette[std::size_t(i)].blue)) << i;
+                                         palette[std::size_t(i)].blue))
+            << i;
     }
     EXPECT_EQ(gif->SWidth, 40);
     EXPECT_EQ(gif->SHeight, 30);
@@ -259,7 +270,8 @@ TEST(SaveImage, ExtensionPicksTheTableWriter)
     QTemporaryDir dir;
     const QImage picture = Picture(24, 16);
     const std::pair<const char*, QByteArray> cases[] = {
-        {"a.BMP", "BM"}, {"a.dib", "BM"}, {"a.jpe", "\xFF\xD8"}, {"a.Gif", "GIF8"}, {"a.png", "\x89PNG"},
+        {"a.BMP", "BM"},   {"a.dib", "BM"},      {"a.jpe", "\xFF\xD8"},
+        {"a.Gif", "GIF8"}, {"a.png", "\x89PNG"},
     };
     for (const auto& [name, signature] : cases) {
         SCOPED_TRACE(name);
@@ -287,7 +299,8 @@ TEST(SaveImage, FailuresNameThePathOnceWhateverTheWriter)
         const QString path = dir.filePath(QString::fromUtf8(name));
         const auto result = SaveImage(Picture(4, 4), path, {});
         EXPECT_FALSE(result);
-        EXPECT_TRUE(result.reason.startsWith(QStringLiteral("cannot write '%1': ").arg(path))) << qPrintable(result.reason);
+        EXPECT_TRUE(result.reason.startsWith(QStringLiteral("cannot write '%1': ").arg(path)))
+            << qPrintable(result.reason);
     }
 }
 
@@ -313,7 +326,9 @@ TEST(SaveImage, FailedSavesLeaveNothingBehind)
         EXPECT_FALSE(result);
         EXPECT_FALSE(result.reason.isEmpty());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 5)
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(),
+        5)
         << "only the four folders and the plain file";
 }
 

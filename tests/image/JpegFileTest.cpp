@@ -38,7 +38,8 @@ QImage Noise(int width, int height)
 
 QImage GreyTable(const QImage& source)
 {
-    return source.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Indexed8);
+    return source.convertToFormat(QImage::Format_Grayscale8)
+        .convertToFormat(QImage::Format_Indexed8);
 }
 
 // Entries along a smooth ramp, so neighbouring pixels stay close.
@@ -63,8 +64,8 @@ int LargestDifference(const QImage& a, const QImage& b)
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -88,7 +89,8 @@ TEST(JpegFile, DecodesToTheSamePictureFromEveryRowLayout)
     };
     for (const Case& c : cases) {
         for (bool progressive : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << (progressive ? " progressive" : " baseline"));
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (progressive ? " progressive" : " baseline"));
             const QString path = dir.filePath(QStringLiteral("out.jpg"));
             ASSERT_TRUE(WriteJpegFile(c.image, path, {100, progressive}));
             const QImage decoded(path);
@@ -110,7 +112,8 @@ TEST(JpegFile, SameBytesAsQtsWriter)
     const QImage picture = Noise(40, 24);
     for (int quality : {0, 75, 100}) {
         for (bool progressive : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "quality " << quality << (progressive ? " progressive" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "quality " << quality << (progressive ? " progressive" : ""));
             const QString path = dir.filePath(QStringLiteral("ours.jpg"));
             ASSERT_TRUE(WriteJpegFile(picture, path, {quality, progressive}));
             QBuffer qt;
@@ -135,7 +138,8 @@ TEST(JpegFile, ShortWriteLeavesNothing)
     {
         const FileSizeLimit full(4096);
         ASSERT_TRUE(full.Holds());
-        result = WriteJpegFile(Noise(256, 256), dir.filePath(QStringLiteral("full.jpg")), {100, false});
+        result =
+            WriteJpegFile(Noise(256, 256), dir.filePath(QStringLiteral("full.jpg")), {100, false});
     }
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("full.jpg"))) << result.reason.toStdString();

@@ -23,7 +23,8 @@ QByteArray ReadAll(const QString& path)
 bool Write(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
     OutputFile file(QFile::encodeName(path).toStdString());
-    const bool ok = file.Open() && file.Write(bytes.constData(), std::size_t(bytes.size())) && file.Commit();
+    const bool ok =
+        file.Open() && file.Write(bytes.constData(), std::size_t(bytes.size())) && file.Commit();
     if (why)
         *why = QString::fromStdString(file.ErrorString());
     return ok;
@@ -54,7 +55,10 @@ TEST(OutputFile, PipesAndLinksToThemAreWrittenIntoNotReplaced)
         EXPECT_TRUE(S_ISFIFO(Stat(fifo).st_mode));
         EXPECT_TRUE(S_ISLNK(Stat(link).st_mode));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                  .size(),
+              2);
 }
 
 TEST(OutputFile, RegularFilesKeepTheirBitsOwnerAndLinks)
@@ -99,7 +103,9 @@ TEST(OutputFile, FailuresSayWhyAndLeaveTheOldFile)
         file.Write("half", 4);
     }  // never committed
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        1);
 }
 
 }  // namespace

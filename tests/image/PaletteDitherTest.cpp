@@ -56,7 +56,8 @@ std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>&
     const int width = image.width(), height = image.height();
     std::vector<int> errors(std::size_t(width + 2) * std::size_t(height + 1) * 3, 0), out;
     auto at = [&](int x, int y, int c) -> int& {
-        return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 + std::size_t(c)];
+        return errors[(std::size_t(y) * std::size_t(width + 2) + std::size_t(x + 1)) * 3 +
+                      std::size_t(c)];
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -66,12 +67,14 @@ std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>&
                 v[c] = std::clamp(v[c] + ((at(x, y, c) + 8) >> 4), 0, 255);
             int best = INT_MAX, index = 0;
             for (std::size_t k = 0; k < palette.size(); ++k) {
-                const int dr = palette[k].red - v[0], dg = palette[k].green - v[1], db = palette[k].blue - v[2];
+                const int dr = palette[k].red - v[0], dg = palette[k].green - v[1],
+                          db = palette[k].blue - v[2];
                 if (dr * dr + dg * dg + db * db < best)
                     best = dr * dr + dg * dg + db * db, index = int(k);
             }
             out.push_back(index);
-            const int chosen[3] = {palette[std::size_t(index)].red, palette[std::size_t(index)].green,
+            const int chosen[3] = {palette[std::size_t(index)].red,
+                                   palette[std::size_t(index)].green,
                                    palette[std::size_t(index)].blue};
             for (int c = 0; c < 3; ++c) {
                 const int e = v[c] - chosen[c];
@@ -90,7 +93,8 @@ TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
         int width, height;
         unsigned colors;
     };
-    const Case cases[] = {{5, 4, 3}, {97, 61, 16}, {330, 210, 256}, {1, 70000, 7}, {70000, 1, 200}, {257, 256, 2}};
+    const Case cases[] = {{5, 4, 3},     {97, 61, 16},    {330, 210, 256},
+                          {1, 70000, 7}, {70000, 1, 200}, {257, 256, 2}};
     std::mt19937 rng(23);
     for (const Case& c : cases) {
         std::vector<RgbQuad> palette(c.colors);
@@ -99,8 +103,10 @@ TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
         QImage image(c.width, c.height, QImage::Format_RGB32);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)  // a ramp with grain, and flat stretches
-                image.setPixel(x, y, (x / 7) % 3 == 0 ? qRgb(90, 140, 200)
-                                                      : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
+                image.setPixel(x, y,
+                               (x / 7) % 3 == 0
+                                   ? qRgb(90, 140, 200)
+                                   : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
         const QImage out = ReduceToPalette(image, palette.data(), c.colors, true);
         ASSERT_EQ(out.size(), image.size());
         EXPECT_EQ(Indices(out), PlainDiffusion(image, palette)) << c.width << "x" << c.height;
@@ -122,12 +128,14 @@ TEST(NearestPaletteIndex, AgreesWithTryingEveryEntry)
             const int r = int(rng() % 256), g = int(rng() % 256), b = int(rng() % 256);
             int best = INT_MAX, bestIndex = 0;
             for (unsigned k = 0; k < count; ++k) {
-                const int dr = palette[k].red - r, dg = palette[k].green - g, db = palette[k].blue - b;
+                const int dr = palette[k].red - r, dg = palette[k].green - g,
+                          db = palette[k].blue - b;
                 const int d = dr * dr + dg * dg + db * db;
                 if (d < best)
                     best = d, bestIndex = int(k);
             }
-            ASSERT_EQ(nearest.Find(r, g, b), bestIndex) << count << " entries, colour " << r << "," << g << "," << b;
+            ASSERT_EQ(nearest.Find(r, g, b), bestIndex)
+                << count << " entries, colour " << r << "," << g << "," << b;
         }
     }
 }

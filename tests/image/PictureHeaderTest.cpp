@@ -14,7 +14,8 @@ namespace {
 
 std::optional<PictureHeader> ReadPictureHeader(const QByteArray& bytes)
 {
-    return ::ReadPictureHeader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    return ::ReadPictureHeader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         std::size_t(bytes.size())));
 }
 
 QByteArray Encoded(const QImage& image, const char* format)
@@ -72,7 +73,8 @@ TEST(PictureHeader, WholeFilesAndEveryCut)
     const QImage picture = Pattern(37, 21);
     for (const char* format : {"bmp", "png", "jpeg", "gif", "ppm"}) {
         SCOPED_TRACE(format);
-        const QByteArray whole = std::string_view(format) == "gif" ? QByteArray() : Encoded(picture, format);
+        const QByteArray whole =
+            std::string_view(format) == "gif" ? QByteArray() : Encoded(picture, format);
         if (whole.isEmpty())
             continue;  // Qt writes no GIF; the GIF cuts are in the shell test
         const auto header = ReadPictureHeader(whole);
@@ -97,8 +99,10 @@ TEST(DecodeInputImage, LimitsAndCutsComeBeforeDecoding)
     QString reason;
     EXPECT_TRUE(DecodeInputImage(png, QStringLiteral("p.png"), &reason, 1199).isNull());
     EXPECT_EQ(reason, QStringLiteral("cannot read 'p.png': picture too large: 40 x 30"));
-    EXPECT_FALSE(DecodeInputImage(png, QStringLiteral("p.png"), &reason, 1200).isNull()) << qPrintable(reason);
-    EXPECT_TRUE(DecodeInputImage(png.left(png.size() - 13), QStringLiteral("p.png"), &reason).isNull());
+    EXPECT_FALSE(DecodeInputImage(png, QStringLiteral("p.png"), &reason, 1200).isNull())
+        << qPrintable(reason);
+    EXPECT_TRUE(
+        DecodeInputImage(png.left(png.size() - 13), QStringLiteral("p.png"), &reason).isNull());
     EXPECT_EQ(reason, QStringLiteral("cannot read 'p.png': the picture is cut short"));
 }
 

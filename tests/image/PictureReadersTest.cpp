@@ -24,9 +24,12 @@ QImage Pattern(int width, int height, QImage::Format format)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba(x * 13 & 0xFF, y * 29 & 0xFF, (x ^ y) * 7 & 0xFF, 255 - (x * y & 0x7F)));
+            image.setPixel(
+                x, y,
+                qRgba(x * 13 & 0xFF, y * 29 & 0xFF, (x ^ y) * 7 & 0xFF, 255 - (x * y & 0x7F)));
     if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono)
-        return image.convertToFormat(QImage::Format_RGB32).convertToFormat(format, Qt::ThresholdDither);
+        return image.convertToFormat(QImage::Format_RGB32)
+            .convertToFormat(format, Qt::ThresholdDither);
     return image.convertToFormat(format);
 }
 
@@ -50,10 +53,7 @@ QByteArray OursEncoded(const QImage& image, const char* extension, const SaveOpt
     return bytes;
 }
 
-QByteArray Plain(const char* text)
-{
-    return QByteArray(text);
-}
+QByteArray Plain(const char* text) { return QByteArray(text); }
 
 struct Case {
     const char* name;
@@ -68,36 +68,122 @@ std::span<const std::uint8_t> Span(const QByteArray& bytes)
 }
 
 const Case kCases[] = {
-    {"png rgb", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "png"); }, "png", PixelFormat::Rgb32},
-    {"png rgba", [] { return QtEncoded(Pattern(33, 17, QImage::Format_ARGB32), "png"); }, "png", PixelFormat::Argb32},
-    {"png grey", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "png"); }, "png", PixelFormat::Grey8},
-    {"png grey 16", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale16), "png"); }, "png", PixelFormat::Rgb32},
-    {"png rgba 16", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGBA64), "png"); }, "png", PixelFormat::Argb32},
-    {"png palette", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Indexed8), "png"); }, "png", PixelFormat::Indexed8},
-    {"png 1 bit", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "png"); }, "png", PixelFormat::Mono},
-    {"png our 4-bit palette", [] { return OursEncoded(Pattern(33, 17, QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, {qRgb(1, 2, 3), qRgb(200, 0, 0), qRgb(0, 90, 0), qRgb(0, 0, 250), qRgb(90, 90, 0), qRgb(250, 250, 250)}), "png"); }, "png", PixelFormat::Indexed8},
-    {"png our 2-bit grey", [] { return OursEncoded(Pattern(33, 17, QImage::Format_Mono).convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, {qRgb(0, 0, 0), qRgb(85, 85, 85), qRgb(255, 255, 255)}), "png"); }, "png", PixelFormat::Indexed8},
-    {"png our 1-bit grey", [] { return OursEncoded(Pattern(33, 17, QImage::Format_Mono).convertToFormat(QImage::Format_Indexed8), "png"); }, "png", PixelFormat::Mono},
-    {"jpeg colour", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "jpeg"); }, "jpeg", PixelFormat::Rgb32},
-    {"jpeg grey", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "jpeg"); }, "jpeg", PixelFormat::Grey8},
-    {"jpeg progressive", [] { SaveOptions o; o.progressive = true; o.jpegQuality = 60; return OursEncoded(Pattern(33, 17, QImage::Format_RGB32), "jpg", o); }, "jpeg", PixelFormat::Rgb32},
-    {"bmp 24", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "bmp"); }, "bmp", PixelFormat::Rgb32},
-    {"bmp 32", [] { return QtEncoded(Pattern(33, 17, QImage::Format_ARGB32), "bmp"); }, "bmp", PixelFormat::Rgb32},
-    {"bmp 8", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Indexed8), "bmp"); }, "bmp", PixelFormat::Indexed8},
-    {"bmp 1", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "bmp"); }, "bmp", PixelFormat::Mono},
-    {"bmp 4", [] { return QByteArray::fromHex("424d46000000000000003e000000280000000300000002000000010004000000000008000000000000000000000002000000000000000000ff00008000000110000011000000"); }, "bmp", PixelFormat::Indexed8},
-    {"bmp rle8", [] { return QByteArray::fromHex("424d5200000000000000420000002800000004000000020000000100080001000000100000000000000000000000030000000000000010203000a0b0c0000000ff0003010100000001020003000102000001"); }, "bmp", PixelFormat::Indexed8},
-    {"bmp rle4", [] { return QByteArray::fromHex("424d8600000000000000760000002800000005000000020000000100040002000000100000000000000000000000100000000000000000ff000010ef070020df0e0030cf150040bf1c0050af2300609f2a00708f3100807f3800906f3f00a05f4600b04f4d00c03f5400d02f5b00e01f6200f00f690005120000000534567000000201000001"); }, "bmp", PixelFormat::Indexed8},
-    {"bmp 565 top-down", [] { return QByteArray::fromHex("424d5200000000000000420000002800000002000000feffffff0100100003000000100000000000000000000000000000000000000000f80000e00700001f00000000f8e0071f00ffff00001f00e00700f8"); }, "bmp", PixelFormat::Rgb32},
-    {"gif", [] { return OursEncoded(Pattern(33, 17, QImage::Format_RGB32), "gif"); }, "gif", PixelFormat::Rgb32},
+    {"png rgb", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "png"); }, "png",
+     PixelFormat::Rgb32},
+    {"png rgba", [] { return QtEncoded(Pattern(33, 17, QImage::Format_ARGB32), "png"); }, "png",
+     PixelFormat::Argb32},
+    {"png grey", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "png"); }, "png",
+     PixelFormat::Grey8},
+    {"png grey 16", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale16), "png"); },
+     "png", PixelFormat::Rgb32},
+    {"png rgba 16", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGBA64), "png"); }, "png",
+     PixelFormat::Argb32},
+    {"png palette", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Indexed8), "png"); },
+     "png", PixelFormat::Indexed8},
+    {"png 1 bit", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "png"); }, "png",
+     PixelFormat::Mono},
+    {"png our 4-bit palette",
+     [] {
+         return OursEncoded(
+             Pattern(33, 17, QImage::Format_RGB32)
+                 .convertToFormat(QImage::Format_Indexed8,
+                                  {qRgb(1, 2, 3), qRgb(200, 0, 0), qRgb(0, 90, 0), qRgb(0, 0, 250),
+                                   qRgb(90, 90, 0), qRgb(250, 250, 250)}),
+             "png");
+     },
+     "png", PixelFormat::Indexed8},
+    {"png our 2-bit grey",
+     [] {
+         return OursEncoded(
+             Pattern(33, 17, QImage::Format_Mono)
+                 .convertToFormat(QImage::Format_RGB32)
+                 .convertToFormat(QImage::Format_Indexed8,
+                                  {qRgb(0, 0, 0), qRgb(85, 85, 85), qRgb(255, 255, 255)}),
+             "png");
+     },
+     "png", PixelFormat::Indexed8},
+    {"png our 1-bit grey",
+     [] {
+         return OursEncoded(
+             Pattern(33, 17, QImage::Format_Mono).convertToFormat(QImage::Format_Indexed8), "png");
+     },
+     "png", PixelFormat::Mono},
+    {"jpeg colour", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "jpeg"); }, "jpeg",
+     PixelFormat::Rgb32},
+    {"jpeg grey", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "jpeg"); },
+     "jpeg", PixelFormat::Grey8},
+    {"jpeg progressive",
+     [] {
+         SaveOptions o;
+         o.progressive = true;
+         o.jpegQuality = 60;
+         return OursEncoded(Pattern(33, 17, QImage::Format_RGB32), "jpg", o);
+     },
+     "jpeg", PixelFormat::Rgb32},
+    {"bmp 24", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "bmp"); }, "bmp",
+     PixelFormat::Rgb32},
+    {"bmp 32", [] { return QtEncoded(Pattern(33, 17, QImage::Format_ARGB32), "bmp"); }, "bmp",
+     PixelFormat::Rgb32},
+    {"bmp 8", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Indexed8), "bmp"); }, "bmp",
+     PixelFormat::Indexed8},
+    {"bmp 1", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "bmp"); }, "bmp",
+     PixelFormat::Mono},
+    {"bmp 4",
+     [] {
+         return QByteArray::fromHex(
+             "424d46000000000000003e000000280000000300000002000000010004000000000008000000000000000"
+             "000000002000000000000000000ff00008000000110000011000000");
+     },
+     "bmp", PixelFormat::Indexed8},
+    {"bmp rle8",
+     [] {
+         return QByteArray::fromHex(
+             "424d520000000000000042000000280000000400000002000000010008000100000010000000000000000"
+             "0000000030000000000000010203000a0b0c0000000ff0003010100000001020003000102000001");
+     },
+     "bmp", PixelFormat::Indexed8},
+    {"bmp rle4",
+     [] {
+         return QByteArray::fromHex(
+             "424d860000000000000076000000280000000500000002000000010004000200000010000000000000000"
+             "0000000100000000000000000ff000010ef070020df0e0030cf150040bf1c0050af2300609f2a00708f31"
+             "00807f3800906f3f00a05f4600b04f4d00c03f5400d02f5b00e01f6200f00f69000512000000053456700"
+             "0000201000001");
+     },
+     "bmp", PixelFormat::Indexed8},
+    {"bmp 565 top-down",
+     [] {
+         return QByteArray::fromHex(
+             "424d5200000000000000420000002800000002000000feffffff010010000300000010000000000000000"
+             "0000000000000000000000000f80000e00700001f00000000f8e0071f00ffff00001f00e00700f8");
+     },
+     "bmp", PixelFormat::Rgb32},
+    {"gif", [] { return OursEncoded(Pattern(33, 17, QImage::Format_RGB32), "gif"); }, "gif",
+     PixelFormat::Rgb32},
     // 4 x 3 screen, background index 1; a 2 x 1 image at 1,1 (indexes 0, 2)
-    {"gif image inside its screen", [] { return QByteArray::fromHex("47494638396104000300810100000000c864320adc1effffff2c0100010002000100000202840a003b"); }, "gif", PixelFormat::Rgb32},
-    {"gif transparent", [] { return QByteArray::fromHex("47494638396104000300810100000000c864320adc1effffff21f90401000000002c0100010002000100000202840a003b"); }, "gif", PixelFormat::Argb32},
-    {"ppm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "ppm"); }, "ppm", PixelFormat::Rgb24},
-    {"pgm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "pgm"); }, "ppm", PixelFormat::Grey8},
-    {"pbm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "pbm"); }, "ppm", PixelFormat::Mono},
-    {"ppm plain 15", [] { return Plain("P3 2 2 15 0 1 2 3 4 5 6 7 8 15 14 13"); }, "ppm", PixelFormat::Rgb24},
-    {"pgm plain 16-bit", [] { return Plain("P2 3 1 65535 0 40000 65535"); }, "ppm", PixelFormat::Grey8},
+    {"gif image inside its screen",
+     [] {
+         return QByteArray::fromHex(
+             "47494638396104000300810100000000c864320adc1effffff2c0100010002000100000202840a003b");
+     },
+     "gif", PixelFormat::Rgb32},
+    {"gif transparent",
+     [] {
+         return QByteArray::fromHex(
+             "47494638396104000300810100000000c864320adc1effffff21f90401000000002c01000100020001000"
+             "00202840a003b");
+     },
+     "gif", PixelFormat::Argb32},
+    {"ppm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_RGB32), "ppm"); }, "ppm",
+     PixelFormat::Rgb24},
+    {"pgm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Grayscale8), "pgm"); }, "ppm",
+     PixelFormat::Grey8},
+    {"pbm raw", [] { return QtEncoded(Pattern(33, 17, QImage::Format_Mono), "pbm"); }, "ppm",
+     PixelFormat::Mono},
+    {"ppm plain 15", [] { return Plain("P3 2 2 15 0 1 2 3 4 5 6 7 8 15 14 13"); }, "ppm",
+     PixelFormat::Rgb24},
+    {"pgm plain 16-bit", [] { return Plain("P2 3 1 65535 0 40000 65535"); }, "ppm",
+     PixelFormat::Grey8},
     {"pbm plain", [] { return Plain("P1 3 2 1 0 1\n0 1 0"); }, "ppm", PixelFormat::Mono},
 };
 
@@ -118,12 +204,14 @@ TEST(PictureReaders, GiveTheSamePixelsAsQtsReaders)
         ASSERT_FALSE(qt.isNull());
         const QImage mine = ImageOfRaster(ours);
         ASSERT_EQ(mine.size(), qt.size());
-        const QImage a = mine.convertToFormat(QImage::Format_ARGB32), b = qt.convertToFormat(QImage::Format_ARGB32);
+        const QImage a = mine.convertToFormat(QImage::Format_ARGB32),
+                     b = qt.convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(a, b);
         for (int y = 0; y < a.height() && a != b; ++y)
             for (int x = 0; x < a.width(); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y))
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a.pixel(x, y) << " vs " << b.pixel(x, y);
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a.pixel(x, y)
+                                  << " vs " << b.pixel(x, y);
         EXPECT_EQ(mine.dotsPerMeterX(), qt.dotsPerMeterX());
     }
 }
@@ -134,8 +222,11 @@ TEST(PictureReaders, GiveTheSamePixelsAsQtsReaders)
 TEST(PictureReaders, CutFilesAreRefusedWithAReason)
 {
     using Reader = Raster (*)(PictureBytes, std::int64_t, std::string*);
-    const std::pair<const char*, Reader> readers[] = {
-        {"png", DecodePng}, {"jpeg", DecodeJpeg}, {"bmp", DecodeBmp}, {"gif", DecodeGif}, {"ppm", DecodePnm}};
+    const std::pair<const char*, Reader> readers[] = {{"png", DecodePng},
+                                                      {"jpeg", DecodeJpeg},
+                                                      {"bmp", DecodeBmp},
+                                                      {"gif", DecodeGif},
+                                                      {"ppm", DecodePnm}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = c.bytes();
@@ -143,8 +234,10 @@ TEST(PictureReaders, CutFilesAreRefusedWithAReason)
         for (const auto& [name, reader] : readers)
             if (std::strcmp(name, c.qtFormat) == 0)
                 read = reader;
-        for (qsizetype cut = 0; cut < bytes.size(); cut += std::max<qsizetype>(1, bytes.size() / 40)) {
-            const QByteArray part = bytes.left(cut);  // its own allocation: ASan sees a read past it
+        for (qsizetype cut = 0; cut < bytes.size();
+             cut += std::max<qsizetype>(1, bytes.size() / 40)) {
+            const QByteArray part =
+                bytes.left(cut);  // its own allocation: ASan sees a read past it
             std::string reason;
             const Raster image = read(Span(part), kDefaultMaxPixels, &reason);
             if (image.IsNull()) {
@@ -174,7 +267,8 @@ TEST(PictureReaders, JpegOfTooManyScansIsRefused)
     const QByteArray jpeg = OursEncoded(Pattern(64, 48, QImage::Format_RGB32), "jpg", options);
     ASSERT_TRUE(jpeg.endsWith(QByteArrayView("\xFF\xD9")));
     std::string reason;
-    EXPECT_FALSE(DecodeInputImage(Span(WithExtraScans(jpeg, 60)), "in", &reason).IsNull()) << reason;
+    EXPECT_FALSE(DecodeInputImage(Span(WithExtraScans(jpeg, 60)), "in", &reason).IsNull())
+        << reason;
     EXPECT_TRUE(DecodeInputImage(Span(WithExtraScans(jpeg, 2000)), "in", &reason).IsNull());
     EXPECT_EQ(reason, "cannot read 'in': the JPEG has more than 100 scans");
 }
@@ -183,7 +277,8 @@ TEST(PictureReaders, JpegOfTooManyScansIsRefused)
 // far fewer than any coding of that many pixels takes.
 TEST(PictureReaders, GifClaimingMorePixelsThanItsDataHoldsIsCutShort)
 {
-    const QByteArray gif = QByteArray::fromHex("474946383961401f401f800000000000ffffff2c00000000401f401f0002038400ff003b");
+    const QByteArray gif = QByteArray::fromHex(
+        "474946383961401f401f800000000000ffffff2c00000000401f401f0002038400ff003b");
     std::string reason;
     EXPECT_TRUE(DecodeGif(Span(gif), kDefaultMaxPixels, &reason).IsNull());
     EXPECT_EQ(reason, "the picture is cut short");
@@ -199,8 +294,8 @@ TEST(PictureReaders, SizesOverTheLimitAreRefusedBeforeDecoding)
         ASSERT_FALSE(whole.IsNull()) << reason;
         const std::int64_t pixels = std::int64_t(whole.Width()) * whole.Height();
         EXPECT_TRUE(DecodeInputImage(Span(bytes), "in", &reason, pixels - 1).IsNull());
-        EXPECT_EQ(reason, "cannot read 'in': picture too large: " + std::to_string(whole.Width()) + " x " +
-                              std::to_string(whole.Height()));
+        EXPECT_EQ(reason, "cannot read 'in': picture too large: " + std::to_string(whole.Width()) +
+                              " x " + std::to_string(whole.Height()));
     }
 }
 

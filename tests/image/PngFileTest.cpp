@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+constexpr QDir::Filters kEverything =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 std::uint32_t NextRandom(std::uint32_t& seed)
 {
@@ -37,7 +38,8 @@ QImage Mixed(int width, int height, QImage::Format format)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t noise = NextRandom(seed);
-            const QRgb flat = qRgba(x / 64 * 40 % 256, 200, y % 7 == 0 ? 30 : 90, 255 - (x + y) % 256);
+            const QRgb flat =
+                qRgba(x / 64 * 40 % 256, 200, y % 7 == 0 ? 30 : 90, 255 - (x + y) % 256);
             image.setPixel(x, y, y < height / 2 ? noise : flat);
         }
     return image.convertToFormat(format);
@@ -77,8 +79,12 @@ QImage Flat(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool border = x % 200 == 0 || y % 90 == 0;
-            const bool text = y % 18 > 5 && y % 18 < 15 && x % 200 > 10 && x % 200 < 150 && (x * 7 + y * 3) % 5 == 0;
-            image.setPixel(x, y, border ? qRgb(160, 160, 160) : text ? qRgb(30 + x % 3 * 60, 30, 30) : qRgb(239, 239, 239));
+            const bool text = y % 18 > 5 && y % 18 < 15 && x % 200 > 10 && x % 200 < 150 &&
+                              (x * 7 + y * 3) % 5 == 0;
+            image.setPixel(x, y,
+                           border ? qRgb(160, 160, 160)
+                           : text ? qRgb(30 + x % 3 * 60, 30, 30)
+                                  : qRgb(239, 239, 239));
         }
     return image;
 }
@@ -99,7 +105,8 @@ QImage Stacked(const QImage& top, const QImage& bottom)
     QImage image(top.width(), top.height() + bottom.height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, y < top.height() ? top.pixel(x, y) : bottom.pixel(x, y - top.height()));
+            image.setPixel(x, y,
+                           y < top.height() ? top.pixel(x, y) : bottom.pixel(x, y - top.height()));
     return image;
 }
 
@@ -183,7 +190,8 @@ TEST(PngFile, DescriptorGetsTheFileBytes)
 {
     QTemporaryDir dir;
     for (const QImage& image : {Radial(300, 200), Stacked(Noise(500, 300), Flat(500, 300))}) {
-        const QString file = dir.filePath(QStringLiteral("file.png")), piped = dir.filePath(QStringLiteral("fd.png"));
+        const QString file = dir.filePath(QStringLiteral("file.png")),
+                      piped = dir.filePath(QStringLiteral("fd.png"));
         ASSERT_TRUE(WritePngFile(image, file));
         QFile out(piped);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -202,7 +210,8 @@ QImage FromColors(int width, int height, QImage::Format format, const std::vecto
     QImage image(width, height, format);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, colors[std::size_t((x / (1 + y % 3) + y * 5) % int(colors.size()))]);
+            image.setPixel(x, y,
+                           colors[std::size_t((x / (1 + y % 3) + y * 5) % int(colors.size()))]);
     return image;
 }
 
@@ -218,7 +227,8 @@ std::vector<QRgb> Colours(int count, bool translucent = false)
 {
     std::vector<QRgb> colours;
     for (int i = 0; i < count; ++i)
-        colours.push_back(qRgba(i * 37 % 256, i % 256, 255 - i / 2, translucent && i % 5 == 0 ? i % 256 : 255));
+        colours.push_back(
+            qRgba(i * 37 % 256, i % 256, 255 - i / 2, translucent && i % 5 == 0 ? i % 256 : 255));
     return colours;
 }
 
@@ -229,7 +239,8 @@ std::pair<int, int> ColourTypeAndDepth(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {-1, -1};
     const QByteArray head = file.read(26);
-    return head.size() == 26 ? std::pair<int, int>(head[25], head[24]) : std::pair<int, int>(-1, -1);
+    return head.size() == 26 ? std::pair<int, int>(head[25], head[24])
+                             : std::pair<int, int>(-1, -1);
 }
 
 // Pictures are written in the smallest colour type and depth that hold
@@ -256,9 +267,12 @@ TEST(PngFile, FewestBitsThatHoldThePixels)
         {"17 colours", FromColors(41, 19, QImage::Format_RGB32, Colours(17)), kPalette, 8},
         {"256 colours", FromColors(300, 40, QImage::Format_RGB32, Colours(256)), kPalette, 8},
         {"257 colours", FromColors(300, 40, QImage::Format_RGB32, Colours(257)), kRgb, 8},
-        {"24-bit rows, 5 colours", FromColors(33, 7, QImage::Format_RGB888, Colours(5)), kPalette, 4},
-        {"translucent, 200 colours", FromColors(99, 30, QImage::Format_ARGB32, Colours(200, true)), kPalette, 8},
-        {"translucent, 300 colours", FromColors(320, 30, QImage::Format_ARGB32, Colours(300, true)), kRgba, 8},
+        {"24-bit rows, 5 colours", FromColors(33, 7, QImage::Format_RGB888, Colours(5)), kPalette,
+         4},
+        {"translucent, 200 colours", FromColors(99, 30, QImage::Format_ARGB32, Colours(200, true)),
+         kPalette, 8},
+        {"translucent, 300 colours", FromColors(320, 30, QImage::Format_ARGB32, Colours(300, true)),
+         kRgba, 8},
         {"black and white", FromColors(29, 11, QImage::Format_RGB32, Greys(2, 255)), kGrey, 1},
         {"4 greys", FromColors(29, 11, QImage::Format_RGB32, Greys(4, 85)), kGrey, 2},
         {"16 greys", FromColors(29, 11, QImage::Format_RGB32, Greys(16, 17)), kGrey, 4},
@@ -289,7 +303,8 @@ TEST(PngFile, ShortColourTableIsPaddedWithBlack)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const int index = image.pixelIndex(x, y);
-            EXPECT_EQ(read.pixel(x, y), index < 2 ? image.colorTable()[index] : qRgb(0, 0, 0)) << x << "," << y;
+            EXPECT_EQ(read.pixel(x, y), index < 2 ? image.colorTable()[index] : qRgb(0, 0, 0))
+                << x << "," << y;
         }
 }
 
@@ -312,7 +327,8 @@ TEST(PngFile, KeepsResolutionAndColourSpace)
 // inflates to the same filtered rows as a single band, whatever the cut.
 TEST(PngBands, BandsJoinIntoOneStream)
 {
-    for (const QImage& mixed : {Mixed(611, 300, QImage::Format_RGB32), Stacked(Radial(611, 150), Noise(611, 150))}) {
+    for (const QImage& mixed :
+         {Mixed(611, 300, QImage::Format_RGB32), Stacked(Radial(611, 150), Noise(611, 150))}) {
         const PngRows rows{RasterOfImage(mixed), 2, 8, PngPacking::Bgrx};
         const std::size_t filteredBytes = (rows.RowBytes() + 1) * 300;
         const auto inflateBands = [&](const std::vector<int>& cuts) {
@@ -329,13 +345,16 @@ TEST(PngBands, BandsJoinIntoOneStream)
                 stream.push_back(char(adler >> shift));
             std::vector<Bytef> out(filteredBytes + 1);
             uLongf length = out.size();
-            EXPECT_EQ(uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(stream.data()), stream.size()), Z_OK);
+            EXPECT_EQ(uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(stream.data()),
+                                 stream.size()),
+                      Z_OK);
             out.resize(length);
             return out;
         };
         const std::vector<Bytef> whole = inflateBands({0, 300});
         ASSERT_EQ(whole.size(), filteredBytes);
-        for (const std::vector<int>& cuts : {std::vector<int>{0, 1, 300}, {0, 150, 299, 300}, {0, 3, 4, 200, 300}})
+        for (const std::vector<int>& cuts :
+             {std::vector<int>{0, 1, 300}, {0, 150, 299, 300}, {0, 3, 4, 200, 300}})
             EXPECT_EQ(inflateBands(cuts), whole) << "cuts after row " << cuts[1];
     }
 }
@@ -354,12 +373,15 @@ TEST(PngFilter, DecoderGetsTheRowBack)
                 ASSERT_EQ(out[0], type);
                 std::uint8_t back[9];
                 for (std::size_t i = 0; i < length; ++i) {
-                    const int a = i >= bpp ? back[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
-                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                    const int a = i >= bpp ? back[i - bpp] : 0, b = above[i],
+                              c = i >= bpp ? above[i - bpp] : 0;
+                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                              pc = std::abs(p - c);
                     const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                     const int predicted[] = {0, a, b, (a + b) / 2, paeth};
                     back[i] = std::uint8_t(out[i + 1] + predicted[type]);
-                    EXPECT_EQ(back[i], row[i]) << "filter " << type << " bpp " << bpp << " byte " << i;
+                    EXPECT_EQ(back[i], row[i])
+                        << "filter " << type << " bpp " << bpp << " byte " << i;
                 }
             }
 }
@@ -386,7 +408,9 @@ TEST(PngFilter, ChoosesTheSmallestResiduals)
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> out(c.row.size() + 1);
-        EXPECT_EQ(FilterRowAdaptive(c.row.data(), c.above.data(), c.row.size(), 3, out.data()), c.expected) << c.label;
+        EXPECT_EQ(FilterRowAdaptive(c.row.data(), c.above.data(), c.row.size(), 3, out.data()),
+                  c.expected)
+            << c.label;
         EXPECT_EQ(out[0], std::uint8_t(c.expected)) << c.label;
     }
 }
@@ -401,10 +425,12 @@ TEST(PngFilter, PaethPredictsAsDefined)
     for (const int a : values)
         for (const int b : values)
             for (const int c : values) {
-                const std::uint8_t row[] = {std::uint8_t(a), 200}, above[] = {std::uint8_t(c), std::uint8_t(b)};
+                const std::uint8_t row[] = {std::uint8_t(a), 200},
+                                   above[] = {std::uint8_t(c), std::uint8_t(b)};
                 std::uint8_t out[3];
                 FilterRow(PngFilterType::Paeth, row, above, 2, 1, out);
-                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                          pc = std::abs(p - c);
                 const int expected = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                 ASSERT_EQ(out[2], std::uint8_t(200 - expected)) << a << " " << b << " " << c;
             }

@@ -15,8 +15,9 @@
 namespace {
 
 // 3 x 2 pixels (rows of 9 bytes, so not 4-byte aligned in the picture).
-const char kPixels[] = "\x01\x02\x03\x10\x20\x30\xff\x00\x7f"
-                       "\x00\x00\x00\xfe\xfd\xfc\x40\x80\xc0";
+const char kPixels[] =
+    "\x01\x02\x03\x10\x20\x30\xff\x00\x7f"
+    "\x00\x00\x00\xfe\xfd\xfc\x40\x80\xc0";
 
 QImage QtReads(const QByteArray& bytes)
 {
@@ -38,7 +39,8 @@ std::optional<QImage> OursReads(const QByteArray& bytes, QString* reason)
         return std::ptrdiff_t(n);
     };
     std::string why;
-    const std::optional<Raster> raster = ReadRawPpm(std::span(data, head), rest, &why, kDefaultMaxPixels);
+    const std::optional<Raster> raster =
+        ReadRawPpm(std::span(data, head), rest, &why, kDefaultMaxPixels);
     *reason = QString::fromStdString(why);
     if (!raster)
         return std::nullopt;
@@ -48,7 +50,8 @@ std::optional<QImage> OursReads(const QByteArray& bytes, QString* reason)
 TEST(PpmFile, RawEightBitFilesGiveQtsPixelsIn24Bits)
 {
     const QByteArray pixels(kPixels, 18);
-    for (const char* header : {"P6 3 2 255\n", "P6\n# made by hand\n3\t2\n#\n255 ", "P6\r\n3 2\r\n255\n"}) {
+    for (const char* header :
+         {"P6 3 2 255\n", "P6\n# made by hand\n3\t2\n#\n255 ", "P6\r\n3 2\r\n255\n"}) {
         SCOPED_TRACE(header);
         const QByteArray file = QByteArray(header) + pixels;
         QString reason;
@@ -64,8 +67,9 @@ TEST(PpmFile, RawEightBitFilesGiveQtsPixelsIn24Bits)
 
 TEST(PpmFile, OtherKindsAreLeftToQt)
 {
-    for (const char* file : {"P3 1 1 255\n1 2 3\n", "P6 1 1 65535\n\0\1\0\2\0\3", "P6 1 1 15\n\1\2\3", "P5 1 1 255\n\7",
-                             "P6 0 1 255\n", "P6 1 1 255", "BM"}) {
+    for (const char* file :
+         {"P3 1 1 255\n1 2 3\n", "P6 1 1 65535\n\0\1\0\2\0\3", "P6 1 1 15\n\1\2\3",
+          "P5 1 1 255\n\7", "P6 0 1 255\n", "P6 1 1 255", "BM"}) {
         SCOPED_TRACE(file);
         QString reason;
         EXPECT_FALSE(OursReads(QByteArray(file), &reason).has_value());

@@ -15,7 +15,8 @@ namespace {
 
 std::string Pixmap(int width, int height)
 {
-    std::string bytes = "P6\n# a comment\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::string bytes =
+        "P6\n# a comment\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     unsigned seed = 777;
     for (int i = 0; i < width * height * 3; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -46,7 +47,11 @@ TEST(PpmToJpeg, SameFileAsThePictureReadWhole)
     struct Case {
         int width, height, quality;
         bool progressive;
-    } cases[] = {{1, 1, 90, false}, {5, 17, 90, false}, {64, 48, 75, true}, {67, 45, 100, false}, {33, 300, 90, true}};
+    } cases[] = {{1, 1, 90, false},
+                 {5, 17, 90, false},
+                 {64, 48, 75, true},
+                 {67, 45, 100, false},
+                 {33, 300, 90, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " q" << c.quality);
         WriteBytes(in, Pixmap(c.width, c.height));
@@ -54,7 +59,8 @@ TEST(PpmToJpeg, SameFileAsThePictureReadWhole)
         const Raster image = ReadInputImage(in, &reason);
         ASSERT_FALSE(image.IsNull()) << reason;
         ASSERT_TRUE(WriteJpegFile(image, whole, {c.quality, c.progressive}));
-        const std::optional<WriteResult> streamed = SaveRawPpmAsJpeg(in, rows, {c.quality, c.progressive});
+        const std::optional<WriteResult> streamed =
+            SaveRawPpmAsJpeg(in, rows, {c.quality, c.progressive});
         ASSERT_TRUE(streamed.has_value());
         ASSERT_TRUE(*streamed) << streamed->reason;
         EXPECT_EQ(ReadBytes(rows), ReadBytes(whole));
@@ -88,7 +94,8 @@ TEST(PpmToJpeg, OtherInputsAreLeftToTheWholeRead)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
     }
     EXPECT_FALSE(SaveRawPpmAsJpeg("-", out, {90, false}).has_value());
-    EXPECT_FALSE(SaveRawPpmAsJpeg(dir.filePath("missing.ppm").toStdString(), out, {90, false}).has_value());
+    EXPECT_FALSE(
+        SaveRawPpmAsJpeg(dir.filePath("missing.ppm").toStdString(), out, {90, false}).has_value());
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ inline QtWriteResult ToQt(const WriteResult& result)
     return {result.ok, QString::fromLocal8Bit(result.reason.c_str())};
 }
 
-inline QtWriteResult SaveImage(const QImage& image, const QString& path, const SaveOptions& options = {})
+inline QtWriteResult SaveImage(const QImage& image, const QString& path,
+                               const SaveOptions& options = {})
 {
     return ToQt(SaveImage(RasterOfImage(image), LocalPath(path), options));
 }
@@ -36,7 +37,8 @@ inline QtWriteResult WriteBitmapFile(const QImage& image, const QString& path)
 {
     return ToQt(WriteBitmapFile(RasterOfImage(image), LocalPath(path)));
 }
-inline QtWriteResult WriteJpegFile(const QImage& image, const QString& path, const SaveOptions& options)
+inline QtWriteResult WriteJpegFile(const QImage& image, const QString& path,
+                                   const SaveOptions& options)
 {
     return ToQt(WriteJpegFile(RasterOfImage(image), LocalPath(path), options));
 }
@@ -56,7 +58,8 @@ inline QImage ReduceForGif(const QImage& picture)
 {
     return ImageOfRaster(ReduceForGif(RasterOfImage(picture)));
 }
-inline QImage ReduceToPalette(const QImage& image, const RgbQuad* palette, unsigned count, bool errorDiffusion)
+inline QImage ReduceToPalette(const QImage& image, const RgbQuad* palette, unsigned count,
+                              bool errorDiffusion)
 {
     return ImageOfRaster(ReduceToPalette(RasterOfImage(image), palette, count, errorDiffusion));
 }
@@ -65,7 +68,8 @@ inline QByteArray MakePackedDib(const QImage& image)
     const std::vector<std::uint8_t> dib = MakePackedDib(RasterOfImage(image));
     return QByteArray(reinterpret_cast<const char*>(dib.data()), qsizetype(dib.size()));
 }
-inline QImage ReadInputImage(const QString& path, QString* reason, std::int64_t maxPixels = kDefaultMaxPixels)
+inline QImage ReadInputImage(const QString& path, QString* reason,
+                             std::int64_t maxPixels = kDefaultMaxPixels)
 {
     std::string why;
     QImage image = ImageOfRaster(ReadInputImage(LocalPath(path), &why, maxPixels));
@@ -77,8 +81,8 @@ inline QImage DecodeInputImage(const QByteArray& bytes, const QString& path, QSt
 {
     std::string why;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    QImage image = ImageOfRaster(
-        DecodeInputImage(std::span(data, std::size_t(bytes.size())), LocalPath(path), &why, maxPixels));
+    QImage image = ImageOfRaster(DecodeInputImage(std::span(data, std::size_t(bytes.size())),
+                                                  LocalPath(path), &why, maxPixels));
     *reason = QString::fromLocal8Bit(why.c_str());
     return image;
 }

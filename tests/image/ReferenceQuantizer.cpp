@@ -17,8 +17,7 @@ std::uint32_t Le32(const std::uint8_t* p)
 
 ReferenceQuantizer::ReferenceQuantizer(std::uint32_t numColors, std::uint32_t colorBits)
     : m_limit(numColors), m_colorBits(std::min<std::uint32_t>(colorBits, 8))
-{
-}
+{}
 
 ReferenceQuantizer::~ReferenceQuantizer()
 {
@@ -48,8 +47,9 @@ bool ReferenceQuantizer::ProcessImage(const std::uint8_t* dib)
                 AddColor(row[3 * x + 2], row[3 * x + 1], row[3 * x], 0);
             } else {
                 const std::uint8_t byte = row[(x * bits) / 8];
-                std::uint32_t index = bits == 8 ? byte : bits == 4 ? (x % 2 ? byte & 15 : byte >> 4)
-                                                                   : (byte >> (7 - x % 8)) & 1;
+                std::uint32_t index = bits == 8   ? byte
+                                      : bits == 4 ? (x % 2 ? byte & 15 : byte >> 4)
+                                                  : (byte >> (7 - x % 8)) & 1;
                 static const std::uint8_t black[4] = {};
                 const std::uint8_t* q = index < colorsUsed ? table + 4 * index : black;
                 AddColor(q[2], q[1], q[0], q[3]);
@@ -70,7 +70,9 @@ void ReferenceQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b
         if ((*slot)->isLeaf)
             break;
         const int shift = 7 - int(level);
-        slot = &(*slot)->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
+        slot =
+            &(*slot)
+                 ->children[((r >> shift) & 1) << 2 | ((g >> shift) & 1) << 1 | ((b >> shift) & 1)];
     }
     Node* leaf = *slot;
     leaf->pixelCount++;
@@ -138,11 +140,14 @@ void ReferenceQuantizer::SetColorTable(ReferencePaletteEntry* palette) const
         GetPaletteColors(m_tree, palette, index);
 }
 
-void ReferenceQuantizer::GetPaletteColors(const Node* node, ReferencePaletteEntry* palette, std::uint32_t& index)
+void ReferenceQuantizer::GetPaletteColors(const Node* node, ReferencePaletteEntry* palette,
+                                          std::uint32_t& index)
 {
     if (node->isLeaf) {
-        palette[index] = {std::uint8_t(node->blue / node->pixelCount), std::uint8_t(node->green / node->pixelCount),
-                          std::uint8_t(node->red / node->pixelCount), std::uint8_t(node->alpha / node->pixelCount)};
+        palette[index] = {std::uint8_t(node->blue / node->pixelCount),
+                          std::uint8_t(node->green / node->pixelCount),
+                          std::uint8_t(node->red / node->pixelCount),
+                          std::uint8_t(node->alpha / node->pixelCount)};
         index++;
         return;
     }

@@ -34,7 +34,8 @@ private:
     Node* CreateNode(std::uint32_t level);
     void ReduceTree();
     static void DeleteTree(Node*& node);
-    static void GetPaletteColors(const Node* node, ReferencePaletteEntry* palette, std::uint32_t& index);
+    static void GetPaletteColors(const Node* node, ReferencePaletteEntry* palette,
+                                 std::uint32_t& index);
 
     Node* m_tree = nullptr;
     std::uint32_t m_leafCount = 0;

@@ -5,7 +5,4 @@
 // heap layout (here: large pictures read as PNG and then as JPEG), so these
 // tests switch the interceptor off.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

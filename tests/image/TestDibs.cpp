@@ -28,7 +28,8 @@ Dib MakeTrueColorDib(int width, int height, const std::vector<Rgb>& pixels)
     Dib dib = Header(24, width, height, 0, 0);
     const std::size_t stride = ((24 * std::size_t(width) + 31) / 32) * 4;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::size_t at = 40 + (i / std::size_t(width)) * stride + (i % std::size_t(width)) * 3;
+        const std::size_t at =
+            40 + (i / std::size_t(width)) * stride + (i % std::size_t(width)) * 3;
         dib[at] = pixels[i].b;
         dib[at + 1] = pixels[i].g;
         dib[at + 2] = pixels[i].r;
@@ -57,7 +58,4 @@ Dib MakeIndexedDib(int bits, int width, int height, const std::vector<TableColor
     return dib;
 }
 
-Dib MakeBlankDib(int bits, int width, int height)
-{
-    return Header(bits, width, height, 0, 0);
-}
+Dib MakeBlankDib(int bits, int width, int height) { return Header(bits, width, height, 0, 0); }

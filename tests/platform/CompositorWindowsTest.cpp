@@ -10,18 +10,23 @@ using compositor::WindowPlace;
 namespace {
 
 // A sway view as get_tree describes it (only the fields read).
-std::string View(int id, int pid, int x, int y, int w, int h, bool visible = true, int fullscreen = 0)
+std::string View(int id, int pid, int x, int y, int w, int h, bool visible = true,
+                 int fullscreen = 0)
 {
-    return "{\"id\":" + std::to_string(id) + ",\"type\":\"con\",\"pid\":" + std::to_string(pid) + ",\"visible\":" +
-           (visible ? "true" : "false") + ",\"fullscreen_mode\":" + std::to_string(fullscreen) + ",\"rect\":{\"x\":" +
-           std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"width\":" + std::to_string(w) +
-           ",\"height\":" + std::to_string(h) + "},\"nodes\":[],\"floating_nodes\":[]}";
+    return "{\"id\":" + std::to_string(id) + ",\"type\":\"con\",\"pid\":" + std::to_string(pid) +
+           ",\"visible\":" + (visible ? "true" : "false") +
+           ",\"fullscreen_mode\":" + std::to_string(fullscreen) +
+           ",\"rect\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) +
+           "},\"nodes\":[],\"floating_nodes\":[]}";
 }
 
 std::string Tree(const std::string& tiled, const std::string& floating = "")
 {
-    return "{\"id\":1,\"type\":\"root\",\"nodes\":[{\"id\":2,\"type\":\"output\",\"nodes\":[{\"id\":3,\"type\":"
-           "\"workspace\",\"nodes\":[" + tiled + "],\"floating_nodes\":[" + floating + "]}]}]}";
+    return "{\"id\":1,\"type\":\"root\",\"nodes\":[{\"id\":2,\"type\":\"output\",\"nodes\":[{"
+           "\"id\":3,\"type\":"
+           "\"workspace\",\"nodes\":[" +
+           tiled + "],\"floating_nodes\":[" + floating + "]}]}]}";
 }
 
 std::string Ids(const std::vector<WindowPlace>& windows)
@@ -38,41 +43,64 @@ std::string Placed(const std::vector<WindowPlace>& windows)
     if (windows.size() != 1)
         return Ids(windows);
     const QRect r = windows[0].rect;
-    return std::to_string(windows[0].id) + "@" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
-           std::to_string(r.width()) + "x" + std::to_string(r.height());
+    return std::to_string(windows[0].id) + "@" + std::to_string(r.x()) + "," +
+           std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
 
 }  // namespace
 
 TEST(CompositorWindows, SwayTreeStacksFullscreenFloatingTiled)
 {
-    struct Case { const char* what; std::string tree; const char* ids; } cases[] = {
-        {"tiled side by side", Tree(View(10, 5, 0, 0, 640, 1024) + "," + View(11, 6, 640, 0, 640, 1024)), "11,10"},
+    struct Case {
+        const char* what;
+        std::string tree;
+        const char* ids;
+    } cases[] = {
+        {"tiled side by side",
+         Tree(View(10, 5, 0, 0, 640, 1024) + "," + View(11, 6, 640, 0, 640, 1024)), "11,10"},
         {"floating above tiled, the later one on top",
-         Tree(View(10, 5, 0, 0, 1280, 1024), View(20, 7, 100, 100, 50, 50) + "," + View(21, 8, 120, 120, 50, 50)),
+         Tree(View(10, 5, 0, 0, 1280, 1024),
+              View(20, 7, 100, 100, 50, 50) + "," + View(21, 8, 120, 120, 50, 50)),
          "21,20,10"},
-        {"fullscreen above all", Tree(View(10, 5, 0, 0, 640, 1024) + "," + View(11, 6, 0, 0, 1280, 1024, true, 1),
-                                      View(20, 7, 100, 100, 50, 50)), "11,20,10"},
-        {"hidden views left out", Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + View(11, 6, 640, 0, 640, 1024)), "11"},
+        {"fullscreen above all",
+         Tree(View(10, 5, 0, 0, 640, 1024) + "," + View(11, 6, 0, 0, 1280, 1024, true, 1),
+              View(20, 7, 100, 100, 50, 50)),
+         "11,20,10"},
+        {"hidden views left out",
+         Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + View(11, 6, 640, 0, 640, 1024)), "11"},
         {"a split container's views",
-         Tree("{\"id\":9,\"type\":\"con\",\"rect\":{\"x\":0,\"y\":0,\"width\":10,\"height\":10},\"nodes\":[" +
-              View(12, 5, 0, 0, 5, 10) + "]}"), "12"},
+         Tree("{\"id\":9,\"type\":\"con\",\"rect\":{\"x\":0,\"y\":0,\"width\":10,\"height\":10},"
+              "\"nodes\":[" +
+              View(12, 5, 0, 0, 5, 10) + "]}"),
+         "12"},
         {"not a tree", "[1,2]", ""},
-        {"the title bar belongs to the frame", Tree("", "{\"id\":20,\"pid\":7,\"visible\":true,\"rect\":{\"x\":438,"
-             "\"y\":362,\"width\":404,\"height\":302},\"deco_rect\":{\"x\":438,\"y\":337,\"width\":404,\"height\":25}}"),
+        {"the title bar belongs to the frame",
+         Tree("",
+              "{\"id\":20,\"pid\":7,\"visible\":true,\"rect\":{\"x\":438,"
+              "\"y\":362,\"width\":404,\"height\":302},\"deco_rect\":{\"x\":438,\"y\":337,"
+              "\"width\":404,\"height\":25}}"),
          "20@438,337 404x327"},
-        {"a stacked container's titles all above", Tree("{\"id\":9,\"layout\":\"stacked\",\"nodes\":[" +
-             std::string("{\"id\":12,\"pid\":5,\"visible\":true,\"rect\":{\"x\":0,\"y\":50,\"width\":640,"
-             "\"height\":974},\"deco_rect\":{\"x\":0,\"y\":0,\"width\":640,\"height\":25}},") +
-             View(13, 5, 0, 50, 640, 974, false) + "]}"), "12@0,0 640x1024"},
+        {"a stacked container's titles all above",
+         Tree("{\"id\":9,\"layout\":\"stacked\",\"nodes\":[" +
+              std::string(
+                  "{\"id\":12,\"pid\":5,\"visible\":true,\"rect\":{\"x\":0,\"y\":50,\"width\":640,"
+                  "\"height\":974},\"deco_rect\":{\"x\":0,\"y\":0,\"width\":640,\"height\":25}},") +
+              View(13, 5, 0, 50, 640, 974, false) + "]}"),
+         "12@0,0 640x1024"},
         {"not JSON", "i3-ipc", ""},
         {"cut short", Tree(View(10, 5, 0, 0, 640, 1024)).substr(0, 90), ""},
         {"no rectangle", Tree("{\"id\":10,\"pid\":5,\"visible\":true}"), ""},
         {"empty rectangle", Tree(View(10, 5, 0, 0, 0, 1024)), ""},
-        {"rectangle as text", Tree("{\"id\":10,\"pid\":5,\"visible\":true,\"rect\":{\"x\":\"0\",\"y\":0,\"width\":9,\"height\":9}}"), ""},
+        {"rectangle as text",
+         Tree("{\"id\":10,\"pid\":5,\"visible\":true,\"rect\":{\"x\":\"0\",\"y\":0,\"width\":9,"
+              "\"height\":9}}"),
+         ""},
         {"fractional and absurd rectangles",
-         Tree("{\"id\":10,\"pid\":5,\"visible\":true,\"rect\":{\"x\":0.5,\"y\":0,\"width\":9,\"height\":9}}," +
-              View(11, 5, 0, 0, 1 << 20, 9) + "," + View(12, 5, -2000000, 0, 9, 9)), ""},
+         Tree("{\"id\":10,\"pid\":5,\"visible\":true,\"rect\":{\"x\":0.5,\"y\":0,\"width\":9,"
+              "\"height\":9}}," +
+              View(11, 5, 0, 0, 1 << 20, 9) + "," + View(12, 5, -2000000, 0, 9, 9)),
+         ""},
     };
     for (const Case& c : cases) {
         const auto windows = compositor::SwayWindows(QByteArray::fromStdString(c.tree));
@@ -86,15 +114,23 @@ TEST(CompositorWindows, SwayViewsBehindOurOwnFullScreenWindowCount)
     // the views under it hidden. A tabbed container shows its front child only.
     const std::string ours = View(30, 99, 0, 0, 1280, 1024, true, 1);
     const std::string tabs = "{\"id\":9,\"layout\":\"tabbed\",\"focus\":[13,12],\"nodes\":[" +
-                             View(12, 5, 0, 0, 640, 1024, false) + "," + View(13, 5, 0, 0, 640, 1024, false) + "]}";
-    const struct Case { const char* what; std::string tree; std::int64_t own; const char* ids; } cases[] = {
-        {"behind ours", Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + ours, View(20, 7, 9, 9, 50, 50, false)), 99,
-         "30,20,10"},
+                             View(12, 5, 0, 0, 640, 1024, false) + "," +
+                             View(13, 5, 0, 0, 640, 1024, false) + "]}";
+    const struct Case {
+        const char* what;
+        std::string tree;
+        std::int64_t own;
+        const char* ids;
+    } cases[] = {
+        {"behind ours",
+         Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + ours, View(20, 7, 9, 9, 50, 50, false)),
+         99, "30,20,10"},
         {"behind another's", Tree(View(10, 5, 0, 0, 640, 1024, false) + "," + ours), 98, "30"},
         {"a tab behind ours", Tree(tabs + "," + ours), 99, "30,13"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ids(compositor::SwayWindows(QByteArray::fromStdString(c.tree), c.own)), c.ids) << c.what;
+        EXPECT_EQ(Ids(compositor::SwayWindows(QByteArray::fromStdString(c.tree), c.own)), c.ids)
+            << c.what;
 }
 
 TEST(CompositorWindows, SwayTreeNestedBeyondReasonIsCutOff)
@@ -129,9 +165,15 @@ TEST(CompositorWindows, HyprlandClientsOnShownWorkspaces)
 
 TEST(CompositorWindows, TopWindowLooksThroughOurOwn)
 {
-    const std::vector<WindowPlace> windows = {{QRect(100, 100, 50, 50), 42, 1}, {QRect(0, 0, 1280, 1024), 7, 2}};
-    struct Case { QPoint point; std::int64_t own; std::uint64_t id; } cases[] = {
-        {{120, 120}, 1, 1}, {{120, 120}, 42, 2}, {{99, 120}, 42, 2}, {{1280, 0}, 1, 0}, {{0, 0}, 7, 0},
+    const std::vector<WindowPlace> windows = {{QRect(100, 100, 50, 50), 42, 1},
+                                              {QRect(0, 0, 1280, 1024), 7, 2}};
+    struct Case {
+        QPoint point;
+        std::int64_t own;
+        std::uint64_t id;
+    } cases[] = {
+        {{120, 120}, 1, 1}, {{120, 120}, 42, 2}, {{99, 120}, 42, 2},
+        {{1280, 0}, 1, 0},  {{0, 0}, 7, 0},
     };
     for (const Case& c : cases) {
         const auto found = compositor::TopWindowAt(windows, c.point, c.own);
@@ -144,8 +186,11 @@ TEST(CompositorWindows, IpcFraming)
     const QByteArray request = compositor::IpcMessage(compositor::kGetTree);
     ASSERT_EQ(request.size(), compositor::kHeaderSize);
     EXPECT_EQ(compositor::IpcReplyLength(request, compositor::kGetTree), 0u);
-    EXPECT_EQ(compositor::IpcReplyLength(compositor::IpcMessage(compositor::kGetTree, "{}").left(14), compositor::kGetTree), 2u);
-    EXPECT_FALSE(compositor::IpcReplyLength(request, 0));                      // another type
+    EXPECT_EQ(
+        compositor::IpcReplyLength(compositor::IpcMessage(compositor::kGetTree, "{}").left(14),
+                                   compositor::kGetTree),
+        2u);
+    EXPECT_FALSE(compositor::IpcReplyLength(request, 0));  // another type
     EXPECT_FALSE(compositor::IpcReplyLength(request.left(13), compositor::kGetTree));  // cut short
     QByteArray wrongMagic = request;
     wrongMagic[0] = 'I';

@@ -12,7 +12,11 @@
 
 TEST(DesktopSession, WaylandSocketPathFollowsTheRuntimeFolder)
 {
-    struct Case { const char* wayland; const char* runtime; const char* path; } cases[] = {
+    struct Case {
+        const char* wayland;
+        const char* runtime;
+        const char* path;
+    } cases[] = {
         {"wayland-1", "/run/user/1000", "/run/user/1000/wayland-1"},
         {"/tmp/sock", "", "/tmp/sock"},
         {"wayland-1", "", ""},
@@ -20,7 +24,8 @@ TEST(DesktopSession, WaylandSocketPathFollowsTheRuntimeFolder)
         {"", "/run/user/1000", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WaylandSocketPath({"", c.wayland, "", c.runtime}), c.path) << c.wayland << " in " << c.runtime;
+        EXPECT_EQ(WaylandSocketPath({"", c.wayland, "", c.runtime}), c.path)
+            << c.wayland << " in " << c.runtime;
 }
 
 // Neither an unset nor an unreachable session lets Qt start; a platform
@@ -37,7 +42,12 @@ TEST(DesktopSession, ReachableOnlyWhereQtCanConnect)
     ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(fd, 4), 0);
 
-    struct Case { const char* qpa; const char* wayland; const char* display; bool reachable; } cases[] = {
+    struct Case {
+        const char* qpa;
+        const char* wayland;
+        const char* display;
+        bool reachable;
+    } cases[] = {
         {"", "", "", false},
         {"", "wayland-9", ":4711", false},
         {"", "wayland-7", "", true},
@@ -51,7 +61,8 @@ TEST(DesktopSession, ReachableOnlyWhereQtCanConnect)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopSessionReachable({c.qpa, c.wayland, c.display, folder}), c.reachable)
-            << "QT_QPA_PLATFORM=" << c.qpa << " WAYLAND_DISPLAY=" << c.wayland << " DISPLAY=" << c.display;
+            << "QT_QPA_PLATFORM=" << c.qpa << " WAYLAND_DISPLAY=" << c.wayland
+            << " DISPLAY=" << c.display;
     close(fd);
     std::remove(socketPath.c_str());
     rmdir(folder);

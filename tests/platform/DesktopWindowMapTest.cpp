@@ -28,12 +28,14 @@ TEST(DesktopWindowMap, AWindowInLayoutPixelsMapsEachOutputAtItsOwnScale)
         QPointF local;
         QPoint device;
     } cases[] = {
-        {{100, 200}, {100, 200}},       {{1279.5, 1023.5}, {1279, 1023}}, {{1280, 0}, {1280, 0}},
-        {{1280.5, 0.5}, {1281, 1}},     {{1600.25, 300}, {1920, 600}},    {{1919.75, 511.75}, {2559, 1023}},
+        {{100, 200}, {100, 200}},      {{1279.5, 1023.5}, {1279, 1023}},
+        {{1280, 0}, {1280, 0}},        {{1280.5, 0.5}, {1281, 1}},
+        {{1600.25, 300}, {1920, 600}}, {{1919.75, 511.75}, {2559, 1023}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(map.ToDevice(c.local), c.device) << c.local.x() << "," << c.local.y();
-        EXPECT_EQ(map.ToLocal(c.device), QPoint(int(c.local.x()), int(c.local.y()))) << c.device.x();
+        EXPECT_EQ(map.ToLocal(c.device), QPoint(int(c.local.x()), int(c.local.y())))
+            << c.device.x();
     }
     EXPECT_EQ(map.ScaleAt(QPoint(2000, 10)), 2.0);
     EXPECT_EQ(map.ScaleAt(QPoint(10, 10)), 1.0);
@@ -47,7 +49,8 @@ TEST(DesktopWindowMap, AWindowInLayoutPixelsMapsEachOutputAtItsOwnScale)
 
 TEST(DesktopWindowMap, AWindowFullScreenOnTheSecondOutputStartsAtItsCorner)
 {
-    const DesktopWindowMap map(ScreenLayout(MixedOutputs(), QRect(0, 0, 2560, 1024)), QPoint(1280, 0));
+    const DesktopWindowMap map(ScreenLayout(MixedOutputs(), QRect(0, 0, 2560, 1024)),
+                               QPoint(1280, 0));
     EXPECT_EQ(map.ToDevice(QPointF(0, 0)), QPoint(1280, 0));
     EXPECT_EQ(map.ToDevice(QPointF(10.5, 20)), QPoint(1301, 40));
     EXPECT_EQ(map.ToLocal(QPoint(1301, 41)), QPoint(10, 20));
@@ -74,8 +77,8 @@ TEST(PortalPicture, TheLayoutAtTheLargestScaleIsLaidOutOnDevicePixels)
             picture.setPixel(x, y, x < 2560 ? Named(x / 2, y / 2) : Named(1280 + (x - 2560), y));
     const QImage device = PictureInDevicePixels(picture, outputs);
     ASSERT_EQ(device.size(), QSize(2560, 1024));
-    for (const QPoint p : {QPoint(0, 0), QPoint(601, 401), QPoint(1279, 1023), QPoint(1280, 0), QPoint(1281, 1),
-                           QPoint(2001, 777), QPoint(2559, 1023)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(601, 401), QPoint(1279, 1023), QPoint(1280, 0),
+                           QPoint(1281, 1), QPoint(2001, 777), QPoint(2559, 1023)})
         EXPECT_EQ(device.pixel(p), Named(p.x(), p.y())) << p.x() << "," << p.y();
 }
 

@@ -57,8 +57,9 @@ void ReadScreenForever()
     while (!g_stop) {
         FILE* grim = ::popen("grim -t ppm -", "r");
         int w = 0, h = 0, depth = 0;
-        const bool read = grim && std::fscanf(grim, "P6 %d %d %d", &w, &h, &depth) == 3 && std::fgetc(grim) != EOF &&
-                          w == kWidth && h == kHeight && std::fread(rgb.data(), 1, rgb.size(), grim) == rgb.size();
+        const bool read = grim && std::fscanf(grim, "P6 %d %d %d", &w, &h, &depth) == 3 &&
+                          std::fgetc(grim) != EOF && w == kWidth && h == kHeight &&
+                          std::fread(rgb.data(), 1, rgb.size(), grim) == rgb.size();
         if (grim)
             ::pclose(grim);
         if (read) {
@@ -117,10 +118,10 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param)
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers, SPA_POD_Int(4),
-        SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1), SPA_PARAM_BUFFERS_size, SPA_POD_Int(kStride * kHeight),
-        SPA_PARAM_BUFFERS_stride, SPA_POD_Int(kStride), SPA_PARAM_BUFFERS_dataType,
-        SPA_POD_CHOICE_FLAGS_Int(1 << SPA_DATA_MemFd)));
+        &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+        SPA_POD_Int(4), SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1), SPA_PARAM_BUFFERS_size,
+        SPA_POD_Int(kStride * kHeight), SPA_PARAM_BUFFERS_stride, SPA_POD_Int(kStride),
+        SPA_PARAM_BUFFERS_dataType, SPA_POD_CHOICE_FLAGS_Int(1 << SPA_DATA_MemFd)));
     pw_stream_update_params(s->stream, params, 1);
 }
 
@@ -132,7 +133,10 @@ void OnState(void* data, pw_stream_state, pw_stream_state state, const char*)
     pw_thread_loop_signal(s->loop, false);
 }
 
-void OnTimer(void* data, uint64_t) { pw_stream_trigger_process(static_cast<Source*>(data)->stream); }
+void OnTimer(void* data, uint64_t)
+{
+    pw_stream_trigger_process(static_cast<Source*>(data)->stream);
+}
 
 const pw_stream_events kEvents = [] {
     pw_stream_events events{};
@@ -157,7 +161,8 @@ uint32_t StartSource(Source& s)
         return SPA_ID_INVALID;
     }
     s.stream = pw_stream_new(core, "fake screen cast",
-                             pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, "fake-cast", nullptr));
+                             pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME,
+                                               "fake-cast", nullptr));
     pw_stream_add_listener(s.stream, &s.listener, &kEvents, &s);
     uint8_t buffer[512];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
@@ -165,12 +170,15 @@ uint32_t StartSource(Source& s)
     spa_fraction rate{30, 1};
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+        SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
         SPA_POD_Id(SPA_VIDEO_FORMAT_BGRx), SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&size),
         SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate)));
-    pw_stream_connect(s.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                      static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+    pw_stream_connect(
+        s.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
+        static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), params,
+        1);
     s.timer = pw_loop_add_timer(pw_thread_loop_get_loop(s.loop), OnTimer, &s);
     timespec first{0, 33333333}, every{0, 33333333};
     pw_loop_update_timer(pw_thread_loop_get_loop(s.loop), s.timer, &first, &every, false);
@@ -231,7 +239,8 @@ public:
     uint Version() const { return 2; }
 
 public slots:
-    QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message);
+    QDBusObjectPath Screenshot(const QString&, const QVariantMap& options,
+                               const QDBusMessage& message);
 };
 
 class ScreenCast : public QObject {
@@ -247,11 +256,14 @@ public:
 public slots:
     QDBusObjectPath CreateSession(const QVariantMap& options, const QDBusMessage& message)
     {
-        const QString session = Path(QStringLiteral("session"), message, options.value("session_handle_token").toString());
-        QDBusConnection::sessionBus().registerObject(session, &m_session, QDBusConnection::ExportAllSlots);
+        const QString session = Path(QStringLiteral("session"), message,
+                                     options.value("session_handle_token").toString());
+        QDBusConnection::sessionBus().registerObject(session, &m_session,
+                                                     QDBusConnection::ExportAllSlots);
         return Answer(message, options, {{QStringLiteral("session_handle"), session}});
     }
-    QDBusObjectPath SelectSources(const QDBusObjectPath&, const QVariantMap& options, const QDBusMessage& message)
+    QDBusObjectPath SelectSources(const QDBusObjectPath&, const QVariantMap& options,
+                                  const QDBusMessage& message)
     {
         Say(QStringLiteral("types %1 multiple %2 cursor_mode %3")
                 .arg(options.value("types").toUInt())
@@ -259,10 +271,12 @@ public slots:
                 .arg(options.value("cursor_mode").toUInt()));
         return Answer(message, options, {});
     }
-    QDBusObjectPath Start(const QDBusObjectPath&, const QString&, const QVariantMap& options, const QDBusMessage& message)
+    QDBusObjectPath Start(const QDBusObjectPath&, const QString&, const QVariantMap& options,
+                          const QDBusMessage& message)
     {
         const QList<CastStream> streams{{node, {{QStringLiteral("source_type"), 1u}}}};
-        return Answer(message, options, {{QStringLiteral("streams"), QVariant::fromValue(streams)}});
+        return Answer(message, options,
+                      {{QStringLiteral("streams"), QVariant::fromValue(streams)}});
     }
     QDBusUnixFileDescriptor OpenPipeWireRemote(const QDBusObjectPath&, const QVariantMap&)
     {
@@ -283,15 +297,19 @@ private:
     {
         QString sender = message.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        return kPath + QLatin1Char('/') + kind + QLatin1Char('/') + sender + QLatin1Char('/') + token;
+        return kPath + QLatin1Char('/') + kind + QLatin1Char('/') + sender + QLatin1Char('/') +
+               token;
     }
     // The request's path, answered once the call has returned.
-    static QDBusObjectPath Answer(const QDBusMessage& message, const QVariantMap& options, const QVariantMap& results)
+    static QDBusObjectPath Answer(const QDBusMessage& message, const QVariantMap& options,
+                                  const QVariantMap& results)
     {
-        const QString request = Path(QStringLiteral("request"), message, options.value("handle_token").toString());
+        const QString request =
+            Path(QStringLiteral("request"), message, options.value("handle_token").toString());
         QTimer::singleShot(10, [request, results] {
-            QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
-                                                             QStringLiteral("Response"));
+            QDBusMessage signal = QDBusMessage::createSignal(
+                request, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"));
             signal << 0u << results;
             QDBusConnection::sessionBus().send(signal);
         });
@@ -302,12 +320,15 @@ private:
     friend class ScreenshotAdaptor;
 };
 
-QDBusObjectPath ScreenshotAdaptor::Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message)
+QDBusObjectPath ScreenshotAdaptor::Screenshot(const QString&, const QVariantMap& options,
+                                              const QDBusMessage& message)
 {
     static int taken = 0;
-    const QString file = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("shot-%1.png").arg(++taken));
+    const QString file = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+                             .filePath(QStringLiteral("shot-%1.png").arg(++taken));
     QProcess::execute(QStringLiteral("grim"), {file});
-    return ScreenCast::Answer(message, options, {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}});
+    return ScreenCast::Answer(message, options,
+                              {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}});
 }
 
 }  // namespace

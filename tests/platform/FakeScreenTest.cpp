@@ -30,8 +30,13 @@ TEST(FakeScreen, GrabOutsideTheScreenIsBlack)
 
 TEST(FakeScreen, OutlineTwiceRestores)
 {
-    struct Case { QRect rect; int width; } cases[] = {
-        {QRect(3, 4, 20, 15), 1}, {QRect(3, 4, 20, 15), 3}, {QRect(30, 20, 20, 20), 2},
+    struct Case {
+        QRect rect;
+        int width;
+    } cases[] = {
+        {QRect(3, 4, 20, 15), 1},
+        {QRect(3, 4, 20, 15), 3},
+        {QRect(30, 20, 20, 20), 2},
         {QRect(5, 5, 4, 3), 3},  // pen wider than half the rectangle
     };
     for (const Case& c : cases) {

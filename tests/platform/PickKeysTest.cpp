@@ -16,16 +16,23 @@ TEST(PickKeys, ArrowsStepOnePixelOrTenWithShiftInsideTheDesktop)
         bool shift;
         QPoint to;
     } cases[] = {
-        {{100, 100}, PickKey::Left, false, {99, 100}},   {{100, 100}, PickKey::Right, false, {101, 100}},
-        {{100, 100}, PickKey::Up, false, {100, 99}},     {{100, 100}, PickKey::Down, false, {100, 101}},
-        {{100, 100}, PickKey::Left, true, {90, 100}},    {{100, 100}, PickKey::Down, true, {100, 110}},
-        {{0, 0}, PickKey::Left, false, {0, 0}},          {{3, 0}, PickKey::Left, true, {0, 0}},
-        {{2559, 1023}, PickKey::Right, false, {2559, 1023}}, {{2555, 1020}, PickKey::Down, true, {2555, 1023}},
-        {{100, 100}, PickKey::Pick, false, {100, 100}},  {{100, 100}, PickKey::None, true, {100, 100}},
+        {{100, 100}, PickKey::Left, false, {99, 100}},
+        {{100, 100}, PickKey::Right, false, {101, 100}},
+        {{100, 100}, PickKey::Up, false, {100, 99}},
+        {{100, 100}, PickKey::Down, false, {100, 101}},
+        {{100, 100}, PickKey::Left, true, {90, 100}},
+        {{100, 100}, PickKey::Down, true, {100, 110}},
+        {{0, 0}, PickKey::Left, false, {0, 0}},
+        {{3, 0}, PickKey::Left, true, {0, 0}},
+        {{2559, 1023}, PickKey::Right, false, {2559, 1023}},
+        {{2555, 1020}, PickKey::Down, true, {2555, 1023}},
+        {{100, 100}, PickKey::Pick, false, {100, 100}},
+        {{100, 100}, PickKey::None, true, {100, 100}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepPickPoint(c.from, c.key, c.shift, desktop), c.to)
-            << c.from.x() << "," << c.from.y() << " key " << static_cast<int>(c.key) << " shift " << c.shift;
+            << c.from.x() << "," << c.from.y() << " key " << static_cast<int>(c.key) << " shift "
+            << c.shift;
 }
 
 TEST(PickKeys, QtKeysAndKeysymsMeanTheSame)

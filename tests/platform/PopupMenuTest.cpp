@@ -39,8 +39,7 @@ TEST(PopupMenu, BuildsTheTableWithItsState)
     state.defaultId = 10;
     std::unique_ptr<QMenu> menu(BuildPopupMenu(kTable, state));
 
-    EXPECT_EQ(Texts(menu.get()),
-              (QStringList{"&Open\tCtrl+O", "-", "&Style", "On &Top", "E&xit"}));
+    EXPECT_EQ(Texts(menu.get()), (QStringList{"&Open\tCtrl+O", "-", "&Style", "On &Top", "E&xit"}));
     const QList<QAction*> top = menu->actions();
     EXPECT_EQ(MenuActionId(top[0]), 10);
     EXPECT_TRUE(top[0]->font().bold());
@@ -62,7 +61,11 @@ TEST(PopupMenu, BuildsTheTableWithItsState)
 
 TEST(PopupMenu, TrackReturnsTheChosenIdOrZero)
 {
-    struct Case { const char* name; QList<int> keys; int chosen; } cases[] = {
+    struct Case {
+        const char* name;
+        QList<int> keys;
+        int chosen;
+    } cases[] = {
         {"first item", {Qt::Key_Down, Qt::Key_Return}, 10},
         {"dismissed", {Qt::Key_Escape}, 0},
     };

@@ -48,7 +48,8 @@ TEST(PortalFile, OnlyTheFileMadeForTheRequestIsRemoved)
 {
     const std::time_t requested = std::time(nullptr);
     const FileCase cases[] = {
-        {"a new file of ours", [](const QTemporaryDir& d) { return Write(d, "Screenshot.png"); }, true, true},
+        {"a new file of ours", [](const QTemporaryDir& d) { return Write(d, "Screenshot.png"); },
+         true, true},
         {"a file older than the request",
          [&](const QTemporaryDir& d) {
              const std::string path = Write(d, "Screenshot.png");
@@ -68,13 +69,18 @@ TEST(PortalFile, OnlyTheFileMadeForTheRequestIsRemoved)
         {"a file with a second name",
          [](const QTemporaryDir& d) {
              const std::string path = Write(d, "Screenshot.png");
-             EXPECT_EQ(link(path.c_str(), d.filePath(QStringLiteral("other.png")).toStdString().c_str()), 0);
+             EXPECT_EQ(
+                 link(path.c_str(), d.filePath(QStringLiteral("other.png")).toStdString().c_str()),
+                 0);
              return path;
          },
          true, false, "other.png"},
         {"a folder", [](const QTemporaryDir& d) { return d.path().toStdString(); }, false, false},
-        {"no file", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none.png")).toStdString(); }, false,
-         false},
+        {"no file",
+         [](const QTemporaryDir& d) {
+             return d.filePath(QStringLiteral("none.png")).toStdString();
+         },
+         false, false},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,15 +119,21 @@ TEST(PortalAnswer, SaysWhatThePortalAnsweredAndTheLikelyCauses)
         const char* says;
     } cases[] = {
         {{-1, 30000, "GNOME", ""}, "did not answer the screenshot request in 30 s"},
-        {{1, 300, "KDE", ""}, "answered \"cancelled\" to the screenshot: KDE's portal answers so for every failure: "
-                              "~/Pictures is missing"},
-        {{1, 300, "ubuntu:GNOME", ""}, "\"cancelled\" to the screenshot: the desktop refused screenshots to Huelet"},
-        {{2, 25010, "GNOME", ""}, "failed after 25 s: the desktop asked whether Huelet may take screenshots and had no "
-                                  "answer in time"},
-        {{2, 200, "sway", "/tmp/out.png"}, "saves every screenshot as /tmp/out.png, which belongs to another user"},
-        {{2, 200, "sway", ""}, "xdg-desktop-portal-wlr could not run grim or save its picture in /tmp"},
+        {{1, 300, "KDE", ""},
+         "answered \"cancelled\" to the screenshot: KDE's portal answers so for every failure: "
+         "~/Pictures is missing"},
+        {{1, 300, "ubuntu:GNOME", ""},
+         "\"cancelled\" to the screenshot: the desktop refused screenshots to Huelet"},
+        {{2, 25010, "GNOME", ""},
+         "failed after 25 s: the desktop asked whether Huelet may take screenshots and had no "
+         "answer in time"},
+        {{2, 200, "sway", "/tmp/out.png"},
+         "saves every screenshot as /tmp/out.png, which belongs to another user"},
+        {{2, 200, "sway", ""},
+         "xdg-desktop-portal-wlr could not run grim or save its picture in /tmp"},
         {{2, 200, "", ""}, "the portal's backend for this desktop failed, or none is installed"},
-        {{1, 200, "XFCE", ""}, "answered \"cancelled\" to the screenshot: the screenshot was not allowed"},
+        {{1, 200, "XFCE", ""},
+         "answered \"cancelled\" to the screenshot: the screenshot was not allowed"},
         {{7, 200, "KDE", ""}, "failed (response 7)"},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,8 @@ TEST(PortalScreen, ARefusedScreenshotIsAScreenOfNoSizeThatSaysWhy)
     EXPECT_TRUE(screen.Size().isEmpty());
     EXPECT_EQ(screen.Problem(), "the screenshot was not allowed");
     EXPECT_EQ(screen.Pixel(0, 0), 0u);
-    EXPECT_EQ(shots, 1) << "a refusal is not asked again at once: each may have waited for the user";
+    EXPECT_EQ(shots, 1)
+        << "a refusal is not asked again at once: each may have waited for the user";
     allow = true;
     EXPECT_TRUE(screen.Refresh());
     EXPECT_EQ(screen.Problem(), "");
@@ -114,11 +115,13 @@ TEST(PortalScreen, LiveFramesServeTheReadsWhileWanted)
     EXPECT_EQ(screen.Pixel(1, 1), MakeColor(40, 50, 60));
     EXPECT_EQ(screen.StillPictureNote(), "the view is live, from the desktop's screen cast");
     frame = Picture(QSize(50, 40), qRgb(70, 80, 90));
-    EXPECT_EQ(screen.Grab(QRect(0, 0, 2, 2)).pixel(1, 1), qRgb(70, 80, 90)) << "each read the newest frame";
+    EXPECT_EQ(screen.Grab(QRect(0, 0, 2, 2)).pixel(1, 1), qRgb(70, 80, 90))
+        << "each read the newest frame";
     EXPECT_EQ(shots, 1);
 
     frame = Picture(QSize(25, 40), qRgb(1, 1, 1));
-    EXPECT_EQ(screen.StillPictureNote(), still) << "a frame of part of the desktop is not the desktop";
+    EXPECT_EQ(screen.StillPictureNote(), still)
+        << "a frame of part of the desktop is not the desktop";
     EXPECT_NE(screen.Pixel(1, 1), MakeColor(1, 1, 1));
 
     frame = Picture(QSize(50, 40), qRgb(40, 50, 60));
@@ -134,13 +137,14 @@ TEST(PortalScreen, ThePictureOfOutputsOfTwoScalesIsReadInDevicePixels)
 {
     // A scale-1 output beside a scale-2 one; the portal's picture is the
     // layout at scale 2, the first output enlarged twice.
-    const std::vector<MonitorInfo> outputs = {{"ONE", QRect(0, 0, 100, 80), 1.0, true, QPoint(0, 0)},
-                                              {"TWO", QRect(100, 0, 100, 80), 2.0, false, QPoint(100, 0)}};
+    const std::vector<MonitorInfo> outputs = {
+        {"ONE", QRect(0, 0, 100, 80), 1.0, true, QPoint(0, 0)},
+        {"TWO", QRect(100, 0, 100, 80), 2.0, false, QPoint(100, 0)}};
     QImage picture(300, 160, QImage::Format_RGB32);
     picture.fill(qRgb(10, 10, 10));
     for (const QPoint p : {QPoint(198, 158), QPoint(199, 158), QPoint(198, 159), QPoint(199, 159)})
-        picture.setPixel(p, qRgb(1, 1, 1));  // the first output's last pixel, enlarged
-    picture.setPixel(200 + 37, 41, qRgb(2, 2, 2));    // the second's device pixel 37, 41
+        picture.setPixel(p, qRgb(1, 1, 1));         // the first output's last pixel, enlarged
+    picture.setPixel(200 + 37, 41, qRgb(2, 2, 2));  // the second's device pixel 37, 41
     PortalScreen screen([&] { return PortalShot{picture, {}}; }, nullptr, [&] { return outputs; });
     EXPECT_EQ(screen.Size(), QSize(200, 80));
     EXPECT_EQ(screen.Pixel(99, 79), MakeColor(1, 1, 1));

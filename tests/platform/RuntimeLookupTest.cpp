@@ -5,7 +5,11 @@
 
 TEST(RuntimeLookup, FindsWhatExistsAndSkipsWhatDoesNot)
 {
-    struct Case { const char* library; const char* name; bool found; } cases[] = {
+    struct Case {
+        const char* library;
+        const char* name;
+        bool found;
+    } cases[] = {
         {nullptr, "malloc_trim", true},
         {"libc.so.6", "malloc_trim", true},
         {"libc.so.6", "NoSuchFunctionAnywhere", false},

@@ -69,7 +69,9 @@ int main(int argc, char** argv)
     }
     std::sort(ages.begin(), ages.end());
     const double fps = ages.size() / 3.0;
-    std::printf("%zu frames in 3 s (%.1f a second), %dx%d, age when read: median %ld ms, most %ld ms%s\n", ages.size(),
-                fps, size.width(), size.height(), ages[ages.size() / 2], ages.back(), uniform ? "" : ", not uniform");
+    std::printf(
+        "%zu frames in 3 s (%.1f a second), %dx%d, age when read: median %ld ms, most %ld ms%s\n",
+        ages.size(), fps, size.width(), size.height(), ages[ages.size() / 2], ages.back(),
+        uniform ? "" : ", not uniform");
     return fps >= 5 && ages.back() < 1000 && size == QSize(64, 48) && uniform ? 0 : 1;
 }

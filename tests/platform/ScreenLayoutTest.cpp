@@ -12,7 +12,8 @@ double QtLogical(int n, int origin, double scale) { return origin + (n - origin)
 
 ScreenLayout TwoSideBySide(double left, double right)
 {
-    return ScreenLayout({{"LEFT", QRect(0, 0, 1280, 1024), left, true}, {"RIGHT", QRect(1280, 0, 1280, 1024), right, false}},
+    return ScreenLayout({{"LEFT", QRect(0, 0, 1280, 1024), left, true},
+                         {"RIGHT", QRect(1280, 0, 1280, 1024), right, false}},
                         QRect(0, 0, 2560, 1024));
 }
 
@@ -22,7 +23,8 @@ TEST(ScreenLayout, EveryDevicePixelSurvivesTheRoundTripAtEveryScale)
 {
     const struct Case {
         double left, right;
-    } cases[] = {{1, 1}, {1.25, 1.25}, {1.5, 1.5}, {1.75, 1.75}, {2, 2}, {3, 3}, {1, 2}, {2, 1}, {1.5, 1}};
+    } cases[] = {{1, 1}, {1.25, 1.25}, {1.5, 1.5}, {1.75, 1.75}, {2, 2},
+                 {3, 3}, {1, 2},       {2, 1},     {1.5, 1}};
     for (const Case& c : cases) {
         const ScreenLayout layout = TwoSideBySide(c.left, c.right);
         for (int x = 0; x < 2560; x += 1)
@@ -31,7 +33,8 @@ TEST(ScreenLayout, EveryDevicePixelSurvivesTheRoundTripAtEveryScale)
                 const int origin = onLeft ? 0 : 1280;
                 const double scale = onLeft ? c.left : c.right;
                 const QPointF qt(QtLogical(x, origin, scale), QtLogical(y, 0, scale));
-                ASSERT_EQ(layout.ToDevice(qt), QPoint(x, y)) << c.left << "/" << c.right << " at " << x << "," << y;
+                ASSERT_EQ(layout.ToDevice(qt), QPoint(x, y))
+                    << c.left << "/" << c.right << " at " << x << "," << y;
                 const QPointF back = layout.ToLogical(QPoint(x, y));
                 ASSERT_NEAR(back.x(), qt.x(), 1e-9);
                 ASSERT_NEAR(back.y(), qt.y(), 1e-9);
@@ -46,9 +49,8 @@ TEST(ScreenLayout, AnywhereInsideADevicePixelNamesThatPixel)
         QPointF logical;
         QPoint device;
     } cases[] = {
-        {{100.5, 150.5}, {201, 301}},      // the example: pointer at 201,300 is not 100,150
-        {{100.0, 150.0}, {200, 300}},
-        {{100.74, 150.26}, {201, 300}},
+        {{100.5, 150.5}, {201, 301}},  // the example: pointer at 201,300 is not 100,150
+        {{100.0, 150.0}, {200, 300}},       {{100.74, 150.26}, {201, 300}},
         {{1280 + 110.5, 151}, {1501, 302}},  // on the right monitor, through its own corner
         {{639.75, 511.75}, {1279, 1023}},    // the last pixel of the left monitor
     };
@@ -70,12 +72,13 @@ TEST(ScreenLayout, MonitorsPrimaryAndGaps)
         const char* monitor;  // null: a gap
         double scale;
     } cases[] = {
-        {{0, 0}, "TOP", 1.5},       {{1919, 1079}, "TOP", 1.5},  {{500, 1100}, nullptr, 1.5},
-        {{500, 1199}, nullptr, 1},  {{200, 1200}, "BOTTOM", 1},  {{100, 2000}, nullptr, 1},
+        {{0, 0}, "TOP", 1.5},      {{1919, 1079}, "TOP", 1.5}, {{500, 1100}, nullptr, 1.5},
+        {{500, 1199}, nullptr, 1}, {{200, 1200}, "BOTTOM", 1}, {{100, 2000}, nullptr, 1},
     };
     for (const Case& c : cases) {
         const MonitorInfo* m = layout.AtDevice(c.device);
-        EXPECT_EQ(m ? m->name : std::string("gap"), c.monitor ? c.monitor : "gap") << c.device.x() << "," << c.device.y();
+        EXPECT_EQ(m ? m->name : std::string("gap"), c.monitor ? c.monitor : "gap")
+            << c.device.x() << "," << c.device.y();
         EXPECT_EQ(layout.ScaleAt(c.device), c.scale) << c.device.x() << "," << c.device.y();
     }
     // Logical extents keep the corner and divide the size.
@@ -86,7 +89,8 @@ TEST(ScreenLayout, MonitorsPrimaryAndGaps)
 
 TEST(ScreenLayout, PrimaryFallsBackToTheFirstMonitorThenTheDesktop)
 {
-    EXPECT_EQ(ScreenLayout({{"A", QRect(10, 0, 100, 100), 1, false}, {"B", QRect(110, 0, 100, 100), 1, false}},
+    EXPECT_EQ(ScreenLayout({{"A", QRect(10, 0, 100, 100), 1, false},
+                            {"B", QRect(110, 0, 100, 100), 1, false}},
                            QRect(0, 0, 210, 100))
                   .Primary(),
               QRect(10, 0, 100, 100));
@@ -119,7 +123,8 @@ TEST(ScreenLayout, AWindowOverADeviceRectangleCoversItAndStaysOnTheMonitorOfItsC
         // Qt's own screen for the window: the one whose rounded rectangle holds its centre.
         const MonitorInfo* m = layout.AtDevice(c.device.center());
         ASSERT_TRUE(m);
-        const QRect qtScreen(m->device.topLeft(), QSize(qRound(m->device.width() / c.scale), qRound(m->device.height() / c.scale)));
+        const QRect qtScreen(m->device.topLeft(), QSize(qRound(m->device.width() / c.scale),
+                                                        qRound(m->device.height() / c.scale)));
         EXPECT_TRUE(qtScreen.contains(got.center())) << c.scale;
         // At most two device pixels of the far edge are left out.
         EXPECT_GE(got.width() * c.scale, c.device.width() - 4) << c.scale;
@@ -136,31 +141,35 @@ TEST(ScreenLayout, AWindowGeometryCoversTheDevicePixelsQtGivesIt)
         {1, 1, QRect(10, 20, 235, 290), QRect(10, 20, 235, 290)},
         {2, 2, QRect(10, 20, 235, 290), QRect(20, 40, 470, 580)},
         {1.5, 1.5, QRect(10, 20, 235, 290), QRect(15, 30, 353, 435)},
-        {1, 2, QRect(1290, 20, 235, 290), QRect(1300, 40, 470, 580)},  // through the right monitor's corner
+        {1, 2, QRect(1290, 20, 235, 290),
+         QRect(1300, 40, 470, 580)},  // through the right monitor's corner
         {3, 1, QRect(5, 5, 10, 10), QRect(15, 15, 30, 30)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TwoSideBySide(c.left, c.right).ToDeviceRect(c.logical), c.device) << c.left << "/" << c.right;
+        EXPECT_EQ(TwoSideBySide(c.left, c.right).ToDeviceRect(c.logical), c.device)
+            << c.left << "/" << c.right;
 }
 
 TEST(ScreenLayout, GapsAreWhatNoMonitorShows)
 {
-    const ScreenLayout gap({{"A", QRect(0, 0, 100, 100), 1, true}, {"B", QRect(150, 0, 100, 50), 2, false}},
-                           QRect(0, 0, 250, 100));
+    const ScreenLayout gap(
+        {{"A", QRect(0, 0, 100, 100), 1, true}, {"B", QRect(150, 0, 100, 50), 2, false}},
+        QRect(0, 0, 250, 100));
     const struct Case {
         QRect rect;
         int gapArea;
     } cases[] = {
-        {QRect(0, 0, 100, 100), 0},        // one monitor
-        {QRect(90, 10, 20, 10), 10 * 10},  // across the gap between them
+        {QRect(0, 0, 100, 100), 0},                   // one monitor
+        {QRect(90, 10, 20, 10), 10 * 10},             // across the gap between them
         {QRect(140, 40, 20, 20), 10 * 20 + 10 * 10},  // gap and below B
-        {QRect(300, 0, 10, 10), 100},      // right of the desktop
+        {QRect(300, 0, 10, 10), 100},                 // right of the desktop
     };
     for (const Case& c : cases) {
         int area = 0;
         for (const QRect& r : gap.GapsIn(c.rect)) {
             EXPECT_TRUE(c.rect.contains(r));
-            EXPECT_FALSE(r.intersects(QRect(0, 0, 100, 100)) || r.intersects(QRect(150, 0, 100, 50)));
+            EXPECT_FALSE(r.intersects(QRect(0, 0, 100, 100)) ||
+                         r.intersects(QRect(150, 0, 100, 50)));
             area += r.width() * r.height();
         }
         EXPECT_EQ(area, c.gapArea) << c.rect.x() << "," << c.rect.y();
@@ -170,8 +179,9 @@ TEST(ScreenLayout, GapsAreWhatNoMonitorShows)
 
 TEST(ScreenLayout, NonsenseScalesCountAsOne)
 {
-    const ScreenLayout layout({{"A", QRect(0, 0, 100, 100), 0.0, true}, {"B", QRect(100, 0, 100, 100), NAN, false}},
-                              QRect(0, 0, 200, 100));
+    const ScreenLayout layout(
+        {{"A", QRect(0, 0, 100, 100), 0.0, true}, {"B", QRect(100, 0, 100, 100), NAN, false}},
+        QRect(0, 0, 200, 100));
     EXPECT_EQ(layout.ScaleAt(QPoint(5, 5)), 1.0);
     EXPECT_EQ(layout.ScaleAt(QPoint(105, 5)), 1.0);
 }
@@ -184,22 +194,43 @@ TEST(ScreenLayout, LayoutPlacedMonitorsGetDeviceCornersApart)
         std::vector<QSize> device;
         std::vector<QPoint> corners;
     } cases[] = {
-        {"scale 1: where they are", {{0, 0, 1280, 1024}, {1280, 0, 640, 480}}, {{1280, 1024}, {640, 480}}, {{0, 0}, {1280, 0}}},
-        {"scale 2 left of scale 1", {{0, 0, 640, 512}, {640, 0, 1920, 1080}}, {{1280, 1024}, {1920, 1080}}, {{0, 0}, {1280, 0}}},
-        {"scale 1 left of scale 2", {{0, 0, 1280, 1024}, {1280, 0, 320, 240}}, {{1280, 1024}, {640, 480}}, {{0, 0}, {1280, 0}}},
-        {"scale 2 above scale 1", {{0, 0, 640, 512}, {0, 512, 800, 600}}, {{1280, 1024}, {800, 600}}, {{0, 0}, {0, 1024}}},
-        {"a row of three", {{0, 0, 640, 400}, {640, 0, 800, 600}, {1440, 0, 400, 300}}, {{1280, 800}, {1600, 1200}, {400, 300}},
+        {"scale 1: where they are",
+         {{0, 0, 1280, 1024}, {1280, 0, 640, 480}},
+         {{1280, 1024}, {640, 480}},
+         {{0, 0}, {1280, 0}}},
+        {"scale 2 left of scale 1",
+         {{0, 0, 640, 512}, {640, 0, 1920, 1080}},
+         {{1280, 1024}, {1920, 1080}},
+         {{0, 0}, {1280, 0}}},
+        {"scale 1 left of scale 2",
+         {{0, 0, 1280, 1024}, {1280, 0, 320, 240}},
+         {{1280, 1024}, {640, 480}},
+         {{0, 0}, {1280, 0}}},
+        {"scale 2 above scale 1",
+         {{0, 0, 640, 512}, {0, 512, 800, 600}},
+         {{1280, 1024}, {800, 600}},
+         {{0, 0}, {0, 1024}}},
+        {"a row of three",
+         {{0, 0, 640, 400}, {640, 0, 800, 600}, {1440, 0, 400, 300}},
+         {{1280, 800}, {1600, 1200}, {400, 300}},
          {{0, 0}, {1280, 0}, {2880, 0}}},
-        {"two stacked left of one: the taller growth counts", {{0, 0, 640, 400}, {0, 400, 1000, 500}, {1000, 0, 500, 500}},
-         {{1280, 800}, {1000, 500}, {500, 500}}, {{0, 0}, {0, 800}, {1640, 0}}},
-        {"a gap stays", {{0, 0, 640, 400}, {700, 50, 100, 100}}, {{1280, 800}, {200, 200}}, {{0, 0}, {1340, 50}}},
+        {"two stacked left of one: the taller growth counts",
+         {{0, 0, 640, 400}, {0, 400, 1000, 500}, {1000, 0, 500, 500}},
+         {{1280, 800}, {1000, 500}, {500, 500}},
+         {{0, 0}, {0, 800}, {1640, 0}}},
+        {"a gap stays",
+         {{0, 0, 640, 400}, {700, 50, 100, 100}},
+         {{1280, 800}, {200, 200}},
+         {{0, 0}, {1340, 50}}},
     };
     for (const Case& c : cases) {
         const std::vector<QPoint> corners = DeviceCorners(c.logical, c.device);
         EXPECT_EQ(corners, c.corners) << c.name;
         for (std::size_t i = 0; i < corners.size(); ++i)
             for (std::size_t j = i + 1; j < corners.size(); ++j)
-                EXPECT_FALSE(QRect(corners[i], c.device[i]).intersects(QRect(corners[j], c.device[j]))) << c.name;
+                EXPECT_FALSE(
+                    QRect(corners[i], c.device[i]).intersects(QRect(corners[j], c.device[j])))
+                    << c.name;
     }
 }
 
@@ -214,11 +245,8 @@ TEST(ScreenLayout, MonitorsWithTheirOwnLogicalCornersMapThroughThem)
         QPointF logical;
         QPoint device;
     } cases[] = {
-        {{300.5, 200.5}, {601, 401}},
-        {{639.75, 511.75}, {1279, 1023}},
-        {{640, 0}, {1280, 0}},
-        {{700.5, 10}, {1340, 10}},
-        {{2559, 1079}, {3199, 1079}},
+        {{300.5, 200.5}, {601, 401}}, {{639.75, 511.75}, {1279, 1023}}, {{640, 0}, {1280, 0}},
+        {{700.5, 10}, {1340, 10}},    {{2559, 1079}, {3199, 1079}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(layout.ToDevice(c.logical), c.device) << c.logical.x() << "," << c.logical.y();

@@ -13,7 +13,8 @@ SelectionOwner::SelectionOwner(const char* selection) : d(std::make_unique<Impl>
     d->display = XOpenDisplay(nullptr);
     if (!d->display)
         return;
-    d->window = XCreateSimpleWindow(d->display, DefaultRootWindow(d->display), -10, -10, 1, 1, 0, 0, 0);
+    d->window =
+        XCreateSimpleWindow(d->display, DefaultRootWindow(d->display), -10, -10, 1, 1, 0, 0, 0);
     d->selection = XInternAtom(d->display, selection, False);
     XSetSelectionOwner(d->display, d->selection, d->window, CurrentTime);
     XSync(d->display, False);

@@ -32,7 +32,8 @@ TEST(TopLevelWindow, IsTheFrameUnderThePoint)
 
     const auto found = TopLevelWindowAt(centre);
     ASSERT_TRUE(found.has_value());
-    EXPECT_TRUE(found->rect.contains(window->geometry())) << found->rect.x() << "," << found->rect.y();
+    EXPECT_TRUE(found->rect.contains(window->geometry()))
+        << found->rect.x() << "," << found->rect.y();
     EXPECT_EQ(found->rect, window->frameGeometry());
 
     const auto beneath = TopLevelWindowAt(centre, {window->winId()});
@@ -49,7 +50,11 @@ TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
 
     // offScreen: gone from the screen once away (the window manager
     // iconifies in its own time; activating first would be undone by it).
-    struct Case { const char* name; void (*away)(QWidget*); bool offScreen; } cases[] = {
+    struct Case {
+        const char* name;
+        void (*away)(QWidget*);
+        bool offScreen;
+    } cases[] = {
         {"minimised", [](QWidget* w) { w->showMinimized(); }, true},
         {"hidden", [](QWidget* w) { w->hide(); }, true},
         {"behind another", [](QWidget*) {}, false},

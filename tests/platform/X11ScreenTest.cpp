@@ -20,8 +20,8 @@ bool Shows(ScreenAccess& screen, const QImage& image, QPoint at)
 
 TEST(X11Screen, PixelOfAColouredWindowIsItsColour)
 {
-    const QRgb colours[] = {qRgb(0x12, 0x34, 0x56), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
-                            qRgb(255, 255, 255), qRgb(1, 2, 3)};
+    const QRgb colours[] = {qRgb(0x12, 0x34, 0x56), qRgb(255, 0, 0),     qRgb(0, 255, 0),
+                            qRgb(0, 0, 255),        qRgb(255, 255, 255), qRgb(1, 2, 3)};
     X11Screen screen;
     ASSERT_TRUE(screen.IsOpen());
     EXPECT_EQ(screen.Size(), QGuiApplication::primaryScreen()->geometry().size());
@@ -95,8 +95,10 @@ TEST(X11Screen, OutlineInvertsItsPixelsAndTwiceRestores)
     ASSERT_TRUE(Shows(screen, pattern, kAt));
 
     const QRect area(kAt - QPoint(20, 20), QSize(120, 100));  // the window and the desktop round it
-    struct Case { QRect outline; int width; } cases[] = {
-        {QRect(10, 10, 60, 40), 1}, {QRect(-10, 5, 50, 70), 3}, {QRect(30, 30, 4, 5), 3}};
+    struct Case {
+        QRect outline;
+        int width;
+    } cases[] = {{QRect(10, 10, 60, 40), 1}, {QRect(-10, 5, 50, 70), 3}, {QRect(30, 30, 4, 5), 3}};
     for (const Case& c : cases) {
         const QImage before = screen.Grab(area);
         FakeScreen model(area.size());

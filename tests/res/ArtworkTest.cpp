@@ -22,14 +22,10 @@ QString Name(const ArtworkEntry& e)
 QImage LoadAny(const ArtworkEntry& e)
 {
     switch (e.kind) {
-    case ArtKind::Bitmap:
-        return LoadBitmapResource(e.id);
-    case ArtKind::Cursor:
-        return LoadCursorResource(e.id).pixmap().toImage();
-    case ArtKind::Icon:
-        return LoadIconResource(e.id).pixmap(e.width, e.height).toImage();
-    case ArtKind::Picture:
-        return QImage(ArtworkResourcePath(e.id, e.kind));
+    case ArtKind::Bitmap: return LoadBitmapResource(e.id);
+    case ArtKind::Cursor: return LoadCursorResource(e.id).pixmap().toImage();
+    case ArtKind::Icon: return LoadIconResource(e.id).pixmap(e.width, e.height).toImage();
+    case ArtKind::Picture: return QImage(ArtworkResourcePath(e.id, e.kind));
     }
     return {};
 }
@@ -135,7 +131,8 @@ TEST(Artwork, IconsHoldTheirThreeSizesAndTheLargerOnesOfTheirVariants)
 {
     for (int id : {128, 194, 195}) {
         const QIcon icon = LoadIconResource(id);
-        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {144, 144}}))
+        EXPECT_EQ(icon.availableSizes(),
+                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {144, 144}}))
             << id;
     }
 }
@@ -151,19 +148,25 @@ TEST(Artwork, EveryBitmapHasItsScaledVariantsAndTheScreensRatioPicksOne)
             continue;
         for (const int scale : kArtScales) {
             const QImage variant(QStringLiteral(":/huelet/") + ArtworkVariantFile(e.file, scale));
-            EXPECT_EQ(variant.size(), QSize(e.width * scale, e.height * scale)) << qPrintable(Name(e)) << " @" << scale;
+            EXPECT_EQ(variant.size(), QSize(e.width * scale, e.height * scale))
+                << qPrintable(Name(e)) << " @" << scale;
         }
         if (e.kind != ArtKind::Bitmap)
             continue;
         for (const Case& c : cases) {
             const QImage image = LoadBitmapResource(e.id, c.ratio);
-            EXPECT_EQ(image.devicePixelRatio(), c.variant) << qPrintable(Name(e)) << " at " << c.ratio;
-            EXPECT_EQ(image.size(), QSize(e.width * c.variant, e.height * c.variant)) << qPrintable(Name(e));
-            EXPECT_EQ(image.deviceIndependentSize(), QSizeF(e.width, e.height)) << qPrintable(Name(e));
+            EXPECT_EQ(image.devicePixelRatio(), c.variant)
+                << qPrintable(Name(e)) << " at " << c.ratio;
+            EXPECT_EQ(image.size(), QSize(e.width * c.variant, e.height * c.variant))
+                << qPrintable(Name(e));
+            EXPECT_EQ(image.deviceIndependentSize(), QSizeF(e.width, e.height))
+                << qPrintable(Name(e));
         }
     }
-    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 2), QStringLiteral("bitmaps/145-pick@2x.png"));
-    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 1), QStringLiteral("bitmaps/145-pick.png"));
+    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 2),
+              QStringLiteral("bitmaps/145-pick@2x.png"));
+    EXPECT_EQ(ArtworkVariantFile("bitmaps/145-pick.png", 1),
+              QStringLiteral("bitmaps/145-pick.png"));
     EXPECT_TRUE(LoadBitmapResource(9999, 2).isNull());
 }
 
@@ -176,7 +179,8 @@ TEST(Artwork, TwiceDrawnStripsAreDrawnNotEnlarged)
         ASSERT_TRUE(e);
         const QImage plain = LoadBitmapResource(id);
         const QImage twice = LoadBitmapResource(id, 2.0);
-        const QImage enlarged = plain.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage enlarged =
+            plain.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         EXPECT_FALSE(SamePixels(twice, enlarged)) << id;
         EXPECT_EQ(twice.pixel(0, twice.height() - 1), plain.pixel(0, plain.height() - 1)) << id;
     }
@@ -221,7 +225,8 @@ TEST(Artwork, AboutPictureKeepsItsInkOffTheEdges)
         for (int x = 0; x < w; ++x)
             if (edgeRow || x < kMargin || x >= w - kMargin)
                 row.append(picture.pixel(x, y));
-        EXPECT_LE(spread(row), kTolerance) << "ink within " << kMargin << " pixels of an edge in row " << y;
+        EXPECT_LE(spread(row), kTolerance)
+            << "ink within " << kMargin << " pixels of an edge in row " << y;
     }
 }
 
@@ -241,7 +246,7 @@ TEST(Artwork, MaskColourBecomesTransparent)
         for (int x = 0; x < 32; ++x)
             opaque += qAlpha(masked.pixel(x, y)) == 255 ? 1 : 0;
     }
-    EXPECT_GT(opaque, 100);   // the Colorpick drawing itself stays
+    EXPECT_GT(opaque, 100);  // the Colorpick drawing itself stays
 }
 
 // The committed pictures are exactly what the generator draws today.
@@ -262,7 +267,8 @@ TEST(Artwork, GeneratorReproducesTheCommittedFiles)
             continue;
         for (const int scale : kArtScales) {
             const QString file = ArtworkVariantFile(e.file, scale);
-            EXPECT_TRUE(SamePixels(QImage(QDir(dir.path()).filePath(file)), QImage(committed.filePath(file))))
+            EXPECT_TRUE(SamePixels(QImage(QDir(dir.path()).filePath(file)),
+                                   QImage(committed.filePath(file))))
                 << qPrintable(file) << ": run huelet-artgen";
         }
     }
@@ -281,4 +287,4 @@ TEST(Artwork, GeneratorReproducesTheCommittedFiles)
     EXPECT_EQ(QString::fromUtf8(qrc.readAll()), ArtworkQrcText());
 }
 
-} // namespace
+}  // namespace

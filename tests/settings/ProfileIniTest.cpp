@@ -58,9 +58,9 @@ TEST(ProfileIni, ReadsOneKey)
     const QString path = dir.filePath(QStringLiteral("Huelet.ini"));
     for (const ReadCase& c : kReadCases) {
         WriteAll(path, c.file);
-        EXPECT_EQ(ReadIniInt(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                                       kDefault, path),
-                  c.expected)
+        EXPECT_EQ(
+            ReadIniInt(QString::fromLatin1(c.section), QString::fromLatin1(c.key), kDefault, path),
+            c.expected)
             << c.name;
     }
 }
@@ -81,7 +81,8 @@ struct WriteCase {
 };
 
 const WriteCase kWriteCases[] = {
-    {"creates the file", nullptr, "USERDEFCOLOR", "Custom01", "255", "[USERDEFCOLOR]\nCustom01=255\n"},
+    {"creates the file", nullptr, "USERDEFCOLOR", "Custom01", "255",
+     "[USERDEFCOLOR]\nCustom01=255\n"},
     {"replaces only its key", "; mine\n[USERDEFCOLOR]\nCustom01=1\nCustom02=2\n", "USERDEFCOLOR",
      "Custom01", "9", "; mine\n[USERDEFCOLOR]\nCustom01=9\nCustom02=2\n"},
     {"names ignore case", "[userdefcolor]\ncustom01=1\n", "USERDEFCOLOR", "Custom01", "3",
@@ -154,7 +155,8 @@ TEST(ProfileIni, NonRegularPathsGiveDefaultsAndAreKept)
         EXPECT_EQ(ReadIniInt("A", "X", 7, path), 7u);
         EXPECT_FALSE(WriteIniString("A", "X", "2", path));
     }
-    EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo(zero).isSymLink() && QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo(zero).isSymLink() &&
+                QFileInfo(folder).isDir());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));

@@ -113,7 +113,8 @@ TEST(RunAtStartup, EntryPathFollowsAnAbsoluteConfigHome)
     EXPECT_EQ(AutostartEntryPath(), QStringLiteral("/tmp/cfg/autostart/huelet.desktop"));
     qputenv("XDG_CONFIG_HOME", "relative/cfg");
     qputenv("HOME", "/home/someone");
-    EXPECT_EQ(AutostartEntryPath(), QStringLiteral("/home/someone/.config/autostart/huelet.desktop"));
+    EXPECT_EQ(AutostartEntryPath(),
+              QStringLiteral("/home/someone/.config/autostart/huelet.desktop"));
 }
 
 }  // namespace

@@ -37,7 +37,10 @@ protected:
         if (!m_display.isEmpty())
             qputenv("DISPLAY", m_display);
     }
-    std::string FilePath() const { return QFile::encodeName(m_dir.path() + "/Deskicon.hul").toStdString(); }
+    std::string FilePath() const
+    {
+        return QFile::encodeName(m_dir.path() + "/Deskicon.hul").toStdString();
+    }
     void WriteSnapshot(const std::vector<DeskIconRecord>& icons) const
     {
         ASSERT_TRUE(WriteDeskIconFile(FilePath(), icons));
@@ -122,7 +125,8 @@ TEST_F(DeskIconDialogTest, DamagedFileIsRefusedAndTheListKept)
     SetFileTime(QDateTime(QDate(2020, 3, 4), QTime(5, 6, 7), Qt::LocalTime));
     dialog.OnDeskHookDone(1, kDeskHookOk);
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("fewer icons than its count"))) << m_messages[0].toStdString();
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("fewer icons than its count")))
+        << m_messages[0].toStdString();
     ASSERT_EQ(dialog.IconList()->GetItemCount(), 1);
     EXPECT_EQ(dialog.IconList()->GetItemText(0, 0), QStringLiteral("kept.txt"));
     EXPECT_EQ(dialog.CountLine()->text(), QStringLiteral("Icons :  1  "));
@@ -188,7 +192,8 @@ TEST_F(DeskIconDialogTest, PathTooLongForTheBufferIsRefused)
     EXPECT_TRUE(dialog.SnapshotPath().isEmpty());
     dialog.OnRestore();
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages[0].toStdString(), "The path of the snapshot file is too long (259 bytes at most).");
+    EXPECT_EQ(m_messages[0].toStdString(),
+              "The path of the snapshot file is too long (259 bytes at most).");
 }
 
 }  // namespace

@@ -61,20 +61,23 @@ TEST(DeskIconFile, RefusesDamagedFilesWithoutTrustingTheCount)
         {"name without its zero", Le32(1) + noEnd},
     };
     for (const DamagedCase& c : cases) {
-        const auto parsed = ParseDeskIconData(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        const auto parsed = ParseDeskIconData(
+            reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
         EXPECT_EQ(parsed.status, DeskIconReadStatus::Damaged) << c.what;
         EXPECT_TRUE(parsed.records.empty()) << c.what;
         EXPECT_FALSE(parsed.problem.empty()) << c.what;
         TempFile file;
         file.Write(c.bytes);
-        EXPECT_EQ(ReadDeskIconFile(file.Path()).status, DeskIconReadStatus::Damaged) << c.what << " (file)";
+        EXPECT_EQ(ReadDeskIconFile(file.Path()).status, DeskIconReadStatus::Damaged)
+            << c.what << " (file)";
     }
 }
 
 TEST(DeskIconFile, NegativeCountIsToldApartFromDamage)
 {
     const std::string bytes = Le32(-1) + Record("a", 1, 2);
-    const auto parsed = ParseDeskIconData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const auto parsed =
+        ParseDeskIconData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     EXPECT_EQ(parsed.status, DeskIconReadStatus::NegativeCount);
     EXPECT_TRUE(parsed.records.empty());
     TempFile file;
@@ -84,13 +87,15 @@ TEST(DeskIconFile, NegativeCountIsToldApartFromDamage)
 
 TEST(DeskIconFile, ReadsRecordsInFileOrder)
 {
-    const std::string bytes = Le32(3) + Record("file one.txt", 10, 5) + Record("été ü.txt", 10, 70) +
-                              Record("", -4, 2147483647) + "trailing bytes carry no meaning";
+    const std::string bytes = Le32(3) + Record("file one.txt", 10, 5) +
+                              Record("été ü.txt", 10, 70) + Record("", -4, 2147483647) +
+                              "trailing bytes carry no meaning";
     TempFile file;
     file.Write(bytes);
     const auto snapshot = ReadDeskIconFile(file.Path());
     ASSERT_EQ(snapshot.status, DeskIconReadStatus::Ok);
-    const std::vector<DeskIconRecord> want = {{"file one.txt", 10, 5}, {"été ü.txt", 10, 70}, {"", -4, 2147483647}};
+    const std::vector<DeskIconRecord> want = {
+        {"file one.txt", 10, 5}, {"été ü.txt", 10, 70}, {"", -4, 2147483647}};
     EXPECT_EQ(snapshot.records, want);
     EXPECT_EQ(ParseDeskIconData(reinterpret_cast<const unsigned char*>(Le32(0).data()), 4).status,
               DeskIconReadStatus::Ok);
@@ -104,8 +109,10 @@ TEST(DeskIconFile, MissingFileIsNotDamaged)
 TEST(DeskIconFile, WritesWhatItReadsAndLeavesOutNamesThatDoNotFit)
 {
     const std::string longest(kDeskIconNameSize - 1, 'n');
-    const std::vector<DeskIconRecord> icons = {
-        {"a b", 1, 2}, {std::string(kDeskIconNameSize, 'z'), 3, 4}, {longest, -7, 8}, {std::string("nul\0in", 6), 0, 0}};
+    const std::vector<DeskIconRecord> icons = {{"a b", 1, 2},
+                                               {std::string(kDeskIconNameSize, 'z'), 3, 4},
+                                               {longest, -7, 8},
+                                               {std::string("nul\0in", 6), 0, 0}};
     TempFile file;
     int leftOut = -1;
     std::string error;
@@ -128,7 +135,9 @@ TEST(DeskIconFile, SparseFileIsDamagedAtItsFirstMissingRecord)
     for (const std::int32_t count : {INT32_MAX, 2'000'000}) {
         TempFile file;
         file.Write(Le32(count) + Record("kept", 1, 2));
-        ASSERT_EQ(::truncate(file.Path().c_str(), off_t(4) + off_t(count) * off_t(kDeskIconRecordSize)), 0);
+        ASSERT_EQ(
+            ::truncate(file.Path().c_str(), off_t(4) + off_t(count) * off_t(kDeskIconRecordSize)),
+            0);
         const auto snapshot = ReadDeskIconFile(file.Path());
         EXPECT_EQ(snapshot.status, DeskIconReadStatus::Damaged) << count;
         EXPECT_TRUE(snapshot.records.empty()) << count;

@@ -32,13 +32,15 @@ public:
             f.open(QIODevice::WriteOnly);
             f.write("x\n");
         }
-        WriteStore("[*]\nwallpaper_mode=color\ndesktop_bg=#336699\nshow_trash=0\n\n"
-                   "[file one.txt]\nx=100\ny=100\n\n[été ü.txt]\nx=300\ny=100\n");
+        WriteStore(
+            "[*]\nwallpaper_mode=color\ndesktop_bg=#336699\nshow_trash=0\n\n"
+            "[file one.txt]\nx=100\ny=100\n\n[été ü.txt]\nx=300\ny=100\n");
         // The hook library runs in this process and reads the same variables.
         qputenv("HOME", QFile::encodeName(home));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--print-address=1")});
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
         if (m_bus.waitForReadyRead(5000))
             qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
         m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -116,7 +118,8 @@ TEST(DeskIconWindowDisplay, SaveAndRestoreThroughPcmanfm)
         dialog.RestoreButton()->click();
         ASSERT_TRUE(WaitUntil([&] { return dialog.RestoreButton()->isEnabled(); }, 12000));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-        EXPECT_TRUE(desktop.Store().contains("[file one.txt]\nx=100\ny=100\n")) << desktop.Store().toStdString();
+        EXPECT_TRUE(desktop.Store().contains("[file one.txt]\nx=100\ny=100\n"))
+            << desktop.Store().toStdString();
         EXPECT_TRUE(desktop.WaitForDesktop());
     }
     DeskIconDialog::SetMessageSink({});

@@ -27,16 +27,20 @@ const char kPcmanfm[] =
 
 TEST(PcmanfmItems, ReadsIconGroupsAndUndoesEscapes)
 {
-    const std::vector<DeskIconRecord> want = {{"br[ack]et.txt", 740, 158}, {"file one.txt", 540, 464}};
+    const std::vector<DeskIconRecord> want = {{"br[ack]et.txt", 740, 158},
+                                              {"file one.txt", 540, 464}};
     EXPECT_EQ(ReadPcmanfmItems(kPcmanfm), want);
 }
 
 TEST(PcmanfmItems, PlacesKnownAndNewIconsKeepingTheRest)
 {
     int skipped = 0;
-    const std::string out = PlacePcmanfmItems(
-        kPcmanfm,
-        {{"file one.txt", 20, 30}, {"été ü.txt", 5, 6}, {"br[ack]et.txt", 1, 1}, {"line\nbreak", 2, 2}}, &skipped);
+    const std::string out = PlacePcmanfmItems(kPcmanfm,
+                                              {{"file one.txt", 20, 30},
+                                               {"été ü.txt", 5, 6},
+                                               {"br[ack]et.txt", 1, 1},
+                                               {"line\nbreak", 2, 2}},
+                                              &skipped);
     EXPECT_EQ(skipped, 2);
     EXPECT_EQ(out,
               "[*]\n"
@@ -67,8 +71,9 @@ TEST(PcmanfmItems, NamesAGroupHeaderCannotCarry)
     const struct {
         const char* name;
         bool ok;
-    } cases[] = {{"a b.txt", true}, {"été", true}, {"", false}, {"*", false}, {"a[b", false},
-                 {"a]b", false},    {"a\\b", false}, {"tab\there", false}, {"del\x7f", false}};
+    } cases[] = {{"a b.txt", true}, {"été", true},        {"", false},
+                 {"*", false},      {"a[b", false},       {"a]b", false},
+                 {"a\\b", false},   {"tab\there", false}, {"del\x7f", false}};
     for (const auto& c : cases)
         EXPECT_EQ(PcmanfmCanName(c.name), c.ok) << c.name;
 }
@@ -94,15 +99,19 @@ TEST(XfdesktopItems, ReadsCellsWithNamesRelativeToTheDesktop)
 TEST(XfdesktopItems, PlacesFilesAndSpecialIconsSkipsMissingOnes)
 {
     PlacementCounts counts;
-    const auto exists = [](const std::string& name) { return name == "été ü.txt" || name == "new one"; };
+    const auto exists = [](const std::string& name) {
+        return name == "été ü.txt" || name == "new one";
+    };
     const std::string out = PlaceXfdesktopItems(
-        kXfdesktop, {{"été ü.txt", 4, 5}, {"Trash", 2, 1}, {"gone.txt", 1, 1}, {"new one", 6, 7}}, "/home/u/Desktop",
-        exists, counts);
+        kXfdesktop, {{"été ü.txt", 4, 5}, {"Trash", 2, 1}, {"gone.txt", 1, 1}, {"new one", 6, 7}},
+        "/home/u/Desktop", exists, counts);
     EXPECT_EQ(counts.placed, 3);
     EXPECT_EQ(counts.missing, 1);
-    const std::vector<DeskIconRecord> want = {{"été ü.txt", 4, 5}, {"Trash", 2, 1}, {"new one", 6, 7}};
+    const std::vector<DeskIconRecord> want = {
+        {"été ü.txt", 4, 5}, {"Trash", 2, 1}, {"new one", 6, 7}};
     EXPECT_EQ(ReadXfdesktopItems(out, "/home/u/Desktop"), want);
-    EXPECT_NE(out.find("[xfdesktop-version-4.10.3+-rcfile_format]\n4.10.3+=true\n"), std::string::npos);
+    EXPECT_NE(out.find("[xfdesktop-version-4.10.3+-rcfile_format]\n4.10.3+=true\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@ TEST(SnapshotText, PositionsAndCount)
         int x, y;
         const char* want;
     };
-    const Case cases[] = {
-        {10, 5, "  10,   5"}, {10, 70, "  10,  70"}, {-12, 1024, " -12,1024"}, {12345, 0, "12345,   0"}};
+    const Case cases[] = {{10, 5, "  10,   5"},
+                          {10, 70, "  10,  70"},
+                          {-12, 1024, " -12,1024"},
+                          {12345, 0, "12345,   0"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatIconPosition(c.x, c.y), QString::fromLatin1(c.want)) << c.want;
     EXPECT_EQ(FormatIconCount(2), QStringLiteral("Icons :  2  "));

@@ -92,9 +92,10 @@ int main(int argc, char** argv)
                     continue;
                 for (unsigned int s = 0; s < count; ++s) {
                     Window sender = notify ? notify : children[s];
-                    XChangeProperty(d, hook, copyData, XA_INTEGER, 8, PropModeReplace, block, sizeof block);
-                    Send(d, type, hook, 0x004A, (long)sender, 0);  /* WM_COPYDATA */
-                    Send(d, type, hook, 0x8000, 0xFF00, 0);        /* WM_APP, save */
+                    XChangeProperty(d, hook, copyData, XA_INTEGER, 8, PropModeReplace, block,
+                                    sizeof block);
+                    Send(d, type, hook, 0x004A, (long)sender, 0); /* WM_COPYDATA */
+                    Send(d, type, hook, 0x8000, 0xFF00, 0);       /* WM_APP, save */
                     if (notify)
                         break;
                 }

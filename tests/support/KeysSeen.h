@@ -9,7 +9,10 @@
 // proves they came to the window they were meant for.
 class KeysSeen : public QObject {
 public:
-    explicit KeysSeen(QWidget& window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit KeysSeen(QWidget& window) : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~KeysSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     int Count() const { return m_count; }

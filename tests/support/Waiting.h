@@ -31,4 +31,5 @@ inline void Serve(int ms)
 
 // Input from another process arrives when it arrives: wait up to 2 s for
 // `cond` instead of guessing how long it takes on a loaded machine.
-#define EXPECT_SOON(cond) EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(cond); }, 2000)) << #cond
+#define EXPECT_SOON(cond) \
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(cond); }, 2000)) << #cond

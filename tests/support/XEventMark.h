@@ -17,15 +17,17 @@ class XEventMark : public QAbstractNativeEventFilter {
 public:
     XEventMark()
     {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         m_connection = x11 ? x11->connection() : nullptr;
         if (!m_connection)
             return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_window = xcb_generate_id(m_connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -1, -1, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
         const char name[] = "_HUELET_TEST_EVENT_MARK";
         auto* atom = xcb_intern_atom_reply(
             m_connection, xcb_intern_atom(m_connection, 0, std::strlen(name), name), nullptr);
@@ -56,8 +58,8 @@ public:
         if (!m_connection || m_atom == XCB_ATOM_NONE)
             return false;
         const uint32_t mark = ++m_set;
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, m_atom, XCB_ATOM_CARDINAL, 32,
-                            1, &mark);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, m_atom,
+                            XCB_ATOM_CARDINAL, 32, 1, &mark);
         xcb_flush(m_connection);
         const bool back = WaitUntil([this, mark] { return m_seen >= mark; });
         QCoreApplication::processEvents();

@@ -19,15 +19,16 @@ int main(void)
     const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
-    if (depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+    if (depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+        visual->blue_mask != 0xFF) {
         fprintf(stderr, "coordinate_root: needs a 24-bit RGB screen\n");
         return 1;
     }
     char* data = malloc((size_t)width * (size_t)height * 4);
     if (!data)
         return 1;
-    XImage* image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, data, (unsigned)width,
-                                 (unsigned)height, 32, 0);
+    XImage* image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, data,
+                                 (unsigned)width, (unsigned)height, 32, 0);
     if (!image)
         return 1;
     for (int y = 0; y < height; ++y)
@@ -36,7 +37,8 @@ int main(void)
             const unsigned long b = (unsigned long)(((x >> 8) << 4 | (y >> 8)) & 255);
             XPutPixel(image, x, y, r << 16 | g << 8 | b);
         }
-    const Pixmap pixmap = XCreatePixmap(display, root, (unsigned)width, (unsigned)height, (unsigned)depth);
+    const Pixmap pixmap =
+        XCreatePixmap(display, root, (unsigned)width, (unsigned)height, (unsigned)depth);
     const GC gc = XCreateGC(display, pixmap, 0, NULL);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, (unsigned)width, (unsigned)height);
     XSetWindowBackgroundPixmap(display, root, pixmap);

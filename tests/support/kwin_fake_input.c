@@ -15,7 +15,8 @@
 
 static struct org_kde_kwin_fake_input* input;
 
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                   uint32_t version)
 {
     (void)data;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
@@ -57,13 +58,16 @@ int main(void)
         double x, y;
         unsigned key;
         if (sscanf(line, "move %lf %lf", &x, &y) == 2) {
-            org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_double(x), wl_fixed_from_double(y));
+            org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_double(x),
+                                                            wl_fixed_from_double(y));
         } else if (strncmp(line, "press", 5) == 0) {
-            org_kde_kwin_fake_input_button(input, 0x110 /* BTN_LEFT */, WL_POINTER_BUTTON_STATE_PRESSED);
+            org_kde_kwin_fake_input_button(input, 0x110 /* BTN_LEFT */,
+                                           WL_POINTER_BUTTON_STATE_PRESSED);
         } else if (strncmp(line, "release", 7) == 0) {
             org_kde_kwin_fake_input_button(input, 0x110, WL_POINTER_BUTTON_STATE_RELEASED);
         } else if (strncmp(line, "right", 5) == 0) {
-            org_kde_kwin_fake_input_button(input, 0x111 /* BTN_RIGHT */, WL_POINTER_BUTTON_STATE_PRESSED);
+            org_kde_kwin_fake_input_button(input, 0x111 /* BTN_RIGHT */,
+                                           WL_POINTER_BUTTON_STATE_PRESSED);
             org_kde_kwin_fake_input_button(input, 0x111, WL_POINTER_BUTTON_STATE_RELEASED);
         } else if (sscanf(line, "key %u", &key) == 1) {
             org_kde_kwin_fake_input_keyboard_key(input, key, WL_KEYBOARD_KEY_STATE_PRESSED);

@@ -19,7 +19,8 @@
 
 static struct zwlr_virtual_pointer_manager_v1* manager;
 
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                   uint32_t version)
 {
     (void)data;
     (void)version;
@@ -50,7 +51,8 @@ int main(void)
         fprintf(stderr, "wayland_pointer_device: the compositor offers no virtual pointer\n");
         return 1;
     }
-    struct zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, NULL);
+    struct zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, NULL);
     wl_display_roundtrip(display);
     printf("ready\n");
     fflush(stdout);
@@ -63,7 +65,8 @@ int main(void)
         if (sscanf(line, "move %u %u %u %u", &x, &y, &width, &height) >= 2)
             zwlr_virtual_pointer_v1_motion_absolute(pointer, ms, x, y, width, height);
         else if (strncmp(line, "press", 5) == 0)
-            zwlr_virtual_pointer_v1_button(pointer, ms, 0x110 /* BTN_LEFT */, WL_POINTER_BUTTON_STATE_PRESSED);
+            zwlr_virtual_pointer_v1_button(pointer, ms, 0x110 /* BTN_LEFT */,
+                                           WL_POINTER_BUTTON_STATE_PRESSED);
         else if (strncmp(line, "release", 7) == 0)
             zwlr_virtual_pointer_v1_button(pointer, ms, 0x110, WL_POINTER_BUTTON_STATE_RELEASED);
         else

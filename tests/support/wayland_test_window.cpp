@@ -56,7 +56,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("huelet-test-window"));
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--wallpaper")) {
-        PatternWindow wallpaper{QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32)};
+        PatternWindow wallpaper{
+            QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32)};
         wallpaper.setWindowTitle(QStringLiteral("wallpaper"));
         wallpaper.setWindowFlags(Qt::FramelessWindowHint);
         wallpaper.showFullScreen();
