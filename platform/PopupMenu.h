@@ -31,8 +31,8 @@ struct MenuState {
     int defaultId = 0;                    // shown bold; 0: none
 };
 
-// A submenu of `level` (a QMenu or a QMenuBar) titled `title`, owned by it;
-// its items' tips show (an item's tip says what its text cannot).
+// A submenu of `level` (a QMenu or a QMenuBar) titled `title`, owned by it:
+// the new level. Its items' tips show (an item's tip says what its text cannot).
 QWidget* AddSubmenu(QWidget* level, const char* title);
 // A line between the items of `level`; none on a menu bar.
 void AddSeparator(QWidget* level);
