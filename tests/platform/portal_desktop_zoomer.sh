@@ -19,7 +19,7 @@ main_window_at() {
     while [ $n -lt 50 ]; do
         shot "$work/out/main.png" || return 1
         box=$(convert "$work/out/main.png" -channel B -separate +channel -threshold 39% \
-                  ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info:)
+                  ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info: 2>/dev/null)
         [ "$box" = "$last" ] && [ "${box%%x*}" -ge 235 ] && [ "${box%%x*}" -lt 400 ] && break
         last=$box n=$((n + 1)); sleep 0.2
     done
@@ -38,7 +38,7 @@ wide_window_up() {
     shot "$work/out/asking.png" || return 1
     local box
     box=$(convert "$work/out/asking.png" -channel B -separate +channel -threshold 39% \
-              ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info:)
+              ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info: 2>/dev/null)
     [ "${box%%x*}" -ge 400 ]
 }
 
