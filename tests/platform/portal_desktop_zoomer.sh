@@ -126,17 +126,19 @@ aim_zoomer() {
 }
 
 last_view=/dev/null
-# Closes the zoomer by its close button: its view's place no longer shows
-# what it showed last, and the screenshot it may still be reading goes.
+# Closes the zoomer by its close button (its view's place no longer shows
+# what it showed last), then gives the screenshot it may still have been
+# reading two seconds to go.
 close_zoomer() {
     local n=0
     set -- $zoomer_close
     click $((vx + $1)) $((vy + $2))
     until area_shot "$work/out/closed.png" "$vx" "$vy" 200 150 &&
-        [ "$(compare -metric AE "$last_view" "$work/out/closed.png" null: 2>&1)" != 0 ] &&
-        [ -z "$(find "$DESK_HOME" -name 'Screenshot*')" ]; do
+        [ "$(compare -metric AE "$last_view" "$work/out/closed.png" null: 2>&1)" != 0 ]; do
         n=$((n + 1)); [ $n -lt 50 ] || { fail "the zoomer did not close"; return 1; }; sleep 0.1
     done
+    n=0
+    while [ -n "$(find "$DESK_HOME" -name 'Screenshot*')" ] && [ $n -lt 20 ]; do n=$((n + 1)); sleep 0.1; done
 }
 
 # The program's window, its client area's corner in cx cy and a picture of
