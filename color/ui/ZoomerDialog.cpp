@@ -193,8 +193,16 @@ void ZoomerDialog::OnTick(QPoint cursor)
         update(ClientRect());
         return;
     }
-    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, Screen().Size());
+    // A desktop of still pictures may be asked for a new one here; the
+    // events served while it answers may close, and so delete, this window.
+    const QPointer<ZoomerDialog> alive(this);
+    const QSize screen = Screen().Size();
+    if (!alive)
+        return;
+    m_source = ZoomerSourceRect(cursor, deviceClient, settings.factor, screen);
     const QImage grabbed = Screen().Grab(m_source);
+    if (!alive)
+        return;
     if (m_picture.size() != deviceClient)
         m_picture = QImage(deviceClient, QImage::Format_RGB32);
     StretchNearest(grabbed, m_picture);

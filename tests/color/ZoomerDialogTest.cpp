@@ -6,12 +6,17 @@
 #include "platform/FakeScreen.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -23,6 +28,20 @@ QImage Pattern(QSize size)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + (y / 256)));
     return image;
 }
+
+// Reading its size runs `whileReading` once first, as a desktop of still
+// pictures runs the event loop while it takes a new one.
+class AskingScreen : public FakeScreen {
+public:
+    using FakeScreen::FakeScreen;
+    QSize Size() override
+    {
+        if (whileReading)
+            std::exchange(whileReading, {})();
+        return FakeScreen::Size();
+    }
+    std::function<void()> whileReading;
+};
 
 template <typename F>
 bool WaitFor(F done, int ms = 3000)
@@ -38,7 +57,7 @@ class ZoomerDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto fake = std::make_unique<FakeScreen>(QSize(1280, 1024));
+        auto fake = std::make_unique<AskingScreen>(QSize(1280, 1024));
         screen = fake.get();
         screen->picture() = Pattern(QSize(1280, 1024));
         previous = InstallScreen(std::move(fake));
@@ -64,7 +83,7 @@ protected:
 
     ZoomerToggle toggle;  // outlives the windows it opens
     QWidget owner;
-    FakeScreen* screen = nullptr;
+    AskingScreen* screen = nullptr;
     std::unique_ptr<ScreenAccess> previous;
 };
 
@@ -207,6 +226,23 @@ TEST_F(ZoomerDialogTest, SystemCloseEndsTheWindowAndClearsTheFlag)
     EXPECT_TRUE(WaitFor([&] { return zoomer.isNull(); }));
     ASSERT_TRUE(Open());
     EXPECT_TRUE(toggle.IsOpen());
+}
+
+// A close clicked while the screen is read deletes the window in the middle
+// of its tick: the tick ends there.
+TEST_F(ZoomerDialogTest, ClosedWhileTheScreenIsReadEndsTheTick)
+{
+    QPointer<ZoomerDialog> zoomer = Open();
+    ASSERT_TRUE(zoomer);
+    screen->whileReading = [this] {
+        QEventLoop answer;
+        QTimer::singleShot(0, &answer, [this] { toggle.Toggle(&owner, QRect(10, 10, 52, 52)); });
+        QTimer::singleShot(50, &answer, &QEventLoop::quit);
+        answer.exec();
+    };
+    EXPECT_TRUE(WaitFor([&] { return zoomer.isNull(); }));
+    EXPECT_FALSE(screen->whileReading);
+    EXPECT_FALSE(toggle.IsOpen());
 }
 
 }  // namespace

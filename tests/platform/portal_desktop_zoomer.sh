@@ -63,14 +63,28 @@ zoomer_view_at() {
     echo "$at"
 }
 
+# Whether the panel below the toolbar (225x200 at 2,83 of the window's
+# client area, under its menu bar) differs from the colour panel of
+# $work/out/client.png in more than 1000 pixels. Only the panel counts: the
+# toolbar's buttons light up under the pointer whether a click took or not.
+capture_panel_shows() {
+    local panel=225x200+2+83
+    area_shot "$work/out/panel.png" "$cx" "$cy" 235 308 &&
+        [ "$(compare -metric AE "$work/out/client.png[$panel]" "$work/out/panel.png[$panel]" null: 2>&1)" -gt 1000 ]
+}
+
 # Opens the zoomer from the capture panel and answers the desktop's question
 # to share the screen with $1 (share or cancel); sets vx vy, the view's corner.
+# A click on a window that is not active may only activate it: the toolbar's
+# Capture is clicked again until its panel shows.
 open_zoomer() {
-    local n=0
-    click $((cx + 87)) $((cy + 49))
-    until area_shot "$work/out/panel.png" "$cx" "$cy" 235 308 &&
-        [ "$(compare -metric AE "$work/out/client.png" "$work/out/panel.png" null: 2>&1)" -gt 1000 ]; do
-        n=$((n + 1)); [ $n -lt 20 ] || { fail "the capture panel never showed"; return 1; }; sleep 0.1
+    local n=0 m
+    until capture_panel_shows; do
+        [ $n -lt 5 ] || { fail "the capture panel never showed"; return 1; }
+        click $((cx + 87)) $((cy + 49))
+        m=0
+        until capture_panel_shows || [ $m -ge 10 ]; do m=$((m + 1)); sleep 0.2; done
+        n=$((n + 1))
     done
     click $((cx + 40)) $((cy + 212))
     local view
