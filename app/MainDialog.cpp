@@ -211,9 +211,10 @@ void MainDialog::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     if (!m_placed) {
-        // Centring counts the window manager's frame, known once it framed us.
+        // Centring counts the window manager's frame, known once it framed
+        // us: on a loaded machine that may come well after the first look.
         m_placed = true;
-        QTimer::singleShot(50, this, [this] { PlaceWindow(); });
+        QTimer::singleShot(50, this, [this] { PlaceWindow(kFramingLooks); });
     }
 }
 

@@ -101,7 +101,10 @@ private:
     void PushState();
     void SetUpTray();
     void CreateBottomRow();
-    void PlaceWindow();
+    // Centres the window upright at the work area's right, frame included;
+    // while the frame is unknown it looks again up to `framingLooks` times.
+    static constexpr int kFramingLooks = 100;
+    void PlaceWindow(int framingLooks = 0);
     void HidePanelsExcept(PanelBit bit);
     void ShowConvertMenu();
     void OnCodeStyle(CodeStyle style);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -53,7 +54,7 @@ void MainDialog::CreateBottomRow()
     }
 }
 
-void MainDialog::PlaceWindow()
+void MainDialog::PlaceWindow(int framingLooks)
 {
     const QRect work = GetWorkArea();
     const QRect frame = frameGeometry();
@@ -62,6 +63,11 @@ void MainDialog::PlaceWindow()
     const QPoint at(work.right() + 1 - 380, (work.bottom() + 1 - windowHeight) / 2);
     if (frame.topLeft() != at)
         move(at);
+    // Not framed yet: centred again once the frame is known. Where nothing
+    // frames the window (no window manager, a compositor that draws the
+    // frame itself) it stays where it is after the last look.
+    if (frameHeight <= 0 && framingLooks > 0)
+        QTimer::singleShot(50, this, [this, framingLooks] { PlaceWindow(framingLooks - 1); });
 }
 
 void MainDialog::ShowFontInfoLine(bool show)
