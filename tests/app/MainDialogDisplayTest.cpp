@@ -315,10 +315,13 @@ TEST_F(MainDialogTest, EachPanelComesUpByItsCommandAndItsTrayItem)
         }
 }
 
-// The tray menu's Zoomer item as the menu shows it: text and check.
+// The tray menu's Zoomer item as the menu shows it: text and check. A
+// window the window manager focuses late closes the menu before it was
+// read; it is opened again then (a few times at most).
 std::pair<QString, bool> TrayZoomerItem(MainDialog& dialog)
 {
     std::pair<QString, bool> seen{"(no menu)", false};
+    bool read = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -329,11 +332,15 @@ std::pair<QString, bool> TrayZoomerItem(MainDialog& dialog)
                 for (QAction* sub : item->menu()->actions())
                     if (sub == dialog.Action(MainCommand::TrayZoomer))
                         seen = {sub->text(), sub->isChecked()};
+        read = true;
         poll.stop();
         menu->close();
     });
-    poll.start(20);
-    emit dialog.Tray().rightClicked();
+    for (int opened = 0; !read && opened < 5; ++opened) {
+        poll.start(20);
+        emit dialog.Tray().rightClicked();
+        poll.stop();
+    }
     return seen;
 }
 
