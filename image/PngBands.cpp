@@ -1,5 +1,6 @@
 #include "image/PngBands.h"
 
+#include "image/DeflateSeam.h"
 #include "image/PngFilter.h"
 #include "image/PngPlan.h"
 
@@ -9,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include <libdeflate.h>
 #include <zlib.h>  // with ZLIB_CONST, as PngPlan.h has it: next_in is read only
 
 namespace {
@@ -64,19 +66,6 @@ bool Deflate(z_stream& z, const std::uint8_t* in, std::size_t length, int flush,
     }
 }
 
-bool SetStrategy(z_stream& z, int level, int strategy, Output& out)
-{
-    std::size_t room = 65536;
-    for (;;) {  // zlib codes what it holds under the old strategy first, and may want more room
-        out.Expose(z, room);
-        const int status = deflateParams(&z, level, strategy);
-        out.Took(z);
-        if (status != Z_BUF_ERROR)
-            return status == Z_OK;
-        room = out.Free() * 2 + 65536;
-    }
-}
-
 // Packs and filters rows [first, end) into `out`, each as its stretch's plan
 // says; `previous` holds the row above `first`, packed, and is left holding
 // row end - 1.
@@ -87,68 +76,153 @@ void FilterRows(const PngRows& rows, StretchPlanner& planner, int first, int end
     const std::size_t stride = rows.RowBytes() + 1;
     for (int y = first; y < end; ++y, out += stride) {
         rows.Pack(y, current.data());
-        FilterPngRow(rows, planner.Plan(y / planner.Rows()).unfiltered, current.data(),
-                     previous.data(), out);
+        // Rows that are never filtered need no plan (nor its trials).
+        const bool unfiltered = !rows.Filtered() || planner.Plan(y / planner.Rows()).unfiltered;
+        FilterPngRow(rows, unfiltered, current.data(), previous.data(), out);
         previous.swap(current);
     }
 }
 
-// The filtered rows just before `firstRow`, as zlib's preset dictionary:
-// refiltered here, the same as the band above filters them.
-bool SetDictionary(const PngRows& rows, StretchPlanner& planner, int firstRow, z_stream& z,
-                   std::vector<std::uint8_t>& previous, std::vector<std::uint8_t>& current)
+// Matches, through libdeflate, which codes a whole buffer into a finished
+// stream: reopened unless it finishes the picture.
+bool CodeWithLibdeflate(libdeflate_compressor* matcher, const std::uint8_t* data,
+                        std::size_t length, bool finish, PngBytes& out)
 {
-    const std::size_t stride = rows.RowBytes() + 1;
+    const std::size_t size = out.size();
+    out.Reserve(size + libdeflate_deflate_compress_bound(matcher, length) + kDeflateSeamBytes);
+    std::size_t coded =
+        libdeflate_deflate_compress(matcher, data, length, out.data() + size, out.Room());
+    if (coded != 0 && !finish)
+        coded = ReopenDeflateStream(out.data() + size, coded);
+    out.SetSize(size + coded);
+    return coded != 0;
+}
+
+// One band, coded in runs of stretches that go to the same coder (so that
+// libdeflate sees as much at once as it can), each a stream of its own that
+// ends on a byte boundary unless it finishes the picture. zlib's match
+// search starts from the 32 KiB of filtered rows before (the rows above
+// the band refiltered as the band above filters them); libdeflate's and
+// run-length coding's need none.
+class BandCoder {
+public:
+    BandCoder(const PngRows& rows, PngBand& band)
+        : m_rows(rows), m_band(band), m_planner(rows), m_output(band.data)
+    {}
+    ~BandCoder()
+    {
+        for (z_stream* z : m_open)
+            deflateEnd(z);
+    }
+    BandCoder(const BandCoder&) = delete;
+    BandCoder& operator=(const BandCoder&) = delete;
+
+    bool Code(int firstRow, int endRow, bool last);
+
+private:
+    bool Start(int firstRow, int endRow);
+    bool CodeRun(StretchCoder coder, const std::uint8_t* data, std::size_t length, bool finish);
+    void Remember(const std::uint8_t* data, std::size_t length);
+
+    const PngRows& m_rows;
+    PngBand& m_band;
+    StretchPlanner m_planner;
+    Output m_output;
+    Matcher m_matcher;  // null when matches go through zlib
+    z_stream m_runs{}, m_matches{};
+    std::vector<z_stream*> m_open;
+    std::vector<std::uint8_t> m_previous, m_current, m_history;
+};
+
+bool BandCoder::Start(int firstRow, int endRow)
+{
+    const std::size_t length = m_rows.RowBytes(), stride = length + 1;
+    m_previous.assign(length, 0);
+    m_current.assign(length, 0);
+    const bool zlibMatches = PngMatchesInZlib(m_rows);
+    if (!zlibMatches && !(m_matcher = NewPngMatcher(m_rows)))
+        return false;
+    for (z_stream* z : {&m_runs, &m_matches}) {
+        if (!InitPngZlib(*z, z == &m_runs ? StretchCoder::Runs : StretchCoder::Matches))
+            return false;
+        m_open.push_back(z);
+    }
+    if (!m_planner.Ok())
+        return false;
+    const std::size_t bytes = std::size_t(endRow - firstRow) * stride;
+    m_band.data.Reserve(
+        std::max<std::size_t>(
+            deflateBound(&m_runs, uLong(bytes)),
+            m_matcher ? libdeflate_deflate_compress_bound(m_matcher.get(), bytes) : 0) +
+        4096);
+    if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
+        m_band.data.data()[0] = 0x78;
+        m_band.data.data()[1] = 0xda;
+        m_band.data.SetSize(2);
+        return true;
+    }
+    if (!zlibMatches) {
+        m_rows.Pack(firstRow - 1, m_previous.data());
+        return true;
+    }
     const int count =
         int(std::min<std::size_t>(std::size_t(firstRow), (kWindowBytes + stride - 1) / stride));
     const int first = firstRow - count;
     if (first > 0)
-        rows.Pack(first - 1, previous.data());
-    std::vector<std::uint8_t> filtered(std::size_t(count) * stride);
-    FilterRows(rows, planner, first, firstRow, previous, current, filtered.data());
-    const std::size_t used = std::min(filtered.size(), kWindowBytes);
-    return deflateSetDictionary(&z, filtered.data() + filtered.size() - used, uInt(used)) == Z_OK;
+        m_rows.Pack(first - 1, m_previous.data());
+    std::vector<std::uint8_t> above(std::size_t(count) * stride);
+    FilterRows(m_rows, m_planner, first, firstRow, m_previous, m_current, above.data());
+    Remember(above.data(), above.size());
+    return true;
 }
 
-bool CodeBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)
+void BandCoder::Remember(const std::uint8_t* data, std::size_t length)
 {
-    const std::size_t length = rows.RowBytes(), stride = length + 1;
-    std::vector<std::uint8_t> previous(length, 0), current(length);
-    StretchPlanner planner(rows);
-    z_stream z{};
-    if (!planner.Ok() || !InitPngDeflate(z, rows))
-        return false;
-    const std::unique_ptr<z_stream, DeflateEnd> end(&z);
-    // A guess at the room needed that holds unless switching strategies costs much.
-    band.data.Reserve(deflateBound(&z, uLong(std::size_t(endRow - firstRow) * stride)) + 4096);
-    if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
-        band.data.data()[0] = 0x78;
-        band.data.data()[1] = 0xda;
-        band.data.SetSize(2);
-    } else if (!SetDictionary(rows, planner, firstRow, z, previous, current)) {
-        return false;
-    }
+    if (!PngMatchesInZlib(m_rows))
+        return;
+    const std::size_t kept = std::min(length, kWindowBytes);
+    m_history.insert(m_history.end(), data + length - kept, data + length);
+    if (m_history.size() > kWindowBytes)
+        m_history.erase(m_history.begin(), m_history.end() - std::ptrdiff_t(kWindowBytes));
+}
 
-    const int stretchRows = planner.Rows();
-    std::vector<std::uint8_t> stretch(std::size_t(std::min(stretchRows, endRow - firstRow)) *
-                                      stride);
-    int strategy = Z_DEFAULT_STRATEGY;
-    Output out(band.data);
+bool BandCoder::CodeRun(StretchCoder coder, const std::uint8_t* data, std::size_t length,
+                        bool finish)
+{
+    if (coder == StretchCoder::Matches && m_matcher)
+        return CodeWithLibdeflate(m_matcher.get(), data, length, finish, m_band.data);
+    z_stream& z = coder == StretchCoder::Runs ? m_runs : m_matches;
+    if (deflateReset(&z) != Z_OK)
+        return false;
+    if (coder == StretchCoder::Matches && !m_history.empty() &&
+        deflateSetDictionary(&z, m_history.data(), uInt(m_history.size())) != Z_OK)
+        return false;
+    return Deflate(z, data, length, finish ? Z_FINISH : Z_SYNC_FLUSH, m_output);
+}
+
+bool BandCoder::Code(int firstRow, int endRow, bool last)
+{
+    if (!Start(firstRow, endRow))
+        return false;
+    const std::size_t stride = m_rows.RowBytes() + 1;
+    const int stretchRows = m_planner.Rows();
+    PngBytes filtered;
     for (int y = firstRow; y < endRow;) {
-        const int stop = std::min(endRow, (y / stretchRows + 1) * stretchRows);
+        const StretchCoder coder = m_planner.Plan(y / stretchRows).coder;
+        int stop = std::min(endRow, (y / stretchRows + 1) * stretchRows);
+        while (stop < endRow && m_planner.Plan(stop / stretchRows).coder == coder)
+            stop = std::min(endRow, stop + stretchRows);
         const std::size_t bytes = std::size_t(stop - y) * stride;
-        FilterRows(rows, planner, y, stop, previous, current, stretch.data());
-        band.adler = adler32_z(band.adler, stretch.data(), bytes);
-        band.filteredBytes += bytes;
-        const int wanted = planner.Plan(y / stretchRows).strategy;
-        if (wanted != strategy && !SetStrategy(z, PngLevel(rows), wanted, out))
+        filtered.Reserve(bytes);
+        FilterRows(m_rows, m_planner, y, stop, m_previous, m_current, filtered.data());
+        m_band.adler = adler32_z(m_band.adler, filtered.data(), bytes);
+        m_band.filteredBytes += bytes;
+        if (!CodeRun(coder, filtered.data(), bytes, last && stop == endRow))
             return false;
-        strategy = wanted;
-        if (!Deflate(z, stretch.data(), bytes, Z_NO_FLUSH, out))
-            return false;
+        Remember(filtered.data(), bytes);
         y = stop;
     }
-    return Deflate(z, nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, out);
+    return true;
 }
 
 }  // namespace
@@ -242,7 +316,7 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)
 {
     try {
-        if (!CodeBand(rows, firstRow, endRow, last, band)) {
+        if (!BandCoder(rows, band).Code(firstRow, endRow, last)) {
             band.error = "zlib failed (out of memory?)";
             return;
         }

@@ -1,11 +1,11 @@
 #pragma once
 // A PNG's image data coded in horizontal bands that can each run on their
-// own core. Every band is a stretch of one raw deflate stream: a band
-// starts with the last 32 KiB of filtered rows before it as its dictionary
-// (so matches reach across the seam as they would in one pass) and, unless
-// it is the last, ends with a sync flush on a byte boundary, so the bands
-// put one after another are the stream; their Adler-32 sums combine into
-// the stream's check value.
+// own core. Every band is a stretch of one raw deflate stream, itself made
+// of the streams its runs of stretches were coded into, each (but the
+// picture's last) ending on a byte boundary without a final block, so the
+// bands put one after another are the stream; their Adler-32 sums combine
+// into the stream's check value. Matches do not reach across the seams: a
+// few hundred bytes a seam on a screen, nothing on grain.
 #include "image/PngColors.h"
 #include "image/Raster.h"
 #include "image/SaveOptions.h"

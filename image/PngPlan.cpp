@@ -3,32 +3,38 @@
 #include "image/PngFilter.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <libdeflate.h>
 
 namespace {
 
-// One above zlib's default, as ImageMagick writes PNG by default: on screen
-// pictures it is often a tenth smaller for a fifth more time.
-constexpr int kLevel = 7;
-// ...but with the search for a match cut short: on a desktop with a soft
-// wallpaper (small residuals everywhere, so long hash chains that end in
-// short matches) level 7 follows 256 links a byte and spends 0.5 s of CPU
-// at 1080p; 64 links, lazy matching up to 32 and any match up to 258
-// accepted is 2.5 times quicker for 4 % more bytes, and as small as level
-// 7 on text and windows.
-constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 64;
+// The match search is libdeflate's: on screens, text and gradients it
+// codes smaller than zlib at level 7 (ImageMagick's) in under half the
+// time (a 1080p desktop: 880 KB in 92 ms, zlib level 7 with its search cut
+// to 64 links 893 KB in 194 ms, zlib's own level 7 longer still). Level 7
+// would be 3 % smaller again for twice the time.
+int MatchLevel()
+{
+    const char* l = std::getenv("HUELET_PNG_LEVEL");
+    return l ? std::atoi(l) : 6;
+}
 // Palette indexes and packed samples are a third of full colour's bytes or
-// less and mostly long repeats: there the match search is cheap and cut
-// short loses much (an angled gradient's palette rows: 62 KB instead of 46
-// KB at 2560x1440), so level 7 searches as zlib has it, as ImageMagick does.
-// Level 9 would be 33 KB there, but six times the time on a text page.
+// less and mostly long repeats, which libdeflate's quicker levels code
+// poorly (an angled gradient's palette rows: 80 KB at level 6, where zlib's
+// level 7 makes 46 KB, as ImageMagick does); there zlib searches.
 constexpr int kPackedLevel = 7;
+// A capture's PNG (PngEffort::Quick): libdeflate's quickest search, with no
+// trials: a 1080p desktop in 22 ms for 979 KB, under the screenshot tools'
+// files (1069 KB) and quicker than zlib's quickest (level 1).
+constexpr int kQuickLevel = 1;
 // Rows are coded a stretch at a time (stretches counted from the top row,
 // whatever the bands), and each stretch is coded the way a trial on a
 // sample of its rows found smallest:
 // - filtered as libpng chooses per row, and searched for matches (screens,
 //   text, gradients);
 // - the same filtered rows coded for runs and byte frequencies alone
-//   (zlib's Z_RLE: photographs and soft wallpapers, where the match search
+//   (zlib's Z_RLE: photographs and soft wallpapers, where a match search
 //   costs several times the time and finds only short matches that cost
 //   more than the bytes; taken only when clearly smaller, as it is
 //   hopeless on text);
@@ -43,29 +49,30 @@ constexpr int kSampleEvery = 8;
 // Where run-length coding leaves this share of the sample's bytes or more,
 // the stretch is grain, coded so without further trials.
 constexpr double kGrainShare = 0.45;
-// A capture's PNG (PngEffort::Quick): zlib's quick matcher, as screenshot
-// tools use: a 1080p desktop in a quarter of the time of level 7 with
-// the search cut short, for a fifth more bytes (still less than theirs).
-constexpr int kQuickLevel = 2;
 
 }  // namespace
 
-int PngLevel(const PngRows& rows)
+void MatcherFree::operator()(libdeflate_compressor* matcher) const
 {
-    return rows.effort == PngEffort::Quick ? kQuickLevel : rows.Filtered() ? kLevel : kPackedLevel;
+    libdeflate_free_compressor(matcher);
 }
 
-bool InitPngDeflate(z_stream& z, const PngRows& rows)
+bool PngMatchesInZlib(const PngRows& rows)
 {
-    if (deflateInit2(&z, PngLevel(rows), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    // deflateParams keeps this while the level stays the same.
-    const bool cutShort = PngLevel(rows) == kLevel && rows.Filtered();
-    if (cutShort && deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK) {
-        deflateEnd(&z);
-        return false;
-    }
-    return true;
+    return rows.effort != PngEffort::Quick && !rows.Filtered();
+}
+
+Matcher NewPngMatcher(const PngRows& rows)
+{
+    return Matcher(
+        libdeflate_alloc_compressor(rows.effort == PngEffort::Quick ? kQuickLevel : MatchLevel()));
+}
+
+bool InitPngZlib(z_stream& z, StretchCoder coder)
+{
+    return coder == StretchCoder::Runs
+               ? deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK
+               : deflateInit2(&z, kPackedLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
 int PngStretchRows(const PngRows& rows)
@@ -83,18 +90,68 @@ void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
         FilterRow(PngFilterType::None, row, above, length, 1, out);
 }
 
-std::size_t StretchPlanner::Trial(const std::vector<std::uint8_t>& sample, int strategy)
+StretchPlanner::StretchPlanner(const PngRows& rows)
+    : m_rows(rows),
+      m_stretchRows(PngStretchRows(rows)),
+      m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
+      m_ok(false)
 {
-    deflateReset(&m_z);
-    // Nothing is held after a reset, so nothing is coded under the old strategy.
-    if (deflateParams(&m_z, PngLevel(m_rows), strategy) != Z_OK)
-        return std::size_t(-1);
-    m_out.resize(deflateBound(&m_z, uLong(sample.size())));
-    m_z.next_in = sample.data();
-    m_z.avail_in = uInt(sample.size());
-    m_z.next_out = m_out.data();
-    m_z.avail_out = uInt(m_out.size());
-    return deflate(&m_z, Z_FINISH) == Z_STREAM_END ? std::size_t(m_z.total_out) : std::size_t(-1);
+    if (!InitPngZlib(m_runs, StretchCoder::Runs))
+        return;
+    if (!InitPngZlib(m_zlibMatches, StretchCoder::Matches)) {
+        deflateEnd(&m_runs);
+        return;
+    }
+    m_ok = PngMatchesInZlib(rows) || m_matcher;
+    if (!m_ok) {
+        deflateEnd(&m_runs);
+        deflateEnd(&m_zlibMatches);
+    }
+}
+
+StretchPlanner::~StretchPlanner()
+{
+    if (m_ok) {
+        deflateEnd(&m_runs);
+        deflateEnd(&m_zlibMatches);
+    }
+}
+
+StretchPlan StretchPlanner::Plan(int stretch)
+{
+    if (m_rows.effort == PngEffort::Quick)
+        return {};
+    const auto index = std::size_t(stretch);
+    if (index >= m_plans.size()) {
+        m_plans.resize(index + 1);
+        m_planned.resize(index + 1);
+    }
+    if (!m_planned[index]) {
+        m_plans[index] = MakePlan(stretch);
+        m_planned[index] = true;
+    }
+    return m_plans[index];
+}
+
+std::size_t StretchPlanner::TrialZlib(z_stream& z, const std::vector<std::uint8_t>& sample)
+{
+    deflateReset(&z);
+    m_out.resize(deflateBound(&z, uLong(sample.size())));
+    z.next_in = sample.data();
+    z.avail_in = uInt(sample.size());
+    z.next_out = m_out.data();
+    z.avail_out = uInt(m_out.size());
+    return deflate(&z, Z_FINISH) == Z_STREAM_END ? std::size_t(z.total_out) : std::size_t(-1);
+}
+
+std::size_t StretchPlanner::TrialMatches(const std::vector<std::uint8_t>& sample)
+{
+    if (!m_matcher)
+        return TrialZlib(m_zlibMatches, sample);
+    m_out.resize(libdeflate_deflate_compress_bound(m_matcher.get(), sample.size()));
+    const std::size_t size = libdeflate_deflate_compress(m_matcher.get(), sample.data(),
+                                                         sample.size(), m_out.data(), m_out.size());
+    return size == 0 ? std::size_t(-1) : size;
 }
 
 StretchPlan StretchPlanner::MakePlan(int stretch)
@@ -105,18 +162,14 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     std::vector<std::uint8_t> above(length, 0), row(length), out(stride);
     m_filtered.clear();
     m_plain.clear();
-    // A capture's PNG only has to stay under the screenshot tools' size:
-    // half the sample, and no trial of unfiltered rows.
-    const bool quick = m_rows.effort == PngEffort::Quick;
-    const int every = quick ? 2 * kSampleEvery : kSampleEvery;
-    for (int y = first + std::min(every / 2, end - first - 1); y < end; y += every) {
+    for (int y = first + std::min(kSampleEvery / 2, end - first - 1); y < end; y += kSampleEvery) {
         std::fill(above.begin(), above.end(), std::uint8_t(0));
         if (y > 0)
             m_rows.Pack(y - 1, above.data());
         m_rows.Pack(y, row.data());
         FilterPngRow(m_rows, false, row.data(), above.data(), out.data());
         m_filtered.insert(m_filtered.end(), out.begin(), out.end());
-        if (m_rows.Filtered() && !quick) {
+        if (m_rows.Filtered()) {
             m_plain.push_back(0);
             m_plain.insert(m_plain.end(), row.begin(), row.end());
         }
@@ -125,19 +178,18 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     // noise) matches gain nothing worth the search, and the trials with
     // matches, several times the cost, are not made.
     StretchPlan plan;
-    const std::size_t runs = Trial(m_filtered, Z_RLE);
+    const std::size_t runs = TrialZlib(m_runs, m_filtered);
     if (runs >= m_filtered.size() * kGrainShare) {
-        plan.strategy = Z_RLE;
+        plan.coder = StretchCoder::Runs;
         return plan;
     }
-    const std::size_t matches = Trial(m_filtered, Z_DEFAULT_STRATEGY);
+    const std::size_t matches = TrialMatches(m_filtered);
     // Taken only when clearly smaller: matches are the safer side.
     if (runs + runs / 32 < matches) {
-        plan.strategy = Z_RLE;
+        plan.coder = StretchCoder::Runs;
         return plan;
     }
-    const std::size_t plain =
-        m_plain.empty() ? std::size_t(-1) : Trial(m_plain, Z_DEFAULT_STRATEGY);
+    const std::size_t plain = m_plain.empty() ? std::size_t(-1) : TrialMatches(m_plain);
     plan.unfiltered = plain < matches;
     return plan;
 }
