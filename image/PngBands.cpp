@@ -1,10 +1,12 @@
 #include "image/PngBands.h"
 
 #include "image/DeflateSeam.h"
+#include "image/LargeImage.h"
 #include "image/PngFilter.h"
 #include "image/PngPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,6 +18,9 @@
 namespace {
 
 constexpr std::size_t kWindowBytes = 32768;
+// A run of stretches that go to one coder is coded at once up to this size
+// (libdeflate takes a whole buffer; a seam costs a few bytes).
+constexpr std::size_t kMostRunBytes = std::size_t(8) << 20;
 constexpr uInt kMaxPass = uInt(1) << 30;  // zlib counts in 32 bits
 
 // Lets zlib write into the free room of a buffer, made larger first when
@@ -128,8 +133,8 @@ private:
     PngBand& m_band;
     StretchPlanner m_planner;
     Output m_output;
-    Matcher m_matcher;  // null when matches go through zlib
-    z_stream m_runs{}, m_matches{};
+    Matcher m_matcher;                 // null when matches go through zlib
+    std::array<z_stream, 3> m_zlib{};  // for each StretchCoder, in its order
     std::vector<z_stream*> m_open;
     std::vector<std::uint8_t> m_previous, m_current, m_history;
 };
@@ -142,8 +147,10 @@ bool BandCoder::Start(int firstRow, int endRow)
     const bool zlibMatches = PngMatchesInZlib(m_rows);
     if (!zlibMatches && !(m_matcher = NewPngMatcher(m_rows)))
         return false;
-    for (z_stream* z : {&m_runs, &m_matches}) {
-        if (!InitPngZlib(*z, z == &m_runs ? StretchCoder::Runs : StretchCoder::Matches))
+    for (const StretchCoder coder :
+         {StretchCoder::Matches, StretchCoder::Runs, StretchCoder::Stored}) {
+        z_stream* z = &m_zlib[std::size_t(coder)];
+        if (!InitPngZlib(*z, coder))
             return false;
         m_open.push_back(z);
     }
@@ -152,7 +159,7 @@ bool BandCoder::Start(int firstRow, int endRow)
     const std::size_t bytes = std::size_t(endRow - firstRow) * stride;
     m_band.data.Reserve(
         std::max<std::size_t>(
-            deflateBound(&m_runs, uLong(bytes)),
+            deflateBound(&m_zlib[std::size_t(StretchCoder::Stored)], uLong(bytes)),
             m_matcher ? libdeflate_deflate_compress_bound(m_matcher.get(), bytes) : 0) +
         4096);
     if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
@@ -191,7 +198,7 @@ bool BandCoder::CodeRun(StretchCoder coder, const std::uint8_t* data, std::size_
 {
     if (coder == StretchCoder::Matches && m_matcher)
         return CodeWithLibdeflate(m_matcher.get(), data, length, finish, m_band.data);
-    z_stream& z = coder == StretchCoder::Runs ? m_runs : m_matches;
+    z_stream& z = m_zlib[std::size_t(coder)];
     if (deflateReset(&z) != Z_OK)
         return false;
     if (coder == StretchCoder::Matches && !m_history.empty() &&
@@ -206,14 +213,21 @@ bool BandCoder::Code(int firstRow, int endRow, bool last)
         return false;
     const std::size_t stride = m_rows.RowBytes() + 1;
     const int stretchRows = m_planner.Rows();
-    PngBytes filtered;
+    // One buffer for the filtered rows, in large pages (a fault each 4 KiB
+    // of fresh memory cost more than the filtering), holding a run of
+    // stretches of at most kMostRunBytes.
+    const std::size_t stretchBytes = std::size_t(stretchRows) * stride;
+    const LargeBuffer filtered(
+        std::min(std::size_t(endRow - firstRow) * stride, std::max(kMostRunBytes, stretchBytes)));
+    if (filtered.empty())
+        return false;
     for (int y = firstRow; y < endRow;) {
         const StretchCoder coder = m_planner.Plan(y / stretchRows).coder;
         int stop = std::min(endRow, (y / stretchRows + 1) * stretchRows);
-        while (stop < endRow && m_planner.Plan(stop / stretchRows).coder == coder)
+        while (stop < endRow && m_planner.Plan(stop / stretchRows).coder == coder &&
+               std::size_t(std::min(endRow, stop + stretchRows) - y) * stride <= filtered.size())
             stop = std::min(endRow, stop + stretchRows);
         const std::size_t bytes = std::size_t(stop - y) * stride;
-        filtered.Reserve(bytes);
         FilterRows(m_rows, m_planner, y, stop, m_previous, m_current, filtered.data());
         m_band.adler = adler32_z(m_band.adler, filtered.data(), bytes);
         m_band.filteredBytes += bytes;
@@ -229,12 +243,14 @@ bool BandCoder::Code(int firstRow, int endRow, bool last)
 
 void PngBytes::Reserve(std::size_t capacity)
 {
-    if (capacity <= m_capacity)
+    if (m_bytes && capacity <= m_bytes->size())
         return;
-    std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[capacity]);
-    std::copy(m_bytes.get(), m_bytes.get() + m_size, larger.get());
+    auto larger = std::make_unique<LargeBuffer>(capacity, true);
+    if (larger->empty())
+        throw std::bad_alloc();
+    if (m_size > 0)
+        std::copy(m_bytes->data(), m_bytes->data() + m_size, larger->data());
     m_bytes = std::move(larger);
-    m_capacity = capacity;
 }
 
 std::size_t PngRows::RowBytes() const
@@ -279,7 +295,7 @@ void PngRows::Pack(int y, std::uint8_t* out) const
 void PngRows::PackSampleRow(int y, std::uint8_t* out) const
 {
     const std::uint8_t* line = image.ConstLine(y);
-    const auto* pixels = reinterpret_cast<const Argb*>(line);
+    const bool narrow = image.Format() == PixelFormat::Rgb24;
     const int width = image.Width();
     const int step = GreyStep(bitDepth);
     // Threads pack rows at once, each into its own samples (reached once:
@@ -289,18 +305,19 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     std::uint8_t* const samples = buffer.data();
     switch (packing) {
     case PngPacking::Indexes: {
-        Argb last = pixels[0];
+        Argb last = PngPixel(line, 0, narrow);
         std::uint8_t index = colors->IndexOf(last);
         for (int x = 0; x < width; ++x) {
-            if (pixels[x] != last)  // runs of one colour need no lookup
-                index = colors->IndexOf(last = pixels[x]);
+            const Argb pixel = PngPixel(line, x, narrow);
+            if (pixel != last)  // runs of one colour need no lookup
+                index = colors->IndexOf(last = pixel);
             samples[x] = index;
         }
         break;
     }
     case PngPacking::Greys:
         for (int x = 0; x < width; ++x)
-            samples[x] = std::uint8_t(ArgbBlue(pixels[x]) / step);
+            samples[x] = std::uint8_t(ArgbBlue(PngPixel(line, x, narrow)) / step);
         break;
     case PngPacking::GreyBytes: {
         const std::vector<Argb>& table = image.ColorTable();

@@ -49,6 +49,10 @@ constexpr int kSampleEvery = 8;
 // Where run-length coding leaves this share of the sample's bytes or more,
 // the stretch is grain, coded so without further trials.
 constexpr double kGrainShare = 0.45;
+// Where run-length coding saves less than a 256th of the sample's bytes,
+// the stretch is stored (a coded noise stretch is a few bytes larger than
+// the bytes themselves, or that much smaller).
+constexpr std::size_t kStoredSlack = 256;
 
 }  // namespace
 
@@ -70,9 +74,11 @@ Matcher NewPngMatcher(const PngRows& rows)
 
 bool InitPngZlib(z_stream& z, StretchCoder coder)
 {
-    return coder == StretchCoder::Runs
-               ? deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK
-               : deflateInit2(&z, kPackedLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    const int level = coder == StretchCoder::Matches ? kPackedLevel
+                      : coder == StretchCoder::Runs  ? 6
+                                                     : 0;
+    const int strategy = coder == StretchCoder::Runs ? Z_RLE : Z_DEFAULT_STRATEGY;
+    return deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) == Z_OK;
 }
 
 int PngStretchRows(const PngRows& rows)
@@ -179,6 +185,13 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     // matches, several times the cost, are not made.
     StretchPlan plan;
     const std::size_t runs = TrialZlib(m_runs, m_filtered);
+    // Noise: not even byte frequencies make it smaller, so it is stored as
+    // it is, unfiltered (a filter would gain nothing either).
+    if (runs + runs / kStoredSlack >= m_filtered.size()) {
+        plan.coder = StretchCoder::Stored;
+        plan.unfiltered = true;
+        return plan;
+    }
     if (runs >= m_filtered.size() * kGrainShare) {
         plan.coder = StretchCoder::Runs;
         return plan;

@@ -16,9 +16,9 @@
 
 struct libdeflate_compressor;
 
-// The two ways a stretch is coded: searched for matches, or for runs alone
-// (zlib's Z_RLE).
-enum class StretchCoder : std::uint8_t { Matches, Runs };
+// The ways a stretch is coded: searched for matches, or for runs alone
+// (zlib's Z_RLE), or stored as it is (noise, which no coding makes smaller).
+enum class StretchCoder : std::uint8_t { Matches, Runs, Stored };
 
 struct StretchPlan {
     bool unfiltered = false;
