@@ -114,11 +114,6 @@ public:
     BandCoder(const PngRows& rows, PngBand& band)
         : m_rows(rows), m_band(band), m_planner(rows), m_output(band.data)
     {}
-    ~BandCoder()
-    {
-        for (z_stream* z : m_open)
-            deflateEnd(z);
-    }
     BandCoder(const BandCoder&) = delete;
     BandCoder& operator=(const BandCoder&) = delete;
 
@@ -133,9 +128,6 @@ private:
     PngBand& m_band;
     StretchPlanner m_planner;
     Output m_output;
-    Matcher m_matcher;                 // null when matches go through zlib
-    std::array<z_stream, 3> m_zlib{};  // for each StretchCoder, in its order
-    std::vector<z_stream*> m_open;
     std::vector<std::uint8_t> m_previous, m_current, m_history;
 };
 
@@ -145,23 +137,11 @@ bool BandCoder::Start(int firstRow, int endRow)
     m_previous.assign(length, 0);
     m_current.assign(length, 0);
     const bool zlibMatches = PngMatchesInZlib(m_rows);
-    if (!zlibMatches && !(m_matcher = NewPngMatcher(m_rows)))
-        return false;
-    for (const StretchCoder coder :
-         {StretchCoder::Matches, StretchCoder::Runs, StretchCoder::Stored}) {
-        z_stream* z = &m_zlib[std::size_t(coder)];
-        if (!InitPngZlib(*z, coder))
-            return false;
-        m_open.push_back(z);
-    }
     if (!m_planner.Ok())
         return false;
     const std::size_t bytes = std::size_t(endRow - firstRow) * stride;
-    m_band.data.Reserve(
-        std::max<std::size_t>(
-            deflateBound(&m_zlib[std::size_t(StretchCoder::Stored)], uLong(bytes)),
-            m_matcher ? libdeflate_deflate_compress_bound(m_matcher.get(), bytes) : 0) +
-        4096);
+    // Room for the bytes stored as they are; most pictures take far less.
+    m_band.data.Reserve(bytes + bytes / 64 + 4096);
     if (firstRow == 0) {  // zlib header: deflate, 32 KiB window, level above default
         m_band.data.data()[0] = 0x78;
         m_band.data.data()[1] = 0xda;
@@ -196,9 +176,12 @@ void BandCoder::Remember(const std::uint8_t* data, std::size_t length)
 bool BandCoder::CodeRun(StretchCoder coder, const std::uint8_t* data, std::size_t length,
                         bool finish)
 {
-    if (coder == StretchCoder::Matches && m_matcher)
-        return CodeWithLibdeflate(m_matcher.get(), data, length, finish, m_band.data);
-    z_stream& z = m_zlib[std::size_t(coder)];
+    if (coder == StretchCoder::Matches && m_planner.Libdeflate())
+        return CodeWithLibdeflate(m_planner.Libdeflate(), data, length, finish, m_band.data);
+    z_stream* const stream = m_planner.Zlib(coder);
+    if (!stream)
+        return false;
+    z_stream& z = *stream;
     if (deflateReset(&z) != Z_OK)
         return false;
     if (coder == StretchCoder::Matches && !m_history.empty() &&
@@ -229,7 +212,8 @@ bool BandCoder::Code(int firstRow, int endRow, bool last)
             stop = std::min(endRow, stop + stretchRows);
         const std::size_t bytes = std::size_t(stop - y) * stride;
         FilterRows(m_rows, m_planner, y, stop, m_previous, m_current, filtered.data());
-        m_band.adler = adler32_z(m_band.adler, filtered.data(), bytes);
+        // libdeflate's sums work many bytes at a time; the values are zlib's.
+        m_band.adler = libdeflate_adler32(std::uint32_t(m_band.adler), filtered.data(), bytes);
         m_band.filteredBytes += bytes;
         if (!CodeRun(coder, filtered.data(), bytes, last && stop == endRow))
             return false;
@@ -337,11 +321,10 @@ void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngB
             band.error = "zlib failed (out of memory?)";
             return;
         }
-        const uLong idat = crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
+        const std::uint32_t idat = libdeflate_crc32(0, "IDAT", 4);
         for (std::size_t begin = 0; begin < band.data.size(); begin += kPngIdatBytes)
-            band.crcs.push_back(
-                std::uint32_t(crc32_z(idat, band.data.data() + begin,
-                                      std::min(kPngIdatBytes, band.data.size() - begin))));
+            band.crcs.push_back(libdeflate_crc32(
+                idat, band.data.data() + begin, std::min(kPngIdatBytes, band.data.size() - begin)));
     } catch (const std::bad_alloc&) {
         band.error = "out of memory";
     }

@@ -100,27 +100,22 @@ StretchPlanner::StretchPlanner(const PngRows& rows)
     : m_rows(rows),
       m_stretchRows(PngStretchRows(rows)),
       m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
-      m_ok(false)
-{
-    if (!InitPngZlib(m_runs, StretchCoder::Runs))
-        return;
-    if (!InitPngZlib(m_zlibMatches, StretchCoder::Matches)) {
-        deflateEnd(&m_runs);
-        return;
-    }
-    m_ok = PngMatchesInZlib(rows) || m_matcher;
-    if (!m_ok) {
-        deflateEnd(&m_runs);
-        deflateEnd(&m_zlibMatches);
-    }
-}
+      m_ok(PngMatchesInZlib(rows) || m_matcher)
+{}
 
 StretchPlanner::~StretchPlanner()
 {
-    if (m_ok) {
-        deflateEnd(&m_runs);
-        deflateEnd(&m_zlibMatches);
-    }
+    for (std::size_t i = 0; i < m_zlib.size(); ++i)
+        if (m_zlibOpen[i])
+            deflateEnd(&m_zlib[i]);
+}
+
+z_stream* StretchPlanner::Zlib(StretchCoder coder)
+{
+    const auto i = std::size_t(coder);
+    if (!m_zlibOpen[i])
+        m_zlibOpen[i] = InitPngZlib(m_zlib[i], coder);
+    return m_zlibOpen[i] ? &m_zlib[i] : nullptr;
 }
 
 StretchPlan StretchPlanner::Plan(int stretch)
@@ -139,21 +134,23 @@ StretchPlan StretchPlanner::Plan(int stretch)
     return m_plans[index];
 }
 
-std::size_t StretchPlanner::TrialZlib(z_stream& z, const std::vector<std::uint8_t>& sample)
+std::size_t StretchPlanner::TrialZlib(StretchCoder coder, const std::vector<std::uint8_t>& sample)
 {
-    deflateReset(&z);
-    m_out.resize(deflateBound(&z, uLong(sample.size())));
-    z.next_in = sample.data();
-    z.avail_in = uInt(sample.size());
-    z.next_out = m_out.data();
-    z.avail_out = uInt(m_out.size());
-    return deflate(&z, Z_FINISH) == Z_STREAM_END ? std::size_t(z.total_out) : std::size_t(-1);
+    z_stream* z = Zlib(coder);
+    if (!z || deflateReset(z) != Z_OK)
+        return std::size_t(-1);
+    m_out.resize(deflateBound(z, uLong(sample.size())));
+    z->next_in = sample.data();
+    z->avail_in = uInt(sample.size());
+    z->next_out = m_out.data();
+    z->avail_out = uInt(m_out.size());
+    return deflate(z, Z_FINISH) == Z_STREAM_END ? std::size_t(z->total_out) : std::size_t(-1);
 }
 
 std::size_t StretchPlanner::TrialMatches(const std::vector<std::uint8_t>& sample)
 {
     if (!m_matcher)
-        return TrialZlib(m_zlibMatches, sample);
+        return TrialZlib(StretchCoder::Matches, sample);
     m_out.resize(libdeflate_deflate_compress_bound(m_matcher.get(), sample.size()));
     const std::size_t size = libdeflate_deflate_compress(m_matcher.get(), sample.data(),
                                                          sample.size(), m_out.data(), m_out.size());
@@ -184,7 +181,7 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     // noise) matches gain nothing worth the search, and the trials with
     // matches, several times the cost, are not made.
     StretchPlan plan;
-    const std::size_t runs = TrialZlib(m_runs, m_filtered);
+    const std::size_t runs = TrialZlib(StretchCoder::Runs, m_filtered);
     // Noise: not even byte frequencies make it smaller, so it is stored as
     // it is, unfiltered (a filter would gain nothing either).
     if (runs + runs / kStoredSlack >= m_filtered.size()) {

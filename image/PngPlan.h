@@ -4,6 +4,7 @@
 // smallest, and the levels the coders work at for the picture's effort.
 #include "image/PngBands.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,17 +55,23 @@ public:
     bool Ok() const { return m_ok; }
     int Rows() const { return m_stretchRows; }
     StretchPlan Plan(int stretch);
+    // The coders the trials use, lent for coding between plans: zlib's
+    // stream for `coder` (made on first use; null without memory), and
+    // libdeflate's (null when matches go through zlib).
+    z_stream* Zlib(StretchCoder coder);
+    libdeflate_compressor* Libdeflate() const { return m_matcher.get(); }
 
 private:
     StretchPlan MakePlan(int stretch);
-    std::size_t TrialZlib(z_stream& z, const std::vector<std::uint8_t>& sample);
+    std::size_t TrialZlib(StretchCoder coder, const std::vector<std::uint8_t>& sample);
     std::size_t TrialMatches(const std::vector<std::uint8_t>& sample);
 
     const PngRows& m_rows;
     const int m_stretchRows;
-    z_stream m_runs{}, m_zlibMatches{};
-    Matcher m_matcher;  // null when matches go through zlib
+    Matcher m_matcher;
     bool m_ok;
+    std::array<z_stream, 3> m_zlib{};  // for each StretchCoder, in its order
+    std::array<bool, 3> m_zlibOpen{};
     std::vector<StretchPlan> m_plans;
     std::vector<bool> m_planned;
     std::vector<std::uint8_t> m_filtered, m_plain, m_out;
