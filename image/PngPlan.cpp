@@ -193,6 +193,11 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
         plan.coder = StretchCoder::Runs;
         return plan;
     }
+    // Palette indexes and packed samples: zlib's search at level 7 finds the
+    // runs too (as matches a byte back), so only grain codes better for
+    // runs alone, and there is no other filter to try.
+    if (!m_rows.Filtered())
+        return plan;
     const std::size_t matches = TrialMatches(m_filtered);
     // Taken only when clearly smaller: matches are the safer side.
     if (runs + runs / 32 < matches) {
