@@ -3,27 +3,30 @@
 #include "image/PngFilter.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <libdeflate.h>
 
 namespace {
 
-// The match search is libdeflate's: on screens, text and gradients it
-// codes smaller than zlib at level 7 (ImageMagick's) in under half the
-// time (a 1080p desktop: 880 KB in 92 ms, zlib level 7 with its search cut
-// to 64 links 893 KB in 194 ms, zlib's own level 7 longer still). Level 7
-// would be 3 % smaller again for twice the time.
-int MatchLevel()
-{
-    const char* l = std::getenv("HUELET_PNG_LEVEL");
-    return l ? std::atoi(l) : 6;
-}
+// Full-colour and grey rows are searched for matches by libdeflate: on
+// screens, text and gradients it codes smaller than zlib at level 7
+// (ImageMagick's) in under half the time (a 1080p desktop's filtered rows:
+// 880 KB in 92 ms, zlib level 7 with its search cut to 64 links 893 KB in
+// 194 ms, zlib's own level 7 longer still). Level 7 would be 3 % smaller
+// again for twice the time.
+constexpr int kMatchLevel = 6;
 // Palette indexes and packed samples are a third of full colour's bytes or
 // less and mostly long repeats, which libdeflate's quicker levels code
 // poorly (an angled gradient's palette rows: 80 KB at level 6, where zlib's
 // level 7 makes 46 KB, as ImageMagick does); there zlib searches.
 constexpr int kPackedLevel = 7;
+// The trials search for matches at a quicker level: on an eighth of a
+// stretch's rows level 6 overrates matches against runs alone on
+// photographs and soft wallpapers, where level 3 chooses runs, which code
+// them smaller as well as quicker (a 4K photograph: 0.15 % smaller in 270
+// ms instead of 606; a 4K desktop over a photograph 0.9 % in 162 instead of
+// 280), for at most 0.4 % more on screens and gradients.
+constexpr int kTrialLevel = 3;
 // A capture's PNG (PngEffort::Quick): libdeflate's quickest search, with no
 // trials: a 1080p desktop in 22 ms for 979 KB, under the screenshot tools'
 // files (1069 KB) and quicker than zlib's quickest (level 1).
@@ -69,7 +72,7 @@ bool PngMatchesInZlib(const PngRows& rows)
 Matcher NewPngMatcher(const PngRows& rows)
 {
     return Matcher(
-        libdeflate_alloc_compressor(rows.effort == PngEffort::Quick ? kQuickLevel : MatchLevel()));
+        libdeflate_alloc_compressor(rows.effort == PngEffort::Quick ? kQuickLevel : kMatchLevel));
 }
 
 bool InitPngZlib(z_stream& z, StretchCoder coder)
@@ -100,7 +103,11 @@ StretchPlanner::StretchPlanner(const PngRows& rows)
     : m_rows(rows),
       m_stretchRows(PngStretchRows(rows)),
       m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
-      m_ok(PngMatchesInZlib(rows) || m_matcher)
+      m_trialMatcher(m_matcher && rows.effort != PngEffort::Quick
+                         ? libdeflate_alloc_compressor(kTrialLevel)
+                         : nullptr),
+      m_ok(PngMatchesInZlib(rows) ||
+           (m_matcher && (m_trialMatcher || rows.effort == PngEffort::Quick)))
 {}
 
 StretchPlanner::~StretchPlanner()
@@ -151,8 +158,8 @@ std::size_t StretchPlanner::TrialMatches(const std::vector<std::uint8_t>& sample
 {
     if (!m_matcher)
         return TrialZlib(StretchCoder::Matches, sample);
-    m_out.resize(libdeflate_deflate_compress_bound(m_matcher.get(), sample.size()));
-    const std::size_t size = libdeflate_deflate_compress(m_matcher.get(), sample.data(),
+    m_out.resize(libdeflate_deflate_compress_bound(m_trialMatcher.get(), sample.size()));
+    const std::size_t size = libdeflate_deflate_compress(m_trialMatcher.get(), sample.data(),
                                                          sample.size(), m_out.data(), m_out.size());
     return size == 0 ? std::size_t(-1) : size;
 }

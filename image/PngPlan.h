@@ -68,7 +68,7 @@ private:
 
     const PngRows& m_rows;
     const int m_stretchRows;
-    Matcher m_matcher;
+    Matcher m_matcher, m_trialMatcher;
     bool m_ok;
     std::array<z_stream, 3> m_zlib{};  // for each StretchCoder, in its order
     std::array<bool, 3> m_zlibOpen{};
