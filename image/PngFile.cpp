@@ -197,10 +197,6 @@ bool WriteChunk(OutputFile& file, const char (&type)[5], const std::uint8_t* dat
 
 unsigned BandCount(const PngRows& rows)
 {
-    // A capture's quick coding is quicker than finding the seams between
-    // bands again (an inflate of each band but the last): one band.
-    if (rows.effort == PngEffort::Quick)
-        return 1;
     const std::size_t bytes = (rows.RowBytes() + 1) * std::size_t(rows.image.Height());
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBands);
     return unsigned(std::clamp<std::size_t>(bytes / kMinBandBytes, 1, cores));
