@@ -45,7 +45,7 @@ inline constexpr MainCommand kPrintQualityCommands[] = {
 struct ActionMenuEntry {
     MenuEntryKind kind = MenuEntryKind::Item;
     MainCommand command = MainCommand::Count;
-    const char* title = "";
+    const char* text = "";  // a submenu's title
 };
 
 namespace main_menu {

@@ -1,12 +1,13 @@
 #include "app/MenuBarDialog.h"
 
+#include "platform/PopupMenu.h"
+
 #include <QKeyEvent>
 #include <QMenuBar>
 
 MenuBarDialog::MenuBarDialog(QWidget* parent) : QDialog(parent)
 {
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
+    m_menuBar = NewMenuBar(this);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
 }

@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "app/InstanceRequest.h"
-#include "app/LocalSocket.h"
+#include "base/LocalSocket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -96,15 +98,10 @@ private:
     bool m_held = false;
 };
 
-// A short, plain descriptor closed when the scope ends.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+// A path in the file system's encoding, as sockets take it.
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string_view Bytes(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
 
 }  // namespace
 
@@ -125,7 +122,7 @@ public:
     }
     void Reply(QByteArrayView answer)
     {
-        SendAll(fd, answer, kConnectTimeoutMs);
+        SendAll(fd, Bytes(answer), kConnectTimeoutMs);
         Close();
     }
 
@@ -152,7 +149,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
     if (folder.isEmpty())
         return;
     const QString path = folder + QLatin1Char('/') + name;
-    if (FitsLocalAddress(path))
+    if (FitsLocalAddress(NativePath(path)))
         m_path = path;
     else
         m_problem = QStringLiteral("'%1' is too long for a socket's address").arg(path);
@@ -178,14 +175,14 @@ SingleInstance::Reach SingleInstance::HandOver()
     // that is no hand-over, so it is tried again for a bounded time.
     QDeadlineTimer deadline(kBusyWaitMs);
     for (;;) {
-        const Descriptor socket{ConnectLocal(m_path, kConnectTimeoutMs)};
-        if (socket.fd < 0)
+        const Descriptor socket(ConnectLocal(NativePath(m_path), kConnectTimeoutMs));
+        if (socket.Get() < 0)
             return Reach::NoListener;
         const int wait =
             static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectTimeoutMs));
         // The reply says the running instance took the request.
-        if (SendAll(socket.fd, kShowRequest, kConnectTimeoutMs) &&
-            ReceiveLine(socket.fd, 16, wait) == "ok\n")
+        if (SendAll(socket.Get(), Bytes(kShowRequest), kConnectTimeoutMs) &&
+            ReceiveLine(socket.Get(), 16, wait) == "ok\n")
             return Reach::Shown;
         if (deadline.hasExpired())
             return Reach::Busy;
@@ -210,7 +207,7 @@ SingleInstance::Role SingleInstance::Start()
         if (reach == Reach::NoListener) {
             ::unlink(
                 QFile::encodeName(m_path).constData());  // left by a crash: nobody answers on it
-            m_listener = ListenLocal(m_path, SOMAXCONN);
+            m_listener = ListenLocal(NativePath(m_path), SOMAXCONN);
             if (m_listener < 0)
                 return Role::Failed;
             m_accepting = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
@@ -228,14 +225,15 @@ SingleInstance::Role SingleInstance::Start()
 
 SingleInstance::Delivery SingleInstance::SendImage(const QByteArray& png)
 {
-    const Descriptor socket{ConnectLocal(m_path, kConnectTimeoutMs)};
-    if (socket.fd < 0)
+    const Descriptor socket(ConnectLocal(NativePath(m_path), kConnectTimeoutMs));
+    if (socket.Get() < 0)
         return Delivery::NoInstance;
     const QByteArray head = kImageRequest.toByteArray() + QByteArray::number(png.size()) + '\n';
-    if (!SendAll(socket.fd, head, kImageTimeoutMs) || !SendAll(socket.fd, png, kImageTimeoutMs))
+    if (!SendAll(socket.Get(), Bytes(head), kImageTimeoutMs) ||
+        !SendAll(socket.Get(), Bytes(png), kImageTimeoutMs))
         return Delivery::Refused;
-    return ReceiveLine(socket.fd, 16, kImageTimeoutMs) == "ok\n" ? Delivery::Delivered
-                                                                 : Delivery::Refused;
+    return ReceiveLine(socket.Get(), 16, kImageTimeoutMs) == "ok\n" ? Delivery::Delivered
+                                                                    : Delivery::Refused;
 }
 
 void SingleInstance::AcceptConnections()

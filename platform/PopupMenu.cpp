@@ -2,14 +2,24 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <memory>
 #include <vector>
 
 namespace {
-void AddItem(QMenu* menu, const MenuEntry& entry, const MenuState& state, QActionGroup*& radioGroup)
+
+// Adjacent radio items of one level form one group.
+QActionGroup* RadioGroupBefore(QWidget* level)
 {
-    QAction* action = menu->addAction(QString::fromUtf8(entry.text));
+    const QList<QAction*> actions = level->actions();
+    return actions.isEmpty() ? nullptr : actions.constLast()->actionGroup();
+}
+
+void AddItem(QWidget* level, const MenuEntry& entry, const MenuState& state)
+{
+    QActionGroup* radioGroup = entry.check == MenuCheck::Radio ? RadioGroupBefore(level) : nullptr;
+    auto* action = new QAction(QString::fromUtf8(entry.text), level);
     action->setData(entry.id);
     if (state.enabled)
         action->setEnabled(state.enabled(entry.id));
@@ -19,39 +29,55 @@ void AddItem(QMenu* menu, const MenuEntry& entry, const MenuState& state, QActio
     }
     if (entry.check == MenuCheck::Radio) {
         if (!radioGroup)
-            radioGroup = new QActionGroup(menu);
+            radioGroup = new QActionGroup(level);
         radioGroup->addAction(action);
-    } else {
-        radioGroup = nullptr;
     }
     if (entry.id != 0 && entry.id == state.defaultId) {
         QFont font = action->font();
         font.setBold(true);
         action->setFont(font);
     }
+    level->addAction(action);
 }
+
 }  // namespace
+
+QWidget* AddSubmenu(QWidget* level, const char* title)
+{
+    const QString text = QString::fromUtf8(title);
+    QMenu* menu = nullptr;
+    if (auto* bar = qobject_cast<QMenuBar*>(level))
+        menu = bar->addMenu(text);
+    else
+        menu = static_cast<QMenu*>(level)->addMenu(text);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void AddSeparator(QWidget* level)
+{
+    if (auto* menu = qobject_cast<QMenu*>(level))
+        menu->addSeparator();
+}
+
+QMenuBar* NewMenuBar(QWidget* window)
+{
+    auto* bar = new QMenuBar(window);
+    bar->setNativeMenuBar(false);
+    return bar;
+}
+
+void AddMenuItems(QWidget* root, std::span<const MenuEntry> entries, const MenuState& state)
+{
+    BuildMenuLevels(root, entries, [&state](QWidget* level, const MenuEntry& entry) {
+        AddItem(level, entry, state);
+    });
+}
 
 QMenu* BuildPopupMenu(std::span<const MenuEntry> entries, const MenuState& state, QWidget* parent)
 {
     auto* root = new QMenu(parent);
-    std::vector<QMenu*> levels{root};
-    QActionGroup* radioGroup = nullptr;
-    for (const MenuEntry& entry : entries) {
-        QMenu* menu = levels.back();
-        switch (entry.kind) {
-        case MenuEntryKind::Item: AddItem(menu, entry, state, radioGroup); continue;
-        case MenuEntryKind::Separator: menu->addSeparator(); break;
-        case MenuEntryKind::Submenu:
-            levels.push_back(menu->addMenu(QString::fromUtf8(entry.text)));
-            break;
-        case MenuEntryKind::EndSubmenu:
-            if (levels.size() > 1)
-                levels.pop_back();
-            break;
-        }
-        radioGroup = nullptr;
-    }
+    AddMenuItems(root, entries, state);
     return root;
 }
 

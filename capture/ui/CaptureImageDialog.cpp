@@ -28,16 +28,11 @@
 namespace {
 
 // Sized by their pictures.
-struct ButtonPlace {
-    int id;
-    int bitmap;
-    QPoint at;
-};
-constexpr ButtonPlace kButtons[4] = {
+constexpr ImageButtonPlace kButtons[] = {
     {CaptureImageDialog::ID_COPY, art::kImageCopy, {0, 1}},
     {CaptureImageDialog::ID_SAVE, art::kImageSave, {76, 1}},
     {CaptureImageDialog::ID_EXIT, art::kImageExit, {152, 1}},
-    {CaptureImageDialog::ID_SMALL, art::kImageSmall, {228, 1}},
+    {CaptureImageDialog::ID_SMALL, art::kImageSmall, {228, 1}, "Small Zoom Window"},
 };
 
 constexpr char kSaveFailedText[] = "Fail to save.";
@@ -107,28 +102,14 @@ QString CaptureImageDialog::TitleFor(int captureNumber)
 
 void CaptureImageDialog::CreateButtons()
 {
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonPlace& place = kButtons[i];
-        auto* button = new ImageButton(this);
-        button->setProperty("controlId", place.id);
-        button->LoadArtwork(place.bitmap);
-        button->move(place.at);
-        m_buttons[i] = button;
-    }
-    Button(ID_SMALL)->SetTipText(QStringLiteral("Small Zoom Window"));
+    m_buttons = ImageButtonTable(kButtons, this);
     connect(Button(ID_COPY), &QAbstractButton::clicked, this, &CaptureImageDialog::OnCopy);
     connect(Button(ID_SAVE), &QAbstractButton::clicked, this, &CaptureImageDialog::OnSave);
     connect(Button(ID_EXIT), &QAbstractButton::clicked, this, &CaptureImageDialog::OnExit);
     connect(Button(ID_SMALL), &QAbstractButton::clicked, this, &CaptureImageDialog::OnSmallWindow);
 }
 
-ImageButton* CaptureImageDialog::Button(int id) const
-{
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        if (kButtons[i].id == id)
-            return m_buttons[i];
-    return nullptr;
-}
+ImageButton* CaptureImageDialog::Button(int id) const { return m_buttons.Find(id); }
 
 void CaptureImageDialog::PlaceWindow(QSize image)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/ui/ImageButtonTable.h"
 #include "image/SaveOptions.h"
 
 #include <QDialog>
@@ -78,7 +79,7 @@ private:
 
     CaptureImageView* m_view;
     DialogStatusBar* m_statusBar;
-    ImageButton* m_buttons[4] = {};
+    ImageButtonTable m_buttons;
     std::function<QString()> m_choosePath;
     std::function<std::optional<SaveOptions>()> m_chooseJpeg;
     int m_offset = 0;

@@ -23,12 +23,7 @@
 
 namespace {
 
-struct ButtonPlace {
-    int id;
-    int bitmap;
-    QPoint at;
-};
-constexpr ButtonPlace kButtons[4] = {
+constexpr ImageButtonPlace kButtons[] = {
     {CapturePanel::ID_USER_CUSTOM, art::kCaptureRegion, {69, 10}},
     {CapturePanel::ID_FULL_SCREEN, art::kCaptureFull, {128, 10}},
     {CapturePanel::ID_ZOOMER, art::kCaptureZoomer, {10, 104}},
@@ -84,12 +79,9 @@ void CapturePanel::CreateControls()
     m_status->setProperty("controlId", static_cast<int>(ID_STATUS));
     m_status->setGeometry(kStatusRect);
     m_status->setText(QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonPlace& place = kButtons[i];
-        auto* button = new ImageButton(this);
-        button->setProperty("controlId", place.id);
-        button->LoadArtwork(place.bitmap);
-        button->move(place.at);
+    m_buttons = ImageButtonTable(kButtons, this);
+    for (const ImageButtonPlace& place : kButtons) {
+        ImageButton* button = m_buttons.Find(place.id);
         connect(button, &ImageButton::hovered, this, [this, id = place.id] {
             const std::string_view text = CaptureHoverTextFor(id);
             m_status->setText(
@@ -100,17 +92,10 @@ void CapturePanel::CreateControls()
                 QString::fromLatin1(kCaptureIdleText.data(), kCaptureIdleText.size()));
         });
         connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
-        m_buttons[i] = button;
     }
 }
 
-ImageButton* CapturePanel::Button(int buttonId) const
-{
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        if (kButtons[i].id == buttonId)
-            return m_buttons[i];
-    return nullptr;
-}
+ImageButton* CapturePanel::Button(int buttonId) const { return m_buttons.Find(buttonId); }
 
 QString CapturePanel::StatusText() const { return m_status->text(); }
 

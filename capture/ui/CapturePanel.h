@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/ui/ImageButtonTable.h"
 #include "controls/ui/ToolPanel.h"
 
 #include <QImage>
@@ -76,5 +77,5 @@ private:
     int m_backgroundId = 0;
     QLabel* m_status = nullptr;
     WindowCaptureButton* m_dragButton = nullptr;
-    ImageButton* m_buttons[4] = {};
+    ImageButtonTable m_buttons;
 };

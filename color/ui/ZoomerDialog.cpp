@@ -109,20 +109,13 @@ void ZoomerDialog::UpdateHint()
 
 void ZoomerDialog::BuildMenuBar()
 {
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    QMenu* built = BuildPopupMenu(kZoomerMenu, {}, this);
-    for (QAction* top : built->actions()) {
-        QMenu* popup = top->menu();
-        if (!popup)
-            continue;
-        popup->setParent(m_menuBar, popup->windowFlags());
-        m_menuBar->addMenu(popup);
-        for (QAction* item : popup->actions())
-            if (const int id = MenuActionId(item))
-                connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    }
-    delete built;
+    m_menuBar = NewMenuBar(this);
+    AddMenuItems(m_menuBar, kZoomerMenu);
+    for (QAction* top : m_menuBar->actions())
+        if (const QMenu* popup = top->menu())
+            for (QAction* item : popup->actions())
+                if (const int id = MenuActionId(item))
+                    connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_menuBar->hide();
 }
 

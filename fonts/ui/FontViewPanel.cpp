@@ -21,21 +21,14 @@
 
 namespace {
 
-struct ButtonLook {
-    int id;
-    QRect rect;
-    int bitmap;
-    const char* tip;
-};
-
-constexpr ButtonLook kButtons[] = {
-    {FontViewPanel::IDC_BOLD, QRect(50, 31, 21, 21), art::kBold, "Blod"},
-    {FontViewPanel::IDC_ITALIC, QRect(75, 31, 21, 21), art::kItalic, "Italic"},
-    {FontViewPanel::IDC_UNDERLINE, QRect(100, 31, 21, 21), art::kUnderline, "Line"},
-    {FontViewPanel::IDC_COLOR, QRect(125, 31, 21, 21), art::kTextColor, "Color"},
-    {FontViewPanel::IDC_BACKCOLOR, QRect(150, 31, 21, 21), art::kBackColor, "Back"},
-    {FontViewPanel::IDC_ADDFONT, QRect(175, 31, 21, 21), art::kAddFont, "Add User Fonts"},
-    {FontViewPanel::IDC_PREVIEW, QRect(200, 31, 21, 21), art::kBigViewer, "Big Viewer"},
+constexpr ImageButtonPlace kButtons[] = {
+    {FontViewPanel::IDC_BOLD, art::kBold, {50, 31}, "Blod"},
+    {FontViewPanel::IDC_ITALIC, art::kItalic, {75, 31}, "Italic"},
+    {FontViewPanel::IDC_UNDERLINE, art::kUnderline, {100, 31}, "Line"},
+    {FontViewPanel::IDC_COLOR, art::kTextColor, {125, 31}, "Color"},
+    {FontViewPanel::IDC_BACKCOLOR, art::kBackColor, {150, 31}, "Back"},
+    {FontViewPanel::IDC_ADDFONT, art::kAddFont, {175, 31}, "Add User Fonts"},
+    {FontViewPanel::IDC_PREVIEW, art::kBigViewer, {200, 31}, "Big Viewer"},
 };
 
 constexpr QRect kFontListRect(1, 1, 222, 20);  // 280 high with the list dropped
@@ -80,17 +73,10 @@ void FontViewPanel::CreateControls()
     m_previewFrame = kPreviewRect.adjusted(-1, -1, 1, 1);
     m_sizeEdit->SetRange(100, 0);
     m_sizeEdit->SetValue(10);
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonLook& look = kButtons[i];
-        auto* button = new ImageButton(this);
-        button->LoadArtwork(look.bitmap);
-        button->setGeometry(look.rect);
-        button->SetTipText(QString::fromLatin1(look.tip));
-        button->setProperty("controlId", look.id);
-        const int id = look.id;
-        connect(button, &ImageButton::clicked, this, [this, id] { OnCommand(id); });
-        m_buttons[i] = button;
-    }
+    m_buttons = ImageButtonTable(kButtons, this);
+    for (const ImageButtonPlace& place : kButtons)
+        connect(m_buttons.Find(place.id), &ImageButton::clicked, this,
+                [this, id = place.id] { OnCommand(id); });
     m_preview->setPlainText(QString(kSampleText).remove(QLatin1Char('\r')));
     m_preview->SetColors(m_textColor, m_backColor);
     connect(m_fontList, &QComboBox::activated, this, [this](int) { OnFontSelChange(); });
@@ -107,14 +93,7 @@ void FontViewPanel::SetUpControls()
     OnFontSelChange();
 }
 
-ImageButton* FontViewPanel::Button(int id) const
-{
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        if (kButtons[i].id == id)
-            return m_buttons[i];
-    }
-    return nullptr;
-}
+ImageButton* FontViewPanel::Button(int id) const { return m_buttons.Find(id); }
 
 bool FontViewPanel::OnCommand(int buttonId)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Color.h"
+#include "controls/ui/ImageButtonTable.h"
 #include "controls/ui/ToolPanel.h"
 #include "fonts/core/FontRules.h"
 
@@ -107,7 +108,7 @@ private:
     LogFont m_bigViewerFont;
     QString m_lastFontDir;
     QPointer<BigViewerDialog> m_bigViewer;
-    std::array<ImageButton*, 7> m_buttons{};
+    ImageButtonTable m_buttons;
     PreviewEdit* m_preview = nullptr;
     NumericEdit* m_sizeEdit = nullptr;
     FontListBox* m_fontList = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/portal/PortalFile.h"
 
+#include "base/Descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,22 +13,6 @@ namespace {
 
 // File times on some file systems are whole seconds, or two.
 constexpr std::time_t kClockSlack = 2;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool ReadAll(int fd, off_t size, QByteArray& bytes)
 {

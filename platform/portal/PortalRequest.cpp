@@ -1,6 +1,14 @@
 #include "platform/portal/PortalRequest.h"
 
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEventLoop>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <utility>
 
 namespace portal {
 
@@ -28,6 +36,88 @@ QString RequestPath(const QDBusConnection& bus, const QString& token)
 QString SessionPath(const QDBusConnection& bus, const QString& token)
 {
     return HandlePath(bus, QStringLiteral("session"), token);
+}
+
+PendingRequest::PendingRequest(const QDBusConnection& bus, Call call,
+                               std::function<void(const Answer&)> answered, int callTimeoutMs,
+                               QObject* parent)
+    : QObject(parent), m_bus(bus), m_answered(std::move(answered))
+{
+    const QString token = NewToken();
+    const QString expected = RequestPath(m_bus, token);
+    Listen(expected);
+    call.options.insert(QStringLiteral("handle_token"), token);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kService, kPath, call.interface, call.method);
+    call.arguments.append(call.options);
+    message.setArguments(call.arguments);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, expected](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *w;
+                if (reply.isError()) {
+                    Finish({-1, {}, reply.error().message()});
+                    return;
+                }
+                // An older portal answers on a path of its own choosing.
+                if (reply.value().path() != expected)
+                    Listen(reply.value().path());
+                if (m_answered && m_taken)
+                    m_taken();
+            });
+}
+
+void PendingRequest::Listen(const QString& path)
+{
+    // The connection ends with this object.
+    m_bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
+                  SLOT(Response(uint, QVariantMap)));
+}
+
+void PendingRequest::Response(uint code, const QVariantMap& results)
+{
+    Finish({static_cast<int>(code), results, {}});
+}
+
+void PendingRequest::Finish(const Answer& answer)
+{
+    // Once: a second response, or the call's reply after the answer, changes nothing.
+    const auto answered = std::exchange(m_answered, nullptr);
+    if (!answered)
+        return;
+    answered(answer);
+    if (parent())
+        deleteLater();
+}
+
+Answer AwaitRequest(const QDBusConnection& bus, Call call, int answerMs, int slowMs,
+                    const std::function<void()>& slow)
+{
+    Answer answer;
+    bool done = false;
+    QEventLoop loop;
+    QTimer timeout, asking;
+    timeout.setSingleShot(true);
+    asking.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (slow)
+        QObject::connect(&asking, &QTimer::timeout, &asking, slow);
+    PendingRequest request(
+        bus, std::move(call),
+        [&](const Answer& a) {
+            answer = a;
+            done = true;
+            loop.quit();
+        },
+        answerMs);
+    request.SetTaken([&] {
+        timeout.start(answerMs);
+        asking.start(slowMs);
+    });
+    if (!done)
+        loop.exec();
+    return answer;
 }
 
 }  // namespace portal

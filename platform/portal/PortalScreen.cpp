@@ -4,7 +4,6 @@
 #include "platform/portal/PortalPicture.h"
 #include "platform/wayland/FullScreenPlacement.h"
 #include "platform/wayland/WaylandDisplay.h"
-#include "platform/wayland/WindowPlaces.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,7 +32,7 @@ std::vector<MonitorInfo> PortalScreen::CompositorOutputs()
     return connection->IsOpen() ? connection->Monitors() : std::vector<MonitorInfo>();
 }
 
-ScreenLayout PortalScreen::Layout()
+ScreenLayout PortalScreen::DeviceLayout()
 {
     const QSize size = Size();
     if (!m_monitors.empty())
@@ -46,30 +45,9 @@ std::unique_ptr<DesktopPointerPick> PortalScreen::MakePointerPick()
     return std::make_unique<FrozenPointerPick>(*this);
 }
 
-std::optional<TopLevelWindow> PortalScreen::WindowAt(QPoint point, const QList<WId>&)
-{
-    return compositor::WindowAtDevice(point, Layout());
-}
-
-std::string PortalScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
-
 void PortalScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)
 {
     PlaceFullScreen(window, logical, QGuiApplication::screens().size() > 1);
-}
-
-bool PortalScreen::LayoutPixelWindows() const
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool PortalScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
-
-QPoint PortalScreen::PointerPosition()
-{
-    if (const auto layout = compositor::PointerPosition())
-        return Layout().ToDevice(QPointF(*layout));
-    return ScreenAccess::PointerPosition();
 }
 
 std::string PortalScreen::StillPictureNote() const

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ScreenAccess.h"
+#include "platform/wayland/CompositorScreen.h"
 #include "platform/portal/PortalScreenCast.h"
 #include "platform/portal/PortalScreenshot.h"
 
@@ -20,7 +20,9 @@
 // InvertOutline does nothing; the region area covers it full screen.
 // While a live view is wanted and the desktop streams the screen (the
 // portal's screen cast), reads come from the stream's newest frame instead.
-class PortalScreen : public ScreenAccess {
+// Window places come from the compositor where it tells them (sway,
+// Hyprland), the pictures of them from the frozen picture.
+class PortalScreen : public CompositorScreen {
 public:
     using Shooter = std::function<PortalShot()>;
     using LiveStarter = std::function<std::unique_ptr<LiveView>()>;
@@ -37,16 +39,7 @@ public:
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
-    // Window places come from the compositor where it tells them (sway,
-    // Hyprland); the pictures of them from the frozen picture.
-    std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
-    std::string WindowPlacesProblem() const override;
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
-    bool LayoutPixelWindows() const override;
-
-    // Where the compositor tells it (Hyprland); elsewhere no program may know.
-    bool TellsPointer() override;
-    QPoint PointerPosition() override;
     std::string StillPictureNote() const override;
     void WantLiveView(bool wanted) override;
 
@@ -63,14 +56,15 @@ public:
     void Hold(bool held) { m_held = held; }
     const QImage& Picture();
 
+protected:
+    // The outputs as the picture was laid out on them, scales included.
+    ScreenLayout DeviceLayout() override;
+
 private:
     void KeepFresh();
     // The live view's newest frame when it shows the whole desktop; else null.
     QImage LiveFrame() const;
     void SayLiveState();
-
-    // The outputs as the picture was laid out on them, scales included.
-    ScreenLayout Layout();
 
     Shooter m_take;
     LiveStarter m_startLive;

@@ -60,7 +60,6 @@ bool FirstStreamNode(const QVariant& streams, uint& node)
 }
 
 class PortalScreenCast : public QObject, public LiveView {
-    Q_OBJECT
 public:
     PortalScreenCast() : m_bus(QDBusConnection::sessionBus())
     {
@@ -99,22 +98,6 @@ public:
         return m_stream->Problem();
     }
 
-public slots:
-    void Response(uint code, const QVariantMap& results)
-    {
-        const auto next = m_next;
-        m_next = nullptr;
-        if (!next)
-            return;
-        if (code == 1)
-            m_problem = "the desktop did not allow a screen cast";
-        else if (code != 0)
-            m_problem = "the desktop portal could not start a screen cast (" +
-                        m_asked.toStdString() + " failed)";
-        else
-            (this->*next)(results);
-    }
-
 private:
     using Step = void (PortalScreenCast::*)(const QVariantMap&);
 
@@ -133,30 +116,20 @@ private:
     // with `next` once the desktop said yes.
     void Ask(const QString& method, QList<QVariant> args, QVariantMap options, Step next)
     {
-        const QString token = portal::NewToken();
-        options.insert(QStringLiteral("handle_token"), token);
-        Listen(portal::RequestPath(m_bus, token));
-        m_next = next;
-        m_asked = method;
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kCast, method);
-        args.append(options);
-        call.setArguments(args);
-        Watch(m_bus.asyncCall(call), [this, method](QDBusPendingCallWatcher& w) {
-            const QDBusPendingReply<QDBusObjectPath> reply = w;
-            if (reply.isError()) {
-                m_next = nullptr;
-                m_problem = "the desktop portal offers no screen cast: " +
-                            reply.error().message().toStdString();
-            } else {
-                Listen(reply.value().path());  // an older portal's path of its own choosing
-            }
-        });
-    }
-
-    void Listen(const QString& request)
-    {
-        m_bus.connect(kService, request, portal::kRequest, QStringLiteral("Response"), this,
-                      SLOT(Response(uint, QVariantMap)));
+        const auto answered = [this, method, next](const portal::Answer& answer) {
+            if (!answer.refused.isEmpty())
+                m_problem =
+                    "the desktop portal offers no screen cast: " + answer.refused.toStdString();
+            else if (answer.response == 1)
+                m_problem = "the desktop did not allow a screen cast";
+            else if (answer.response != 0)
+                m_problem = "the desktop portal could not start a screen cast (" +
+                            method.toStdString() + " failed)";
+            else
+                (this->*next)(answer.results);
+        };
+        new portal::PendingRequest(m_bus, {kCast, method, std::move(args), std::move(options)},
+                                   answered, -1, this);
     }
 
     void Created(const QVariantMap& results)
@@ -215,9 +188,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_session;
-    QString m_asked;  // the method whose answer is awaited
     uint m_cursorModes = 0;
-    Step m_next = nullptr;
     std::string m_problem;
     std::unique_ptr<PipeWireStream> m_stream;
 };
@@ -225,5 +196,3 @@ private:
 }  // namespace
 
 std::unique_ptr<LiveView> StartPortalScreenCast() { return std::make_unique<PortalScreenCast>(); }
-
-#include "PortalScreenCast.moc"

@@ -5,14 +5,8 @@
 #include "platform/portal/PortalRequest.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
-#include <QObject>
-#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -24,28 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-using portal::kPath;
-using portal::kService;
-
-// The Response signal of one request; the portal sends it to us alone.
-class ResponseWaiter : public QObject {
-    Q_OBJECT
-public:
-    uint response = 2;
-    QVariantMap results;
-    bool answered = false;
-    QEventLoop loop;
-
-public slots:
-    void Response(uint code, const QVariantMap& values)
-    {
-        response = code;
-        results = values;
-        answered = true;
-        loop.quit();
-    }
-};
 
 QImage ReadPicture(const QUrl& uri, std::time_t requested, std::string& problem)
 {
@@ -93,7 +65,7 @@ void SayDesktopIsAsking()
 PortalShot TakePortalScreenshot(int timeoutMs)
 {
     PortalShot shot;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         shot.problem = "no session bus to reach the desktop portal";
         return shot;
@@ -101,51 +73,28 @@ PortalShot TakePortalScreenshot(int timeoutMs)
     const std::time_t requested = std::time(nullptr);
     QElapsedTimer waited;
     waited.start();
-    const QString token = portal::NewToken();
-    const QString request = portal::RequestPath(bus, token);
-    ResponseWaiter waiter;
-    bus.connect(kService, request, QStringLiteral("org.freedesktop.portal.Request"),
-                QStringLiteral("Response"), &waiter, SLOT(Response(uint, QVariantMap)));
-
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, kPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
-        QStringLiteral("Screenshot"));
     QVariantMap options;
-    options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), false);
     options.insert(QStringLiteral("modal"), false);
-    call << QString() << options;
-    const QDBusReply<QDBusObjectPath> reply = bus.call(call, QDBus::Block, timeoutMs);
-    // The signal connections end with the waiter.
-    if (!reply.isValid()) {
-        shot.problem =
-            "the desktop portal takes no screenshots: " + reply.error().message().toStdString();
+    const portal::Answer answer =
+        portal::AwaitRequest(bus,
+                             {QStringLiteral("org.freedesktop.portal.Screenshot"),
+                              QStringLiteral("Screenshot"),
+                              {QString()},
+                              options},
+                             timeoutMs, kPortalAskingMs, SayDesktopIsAsking);
+    if (!answer.refused.isEmpty()) {
+        shot.problem = "the desktop portal takes no screenshots: " + answer.refused.toStdString();
         return shot;
     }
-    // An older portal answers on a path of its own choosing.
-    const QString answeredPath = reply.value().path();
-    if (answeredPath != request)
-        bus.connect(kService, answeredPath, QStringLiteral("org.freedesktop.portal.Request"),
-                    QStringLiteral("Response"), &waiter, SLOT(Response(uint, QVariantMap)));
-    if (!waiter.answered) {
-        QTimer::singleShot(timeoutMs, &waiter.loop, &QEventLoop::quit);
-        QTimer asking;
-        asking.setSingleShot(true);
-        QObject::connect(&asking, &QTimer::timeout, &asking, SayDesktopIsAsking);
-        asking.start(kPortalAskingMs);
-        waiter.loop.exec();
-    }
-    if (waiter.answered && waiter.response == 0) {
-        shot.picture = ReadPicture(QUrl(waiter.results.value(QStringLiteral("uri")).toString()),
+    if (answer.response == 0) {
+        shot.picture = ReadPicture(QUrl(answer.results.value(QStringLiteral("uri")).toString()),
                                    requested, shot.problem);
         return shot;
     }
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    shot.problem = DescribePortalFailure(
-        {waiter.answered ? static_cast<int>(waiter.response) : -1,
-         static_cast<int>(waited.elapsed()), desktop ? desktop : "",
-         waiter.answered && waiter.response == 2 ? ForeignWlrootsFile() : ""});
+    shot.problem = DescribePortalFailure({answer.response, static_cast<int>(waited.elapsed()),
+                                          desktop ? desktop : "",
+                                          answer.response == 2 ? ForeignWlrootsFile() : ""});
     return shot;
 }
-
-#include "PortalScreenshot.moc"

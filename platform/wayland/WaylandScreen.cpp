@@ -4,9 +4,6 @@
 #include "platform/wayland/LookAheadCopy.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandPointerPick.h"
-#include "platform/wayland/WindowPlaces.h"
-
-#include <QGuiApplication>
 
 #include <wayland-client.h>
 
@@ -284,30 +281,9 @@ std::unique_ptr<DesktopPointerPick> WaylandScreen::MakePointerPick()
     return pick;
 }
 
-ScreenLayout WaylandScreen::Layout() const
+ScreenLayout WaylandScreen::DeviceLayout()
 {
     return ScreenLayout(m_connection.Monitors(), m_connection.Bounds());
-}
-
-bool WaylandScreen::TellsPointer() { return compositor::PointerPosition().has_value(); }
-
-QPoint WaylandScreen::PointerPosition()
-{
-    if (const auto layout = compositor::PointerPosition())
-        return Layout().ToDevice(QPointF(*layout));
-    return ScreenAccess::PointerPosition();
-}
-
-std::optional<TopLevelWindow> WaylandScreen::WindowAt(QPoint point, const QList<WId>&)
-{
-    return compositor::WindowAtDevice(point, Layout());
-}
-
-std::string WaylandScreen::WindowPlacesProblem() const { return compositor::WindowPlacesProblem(); }
-
-bool WaylandScreen::LayoutPixelWindows() const
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void WaylandScreen::PlaceOverDesktop(QWidget& window, const QRect& logical)

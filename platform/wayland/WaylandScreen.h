@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ScreenAccess.h"
+#include "platform/wayland/CompositorScreen.h"
 
 #include <QPointer>
 
@@ -23,7 +23,7 @@ struct Output;
 // says why. The inverting outline has no root window to draw on here: while
 // an overlay made by MakePointerPick shows, it carries the outline (the
 // screen under it, inverted); otherwise InvertOutline does nothing.
-class WaylandScreen : public ScreenAccess {
+class WaylandScreen : public CompositorScreen {
 public:
     WaylandScreen();
     ~WaylandScreen() override;
@@ -32,19 +32,10 @@ public:
 
     std::string Problem() const override { return m_problem; }
     std::unique_ptr<DesktopPointerPick> MakePointerPick() override;
-    // From the compositor where it tells (sway, Hyprland); our own windows
-    // are known by our process there, not by `ignore`.
-    std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
-    std::string WindowPlacesProblem() const override;
     // Full screen: the compositor puts it over everything at the output's
     // origin; with several outputs sway spreads it over all of them, other
     // compositors leave it on one.
     void PlaceOverDesktop(QWidget& window, const QRect& logical) override;
-    bool LayoutPixelWindows() const override;
-
-    // Where the compositor tells it (Hyprland); elsewhere no program may know.
-    bool TellsPointer() override;
-    QPoint PointerPosition() override;
 
     QSize Size() override;
     // The outputs by the names the compositor gives them; the one at the
@@ -55,10 +46,11 @@ public:
     void InvertOutline(const QRect& rect, int width) override;
     void Flush() override;
 
+protected:
+    ScreenLayout DeviceLayout() override;
+
 private:
     struct Copy;
-    // The outputs with their device pixels per layout pixel.
-    ScreenLayout Layout() const;
     QImage CopyOutput(const wayland::Output& output, const std::optional<QRect>& box);
     // A read; small ones (the magnifier's, a pick's) may be served from the
     // copy made ahead of them, and keep such copies coming.

@@ -1,21 +1,21 @@
 #include "platform/wayland/WindowPlaces.h"
 
+#include "base/LocalSocket.h"
+
 #include <QProcess>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 namespace compositor {
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+// No pointer position is longer.
+constexpr int kMaxHyprlandReply = 65536;
 
 std::string Environment(const char* name)
 {
@@ -23,85 +23,26 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-class Socket {
-public:
-    explicit Socket(int fd) : m_fd(fd) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool WaitFor(int fd, short events)
+std::string_view Bytes(const QByteArray& bytes)
 {
-    pollfd p{fd, events, 0};
-    int ready;
-    do
-        ready = poll(&p, 1, kTimeoutMs);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0 && (p.revents & events);
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        if (!WaitFor(fd, POLLOUT))
-            return false;
-        const ssize_t n = send(fd, bytes.constData() + done,
-                               static_cast<std::size_t>(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-bool ReadExactly(int fd, QByteArray& into, qsizetype size)
-{
-    into.resize(size);
-    qsizetype done = 0;
-    while (done < size) {
-        if (!WaitFor(fd, POLLIN))
-            return false;
-        const ssize_t n = recv(fd, into.data() + done, static_cast<std::size_t>(size - done), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 // One request on sway's IPC socket; nullopt when sway does not answer as it should.
 std::optional<QByteArray> SwayRequest(const std::string& path, std::uint32_t type,
                                       const QByteArray& request = {})
 {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
+    const Descriptor socket(ConnectLocal(path, kTimeoutMs));
+    if (socket.Get() < 0 || !SendAll(socket.Get(), Bytes(IpcMessage(type, request)), kTimeoutMs))
         return std::nullopt;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.Fd() < 0 ||
-        connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return std::nullopt;
-    QByteArray header, payload;
-    if (!WriteAll(socket.Fd(), IpcMessage(type, request)) ||
-        !ReadExactly(socket.Fd(), header, kHeaderSize))
+    QByteArray header(kHeaderSize, Qt::Uninitialized);
+    if (!ReceiveExactly(socket.Get(), header.data(), kHeaderSize, kTimeoutMs))
         return std::nullopt;
     const auto length = IpcReplyLength(header, type);
-    if (!length || !ReadExactly(socket.Fd(), payload, static_cast<qsizetype>(*length)))
+    if (!length)
+        return std::nullopt;
+    QByteArray payload(static_cast<qsizetype>(*length), Qt::Uninitialized);
+    if (!ReceiveExactly(socket.Get(), payload.data(), *length, kTimeoutMs))
         return std::nullopt;
     return payload;
 }
@@ -116,28 +57,14 @@ QByteArray HyprlandRequest(const QByteArray& request)
     // Newer Hyprland keeps it in the runtime folder, older in /tmp.
     for (const std::string& folder :
          {Environment("XDG_RUNTIME_DIR") + "/hypr/", std::string("/tmp/hypr/")}) {
-        const std::string path = folder + signature + "/.socket.sock";
-        sockaddr_un address{};
-        if (path.size() >= sizeof address.sun_path)
+        const Descriptor socket(ConnectLocal(folder + signature + "/.socket.sock", kTimeoutMs));
+        if (socket.Get() < 0)
             continue;
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.c_str(), path.size());
-        Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (socket.Fd() < 0 ||
-            connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            continue;
-        if (!WriteAll(socket.Fd(), request))
+        if (!SendAll(socket.Get(), Bytes(request), kTimeoutMs))
             return {};
-        QByteArray reply;
-        char chunk[4096];
-        while (reply.size() < 65536 && WaitFor(socket.Fd(), POLLIN)) {
-            const ssize_t n = recv(socket.Fd(), chunk, sizeof chunk, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            reply.append(chunk, n);
-        }
+        QByteArray reply(kMaxHyprlandReply, Qt::Uninitialized);
+        reply.resize(static_cast<qsizetype>(
+            ReceiveToEnd(socket.Get(), reply.data(), kMaxHyprlandReply, kTimeoutMs)));
         return reply;
     }
     return {};
@@ -201,24 +128,17 @@ std::optional<QPoint> PointerPosition()
     return HyprlandCursor(HyprlandRequest("j/cursorpos"));
 }
 
-std::optional<TopLevelWindow> WindowAt(QPoint point)
+// The compositor tells window places in its layout's pixels; the program
+// works in device pixels.
+std::optional<TopLevelWindow> WindowAt(QPoint device, const ScreenLayout& layout)
 {
+    const QPointF logical = layout.ToLogical(device);
+    const QPoint point(static_cast<int>(std::floor(logical.x())),
+                       static_cast<int>(std::floor(logical.y())));
     const auto place = TopWindowAt(CurrentWindows(), point, getpid());
     if (!place)
         return std::nullopt;
-    return TopLevelWindow{static_cast<WId>(place->id), place->rect};
-}
-
-// The compositor tells window places in its layout's pixels; the program
-// works in device pixels.
-std::optional<TopLevelWindow> WindowAtDevice(QPoint device, const ScreenLayout& layout)
-{
-    const QPointF logical = layout.ToLogical(device);
-    auto window = WindowAt(QPoint(static_cast<int>(std::floor(logical.x())),
-                                  static_cast<int>(std::floor(logical.y()))));
-    if (window)
-        window->rect = layout.ToDeviceRect(window->rect);
-    return window;
+    return TopLevelWindow{static_cast<WId>(place->id), layout.ToDeviceRect(place->rect)};
 }
 
 }  // namespace compositor

@@ -16,11 +16,10 @@ namespace compositor {
 std::string WindowPlacesProblem();
 // The visible windows, topmost first; empty when the compositor does not answer.
 std::vector<WindowPlace> CurrentWindows();
-// The topmost window at `point` that is not one of this process's.
-std::optional<TopLevelWindow> WindowAt(QPoint point);
-// The same at a device pixel of `layout` (the outputs with their device
-// pixels per layout pixel as scales), the window's rectangle in device pixels.
-std::optional<TopLevelWindow> WindowAtDevice(QPoint device, const ScreenLayout& layout);
+// The topmost window at the device pixel `device` that is not one of this
+// process's, its rectangle in device pixels: `layout` holds the outputs with
+// their device pixels per layout pixel as scales.
+std::optional<TopLevelWindow> WindowAt(QPoint device, const ScreenLayout& layout);
 // Where the pointer is in the compositor's layout, where it tells any
 // program (Hyprland); nullopt elsewhere (sway, river, labwc tell none).
 std::optional<QPoint> PointerPosition();
