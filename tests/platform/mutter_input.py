@@ -3,10 +3,12 @@
 # ScreenCast stream of the primary monitor (absolute pointer moves need the
 # stream). Prints "ready" once the session runs, then reads lines as
 # kwin_fake_input does: "move X Y" (layout pixels), "press", "release",
-# "right", answering "done" to each. Ends when its standard input closes.
-# With "shot FILE" on the command line instead, saves GNOME Shell's own
-# screenshot (without the pointer) as FILE and ends: the shell answers only
-# the owner of the name org.gnome.Screenshot.
+# "right", "key CODE" (a press and release of the Linux key code), answering
+# "done" to each. Ends when its standard input closes.
+# With "shot FILE [X Y W H]" on the command line instead, saves GNOME Shell's
+# own screenshot (without the pointer) of the screen, or of that area, as
+# FILE and ends: the shell answers only the owner of the name
+# org.gnome.Screenshot.
 import sys
 
 import dbus
@@ -16,11 +18,14 @@ from gi.repository import GLib
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 
-if len(sys.argv) == 3 and sys.argv[1] == "shot":
+if len(sys.argv) in (3, 7) and sys.argv[1] == "shot":
     bus.request_name("org.gnome.Screenshot")
     shell = dbus.Interface(bus.get_object("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot"),
                            "org.gnome.Shell.Screenshot")
-    ok, _ = shell.Screenshot(False, False, sys.argv[2])
+    if len(sys.argv) == 7:
+        ok, _ = shell.ScreenshotArea(*(int(a) for a in sys.argv[3:7]), False, sys.argv[2])
+    else:
+        ok, _ = shell.Screenshot(False, False, sys.argv[2])
     sys.exit(0 if ok else 1)
 
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
@@ -61,6 +66,9 @@ for line in sys.stdin:
     elif words[0] == "right":
         session.NotifyPointerButton(BTN_RIGHT, True)
         session.NotifyPointerButton(BTN_RIGHT, False)
+    elif words[0] == "key" and len(words) == 2:
+        session.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), True)
+        session.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), False)
     else:
         continue
     print("done", flush=True)

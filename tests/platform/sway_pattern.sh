@@ -1,16 +1,12 @@
-# What the Wayland tests share, sourced after scripts/lib/swaysession.sh with
+# What the sway tests share, sourced after scripts/lib/swaysession.sh with
 # $work, $huelet, $top and skip() defined: a private headless sway whose
-# wallpaper names every pixel's coordinates (red x % 256, green y % 256,
-# blue x / 256 + 16 * (y / 256)), and ways to read it and the window.
+# wallpaper names every pixel's coordinates (coordinate_wallpaper.sh), a
+# second output, a pointer device, and ways to read the screen and the window.
+. "$top/tests/platform/coordinate_wallpaper.sh"
 
 # Starts the session; out/ is where the session's user writes its files.
 start_pattern_session() {
-    # The wallpaper, written as a PPM by awk (fast), then as PNG for swaybg.
-    LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
-        for (y = 0; y < 1024; y++) { line = ""
-            for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
-            printf "%s", line } }' >"$work/wall.ppm"
-    convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
+    write_wallpaper
     start_swaysession "$work" "$work/wall.png" || skip "headless sway cannot run here"
     sway_run test -x "$huelet" -a -r "$top/tests/lsan.supp" ||
         skip "the session's user cannot run $huelet (the source and build folders must be readable by others)"
@@ -19,9 +15,34 @@ start_pattern_session() {
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
 }
 
-# expected_at X Y: the wallpaper's colour there; screen_at X Y: grim's.
-expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
+# screen_at X Y: the colour grim reads there.
 screen_at() { sway_run grim -g "$1,$2 1x1" - 2>/dev/null | convert - -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+
+# Waits until swaybg has drawn the wallpaper; skips the test if it never does.
+wait_for_wallpaper() {
+    local n=0
+    until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
+        n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
+    done
+}
+
+# A second output HEADLESS-2 right of the first: its resolution, its scale
+# and what sway shows on it (the wallpaper centred when not given).
+second_output() {
+    local bg=("${@:3}")
+    [ ${#bg[@]} -gt 0 ] || bg=("$work/wall.png" center '#000000')
+    sway_run swaymsg -q create_output
+    sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution "$1" scale "$2" bg "${bg[@]}"
+}
+
+# The pointer device (wayland_pointer_device, $pointer_device) on the seat:
+# its id in $holder, and pointer LINE to send it a line and wait for its answer.
+start_pointer_device() {
+    coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
+    holder=$HOLDER_PID
+    read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+}
+pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
 
 # The program's window's top-left corner "x,y": the last "rect" before its app_id.
 window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |

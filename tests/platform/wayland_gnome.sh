@@ -9,15 +9,22 @@
 # frozen picture prints the colour under the click at several points (the
 # terminal's card beside it), the region area takes the region pixel for
 # pixel, and no portal screenshot is left in the home folder. Prints the
-# portal's timings. Skipped (exit 77) where gnome-shell, its portal or
+# portal's timings. With "zoomer", the aimed zoomer instead
+# (portal_desktop_zoomer.sh): GNOME's question to share the screen
+# cancelled, the view from the portal's still pictures; then shared, the
+# view live through the screen cast and PipeWire, following a change of the
+# screen within a second. Skipped (exit 77) where gnome-shell, its portal or
 # python3-dbus is missing.
-# $1 huelet, $2 the source folder, $3 the wayland_test_window helper.
+# $1 huelet, $2 the source folder, $3 the wayland_test_window helper, $4 "zoomer".
 set -u
 huelet=$1
 top=$2
 test_window=$3
+part=${4:-portal}
 . "$top/scripts/lib/desktopsession.sh"
+. "$top/tests/platform/coordinate_wallpaper.sh"
 . "$top/tests/platform/portal_desktop_checks.sh"
+. "$top/tests/platform/portal_desktop_zoomer.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -27,11 +34,13 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 || sk
 
 work=$(mktemp -d /tmp/huelet-gnome.XXXXXX)
 holder=
+gui=
 cleanup() {
     set +e
+    stop_main_window
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
     stop_desktop
-    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/ 2>/dev/null
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$work"/*.log "$DESK_DIR"/*.log "$HUELET_SHOTS"/ 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,18 +48,14 @@ mkdir -m 0777 "$work/out"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
 
-LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
-    for (y = 0; y < 1024; y++) { line = ""
-        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
-        printf "%s", line } }' >"$work/wall.ppm"
-convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
-expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
-device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+write_wallpaper
 
 run() { desk_run env QT_QPA_PLATFORM=wayland "$@"; }
 input="$top/tests/platform/mutter_input.py"
 shell_shot() { desk_run /usr/bin/python3 "$input" shot "$1" 2>"$work/shot.err"; }
-screen_at() { shell_shot "$work/out/now.png" && device_at "$1" "$2" "$work/out/now.png"; }
+shot() { shell_shot "$1"; }
+area_shot() { desk_run /usr/bin/python3 "$input" shot "$@" 2>"$work/shot.err"; }
+screen_at() { area_shot "$work/out/now.png" "$1" "$2" 1 1 && device_at 0 0 "$work/out/now.png"; }
 pointer() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 line <&"${INPUT[0]}"; }
 
 start_session() {
@@ -64,6 +69,7 @@ start_session() {
         --method org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['yes']" \
         >/dev/null || skip "the portal's permission store takes no permission"
     desk_start wallpaper env QT_QPA_PLATFORM=wayland "$test_window" --wallpaper "$work/wall.png"
+    wallpaper=${DESK_PIDS[-1]}
     until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
         n=$((n + 1)); [ $n -lt 30 ] || skip "the wallpaper window never showed: $(tail -n 3 "$DESK_DIR/wallpaper.log") $(tail -n 1 "$work/shot.err")"; sleep 0.2
     done
@@ -73,6 +79,12 @@ start_session() {
 }
 
 start_session
+if [ "$part" = zoomer ]; then
+    . "$top/tests/platform/gnome_zoomer.sh"
+    [ $status = 0 ] && echo ok
+    exit $status
+fi
+
 # capture full: GNOME leaves the pointer out; its banner covers the top rows.
 pointer "move 1000 900"
 shell_shot "$work/out/shell-full.png"

@@ -9,16 +9,22 @@
 # several points, and at output scale 2 the device pixel under it; the
 # region area takes the region pixel for pixel; the portal's screenshot
 # files are gone from ~/Pictures afterwards. Prints the portal's timings.
+# With "zoomer", the aimed zoomer instead (portal_desktop_zoomer.sh): KDE's
+# question to share the screen cancelled (KWin's virtual output casts no
+# frames), its view from the portal's still pictures at two points.
 # Skipped (exit 77) where KWin, its portal or python3-dbus is missing.
 # $1 huelet, $2 the source folder, $3 the wayland_test_window helper,
-# $4 the kwin_fake_input helper ("none" where it was not built).
+# $4 the kwin_fake_input helper ("none" where it was not built), $5 "zoomer".
 set -u
 huelet=$1
 top=$2
 test_window=$3
 fake_input=$4
+part=${5:-portal}
 . "$top/scripts/lib/desktopsession.sh"
+. "$top/tests/platform/coordinate_wallpaper.sh"
 . "$top/tests/platform/portal_desktop_checks.sh"
+. "$top/tests/platform/portal_desktop_zoomer.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -29,11 +35,13 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 || sk
 
 work=$(mktemp -d /tmp/huelet-kde.XXXXXX)
 holder=
+gui=
 cleanup() {
     set +e
+    stop_main_window
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
     stop_desktop
-    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/ 2>/dev/null
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$work"/*.log "$DESK_DIR"/*.log "$HUELET_SHOTS"/ 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,13 +49,7 @@ mkdir -m 0777 "$work/out"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
 
-LC_ALL=C awk 'BEGIN { printf "P6\n1280 1024\n255\n"
-    for (y = 0; y < 1024; y++) { line = ""
-        for (x = 0; x < 1280; x++) line = line sprintf("%c%c%c", x % 256, y % 256, int(x / 256) + 16 * int(y / 256))
-        printf "%s", line } }' >"$work/wall.ppm"
-convert "$work/wall.ppm" "$work/wall.png" && chmod 0644 "$work/wall.png"
-expected_at() { printf '#%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $(($1 / 256 + 16 * ($2 / 256))); }
-device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+write_wallpaper
 
 # KWin grants its fake input to the program whose desktop file names it.
 grant() {
@@ -60,6 +62,9 @@ grant huelet-test-input "$fake_input" "X-KDE-Wayland-Interfaces=org_kde_kwin_fak
 run() { desk_run env QT_QPA_PLATFORM=wayland "$@"; }
 kwin_shot() { desk_run /usr/bin/python3 "$top/tests/platform/kwin_screenshot.py" "$work/out/kwin.ppm" 2>"$work/shot.err" &&
                   convert "$work/out/kwin.ppm" "$1"; }
+shot() { kwin_shot "$1"; }
+area_shot() { desk_run /usr/bin/python3 "$top/tests/platform/kwin_screenshot.py" "$work/out/area.ppm" "${@:2}" 2>"$work/shot.err" &&
+                  convert "$work/out/area.ppm" "$1"; }
 # The device pixel X Y, of the layout pixel holding it at scale $3 (1 when not given).
 screen_at() {
     local s=${3:-1}
@@ -84,6 +89,29 @@ start_session() {
 }
 
 start_session 1
+if [ "$part" = zoomer ]; then
+    # KDE's question to share the screen takes Esc as its Cancel.
+    answer_cast_dialog() {
+        local n=0
+        while wide_window_up; do
+            pointer "key 1"
+            n=$((n + 1)); [ $n -lt 20 ] || { fail "KDE's question to share the screen never went"; return 1; }; sleep 0.3
+        done
+    }
+    zoomer_close="181 -20" banner=
+    start_main_window || exit 1
+    open_zoomer cancel || exit 1
+    aim_zoomer 201 803
+    aim_zoomer 1100 130
+    grep -q "no live view (the desktop did not allow a screen cast)" "$work/gui.log" ||
+        fail "the zoomer did not say why its view is not live: $(cat "$work/gui.log")"
+    close_zoomer
+    stop_main_window
+    check_no_screenshots KDE
+    [ $status = 0 ] && echo ok
+    exit $status
+fi
+
 # capture full: the pointer stands in the bottom-right corner, where KDE's
 # portal draws it; the rest equals KWin's picture.
 pointer "move 1279 1023"

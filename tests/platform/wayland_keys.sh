@@ -21,13 +21,13 @@ more_tools=wtype
 
 work=$(mktemp -d /tmp/huelet-keys.XXXXXX)
 gui=
+keyboard=
 holder=
-pointer_holder=
 cleanup() {
     set +e
     [ -z "$gui" ] || { kill "$gui"; wait "$gui"; } 2>/dev/null
+    [ -z "$keyboard" ] || { kill "$keyboard"; wait "$keyboard"; } 2>/dev/null
     [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
-    [ -z "$pointer_holder" ] || { kill "$pointer_holder"; wait "$pointer_holder"; } 2>/dev/null
     stop_swaysession
     [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$HUELET_SHOTS"/ 2>/dev/null
     rm -rf "$work"
@@ -45,15 +45,10 @@ keys() { sway_run wtype -s 200 "$@" -s 200; }
 # and goes.
 sway_prefix
 "${SWAY_PREFIX[@]}" wtype -s 3600000 &
-holder=$!
+keyboard=$!
 # ... and a pointer device, so that clients receive pointer events.
-coproc POINTER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-pointer_holder=$POINTER_PID
-read -r -t 10 line <&"${POINTER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
+start_pointer_device
+wait_for_wallpaper
 
 # mark_at X Y: the point's mark (black arms 16 to 28 pixels from it) shows
 # there, its right arm and, by the top edge, its lower one, else its upper.

@@ -41,22 +41,17 @@ trap cleanup EXIT
 . "$top/tests/platform/sway_pattern.sh"
 start_pattern_session
 start_portal
-sway_run swaymsg -q create_output
-sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution 1280x1024 scale 2 bg "$work/wall.png" center '#000000'
+second_output 1280x1024 2
 sway_run swaymsg -q 'for_window [app_id="huelet-test-window"] floating enable'
-# grim's device pixel X Y of the picture $3.
-device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 second_at() { sway_run grim -o HEADLESS-2 - 2>/dev/null | convert - -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 n=0
 until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ] && [ "$(second_at 601 401)" = "$(expected_at 601 401)" ]; do
     n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpapers"; sleep 0.1
 done
 
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-pids+=($HOLDER_PID)
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+start_pointer_device
+pids+=($holder)
 # The virtual pointer over the 1920 x 1024 layout, in layout pixels.
-pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
 move() { pointer "move $1 $2 1920 1024"; }
 click() { pointer press; pointer release; }
 wl() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }

@@ -25,15 +25,10 @@ trap cleanup EXIT
 start_pattern_session
 run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
 
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
+wait_for_wallpaper
 
 # The seat gets a pointer device, so that clients receive pointer events.
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-holder=$HOLDER_PID
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+start_pointer_device
 
 # mean_at X Y N: the wallpaper's mean over the square on the 1280 x 1024
 # output, each channel (2 sum + n) / (2 n).

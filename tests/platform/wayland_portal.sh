@@ -38,10 +38,7 @@ start_pattern_session
 
 start_portal
 
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
+wait_for_wallpaper
 run() { in_session QT_QPA_PLATFORM=wayland HUELET_SCREEN=portal "$@"; }
 
 # capture full through the portal: the same picture as grim's. The first
@@ -58,9 +55,8 @@ fi
 differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full.png" null: 2>&1)
 [ "$differ" = "0" ] || fail "capture full through the portal differs from grim's picture in $differ pixels"
 
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-pids+=($HOLDER_PID)
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
+start_pointer_device
+pids+=($holder)
 
 # pick: the screenshot is taken at start, with the pointer parked where no
 # point below lies (a compositor without cursor planes draws it into the

@@ -35,15 +35,9 @@ trap cleanup EXIT
 . "$top/tests/platform/sway_pattern.sh"
 start_pattern_session
 run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
+wait_for_wallpaper
 
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-holder=$HOLDER_PID
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
-pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
+start_pointer_device
 
 # A pick through the virtual pointer at device pixel X Y of a layout of
 # W x H device pixels (a layout pixel is 2 device pixels at scale 2, so
@@ -65,8 +59,6 @@ pick_device() {
     wait $pid || { fail "pick at $x,$y: status $? $(cat "$work/pick.err")"; return; }
     cat "$work/pick.out"
 }
-# grim's device pixel X Y of the picture $3.
-device_at() { convert "$3" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 
 # The one output at scale 2: 640x512 layout pixels, 1280x1024 device pixels.
 sway_run swaymsg -q output HEADLESS-1 scale 2
@@ -202,8 +194,7 @@ fi
 # wallpaper centred on it too: 320x240 layout pixels, 640x480 device pixels
 # from (1280, 0).
 sway_run swaymsg -q output HEADLESS-1 scale 1
-sway_run swaymsg -q create_output
-sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution 640x480 scale 2 bg "$work/wall.png" center '#000000'
+second_output 640x480 2
 n=0
 until [ "$(sway_run grim -o HEADLESS-2 - | identify -format '%wx%h' -)" = 640x480 ] &&
     [ "$(sway_run grim -o HEADLESS-2 - | convert - -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "$(expected_at 320 272)" ]; do

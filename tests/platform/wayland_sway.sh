@@ -38,11 +38,7 @@ trap cleanup EXIT
 start_pattern_session
 run() { sway_run env QT_QPA_PLATFORM=wayland "$@"; }
 
-# Until swaybg has drawn, grim sees black at (300, 700).
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
+wait_for_wallpaper
 
 # capture full: the same picture as grim's.
 sway_run grim "$work/out/grim.png"
@@ -51,11 +47,7 @@ differ=$(compare -metric AE "$work/out/grim.png" "$work/out/full.png" null: 2>&1
 [ "$differ" = "0" ] || fail "capture full differs from grim's picture in $differ pixels"
 
 # The seat gets a pointer device, so that clients receive pointer events.
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-holder=$HOLDER_PID
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
-# Moves and presses through it: "move X Y", "press", "release".
-pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
+start_pointer_device
 
 # The overlay shows a moment after start; clicks before it land on what is
 # below (the wallpaper, the pattern window), so the click is repeated until
@@ -264,8 +256,7 @@ region_take region-menu "" 300x300+490+362 menu
 # A second output, right of the first: the desktop spans both (grim leaves
 # the gap below the smaller one transparent, the program black), a monitor
 # is captured by its name, and the region area covers both outputs.
-sway_run swaymsg -q create_output
-sway_run swaymsg -q output HEADLESS-2 position 1280 0 resolution 640x480 bg '#336699' solid_color
+second_output 640x480 1 '#336699' solid_color
 n=0
 until [ "$(screen_at 1500 100)" = "#336699" ]; do
     n=$((n + 1)); [ $n -lt 50 ] || break; sleep 0.1

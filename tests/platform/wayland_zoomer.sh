@@ -49,15 +49,8 @@ if [ "$route" != wlroots ]; then
     start_portal "${5:-}"
     screen_env=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=sway HUELET_SCREEN=portal)
 fi
-n=0
-until [ "$(screen_at 300 700)" = "$(expected_at 300 700)" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || skip "swaybg never drew the wallpaper"; sleep 0.1
-done
-
-coproc HOLDER { sway_prefix; exec "${SWAY_PREFIX[@]}" "$pointer_device"; }
-holder=$HOLDER_PID
-read -r -t 10 line <&"${HOLDER[0]}" && [ "$line" = ready ] || skip "no virtual pointer on this compositor"
-pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
+wait_for_wallpaper
+start_pointer_device
 click_at() { pointer "move $1 $2 1280 1024"; pointer press; pointer release; }
 
 # A window's rectangle "x y w h" from sway's tree, by its title.
@@ -93,25 +86,9 @@ pointer "move 5 1000 1280 1024"
 sleep 0.5
 sway_run grim "$work/out/zoomer-hint-$route.png"
 
-# The view the zoomer shows round device point X Y at 4x, as the wallpaper
-# gives it: the source is the view's size / 4 round the point, kept on the
-# screen; view pixel (x, y) shows source pixel (x * sw / zw, y * sh / zh).
-expected_view() {
-    local x=$1 y=$2 sw=$((zw / 4)) sh=$((zh / 4))
-    local sx=$((x - (sw >> 1))) sy=$((y - (sh >> 1)))
-    [ $sx -ge 0 ] || sx=0; [ $sy -ge 0 ] || sy=0
-    [ $((sx + sw)) -le 1280 ] || sx=$((1280 - sw)); [ $((sy + sh)) -le 1024 ] || sy=$((1024 - sh))
-    LC_ALL=C awk -v W=$zw -v H=$zh -v SW=$sw -v SH=$sh -v SX=$sx -v SY=$sy 'BEGIN {
-        printf "P6\n%d %d\n255\n", W, H
-        for (j = 0; j < H; j++) { py = SY + int(j * SH / H); line = ""
-            for (i = 0; i < W; i++) { px = SX + int(i * SW / W)
-                line = line sprintf("%c%c%c", px % 256, py % 256, int(px / 256) + 16 * int(py / 256)) }
-            printf "%s", line } }' >"$work/expected.ppm"
-    convert "$work/expected.ppm" "$work/out/$3-expected.png"
-}
 # Whether the zoomer's view equals the wallpaper round X Y (within 3 s).
 view_shows() {
-    expected_view "$1" "$2" "$3"
+    zoomer_view "$1" "$2" "$work/out/$3-expected.png"
     local n=0 differ
     while :; do
         sway_run grim -g "$zx,$zy ${zw}x$zh" "$work/out/$3.png"
