@@ -16,7 +16,7 @@
 #include "controls/ui/ToolWindowList.h"
 #include "color/core/CustomColors.h"
 #include "platform/DesktopServices.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 #include "res/Artwork.h"
 #include "snapshot/ui/DeskIconToggle.h"
 
@@ -24,7 +24,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -157,12 +156,11 @@ void MainDialog::ToggleRunAtStartup()
 void MainDialog::ToggleAlwaysOnTop()
 {
     m_alwaysOnTop = m_alwaysOnTop ? 0 : 1;
-    // Wayland leaves the order of windows to the compositor, and no protocol
-    // common to them lets a program ask to stay on top: said once, on the
-    // terminal (the window has no status bar), rather than left to look broken.
+    // Where the compositor alone decides the order of windows (Wayland), that
+    // is said once, on the terminal (the window has no status bar), rather
+    // than left to look broken.
     static bool said = false;
-    if (m_alwaysOnTop && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        !std::exchange(said, true))
+    if (m_alwaysOnTop && !Windowing().KeepsOnTop() && !std::exchange(said, true))
         std::fprintf(stderr,
                      "huelet: on Wayland the desktop decides which window is on top; "
                      "Always on Top cannot be kept\n");
@@ -176,7 +174,7 @@ void MainDialog::ToggleAlwaysOnTop()
     PushState();
 }
 
-void MainDialog::RestoreFromOtherStart() { ActivateWindow(this); }
+void MainDialog::RestoreFromOtherStart() { Windowing().Activate(*this); }
 
 QString MainDialog::ProductPageAddress()
 {

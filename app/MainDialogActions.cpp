@@ -6,10 +6,10 @@
 #include "color/ui/ColorCodeLine.h"
 #include "color/ui/ZoomerDialog.h"
 #include "fonts/ui/FontViewPanel.h"
+#include "platform/WindowSystem.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <iterator>
@@ -162,8 +162,7 @@ void MainDialog::PushState()
     // Where the compositor decides the order of windows (Wayland), the item
     // says so instead of showing a state the window does not have.
     QAction* onTop = Action(MainCommand::AlwaysOnTop);
-    const bool compositorDecides =
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool compositorDecides = !Windowing().KeepsOnTop();
     onTop->setChecked(m_alwaysOnTop != 0 && !compositorDecides);
     onTop->setEnabled(!compositorDecides);
     onTop->setToolTip(compositorDecides ? QString::fromLatin1(kOnTopDecidedText) : QString());

@@ -9,7 +9,7 @@
 #include "controls/ui/ToolPanel.h"
 #include "platform/DesktopServices.h"
 #include "platform/TrayHostWatcher.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -23,7 +23,7 @@ QString MainDialog::TrayTipText() { return QStringLiteral("Huelet Version " HUEL
 void MainDialog::OnTrayOpen()
 {
     m_trayIcon.SetIcon(TrayIcon::kIconShown);
-    ActivateWindow(this);
+    Windowing().Activate(*this);
 }
 
 void MainDialog::ToggleZoomerFromTray()
@@ -48,7 +48,7 @@ void MainDialog::SetUpTray()
 void MainDialog::ShowFromTrayTool(PanelBit bit)
 {
     ShowPanel(bit);
-    ActivateWindow(this);
+    Windowing().Activate(*this);
 }
 
 void MainDialog::ShowColorHistory()
@@ -77,7 +77,7 @@ void MainDialog::OnTrayRightClick()
 void MainDialog::OnTrayDoubleClick()
 {
     m_trayIcon.SetIcon(TrayIcon::kIconShown);
-    ActivateWindow(this);
+    Windowing().Activate(*this);
 }
 
 void MainDialog::MinimizeToTray()

@@ -1,8 +1,8 @@
 #include "app/TrayIcon.h"
 
+#include "platform/WindowSystem.h"
 #include "res/Artwork.h"
 
-#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -15,11 +15,9 @@ void TrayIcon::AddIcon(QWidget*, const QString& tip, int id)
     // A tip longer than the 63 characters of the original record is cut.
     m_tip = tip.left(63);
     m_id = id;
-    // On Wayland a tray icon is a StatusNotifierItem, which Qt makes only
-    // while a host is there; an icon made without one falls back to the
-    // X11 tray, which Wayland has not (and Qt warns of a missing signal).
-    if (!m_icon && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        !QSystemTrayIcon::isSystemTrayAvailable())
+    // Where an icon made without a tray would not show once one comes
+    // (Wayland's StatusNotifierItem), it is made only while a tray is there.
+    if (!m_icon && !Windowing().TrayIconWaitsForTray() && !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(this);

@@ -19,7 +19,8 @@
 # PICTURES names a folder of pictures made before (else they are made now);
 # CONVERT and CJPEG name the tools; a capture tool that is not installed is
 # skipped. PNG_RUNS sets the runs of each PNG row (default 5). The capture,
-# image window and window rows start private Xvfb displays with openbox.
+# image window and window rows start private Xvfb displays with openbox (the
+# first free display number, or SPEED_DISPLAY's, one display at a time).
 # ROWS picks some of the rows ("png jpeg gif capture imagewindow window",
 # the default all of them); PNG_ONLY a pattern of corpus names (gradient-*).
 set -u
@@ -102,7 +103,13 @@ bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
 # when bare); DISPLAY set
 start_display() {
     : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" >/dev/null 2>&1 &
+    if [ -n "${SPEED_DISPLAY:-}" ]; then  # a number of one's own on a shared machine
+        Xvfb ":$SPEED_DISPLAY" -nolisten tcp -screen 0 "${1}x24" >/dev/null 2>&1 &
+        for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$SPEED_DISPLAY" ] && break; sleep 0.1; done
+        echo "$SPEED_DISPLAY" >"$work/display"
+    else
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" >/dev/null 2>&1 &
+    fi
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(head -n1 "$work/display")"

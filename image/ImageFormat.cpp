@@ -64,14 +64,25 @@ WriteResult WriteGifImage(const Raster& image, const std::string& path, const Sa
     return WriteReducedGif(image, path);
 }
 
+namespace {
+
+// A PNG holds what the DIB would; three-byte pixels (a PPM's) are that
+// already, in a PNG's own byte order, and are not widened first.
+Raster PngPixels(const Raster& image)
+{
+    return image.Format() == PixelFormat::Rgb24 ? image : NormalizeForDib(image);
+}
+
+}  // namespace
+
 WriteResult WritePngImage(const Raster& image, const std::string& path, const SaveOptions& options)
 {
-    return WritePngFile(NormalizeForDib(image), path, options.pngEffort);
+    return WritePngFile(PngPixels(image), path, options.pngEffort);
 }
 
 WriteResult WritePngToStandardOutput(const Raster& image, const SaveOptions& options)
 {
-    return WritePngToDescriptor(NormalizeForDib(image), 1, "standard output", options.pngEffort);
+    return WritePngToDescriptor(PngPixels(image), 1, "standard output", options.pngEffort);
 }
 
 const ImageCodec* FindImageCodec(const char* headerKind)

@@ -9,7 +9,9 @@
 // A block of bytes, zeroed, freed with the object.
 class LargeBuffer {
 public:
-    explicit LargeBuffer(std::size_t size);
+    // Populated at once, or (`onTouch`, for room that may never be used)
+    // as each part is first written.
+    explicit LargeBuffer(std::size_t size, bool onTouch = false);
     ~LargeBuffer();
     LargeBuffer(const LargeBuffer&) = delete;
     LargeBuffer& operator=(const LargeBuffer&) = delete;

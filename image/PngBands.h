@@ -1,11 +1,12 @@
 #pragma once
 // A PNG's image data coded in horizontal bands that can each run on their
-// own core. Every band is a stretch of one raw deflate stream: a band
-// starts with the last 32 KiB of filtered rows before it as its dictionary
-// (so matches reach across the seam as they would in one pass) and, unless
-// it is the last, ends with a sync flush on a byte boundary, so the bands
-// put one after another are the stream; their Adler-32 sums combine into
-// the stream's check value.
+// own core. Every band is a stretch of one raw deflate stream, itself made
+// of the streams its runs of stretches were coded into, each (but the
+// picture's last) ending on a byte boundary without a final block, so the
+// bands put one after another are the stream; their Adler-32 sums combine
+// into the stream's check value. Matches do not reach across the seams: a
+// few hundred bytes a seam on a screen, nothing on grain.
+#include "image/LargeImage.h"
 #include "image/PngColors.h"
 #include "image/Raster.h"
 #include "image/SaveOptions.h"
@@ -20,10 +21,10 @@
 enum class PngPacking : std::uint8_t {
     Bgrx,  // 32-bit pixels to red, green, blue
     Bgra,  // 32-bit unpremultiplied pixels to red, green, blue, alpha
-    Copy,  // the bytes as they are (grey, palette indexes, packed bits)
+    Copy,  // the bytes as they are (grey, palette indexes, packed bits, three-byte pixels)
     // One sample a pixel, packed to the bit depth:
-    Indexes,     // 32-bit pixels to their index in `colors`
-    Greys,       // 32-bit opaque grey pixels to their level
+    Indexes,     // 32-bit or three-byte pixels to their index in `colors`
+    Greys,       // 32-bit or three-byte opaque grey pixels to their level
     GreyBytes,   // one-byte palette indexes to their (opaque grey) colour's level
     IndexBytes,  // one-byte palette indexes as they are
 };
@@ -51,22 +52,21 @@ private:
 // Image data is cut into IDAT chunks of this size at most.
 inline constexpr std::size_t kPngIdatBytes = std::size_t(256) << 10;
 
-// A byte buffer whose room is not cleared when it is allocated: zlib writes
-// every byte used, and the pages of a generous guess that it never reaches
-// cost nothing.
+// A byte buffer whose room is paged in as it is written, in large pages
+// where the system gives them: the pages of a generous guess that zlib
+// never reaches cost nothing.
 class PngBytes {
 public:
-    const std::uint8_t* data() const { return m_bytes.get(); }
-    std::uint8_t* data() { return m_bytes.get(); }
+    const std::uint8_t* data() const { return m_bytes ? m_bytes->data() : nullptr; }
+    std::uint8_t* data() { return m_bytes ? m_bytes->data() : nullptr; }
     std::size_t size() const { return m_size; }
-    std::size_t Room() const { return m_capacity - m_size; }
+    std::size_t Room() const { return (m_bytes ? m_bytes->size() : 0) - m_size; }
     void Reserve(std::size_t capacity);                // keeps the bytes so far
     void SetSize(std::size_t size) { m_size = size; }  // at most the capacity
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::unique_ptr<LargeBuffer> m_bytes;
     std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
 };
 
 struct PngBand {

@@ -7,11 +7,12 @@ std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const Raster& image,
     auto index = std::make_shared<PngColorIndex>();
     const Argb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
     const int width = image.Width(), height = image.Height();
+    const bool narrow = image.Format() == PixelFormat::Rgb24;
     for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const Argb*>(image.ConstLine(y));
-        Argb last = ~(pixels[0] | opaque);  // differs from the first pixel
+        const std::uint8_t* line = image.ConstLine(y);
+        Argb last = ~(PngPixel(line, 0, narrow) | opaque);  // differs from the first pixel
         for (int x = 0; x < width; ++x) {
-            const Argb color = pixels[x] | opaque;
+            const Argb color = PngPixel(line, x, narrow) | opaque;
             if (color == last)  // runs are the rule on screens: one lookup each
                 continue;
             last = color;

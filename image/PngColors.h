@@ -11,12 +11,21 @@
 #include <memory>
 #include <vector>
 
+// Pixel `x` of a row of 32-bit pixels, or of three-byte ones (red, green,
+// blue: `narrow`, opaque).
+inline Argb PngPixel(const std::uint8_t* line, int x, bool narrow)
+{
+    if (narrow)
+        return MakeArgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
+    return reinterpret_cast<const Argb*>(line)[x];
+}
+
 // A picture's distinct colours, each with its palette index, for looking
 // pixels up while rows are packed (from several threads at once: read only).
 class PngColorIndex {
 public:
-    // The colours of a 32-bit picture's pixels (alpha kept when `alpha`,
-    // else taken as opaque); null when there are more than 256.
+    // The colours of a 32-bit or three-byte picture's pixels (alpha kept
+    // when `alpha`, else taken as opaque); null when there are more than 256.
     static std::shared_ptr<const PngColorIndex> Collect(const Raster& image, bool alpha);
 
     const std::vector<Argb>& Colors() const { return m_colors; }  // in index order

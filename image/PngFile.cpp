@@ -28,6 +28,8 @@ PngRows FullColor(const Raster& source)
     switch (source.Format()) {
     case PixelFormat::Rgb32: return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Bgrx};
     case PixelFormat::Argb32: return {source, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, PngPacking::Bgra};
+    case PixelFormat::Rgb24:  // a PPM's rows are a PNG's, byte for byte
+        return {source, SPNG_COLOR_TYPE_TRUECOLOR, 8, PngPacking::Copy};
     default:
         if (source.HasAlphaChannel())  // premultiplied pictures are stored straight, as PNG wants
             return {source.ConvertTo(PixelFormat::Argb32), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8,

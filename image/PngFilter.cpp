@@ -7,6 +7,15 @@ namespace {
 
 using Sums = std::array<std::uint64_t, 5>;
 
+// The loops below in 32-byte vectors where the processor has them (chosen
+// once, when the library is loaded), else in the 16-byte ones every x86-64
+// has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HUELET_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define HUELET_WIDE_VECTORS
+#endif
+
 // Choosing a filter reads every row five ways and is the larger part of the
 // writer's own work, so it is written as plain loops that stay in bytes,
 // which the compiler turns into vector code sixteen or more bytes at a
@@ -46,8 +55,8 @@ void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::s
 // Short blocks, so that 16-bit sums cannot overflow (128 per byte at most).
 constexpr std::size_t kSumBlock = 256;
 
-void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t begin,
-             std::size_t end, unsigned bpp, Sums& sums)
+HUELET_WIDE_VECTORS void SumRest(const std::uint8_t* row, const std::uint8_t* previous,
+                                 std::size_t begin, std::size_t end, unsigned bpp, Sums& sums)
 {
     for (std::size_t block = begin; block < end; block += kSumBlock) {
         const std::size_t stop = std::min(end, block + kSumBlock);
@@ -70,8 +79,9 @@ void SumRest(const std::uint8_t* row, const std::uint8_t* previous, std::size_t 
 
 }  // namespace
 
-void FilterRow(PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous,
-               std::size_t length, unsigned bytesPerPixel, std::uint8_t* out)
+HUELET_WIDE_VECTORS void FilterRow(PngFilterType type, const std::uint8_t* row,
+                                   const std::uint8_t* previous, std::size_t length,
+                                   unsigned bytesPerPixel, std::uint8_t* out)
 {
     *out++ = std::uint8_t(type);
     const std::size_t head = std::min<std::size_t>(bytesPerPixel, length);

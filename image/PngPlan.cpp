@@ -4,31 +4,40 @@
 
 #include <algorithm>
 
+#include <libdeflate.h>
+
 namespace {
 
-// One above zlib's default, as ImageMagick writes PNG by default: on screen
-// pictures it is often a tenth smaller for a fifth more time.
-constexpr int kLevel = 7;
-// ...but with the search for a match cut short: on a desktop with a soft
-// wallpaper (small residuals everywhere, so long hash chains that end in
-// short matches) level 7 follows 256 links a byte and spends 0.5 s of CPU
-// at 1080p; 64 links, lazy matching up to 32 and any match up to 258
-// accepted is 2.5 times quicker for 4 % more bytes, and as small as level
-// 7 on text and windows.
-constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 64;
+// Full-colour and grey rows are searched for matches by libdeflate: on
+// screens, text and gradients it codes smaller than zlib at level 7
+// (ImageMagick's) in under half the time (a 1080p desktop's filtered rows:
+// 880 KB in 92 ms, zlib level 7 with its search cut to 64 links 893 KB in
+// 194 ms, zlib's own level 7 longer still). Level 7 would be 3 % smaller
+// again for twice the time.
+constexpr int kMatchLevel = 6;
 // Palette indexes and packed samples are a third of full colour's bytes or
-// less and mostly long repeats: there the match search is cheap and cut
-// short loses much (an angled gradient's palette rows: 62 KB instead of 46
-// KB at 2560x1440), so level 7 searches as zlib has it, as ImageMagick does.
-// Level 9 would be 33 KB there, but six times the time on a text page.
+// less and mostly long repeats, which libdeflate's quicker levels code
+// poorly (an angled gradient's palette rows: 80 KB at level 6, where zlib's
+// level 7 makes 46 KB, as ImageMagick does); there zlib searches.
 constexpr int kPackedLevel = 7;
+// The trials search for matches at a quicker level: on an eighth of a
+// stretch's rows level 6 overrates matches against runs alone on
+// photographs and soft wallpapers, where level 3 chooses runs, which code
+// them smaller as well as quicker (a 4K photograph: 0.15 % smaller in 270
+// ms instead of 606; a 4K desktop over a photograph 0.9 % in 162 instead of
+// 280), for at most 0.4 % more on screens and gradients.
+constexpr int kTrialLevel = 3;
+// A capture's PNG (PngEffort::Quick): libdeflate's quickest search, with no
+// trials: a 1080p desktop in 22 ms for 979 KB, under the screenshot tools'
+// files (1069 KB) and quicker than zlib's quickest (level 1).
+constexpr int kQuickLevel = 1;
 // Rows are coded a stretch at a time (stretches counted from the top row,
 // whatever the bands), and each stretch is coded the way a trial on a
 // sample of its rows found smallest:
 // - filtered as libpng chooses per row, and searched for matches (screens,
 //   text, gradients);
 // - the same filtered rows coded for runs and byte frequencies alone
-//   (zlib's Z_RLE: photographs and soft wallpapers, where the match search
+//   (zlib's Z_RLE: photographs and soft wallpapers, where a match search
 //   costs several times the time and finds only short matches that cost
 //   more than the bytes; taken only when clearly smaller, as it is
 //   hopeless on text);
@@ -43,29 +52,36 @@ constexpr int kSampleEvery = 8;
 // Where run-length coding leaves this share of the sample's bytes or more,
 // the stretch is grain, coded so without further trials.
 constexpr double kGrainShare = 0.45;
-// A capture's PNG (PngEffort::Quick): zlib's quick matcher, as screenshot
-// tools use: a 1080p desktop in a quarter of the time of level 7 with
-// the search cut short, for a fifth more bytes (still less than theirs).
-constexpr int kQuickLevel = 2;
+// Where run-length coding saves less than a 256th of the sample's bytes,
+// the stretch is stored (a coded noise stretch is a few bytes larger than
+// the bytes themselves, or that much smaller).
+constexpr std::size_t kStoredSlack = 256;
 
 }  // namespace
 
-int PngLevel(const PngRows& rows)
+void MatcherFree::operator()(libdeflate_compressor* matcher) const
 {
-    return rows.effort == PngEffort::Quick ? kQuickLevel : rows.Filtered() ? kLevel : kPackedLevel;
+    libdeflate_free_compressor(matcher);
 }
 
-bool InitPngDeflate(z_stream& z, const PngRows& rows)
+bool PngMatchesInZlib(const PngRows& rows)
 {
-    if (deflateInit2(&z, PngLevel(rows), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    // deflateParams keeps this while the level stays the same.
-    const bool cutShort = PngLevel(rows) == kLevel && rows.Filtered();
-    if (cutShort && deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK) {
-        deflateEnd(&z);
-        return false;
-    }
-    return true;
+    return rows.effort != PngEffort::Quick && !rows.Filtered();
+}
+
+Matcher NewPngMatcher(const PngRows& rows)
+{
+    return Matcher(
+        libdeflate_alloc_compressor(rows.effort == PngEffort::Quick ? kQuickLevel : kMatchLevel));
+}
+
+bool InitPngZlib(z_stream& z, StretchCoder coder)
+{
+    const int level = coder == StretchCoder::Matches ? kPackedLevel
+                      : coder == StretchCoder::Runs  ? 6
+                                                     : 0;
+    const int strategy = coder == StretchCoder::Runs ? Z_RLE : Z_DEFAULT_STRATEGY;
+    return deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) == Z_OK;
 }
 
 int PngStretchRows(const PngRows& rows)
@@ -83,18 +99,69 @@ void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
         FilterRow(PngFilterType::None, row, above, length, 1, out);
 }
 
-std::size_t StretchPlanner::Trial(const std::vector<std::uint8_t>& sample, int strategy)
+StretchPlanner::StretchPlanner(const PngRows& rows)
+    : m_rows(rows),
+      m_stretchRows(PngStretchRows(rows)),
+      m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
+      m_trialMatcher(m_matcher && rows.effort != PngEffort::Quick
+                         ? libdeflate_alloc_compressor(kTrialLevel)
+                         : nullptr),
+      m_ok(PngMatchesInZlib(rows) ||
+           (m_matcher && (m_trialMatcher || rows.effort == PngEffort::Quick)))
+{}
+
+StretchPlanner::~StretchPlanner()
 {
-    deflateReset(&m_z);
-    // Nothing is held after a reset, so nothing is coded under the old strategy.
-    if (deflateParams(&m_z, PngLevel(m_rows), strategy) != Z_OK)
+    for (std::size_t i = 0; i < m_zlib.size(); ++i)
+        if (m_zlibOpen[i])
+            deflateEnd(&m_zlib[i]);
+}
+
+z_stream* StretchPlanner::Zlib(StretchCoder coder)
+{
+    const auto i = std::size_t(coder);
+    if (!m_zlibOpen[i])
+        m_zlibOpen[i] = InitPngZlib(m_zlib[i], coder);
+    return m_zlibOpen[i] ? &m_zlib[i] : nullptr;
+}
+
+StretchPlan StretchPlanner::Plan(int stretch)
+{
+    if (m_rows.effort == PngEffort::Quick)
+        return {};
+    const auto index = std::size_t(stretch);
+    if (index >= m_plans.size()) {
+        m_plans.resize(index + 1);
+        m_planned.resize(index + 1);
+    }
+    if (!m_planned[index]) {
+        m_plans[index] = MakePlan(stretch);
+        m_planned[index] = true;
+    }
+    return m_plans[index];
+}
+
+std::size_t StretchPlanner::TrialZlib(StretchCoder coder, const std::vector<std::uint8_t>& sample)
+{
+    z_stream* z = Zlib(coder);
+    if (!z || deflateReset(z) != Z_OK)
         return std::size_t(-1);
-    m_out.resize(deflateBound(&m_z, uLong(sample.size())));
-    m_z.next_in = sample.data();
-    m_z.avail_in = uInt(sample.size());
-    m_z.next_out = m_out.data();
-    m_z.avail_out = uInt(m_out.size());
-    return deflate(&m_z, Z_FINISH) == Z_STREAM_END ? std::size_t(m_z.total_out) : std::size_t(-1);
+    m_out.resize(deflateBound(z, uLong(sample.size())));
+    z->next_in = sample.data();
+    z->avail_in = uInt(sample.size());
+    z->next_out = m_out.data();
+    z->avail_out = uInt(m_out.size());
+    return deflate(z, Z_FINISH) == Z_STREAM_END ? std::size_t(z->total_out) : std::size_t(-1);
+}
+
+std::size_t StretchPlanner::TrialMatches(const std::vector<std::uint8_t>& sample)
+{
+    if (!m_matcher)
+        return TrialZlib(StretchCoder::Matches, sample);
+    m_out.resize(libdeflate_deflate_compress_bound(m_trialMatcher.get(), sample.size()));
+    const std::size_t size = libdeflate_deflate_compress(m_trialMatcher.get(), sample.data(),
+                                                         sample.size(), m_out.data(), m_out.size());
+    return size == 0 ? std::size_t(-1) : size;
 }
 
 StretchPlan StretchPlanner::MakePlan(int stretch)
@@ -105,18 +172,14 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     std::vector<std::uint8_t> above(length, 0), row(length), out(stride);
     m_filtered.clear();
     m_plain.clear();
-    // A capture's PNG only has to stay under the screenshot tools' size:
-    // half the sample, and no trial of unfiltered rows.
-    const bool quick = m_rows.effort == PngEffort::Quick;
-    const int every = quick ? 2 * kSampleEvery : kSampleEvery;
-    for (int y = first + std::min(every / 2, end - first - 1); y < end; y += every) {
+    for (int y = first + std::min(kSampleEvery / 2, end - first - 1); y < end; y += kSampleEvery) {
         std::fill(above.begin(), above.end(), std::uint8_t(0));
         if (y > 0)
             m_rows.Pack(y - 1, above.data());
         m_rows.Pack(y, row.data());
         FilterPngRow(m_rows, false, row.data(), above.data(), out.data());
         m_filtered.insert(m_filtered.end(), out.begin(), out.end());
-        if (m_rows.Filtered() && !quick) {
+        if (m_rows.Filtered()) {
             m_plain.push_back(0);
             m_plain.insert(m_plain.end(), row.begin(), row.end());
         }
@@ -125,19 +188,30 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     // noise) matches gain nothing worth the search, and the trials with
     // matches, several times the cost, are not made.
     StretchPlan plan;
-    const std::size_t runs = Trial(m_filtered, Z_RLE);
-    if (runs >= m_filtered.size() * kGrainShare) {
-        plan.strategy = Z_RLE;
+    const std::size_t runs = TrialZlib(StretchCoder::Runs, m_filtered);
+    // Noise: not even byte frequencies make it smaller, so it is stored as
+    // it is, unfiltered (a filter would gain nothing either).
+    if (runs + runs / kStoredSlack >= m_filtered.size()) {
+        plan.coder = StretchCoder::Stored;
+        plan.unfiltered = true;
         return plan;
     }
-    const std::size_t matches = Trial(m_filtered, Z_DEFAULT_STRATEGY);
+    if (runs >= m_filtered.size() * kGrainShare) {
+        plan.coder = StretchCoder::Runs;
+        return plan;
+    }
+    // Palette indexes and packed samples: zlib's search at level 7 finds the
+    // runs too (as matches a byte back), so only grain codes better for
+    // runs alone, and there is no other filter to try.
+    if (!m_rows.Filtered())
+        return plan;
+    const std::size_t matches = TrialMatches(m_filtered);
     // Taken only when clearly smaller: matches are the safer side.
     if (runs + runs / 32 < matches) {
-        plan.strategy = Z_RLE;
+        plan.coder = StretchCoder::Runs;
         return plan;
     }
-    const std::size_t plain =
-        m_plain.empty() ? std::size_t(-1) : Trial(m_plain, Z_DEFAULT_STRATEGY);
+    const std::size_t plain = m_plain.empty() ? std::size_t(-1) : TrialMatches(m_plain);
     plan.unfiltered = plain < matches;
     return plan;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// How each stretch of a PNG's rows is coded (see PngPlan.cpp): the zlib
-// level for the picture and its effort, and for each stretch the filters
-// and the strategy a trial on a sample of its rows finds smallest.
+// How each stretch of a PNG's rows is coded (see PngPlan.cpp): for each
+// stretch the filters and the coder a trial on a sample of its rows finds
+// smallest, and the levels the coders work at for the picture's effort.
 #include "image/PngBands.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #ifndef ZLIB_CONST
@@ -13,56 +15,64 @@
 #endif
 #include <zlib.h>
 
+struct libdeflate_compressor;
+
+// The ways a stretch is coded: searched for matches, or for runs alone
+// (zlib's Z_RLE), or stored as it is (noise, which no coding makes smaller).
+enum class StretchCoder : std::uint8_t { Matches, Runs, Stored };
+
 struct StretchPlan {
     bool unfiltered = false;
-    int strategy = Z_DEFAULT_STRATEGY;
+    StretchCoder coder = StretchCoder::Matches;
 };
 
-// The zlib level `rows` are coded at.
-int PngLevel(const PngRows& rows);
-// A raw deflate stream at that level, matches searched as that level wants.
-bool InitPngDeflate(z_stream& z, const PngRows& rows);
+struct MatcherFree {
+    void operator()(libdeflate_compressor* matcher) const;
+};
+using Matcher = std::unique_ptr<libdeflate_compressor, MatcherFree>;
+
+// Whether matches are searched by zlib (palette indexes and packed samples
+// of a save) rather than by libdeflate, a whole run of stretches at once.
+bool PngMatchesInZlib(const PngRows& rows);
+// A libdeflate coder at the level `rows` are searched for matches at (null
+// when out of memory).
+Matcher NewPngMatcher(const PngRows& rows);
+// A raw deflate stream coding as `coder` does with zlib.
+bool InitPngZlib(z_stream& z, StretchCoder coder);
 // Filters packed row `row` into `out` (type byte first) as libpng chooses,
 // or unfiltered; `above` is the row above, packed.
 void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
                   const std::uint8_t* above, std::uint8_t* out);
 
-// Chooses how each stretch is coded, from trials on its sample; the same
-// stretch gets the same plan in every band (a band's dictionary must be
-// what the band above wrote).
+// Chooses how each stretch is coded, from trials on its sample, once.
 class StretchPlanner {
 public:
-    explicit StretchPlanner(const PngRows& rows)
-        : m_rows(rows), m_stretchRows(PngStretchRows(rows)), m_ok(InitPngDeflate(m_z, rows))
-    {}
-    ~StretchPlanner()
-    {
-        if (m_ok)
-            deflateEnd(&m_z);
-    }
+    explicit StretchPlanner(const PngRows& rows);
+    ~StretchPlanner();
     StretchPlanner(const StretchPlanner&) = delete;
     StretchPlanner& operator=(const StretchPlanner&) = delete;
 
     bool Ok() const { return m_ok; }
     int Rows() const { return m_stretchRows; }
-    StretchPlan Plan(int stretch)
-    {
-        if (stretch != m_planned) {
-            m_plan = MakePlan(stretch);
-            m_planned = stretch;
-        }
-        return m_plan;
-    }
+    StretchPlan Plan(int stretch);
+    // The coders the trials use, lent for coding between plans: zlib's
+    // stream for `coder` (made on first use; null without memory), and
+    // libdeflate's (null when matches go through zlib).
+    z_stream* Zlib(StretchCoder coder);
+    libdeflate_compressor* Libdeflate() const { return m_matcher.get(); }
 
 private:
     StretchPlan MakePlan(int stretch);
-    std::size_t Trial(const std::vector<std::uint8_t>& sample, int strategy);
+    std::size_t TrialZlib(StretchCoder coder, const std::vector<std::uint8_t>& sample);
+    std::size_t TrialMatches(const std::vector<std::uint8_t>& sample);
 
     const PngRows& m_rows;
     const int m_stretchRows;
-    z_stream m_z{};
+    Matcher m_matcher, m_trialMatcher;
     bool m_ok;
-    int m_planned = -1;
-    StretchPlan m_plan;
+    std::array<z_stream, 3> m_zlib{};  // for each StretchCoder, in its order
+    std::array<bool, 3> m_zlibOpen{};
+    std::vector<StretchPlan> m_plans;
+    std::vector<bool> m_planned;
     std::vector<std::uint8_t> m_filtered, m_plain, m_out;
 };

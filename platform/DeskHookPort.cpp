@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include "platform/DeskHookProtocol.h"
+#include "platform/DesktopSession.h"
 #include "platform/X11Support.h"
 
 #include <X11/Xatom.h>
@@ -104,6 +105,19 @@ DeskHookPort::DeskHookPort(QObject* parent) : QObject(parent), d(std::make_uniqu
 DeskHookPort::~DeskHookPort() = default;
 
 bool DeskHookPort::IsOpen() const { return d->display != nullptr; }
+
+QString DeskHookPort::Problem() const
+{
+    if (IsOpen())
+        return {};
+    // Wayland has no way for a program to learn or set where another
+    // program's icons are: said rather than blaming a missing display.
+    if (!WaylandSocketPath(CurrentSessionEnvironment()).empty())
+        return QStringLiteral(
+            "Wayland desktops tell no program where their icons are; "
+            "desktop icons can be saved and restored on X11 desktops");
+    return QStringLiteral("no X display to find the desktop on");
+}
 
 unsigned long DeskHookPort::Window() const { return d->window; }
 

@@ -25,6 +25,8 @@ public:
     ~DeskHookPort() override;
 
     bool IsOpen() const;
+    // Why it is not open, in one line; empty when it is.
+    QString Problem() const;
     // The window the library reports to (InitDeskHook's first argument).
     unsigned long Window() const;
 

@@ -1,13 +1,12 @@
 #include "platform/ScreenAccess.h"
 
 #include "platform/ScreenRoute.h"
+#include "platform/WindowSystem.h"
 
 #include <QWidget>
 
 #include <chrono>
 #include <thread>
-
-#include "platform/X11Support.h"
 
 namespace {
 std::unique_ptr<ScreenAccess>& Current()
@@ -38,11 +37,6 @@ std::unique_ptr<ScreenAccess> InstallScreen(std::unique_ptr<ScreenAccess> screen
     return screen;
 }
 
-std::optional<TopLevelWindow> ScreenAccess::WindowAt(QPoint point, const QList<WId>& ignore)
-{
-    return TopLevelWindowAt(point, ignore);
-}
-
 void ScreenAccess::PlaceOverDesktop(QWidget& window, const QRect& logical)
 {
     window.setGeometry(logical);
@@ -50,10 +44,9 @@ void ScreenAccess::PlaceOverDesktop(QWidget& window, const QRect& logical)
 
 void Pause(int ms)
 {
-    // Windows just hidden or moved through Qt must reach the server before
+    // Windows just hidden or moved through Qt must reach the display before
     // the wait, or a grab after it would still see them.
-    if (Display* qt = x11::QtDisplay())
-        XFlush(qt);
+    Windowing().SendQueued();
     Screen().Flush();
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));

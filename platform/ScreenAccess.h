@@ -5,6 +5,7 @@
 #include "platform/TopLevelWindow.h"
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -17,8 +18,11 @@ class QWidget;
 
 // The live screen as the rest of the program sees it: pixel reads, rectangle
 // grabs and the inverting outline, all in device pixels of the desktop.
-// X11Screen and WaylandScreen talk to the display; FakeScreen serves tests
-// from an in-memory picture.
+// X11Screen, WaylandScreen and PortalScreen talk to the display; FakeScreen
+// serves tests from an in-memory picture. The defaults need no display: a
+// screen tells what it can do by overriding them, and the program asks these
+// questions rather than which platform it runs on. What happens to windows
+// of ours (activation, the pointer grab) is WindowSystem.h's.
 class ScreenAccess {
 public:
     virtual ~ScreenAccess() = default;
@@ -66,8 +70,11 @@ public:
     // own windows (`ignore` holds their ids where the desktop knows windows
     // by id). Nothing when only the desktop is there, or when the desktop
     // does not tell where windows are (WindowPlacesProblem() says so then).
-    // By default the X11 stacking order.
-    virtual std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore);
+    // By default nothing: a desktop without windows.
+    virtual std::optional<TopLevelWindow> WindowAt(QPoint, const QList<WId>&)
+    {
+        return std::nullopt;
+    }
     // Why this desktop tells no window places, in one line; empty when it does.
     virtual std::string WindowPlacesProblem() const { return {}; }
     // Places a window of ours so that it covers the whole desktop, `logical`

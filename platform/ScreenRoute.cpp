@@ -1,7 +1,9 @@
 #include "platform/ScreenRoute.h"
 
 #include "platform/DesktopSession.h"
+#include "platform/WaylandWindowSystem.h"
 #include "platform/X11Screen.h"
+#include "platform/X11WindowSystem.h"
 #include "platform/portal/PortalScreen.h"
 #include "platform/wayland/WaylandScreen.h"
 
@@ -12,6 +14,12 @@
 #include <cstring>
 
 namespace {
+
+// Qt's offscreen platform: windows of ours reach no display.
+class OffscreenWindowSystem : public WindowSystem {
+public:
+    bool ShowsWindows() const override { return false; }
+};
 
 bool WaylandSessionAround()
 {
@@ -46,4 +54,16 @@ std::unique_ptr<ScreenAccess> MakeSessionScreen()
     if (!wayland->Problem().empty() || (asked && std::strcmp(asked, "portal") == 0))
         return std::make_unique<PortalScreen>();
     return wayland;
+}
+
+std::unique_ptr<WindowSystem> MakeSessionWindowSystem()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return std::make_unique<X11WindowSystem>();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return std::make_unique<WaylandWindowSystem>();
+    if (platform == QLatin1String("offscreen"))
+        return std::make_unique<OffscreenWindowSystem>();
+    return std::make_unique<WindowSystem>();
 }

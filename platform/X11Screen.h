@@ -25,6 +25,8 @@ public:
     std::vector<MonitorInfo> Monitors() override;
     QPoint PointerPosition() override;
     bool MovePointer(QPoint point) override;
+    // The X11 stacking order: the root window's children, topmost first.
+    std::optional<TopLevelWindow> WindowAt(QPoint point, const QList<WId>& ignore) override;
     Color Pixel(int x, int y) override;
     QImage Grab(const QRect& rect) override;
     void InvertOutline(const QRect& rect, int width) override;

@@ -17,10 +17,10 @@
 #include "color/ui/ColorPickPanel.h"
 #include "color/ui/PickTarget.h"
 #include "controls/ui/ColorCodeLabel.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -78,11 +78,11 @@ int main(int argc, char** argv)
             idle.start();
         });
         QTimer::singleShot(200, &app, [&] {
-            const bool overlay =
-                QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-            std::printf("%s\n", overlay || QWidget::mouseGrabber() == panel->PickWindow()
-                                    ? "ready"
-                                    : "no grab");
+            // A pick on the overlay holds no grab, and its window stays hidden.
+            const PickTarget* pick = panel->PickWindow();
+            const bool overlay = pick->IsPicking() && !pick->isVisible();
+            std::printf("%s\n",
+                        overlay || Windowing().PointerGrabber() == pick ? "ready" : "no grab");
             std::fflush(stdout);
         });
     });

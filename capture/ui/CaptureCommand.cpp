@@ -9,6 +9,7 @@
 #include "color/ui/PickTarget.h"
 #include "image/ImageFormat.h"
 #include "platform/ScreenAccess.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 
@@ -140,8 +141,7 @@ int RunCaptureCommand(int argc, char** argv, const CaptureHandOver& openElsewher
     int qtArgc = 1;
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
-        Screen().Size().isEmpty()) {
+    if (!Windowing().ShowsWindows() || Screen().Size().isEmpty()) {
         const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet capture: %s\n",
                      problem.empty() ? "no screen to capture" : problem.c_str());

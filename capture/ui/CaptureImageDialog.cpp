@@ -12,7 +12,7 @@
 #include "controls/ui/ToolWindowList.h"
 #include "image/ImageFormat.h"
 #include "platform/Clipboard.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 #include "res/Artwork.h"
 #include "res/ArtworkIds.h"
 
@@ -72,7 +72,7 @@ CaptureImageDialog::CaptureImageDialog(const QImage& source, QWidget* parent)
 CaptureImageDialog* CaptureImageDialog::Open(const QImage& source, QWidget* owner)
 {
     auto* window = new CaptureImageDialog(source, owner);
-    ActivateWindow(window);
+    Windowing().Activate(*window);
     if (CaptureCounters().TooManyOpen()) {
         // Once the window manager has the window, so the warning stacks above it.
         const int others = CaptureCounters().OpenCount() - 1;

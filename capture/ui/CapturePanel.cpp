@@ -9,7 +9,7 @@
 #include "controls/ui/DialogKeys.h"
 #include "controls/ui/ImageButton.h"
 #include "platform/ScreenAccess.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 #include "res/Artwork.h"
 #include "res/ArtworkIds.h"
 
@@ -122,7 +122,7 @@ void CapturePanel::HideMainForGrab()
 void CapturePanel::ShowMainAgain()
 {
     if (m_main)
-        ActivateWindow(m_main);
+        Windowing().Activate(*m_main);
 }
 
 void CapturePanel::OnRegionCapture()

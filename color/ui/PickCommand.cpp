@@ -11,6 +11,7 @@
 #include "color/ui/ScreenSample.h"
 #include "platform/DesktopPointerPick.h"
 #include "platform/ScreenAccess.h"
+#include "platform/WindowSystem.h"
 #include "settings/DataDirectory.h"
 
 #include <QApplication>
@@ -69,8 +70,7 @@ int RunPickCommand(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QApplication app(qtArgc, qtArgv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
-        Screen().Size().isEmpty()) {
+    if (!Windowing().ShowsWindows() || Screen().Size().isEmpty()) {
         const std::string problem = Screen().Problem();
         std::fprintf(stderr, "huelet pick: %s\n",
                      problem.empty() ? "no screen to pick from" : problem.c_str());

@@ -2,10 +2,10 @@
 
 #include "color/core/SampleArea.h"
 #include "platform/DesktopPointerPick.h"
-#include "platform/MouseCapture.h"
 #include "platform/PickKeys.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenAccess.h"
+#include "platform/WindowSystem.h"
 #include "res/Artwork.h"
 #include "res/ArtworkIds.h"
 
@@ -105,7 +105,7 @@ void PickTarget::StartPick()
 
 void PickTarget::Grab()
 {
-    CaptureMouse(this, m_cursor);
+    Windowing().GrabPointer(*this, m_cursor);
     grabKeyboard();
 }
 
@@ -214,7 +214,7 @@ void PickTarget::closeEvent(QCloseEvent* event)
 void PickTarget::hideEvent(QHideEvent* event)
 {
     releaseKeyboard();
-    if (MouseCaptureOwner() == this)
-        ReleaseMouseCapture();
+    if (Windowing().PointerGrabber() == this)
+        Windowing().ReleasePointer();
     QWidget::hideEvent(event);
 }

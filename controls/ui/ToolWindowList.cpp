@@ -1,6 +1,6 @@
 #include "controls/ui/ToolWindowList.h"
 
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 
 void ToolWindowList::Add(QWidget* window)
 {
@@ -22,7 +22,7 @@ QList<QWidget*> ToolWindowList::Windows() const
 void ToolWindowList::ShowAll()
 {
     for (QWidget* window : Windows())
-        ActivateWindow(window);
+        Windowing().Activate(*window);
 }
 
 void ToolWindowList::HideAll()

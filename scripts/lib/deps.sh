@@ -21,7 +21,7 @@ ensure_packages() {
 }
 
 # What building Huelet needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgif-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
                 libgl-dev fonts-dejavu-core libfreetype-dev libxcb1-dev libglib2.0-dev
                 libwayland-dev libwayland-bin wayland-protocols libpipewire-0.3-dev libxkbcommon-dev)
 # What the tests need on top: a virtual display, a window manager, a tray host,

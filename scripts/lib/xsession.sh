@@ -11,6 +11,10 @@ start_xsession() {
     while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
     [ -s "$fdfile" ] || { echo "Xvfb did not start (see $logdir/xvfb.log)" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$fdfile")"
+    # xdotool presses a key and releases it; on a loaded machine the release
+    # can come after the server's repeat delay, and the repeats would be
+    # keys no test typed.
+    xset r off || true
     openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
     XSESSION_PIDS+=($!)
     n=0

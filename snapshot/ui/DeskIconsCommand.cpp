@@ -3,7 +3,6 @@
 #include "platform/DeskHookPort.h"
 #include "settings/DataDirectory.h"
 #include "platform/DeskHookProtocol.h"
-#include "platform/DesktopSession.h"
 #include "snapshot/core/DeskIconFile.h"
 #include "snapshot/core/SnapshotText.h"
 #include "base/TerminalText.h"
@@ -89,15 +88,8 @@ int Carry(const std::string& path, std::uint16_t command)
     char* qtArgv[] = {const_cast<char*>("huelet"), nullptr};
     QCoreApplication app(qtArgc, qtArgv);
     DeskHookPort port;
-    if (!port.IsOpen()) {
-        // Wayland has no way for a program to learn or set where another
-        // program's icons are: say so rather than blame a missing display.
-        if (!WaylandSocketPath(CurrentSessionEnvironment()).empty())
-            return Fail(
-                QStringLiteral("Wayland desktops tell no program where their icons are; "
-                               "desktop icons can be saved and restored on X11 desktops"));
-        return Fail(QStringLiteral("no X display to find the desktop on"));
-    }
+    if (!port.IsOpen())
+        return Fail(port.Problem());
     const DesktopWindow desktop = port.FindDesktop();
     if (command == DESKHOOK_SAVE)
         QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());

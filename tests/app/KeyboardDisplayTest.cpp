@@ -13,7 +13,7 @@
 #include "controls/ui/FocusMark.h"
 #include "controls/ui/ImageButton.h"
 #include "controls/ui/NumericEdit.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 #include "support/GlobalState.h"
 #include "support/OtherProcess.h"
 
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         dialog.show();
-        ActivateWindow(&dialog);
+        Windowing().Activate(dialog);
         ASSERT_TRUE(WaitUntil([this] { return dialog.isActiveWindow(); }));
         panel = qobject_cast<ColorPickPanel*>(dialog.Panel(PanelColorPick));
         ASSERT_TRUE(panel);

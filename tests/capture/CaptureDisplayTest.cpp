@@ -15,8 +15,7 @@
 #include "support/KeysSeen.h"
 #include "support/Waiting.h"
 #include "platform/ScreenAccess.h"
-#include "platform/TopLevelWindow.h"
-#include "platform/WindowActivation.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,11 +167,11 @@ TEST_F(CaptureDisplay, WindowCaptureTakesTheFrameAndNeverTheInvertedOutline)
     PanelHost host({40, 40});
     ASSERT_TRUE(WaitUntil([&] { return target.isVisible() && host.main.isVisible(); }));
     // Active from the start, so its title bar looks the same when the main window goes.
-    ActivateWindow(&target);
+    Windowing().Activate(target);
     ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
     std::optional<TopLevelWindow> framed;
     ASSERT_TRUE(WaitUntil([&] {
-        framed = TopLevelWindowAt({800, 550});
+        framed = Screen().WindowAt({800, 550}, {});
         return framed && framed->rect.contains(target.geometry()) &&
                framed->rect != target.geometry();
     })) << "the frame surrounds the window";
@@ -300,7 +299,7 @@ TEST_F(CaptureDisplay, CaptureCommandWritesEachMode)
     target.show();
     std::optional<TopLevelWindow> framed;
     ASSERT_TRUE(WaitUntil([&] {
-        framed = TopLevelWindowAt(target.geometry().center());
+        framed = Screen().WindowAt(target.geometry().center(), {});
         return framed && framed->rect.contains(target.geometry()) &&
                framed->rect != target.geometry();
     })) << "the target, framed, under its centre";

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -43,10 +44,11 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return Framed(dialog); }));
         ASSERT_TRUE(ServeXEventsSoFar());
     }
-    static bool Framed(const QWidget* window)
-    {
-        return window->frameGeometry().height() > window->height();
-    }
+    // The frame as the window system has it now. QWidget::frameGeometry()
+    // keeps the frame it read at the window's last move or resize, which for
+    // a window the manager framed where it stood can be none at all.
+    static QRect Frame(const QWidget* window) { return window->windowHandle()->frameGeometry(); }
+    static bool Framed(const QWidget* window) { return Frame(window).height() > window->height(); }
     void TearDown() override
     {
         delete panel;
@@ -91,7 +93,7 @@ TEST_F(HistoryDisplayTest, BesideAndAboveTheMainWindow)
     // At the main window's right edge, as the swatch windows dock: a new
     // window is framed round the place asked for, so the frames may overlap
     // by the frame's border and the title bar stands above the main window's.
-    const QRect main = host->window.frameGeometry(), history = dialog->frameGeometry();
+    const QRect main = Frame(&host->window), history = Frame(dialog);
     EXPECT_LE(std::abs(history.left() - (main.right() + 1)), 2)
         << main.right() << " " << history.left();
     EXPECT_EQ(dialog->geometry().top(), main.top());

@@ -21,6 +21,15 @@ namespace {
 const QPoint kPatternAt(300, 250);
 const QSize kPatternSize(320, 240);
 
+// The window the window manager holds active: it hears of the focus change
+// after the window itself does, and until then takes a click as a request
+// to focus.
+WId WindowManagerActive()
+{
+    const QByteArray out = RunTool("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+    return out.mid(out.lastIndexOf('#') + 1).trimmed().toULongLong(nullptr, 16);
+}
+
 void MovePointer(QPoint p)
 {
     Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
@@ -47,9 +56,17 @@ protected:
             return nullptr;
         // Placed and framed by the window manager, and given the focus it
         // gives new windows: a popup opened before that focus arrives is
-        // closed by it.
-        WaitUntil([zoomer] { return !zoomer->PlacementPending(); }, 1000);
-        WaitUntil([zoomer] { return zoomer->isActiveWindow(); }, 1000);
+        // closed by it, and a pointer aimed before the last move misses.
+        if (!WaitUntil([zoomer] { return !zoomer->PlacementPending(); })) {
+            ADD_FAILURE() << "the zoomer never took its place";
+            return nullptr;
+        }
+        if (!WaitUntil([zoomer] {
+                return zoomer->isActiveWindow() && WindowManagerActive() == zoomer->winId();
+            })) {
+            ADD_FAILURE() << "the zoomer never became the active window";
+            return nullptr;
+        }
         return zoomer;
     }
     void Close()

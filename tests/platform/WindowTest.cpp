@@ -1,7 +1,7 @@
 #include "DisplayTestSupport.h"
-#include "platform/MouseCapture.h"
-#include "platform/TopLevelWindow.h"
-#include "platform/WindowActivation.h"
+#include "platform/FakeScreen.h"
+#include "platform/WindowSystem.h"
+#include "platform/X11Screen.h"
 #include "support/XEventMark.h"
 
 #include <QApplication>
@@ -30,14 +30,19 @@ TEST(TopLevelWindow, IsTheFrameUnderThePoint)
     ASSERT_TRUE(ServeXEventsSoFar());
     const QPoint centre = window->geometry().center();
 
-    const auto found = TopLevelWindowAt(centre);
+    X11Screen screen;
+    const auto found = screen.WindowAt(centre, {});
     ASSERT_TRUE(found.has_value());
     EXPECT_TRUE(found->rect.contains(window->geometry()))
         << found->rect.x() << "," << found->rect.y();
     EXPECT_EQ(found->rect, window->frameGeometry());
 
-    const auto beneath = TopLevelWindowAt(centre, {window->winId()});
+    const auto beneath = screen.WindowAt(centre, {window->winId()});
     EXPECT_TRUE(!beneath || beneath->id != found->id);
+
+    // An in-memory desktop has no windows, whatever the display shows.
+    FakeScreen fake(QSize(1280, 1024));
+    EXPECT_FALSE(fake.WindowAt(centre, {}).has_value());
 }
 
 TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
@@ -60,25 +65,25 @@ TEST(WindowActivation, BringsBackMinimisedAndHiddenWindows)
         {"behind another", [](QWidget*) {}, false},
     };
     for (const Case& c : cases) {
-        ActivateWindow(other.get());
+        Windowing().Activate(*other);
         ASSERT_TRUE(WaitUntil([&] { return other->isActiveWindow(); })) << c.name;
         c.away(window.get());
         ASSERT_TRUE(WaitUntil([&] { return !c.offScreen || !window->windowHandle()->isExposed(); }))
             << c.name;
-        ActivateWindow(window.get());
+        Windowing().Activate(*window);
         EXPECT_TRUE(WaitUntil([&] {
             return window->isVisible() && !window->isMinimized() && window->isActiveWindow();
         })) << c.name;
     }
 }
 
-TEST(MouseCapture, NamesTheWidgetHoldingIt)
+TEST(PointerGrab, NamesTheWidgetHoldingIt)
 {
     auto window = FramedWindow("capture", QRect(100, 100, 100, 100));
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
-    CaptureMouse(window.get(), QCursor(Qt::CrossCursor));
-    EXPECT_EQ(MouseCaptureOwner(), window.get());
-    ReleaseMouseCapture();
-    EXPECT_EQ(MouseCaptureOwner(), nullptr);
+    Windowing().GrabPointer(*window, QCursor(Qt::CrossCursor));
+    EXPECT_EQ(Windowing().PointerGrabber(), window.get());
+    Windowing().ReleasePointer();
+    EXPECT_EQ(Windowing().PointerGrabber(), nullptr);
 }

@@ -209,10 +209,13 @@ region_take() {
         sleep 0.1
     done
     # The top-left handle's red line crosses every output the area covers.
+    # On further outputs it shows only after sway has spread the window over
+    # them and the program has painted the larger window: on a loaded
+    # machine that can take as long as the first showing.
     for x in $covers; do
         n=0
         until [ "$(screen_at "$x" 362)" = "#FF0000" ]; do
-            n=$((n + 1)); [ $n -lt 20 ] || { fail "the region area does not reach $x,362"; break; }; sleep 0.1
+            n=$((n + 1)); [ $n -lt 100 ] || { fail "the region area does not reach $x,362"; break; }; sleep 0.1
         done
     done
     if [ -n "$2" ]; then

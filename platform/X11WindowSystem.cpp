@@ -1,17 +1,12 @@
-#include "platform/WindowActivation.h"
+#include "platform/X11WindowSystem.h"
 
 #include <QWidget>
 
 #include "platform/X11Support.h"
 
-void ActivateWindow(QWidget* window)
+void X11WindowSystem::Activate(QWidget& window)
 {
-    if (!window)
-        return;
-    window = window->window();
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
+    WindowSystem::Activate(window);
     Display* display = x11::QtDisplay();
     if (!display)
         return;
@@ -19,7 +14,7 @@ void ActivateWindow(QWidget* window)
     // prevention, which would ignore an application's own request.
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(window->winId());
+    event.xclient.window = static_cast<Window>(window.window()->winId());
     event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2;
@@ -27,4 +22,10 @@ void ActivateWindow(QWidget* window)
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+void X11WindowSystem::SendQueued()
+{
+    if (Display* qt = x11::QtDisplay())
+        XFlush(qt);
 }

@@ -1,4 +1,5 @@
-#include "platform/TopLevelWindow.h"
+// Window places on X11: the stacking order of the root window's children.
+#include "platform/X11Screen.h"
 
 #include "platform/X11Support.h"
 
@@ -24,7 +25,7 @@ bool IsIgnored(Display* display, Window window, const QList<WId>& ignore, int de
 }
 }  // namespace
 
-std::optional<TopLevelWindow> TopLevelWindowAt(QPoint point, const QList<WId>& ignore)
+std::optional<TopLevelWindow> X11Screen::WindowAt(QPoint point, const QList<WId>& ignore)
 {
     Display* display = x11::HelperDisplay();
     if (!display)

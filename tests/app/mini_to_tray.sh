@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Mini to Tray does one thing whichever starts first, the tray host or the
+# program: the main window is withdrawn (unmapped, no WM_STATE, never
+# iconified), the icon stays in the tray, and nothing else of the program's
+# is mapped or handed to the window manager (its 1x1 client-leader window
+# least of all); a double click on the icon brings the window back, normal
+# and alone. Twice in a row, with trayer started before the program and
+# with trayer started after it. Each order runs on a display session of its
+# own, so that the shared session's tray host is never touched.
+# $1 is the huelet binary.
+set -u
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/program_session.sh" minitray
+isolate_program "$binary"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$here/../../scripts/lib/xsession.sh"
+tray=
+extra_cleanup() {
+    [ -n "$tray" ] && kill "$tray" 2>/dev/null && wait "$tray" 2>/dev/null
+    stop_xsession
+}
+
+start_trayer() {
+    trayer --edge bottom --align right --widthtype pixel --width 160 --heighttype pixel --height 24 \
+        --SetDockType true --transparent false --tint 0xdddddd >>"$work/trayer.log" 2>&1 &
+    tray=$!
+}
+# The icon's top-left corner on the screen, as the tray host embedded it.
+icon_position() {
+    xwininfo -root -tree 2>/dev/null | grep '("huelet" "Huelet")  22x22' | head -n1 |
+        grep -o '+-\?[0-9]*+-\?[0-9]*$'
+}
+# The window's ICCCM state: Normal, Iconic, or nothing once withdrawn.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'; }
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: *//p'; }
+withdrawn() { [ "$(map_state "$1")" = IsUnMapped ] && [ -z "$(wm_state "$1")" ]; }
+shown() {
+    [ "$(map_state "$1")" = IsViewable ] && [ "$(wm_state "$1")" = Normal ] &&
+        ! xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
+}
+# The program's windows the window manager holds, other than the main one.
+managed_others() {
+    wmctrl -lx 2>/dev/null | awk -v main="$(printf '0x%08x' "$1")" '$1 != main && $3 ~ /[Hh]uelet/'
+}
+# The client leader: the 1x1 window Qt names after the program, never mapped.
+leader_mapped() {
+    local w
+    for w in $(xdotool search --name '^Huelet$' 2>/dev/null); do
+        [ "$w" = "$1" ] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 1$' || continue
+        [ "$(map_state "$w")" != IsUnMapped ] && return 0
+    done
+    return 1
+}
+# Trayicon, the fourth button of the toolbar below the menu bar.
+mini_to_tray() { xdotool mousemove --window "$1" $((2 + 168 + 28)) $((18 + 3 + 27)) click 1; }
+double_click_icon() {
+    local at x y
+    at=$(icon_position) || return 1
+    x=${at#+}; x=${x%%+*}; y=${at##*+}
+    xdotool mousemove $((x + 11)) $((y + 11)) click --repeat 2 --delay 100 1
+}
+
+# Two round trips through the tray; $1 names the order in the messages.
+round_trips() {
+    local order=$1 win trip
+    win=$(visible)
+    for trip in 1 2; do
+        mini_to_tray "$win"
+        wait_for "withdrawn $win" ||
+            fail "$order, trip $trip: Mini to Tray left the window $(map_state "$win"), state '$(wm_state "$win")'"
+        [ -n "$(icon_position)" ] || fail "$order, trip $trip: no icon in the tray while the window is hidden"
+        [ -z "$(managed_others "$win")" ] ||
+            fail "$order, trip $trip: the window manager holds more of the program: $(managed_others "$win")"
+        leader_mapped "$win" && fail "$order, trip $trip: the client leader is mapped"
+        double_click_icon || fail "$order, trip $trip: no icon to double-click"
+        wait_for "shown $win" ||
+            fail "$order, trip $trip: the icon brought the window back $(map_state "$win"), state '$(wm_state "$win")'"
+        [ -z "$(managed_others "$win")" ] ||
+            fail "$order, trip $trip: after coming back the window manager holds more: $(managed_others "$win")"
+        leader_mapped "$win" && fail "$order, trip $trip: the client leader is mapped after coming back"
+    done
+}
+
+run_order() {
+    local order=$1
+    start_xsession "$work" || { fail "no display session"; return; }
+    # The session's own trayer is the last process it started.
+    local first_tray=${XSESSION_PIDS[${#XSESSION_PIDS[@]} - 1]}
+    if [ "$order" = "tray after the program" ]; then
+        kill "$first_tray"; wait "$first_tray" 2>/dev/null
+    fi
+    "$work/bin/huelet" >>"$work/log" 2>&1 &
+    pid=$!
+    wait_for '[ -n "$(visible)" ]' || fail "$order: no window"
+    # Where the program puts it a moment after it shows (a tray started
+    # later changes the work area, not the window's place).
+    wait_for "placed $(visible)" || fail "$order: the window never stood in its place"
+    [ "$order" = "tray after the program" ] && start_trayer
+    wait_for '[ -n "$(icon_position)" ]' || fail "$order: no tray icon"
+    round_trips "$order"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=
+    [ -n "$tray" ] && { kill "$tray"; wait "$tray" 2>/dev/null; tray=; }
+    stop_xsession
+}
+
+run_order "tray before the program"
+run_order "tray after the program"
+
+[ $status = 0 ] && echo "mini to tray: all checks passed"
+exit $status
