@@ -13,13 +13,7 @@ binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/program_session.sh" minitray
 isolate_program "$binary"
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$here/../../scripts/lib/xsession.sh"
-tray=
-extra_cleanup() {
-    [ -n "$tray" ] && kill "$tray" 2>/dev/null && wait "$tray" 2>/dev/null
-    stop_xsession
-}
+source "$here/../support/own_display_session.sh"
 
 start_trayer() {
     trayer --edge bottom --align right --widthtype pixel --width 160 --heighttype pixel --height 24 \

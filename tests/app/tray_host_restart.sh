@@ -9,13 +9,7 @@ binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/program_session.sh" trayhost
 isolate_program "$binary"
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$here/../../scripts/lib/xsession.sh"
-tray=
-extra_cleanup() {
-    [ -n "$tray" ] && kill "$tray" 2>/dev/null && wait "$tray" 2>/dev/null
-    stop_xsession
-}
+source "$here/../support/own_display_session.sh"
 start_xsession "$work" || { fail "no display session"; exit 1; }
 # The trayer of this session is the last process it started.
 first_tray=${XSESSION_PIDS[${#XSESSION_PIDS[@]} - 1]}

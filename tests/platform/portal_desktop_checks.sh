@@ -2,6 +2,28 @@
 # their failures. Sourced after the test has defined pick_at, pointer, run,
 # screen_at, expected_at and fail, and set huelet, work and DESK_HOME.
 
+# The test's folder and its end: sets work (with out/ for the pictures) and
+# holder and gui (the input helper's and the program's processes, which
+# the end stops with the desktop), and the sanitizers' options for the
+# program. $1 names the folder; HUELET_SHOTS keeps the pictures and logs.
+begin_desktop_test() {
+    work=$(mktemp -d "/tmp/huelet-$1.XXXXXX")
+    holder=
+    gui=
+    trap end_desktop_test EXIT
+    mkdir -m 0777 "$work/out"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+}
+end_desktop_test() {
+    set +e
+    stop_main_window
+    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
+    stop_desktop
+    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$work"/*.log "$DESK_DIR"/*.log "$HUELET_SHOTS"/ 2>/dev/null
+    rm -rf "$work"
+}
+
 # Picks at each point given as "X Y" and compares with the wallpaper.
 check_picks() {
     local desk=$1 point got

@@ -47,6 +47,17 @@ pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
 # The program's window's top-left corner "x,y": the last "rect" before its app_id.
 window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
                     grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }
+# Starts the program's window on sway as $gui, its output in gui.log, and
+# sets $rect to its corner once sway shows it ("" when not within 10 s).
+start_window_on_sway() {
+    local n=0
+    sway_prefix
+    "${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
+    gui=$!
+    until rect=$(window_rect) && [ -n "$rect" ]; do
+        n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
+    done
+}
 # Sets $rect once sway has settled the window (two reads agree), then lets it draw.
 settled_window_rect() {
     local n=0 last=

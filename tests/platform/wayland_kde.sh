@@ -33,21 +33,7 @@ for tool in convert compare identify; do command -v $tool >/dev/null || skip "$t
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || skip "python3-dbus is not installed"
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 || skip "qt6-wayland is not installed"
 
-work=$(mktemp -d /tmp/huelet-kde.XXXXXX)
-holder=
-gui=
-cleanup() {
-    set +e
-    stop_main_window
-    [ -z "$holder" ] || { kill "$holder"; wait "$holder"; } 2>/dev/null
-    stop_desktop
-    [ -z "${HUELET_SHOTS:-}" ] || cp "$work"/out/*.png "$work"/*.log "$DESK_DIR"/*.log "$HUELET_SHOTS"/ 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 0777 "$work/out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}:fast_unwind_on_malloc=0"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+begin_desktop_test kde
 
 write_wallpaper
 

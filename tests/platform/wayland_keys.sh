@@ -105,13 +105,7 @@ wait $pid; got=$?
 
 # The window's Pick: the button starts the overlay, the keys move the point,
 # Return sets the colour well (50,132 inside the window) to its colour.
-sway_prefix
-"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
-gui=$!
-n=0
-until rect=$(window_rect) && [ -n "$rect" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
-done
+start_window_on_sway
 if [ -z "$rect" ]; then
     fail "the window never showed: $(cat "$work/gui.log")"
 else

@@ -87,13 +87,7 @@ done
 # The window's Pick at scale 2: its magnifier while the pointer is on an
 # odd device pixel, then the click sets the colour well to it. Window places
 # from sway's tree are layout pixels; the virtual pointer takes device pixels.
-sway_prefix
-"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
-gui=$!
-n=0
-until rect=$(window_rect) && [ -n "$rect" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
-done
+start_window_on_sway
 if [ -z "$rect" ]; then
     fail "the window never showed at scale 2: $(cat "$work/gui.log")"
 else

@@ -97,13 +97,7 @@ prect=$(app_rect huelet-test-window)
 # colour well. Places inside the window, from its top-left corner as sway
 # tells it: the Pick button and the colour well.
 gui=
-sway_prefix
-"${SWAY_PREFIX[@]}" QT_QPA_PLATFORM=wayland "$huelet" >"$work/gui.log" 2>&1 &
-gui=$!
-n=0
-until rect=$(window_rect) && [ -n "$rect" ]; do
-    n=$((n + 1)); [ $n -lt 100 ] || break; sleep 0.1
-done
+start_window_on_sway
 if [ -z "$rect" ]; then
     fail "the window never showed: $(cat "$work/gui.log")"
 else
