@@ -11,10 +11,14 @@
 # menu's "Open Huelet", a second start, the window manager's own restore), is
 # normal again and asks never again to start minimised, and Mini to Tray
 # withdraws it to the tray; coming back from there never passes through
-# iconified. Each order runs on a display session of its own, so that the
-# shared session's tray host is never touched. $1 is the huelet binary.
+# iconified. A tray host that gives the notification area up while its
+# window stays leaves no tray: Mini to Tray keeps the window, minimised. Each
+# order runs on a display session of its own, so that the shared session's
+# tray host is never touched. $1 is the huelet binary, $2 the tray selection
+# holder (tests/support/tray_selection_holder.c).
 set -u
 binary=$1
+holder=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/program_session.sh" minitray
 isolate_program "$binary"
@@ -173,11 +177,37 @@ minimised_then_tray() {
     stop_xsession
 }
 
+# A host that owned the notification area when the program started gives it
+# up, its window staying: Mini to Tray finds no host and keeps the window.
+host_gave_up() {
+    local win n
+    start_xsession "$work" || { fail "no display session"; return; }
+    local first_tray=${XSESSION_PIDS[${#XSESSION_PIDS[@]} - 1]}
+    kill "$first_tray"; wait "$first_tray" 2>/dev/null
+    "$holder" >"$work/holder.out" 2>&1 &
+    tray=$!
+    wait_for 'grep -q owning "$work/holder.out"' || fail "the selection holder never owned the tray"
+    "$work/bin/huelet" >>"$work/log" 2>&1 &
+    pid=$!
+    wait_for '[ -n "$(visible)" ]' || fail "host gone: no window"
+    win=$(visible)
+    wait_for "placed $win" || fail "host gone: the window never stood in its place"
+    kill -USR1 "$tray"
+    wait_for 'grep -q released "$work/holder.out"' || fail "the selection holder kept the tray"
+    mini_to_tray "$win"
+    wait_for "iconified $win" ||
+        fail "host gone: Mini to Tray left the window $(map_state "$win"), state '$(wm_state "$win")', with no tray to come back from"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=
+    kill "$tray"; wait "$tray" 2>/dev/null; tray=
+    stop_xsession
+}
+
 run_order "tray before the program"
 run_order "tray after the program"
 for way in double_click tray_menu second_start window_manager; do
     minimised_then_tray "$way"
 done
+host_gave_up
 
 [ $status = 0 ] && echo "mini to tray: all checks passed"
 exit $status
