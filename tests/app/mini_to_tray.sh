@@ -90,10 +90,12 @@ watch_way_back() {
     local win=$1 spy
     xprop -spy -id "$win" WM_STATE _NET_WM_STATE >"$work/spy" 2>&1 &
     spy=$!
-    sleep 0.3
+    # Both states read once (withdrawn: neither is there): it watches now.
+    wait_for '[ "$(grep -c "not found" "$work/spy")" = 2 ]'
     "$2" "$win"
     wait_for "shown $win"
-    sleep 0.5
+    # Once it has seen the window normal, it has seen all that came before.
+    wait_for 'grep -q "window state: Normal" "$work/spy"'
     kill "$spy"; wait "$spy" 2>/dev/null
     grep -o 'Iconic\|_NET_WM_STATE_HIDDEN' "$work/spy" | sort -u | tr '\n' ' '
 }
