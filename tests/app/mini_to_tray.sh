@@ -58,6 +58,8 @@ leader_mapped() {
 }
 # Trayicon, the fourth button of the toolbar below the menu bar.
 mini_to_tray() { xdotool mousemove --window "$1" $((2 + 168 + 28)) $((18 + 3 + 27)) click 1; }
+# The window under the pointer, for the messages.
+pointer_window() { xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'; }
 double_click_icon() {
     local at x y
     at=$(icon_position) || return 1
@@ -114,7 +116,7 @@ round_trips() {
         leader_mapped "$win" && fail "$order, trip $trip: the client leader is mapped"
         double_click_icon || fail "$order, trip $trip: no icon to double-click"
         wait_for "shown $win" ||
-            fail "$order, trip $trip: the icon brought the window back $(map_state "$win"), state '$(wm_state "$win")'"
+            fail "$order, trip $trip: the icon brought the window back $(map_state "$win"), state '$(wm_state "$win")' (icon at $(icon_position), the pointer over $(pointer_window))"
         [ -z "$(managed_others "$win")" ] ||
             fail "$order, trip $trip: after coming back the window manager holds more: $(managed_others "$win")"
         leader_mapped "$win" && fail "$order, trip $trip: the client leader is mapped after coming back"
