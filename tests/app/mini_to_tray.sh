@@ -29,10 +29,15 @@ start_trayer() {
         --SetDockType true --transparent false --tint 0xdddddd >>"$work/trayer.log" 2>&1 &
     tray=$!
 }
-# The icon's top-left corner on the screen, as the tray host embedded it.
+# The icon's top-left corner on the screen, once the tray host embedded it
+# and it shows there (the program maps it when the host says it embedded
+# it: a click before that lands on the tray host's own window).
 icon_position() {
-    xwininfo -root -tree 2>/dev/null | grep '("huelet" "Huelet")  22x22' | head -n1 |
-        grep -o '+-\?[0-9]*+-\?[0-9]*$'
+    local id at
+    read -r id at <<<"$(xwininfo -root -tree 2>/dev/null | grep '("huelet" "Huelet")  22x22' |
+        head -n1 | awk '{ print $1, $NF }')"
+    [ -n "$id" ] && [ "$(map_state "$id")" = IsViewable ] || return 1
+    echo "$at"
 }
 # The window's ICCCM state: Normal, Iconic, or nothing once withdrawn.
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'; }
@@ -60,11 +65,14 @@ leader_mapped() {
 mini_to_tray() { xdotool mousemove --window "$1" $((2 + 168 + 28)) $((18 + 3 + 27)) click 1; }
 # The window under the pointer, for the messages.
 pointer_window() { xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'; }
+# The clicks close together: Qt takes two presses the server stamped within
+# 400 ms for a double click, and on a loaded machine xdotool may wake from
+# a longer pause late.
 double_click_icon() {
     local at x y
     at=$(icon_position) || return 1
     x=${at#+}; x=${x%%+*}; y=${at##*+}
-    xdotool mousemove $((x + 11)) $((y + 11)) click --repeat 2 --delay 100 1
+    xdotool mousemove $((x + 11)) $((y + 11)) click --repeat 2 --delay 50 1
 }
 
 # The window asks the window manager to map it iconified (ICCCM's initial
