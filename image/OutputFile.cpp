@@ -92,7 +92,8 @@ bool OutputFile::OpenGiven()
 
 bool OutputFile::OpenSafely()
 {
-    m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow);
+    m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow,
+                                                SafeFileWriter::Sync::WhenReplacing);
     if (m_writer->Open())
         return true;
     Fail(m_writer->Error());
