@@ -19,14 +19,14 @@
 namespace {
 
 std::atomic<bool> g_namedOnly{false};
-std::atomic<int (*)(int)> g_sync{::fsync};
+std::atomic<int (*)(int)> g_sync{nullptr};  // null: fsync
 
 // Named temporary files to remove when a signal ends the process. Fixed
 // storage: the handler may touch nothing that allocates or locks.
 constexpr int kCleanupSlots = 16;
 struct CleanupSlot {
     std::atomic<int> state{0};  // 0 free, 1 being filled, 2 holds a name
-    char path[PATH_MAX];
+    char path[PATH_MAX] = {};   // initialised, so that no start-up code touches the 16 pages
 };
 CleanupSlot g_cleanup[kCleanupSlots];
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -147,7 +147,7 @@ SafeFileWriter::~SafeFileWriter() { Discard(); }
 
 void SafeFileWriter::UseNamedTemporariesOnly(bool named) { g_namedOnly = named; }
 
-void SafeFileWriter::UseSync(int (*sync)(int fd)) { g_sync = sync ? sync : ::fsync; }
+void SafeFileWriter::UseSync(int (*sync)(int fd)) { g_sync = sync; }
 
 bool SafeFileWriter::Fail(int error)
 {
@@ -276,7 +276,8 @@ bool SafeFileWriter::Commit()
         return true;
     if (m_error != 0)
         return false;
-    if (g_sync.load()(m_fd) != 0)
+    int (*const sync)(int) = g_sync.load();
+    if ((sync ? sync(m_fd) : ::fsync(m_fd)) != 0)
         return Fail(errno);
     if (m_unnamed) {
         // A name for the finished file beside the target, then the rename.

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 class SafeFileWriter;
 
@@ -41,6 +40,7 @@ private:
     bool OpenSpecial();
     bool OpenGiven();
     bool OpenSafely();
+    void Buffer();
     bool WriteAll(const char* data, std::size_t size);
     bool Flush();
     bool Fail(int error);
@@ -52,6 +52,7 @@ private:
     bool m_open = false;
     int m_error = 0;
     std::string m_errorString;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_bufferBytes = 0;
     std::size_t m_used = 0;
 };
