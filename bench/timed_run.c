@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     if (child < 0 || wait4(child, &status, 0, &usage) != child)
         return 127;
     clock_gettime(CLOCK_MONOTONIC, &end);
-    printf("%.6f %.6f\n", (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9,
+    printf("%.6f %.6f\n",
+           (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9,
            Seconds(usage.ru_utime) + Seconds(usage.ru_stime));
     return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
