@@ -31,6 +31,7 @@ build=$(cd "$1" && pwd)
 runs=${2:-11}
 png_runs=${PNG_RUNS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/support/copy_program.sh"
 huelet=$build/huelet
 bare_dialog=$build/bench/app/bare_dialog
 convert=${CONVERT:-$(command -v /usr/bin/convert convert | head -n1)}
@@ -49,7 +50,7 @@ pictures=${PICTURES:-$work/pictures}
 [ -f "$pictures/desktop-real.ppm" ] || CONVERT=$convert bash "$here/capture/make_corpus.sh" "$pictures" "$huelet" ||
     exit 1
 mkdir -p "$work/bin" "$work/home/.config" "$work/run" && chmod 700 "$work/run"
-cp "$huelet" "$work/bin/huelet"  # a folder of its own: nobody else's settings
+copy_program "$huelet" "$work/bin"  # a folder of its own: nobody else's settings
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 echo "runs per side: $runs ($png_runs for PNG), alternating; medians with (lowest-highest); saves $([ -n "${REPLACE:-}" ] && echo "replace the last file" || echo "make new files"); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
