@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEventLoop>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -33,6 +34,16 @@ QString RequestPath(const QDBusConnection& bus, const QString& token)
     return HandlePath(bus, QStringLiteral("request"), token);
 }
 
+namespace {
+
+QHash<QString, int>& Unanswered()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
+
+}  // namespace
+
 QString SessionPath(const QDBusConnection& bus, const QString& token)
 {
     return HandlePath(bus, QStringLiteral("session"), token);
@@ -41,8 +52,9 @@ QString SessionPath(const QDBusConnection& bus, const QString& token)
 PendingRequest::PendingRequest(const QDBusConnection& bus, Call call,
                                std::function<void(const Answer&)> answered, int callTimeoutMs,
                                QObject* parent)
-    : QObject(parent), m_bus(bus), m_answered(std::move(answered))
+    : QObject(parent), m_bus(bus), m_interface(call.interface), m_answered(std::move(answered))
 {
+    ++Unanswered()[m_interface];
     const QString token = NewToken();
     const QString expected = RequestPath(m_bus, token);
     Listen(expected);
@@ -51,6 +63,17 @@ PendingRequest::PendingRequest(const QDBusConnection& bus, Call call,
         QDBusMessage::createMethodCall(kService, kPath, call.interface, call.method);
     call.arguments.append(call.options);
     message.setArguments(call.arguments);
+    if (!m_bus.isConnected()) {
+        // Qt makes no call to watch then; the refusal still comes through
+        // the event loop, as any other answer.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Finish({-1, {}, QStringLiteral("not connected to the session bus")});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, expected](QDBusPendingCallWatcher* w) {
@@ -66,6 +89,18 @@ PendingRequest::PendingRequest(const QDBusConnection& bus, Call call,
                 if (m_answered && m_taken)
                     m_taken();
             });
+}
+
+PendingRequest::~PendingRequest() { Done(); }
+
+int PendingRequest::UnderWay(const QString& interface) { return Unanswered().value(interface); }
+
+void PendingRequest::Done()
+{
+    if (!std::exchange(m_underWay, false))
+        return;
+    if (--Unanswered()[m_interface] == 0)
+        Unanswered().remove(m_interface);
 }
 
 void PendingRequest::Listen(const QString& path)
@@ -86,6 +121,7 @@ void PendingRequest::Finish(const Answer& answer)
     const auto answered = std::exchange(m_answered, nullptr);
     if (!answered)
         return;
+    Done();
     answered(answer);
     if (parent())
         deleteLater();

@@ -59,8 +59,12 @@ public:
     PendingRequest(const QDBusConnection& bus, Call call,
                    std::function<void(const Answer&)> answered, int callTimeoutMs = -1,
                    QObject* parent = nullptr);
+    ~PendingRequest() override;
     // Runs once the portal took the request, before its answer.
     void SetTaken(std::function<void()> taken) { m_taken = std::move(taken); }
+    // How many requests on `interface` are still unanswered: a slow answer
+    // to one request may only be waiting for the desktop's question of another.
+    static int UnderWay(const QString& interface);
 
 public slots:
     void Response(uint code, const QVariantMap& results);
@@ -69,7 +73,11 @@ private:
     void Listen(const QString& path);
     void Finish(const Answer& answer);
 
+    void Done();
+
     QDBusConnection m_bus;
+    QString m_interface;
+    bool m_underWay = true;
     std::function<void(const Answer&)> m_answered;
     std::function<void()> m_taken;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,16 +49,21 @@ std::string ForeignWlrootsFile()
     return lstat(name, &s) == 0 && s.st_uid != geteuid() ? name : "";
 }
 
-// Said once, on the terminal, while the answer is slow to come.
+// Said on the terminal while the answer is slow to come, each reason once: a
+// question of the desktop's own, or the screen-sharing question of a screen
+// cast of ours still open, which holds the screenshot back until it is answered.
 void SayDesktopIsAsking()
 {
-    static bool said = false;
-    if (!said) {
-        said = true;
-        std::fprintf(stderr,
-                     "huelet: the desktop is asking whether Huelet may take screenshots; waiting "
-                     "for the answer\n");
-    }
+    static bool saidCast = false, saidShot = false;
+    const bool castQuestion =
+        portal::PendingRequest::UnderWay(QStringLiteral("org.freedesktop.portal.ScreenCast")) > 0;
+    if (std::exchange(castQuestion ? saidCast : saidShot, true))
+        return;
+    std::fputs(castQuestion ? "huelet: the desktop takes no screenshot while its question about "
+                              "sharing the screen is open; waiting for the answer\n"
+                            : "huelet: the desktop is asking whether Huelet may take screenshots; "
+                              "waiting for the answer\n",
+               stderr);
 }
 
 }  // namespace
