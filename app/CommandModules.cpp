@@ -1,10 +1,11 @@
 #include "app/CommandModules.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -20,35 +21,43 @@ const char* FileName(CommandModule module)
     return "";
 }
 
-// dlopen() searches the run path of the object that calls it; a sanitizer's
-// wrapper around dlopen() would be that caller and has none. So the program
-// asks for its own search list (its run path, $ORIGIN expanded, then the
-// system's) and opens the module by its full name.
+#ifndef HUELET_BIN_TO_LIB
+#define HUELET_BIN_TO_LIB "../lib/huelet"
+#endif
+
+// The folder the program runs from, with its trailing slash; empty if unknown.
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    const std::size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+}
+
+// By full name, never through a search: beside the program (the build tree),
+// then in its library folder (installed); by bare name only where the
+// program's folder cannot be told.
 void* OpenModule(const char* file)
 {
-    void* self = dlopen(nullptr, RTLD_LAZY);
-    Dl_serinfo size;
-    if (self && dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
-        std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
-            static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
-        if (info && dlinfo(self, RTLD_DI_SERINFOSIZE, info.get()) == 0 &&
-            dlinfo(self, RTLD_DI_SERINFO, info.get()) == 0)
-            for (unsigned k = 0; k < info->dls_cnt; ++k) {
-                const std::string path = std::string(info->dls_serpath[k].dls_name) + '/' + file;
-                if (void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL))
-                    return handle;
-            }
+    const std::string folder = ProgramFolder();
+    if (folder.empty())
+        return dlopen(file, RTLD_LAZY | RTLD_LOCAL);
+    for (const std::string& place : {folder, folder + HUELET_BIN_TO_LIB "/"}) {
+        const std::string path = place + file;
+        if (access(path.c_str(), F_OK) == 0)
+            return dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     }
-    return dlopen(file, RTLD_LAZY | RTLD_LOCAL);
+    return dlopen((folder + HUELET_BIN_TO_LIB "/" + file).c_str(), RTLD_LAZY | RTLD_LOCAL);
 }
 
 }  // namespace
 
 int RunInModule(CommandModule module, const char* entry, int argc, char** argv)
 {
-    // Found through the program's run path: lib/huelet/ beside bin/ once
-    // installed, the build folder before. The module stays loaded until the
-    // process ends.
+    // The module stays loaded until the process ends.
     void* handle = OpenModule(FileName(module));
     if (!handle) {
         std::fprintf(stderr, "huelet: cannot load %s: %s\n", FileName(module), dlerror());

@@ -12,19 +12,21 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 namespace {
 
 std::atomic<bool> g_namedOnly{false};
+std::atomic<int (*)(int)> g_sync{nullptr};  // null: fsync
 
 // Named temporary files to remove when a signal ends the process. Fixed
 // storage: the handler may touch nothing that allocates or locks.
 constexpr int kCleanupSlots = 16;
 struct CleanupSlot {
     std::atomic<int> state{0};  // 0 free, 1 being filled, 2 holds a name
-    char path[PATH_MAX];
+    char path[PATH_MAX] = {};   // initialised, so that no start-up code touches the 16 pages
 };
 CleanupSlot g_cleanup[kCleanupSlots];
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -137,13 +139,15 @@ bool FollowLinks(std::string& path)
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(std::string target, Links links)
-    : m_path(std::move(target)), m_links(links)
+SafeFileWriter::SafeFileWriter(std::string target, Links links, Sync sync)
+    : m_path(std::move(target)), m_links(links), m_sync(sync)
 {}
 
 SafeFileWriter::~SafeFileWriter() { Discard(); }
 
 void SafeFileWriter::UseNamedTemporariesOnly(bool named) { g_namedOnly = named; }
+
+void SafeFileWriter::UseSync(int (*sync)(int fd)) { g_sync = sync; }
 
 bool SafeFileWriter::Fail(int error)
 {
@@ -268,7 +272,12 @@ bool SafeFileWriter::Commit()
 {
     if (m_fd < 0)
         return Fail(m_error != 0 ? m_error : EBADF);
-    if (::fsync(m_fd) != 0)
+    if (m_sync == Sync::WhenReplacing && PlaceAsNew())
+        return true;
+    if (m_error != 0)
+        return false;
+    int (*const sync)(int) = g_sync.load();
+    if ((sync ? sync(m_fd) : ::fsync(m_fd)) != 0)
         return Fail(errno);
     if (m_unnamed) {
         // A name for the finished file beside the target, then the rename.
@@ -307,6 +316,38 @@ bool SafeFileWriter::Commit()
     UnregisterTemporary(m_cleanupSlot);
     m_cleanupSlot = -1;
     return true;
+}
+
+// The finished file takes the target's name only where no file has it:
+// linkat and RENAME_NOREPLACE never replace one. False, the file still open,
+// when the name is taken (or the file system cannot say), for the synced
+// rename; false with the file gone when closing it failed.
+bool SafeFileWriter::PlaceAsNew()
+{
+    int placed = -1;
+    if (m_unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        placed = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW);
+        if (placed != 0 && errno == ENOENT)  // no /proc: the privileged way
+            placed = ::linkat(m_fd, "", AT_FDCWD, m_target.c_str(), AT_EMPTY_PATH);
+    } else {
+        placed = ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(),
+                             RENAME_NOREPLACE);
+        if (placed == 0) {
+            m_temporary.clear();
+            UnregisterTemporary(m_cleanupSlot);
+            m_cleanupSlot = -1;
+        }
+    }
+    if (placed != 0)
+        return false;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(m_target.c_str());  // the name was new: what a failed close left goes
+    return Fail(error);
 }
 
 bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error,

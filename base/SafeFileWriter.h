@@ -19,8 +19,16 @@ public:
     // file it leads to (the settings file may live in a dotfiles folder);
     // Replace puts a file in the link's place, as a rename does.
     enum class Links { Follow, Replace };
+    // When the bytes are synced to disk before they take the name. Always:
+    // a crash then never leaves a file cut short under the name. WhenReplacing
+    // syncs only when an older file is replaced, whose loss a crash right after
+    // the rename would otherwise risk; a new name is taken without the sync
+    // (never over a file that appeared meanwhile: that one is replaced the
+    // synced way), and a crash can leave it short but loses nothing.
+    enum class Sync { Always, WhenReplacing };
 
-    explicit SafeFileWriter(std::string target, Links links = Links::Replace);
+    explicit SafeFileWriter(std::string target, Links links = Links::Replace,
+                            Sync sync = Sync::Always);
     ~SafeFileWriter();  // an uncommitted temporary file goes with it
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -44,16 +52,20 @@ public:
 
     // Tests: make named temporary files as where O_TMPFILE is missing.
     static void UseNamedTemporariesOnly(bool named);
+    // Tests: what syncs a file's bytes to disk (nullptr: fsync again).
+    static void UseSync(int (*sync)(int fd));
 
 private:
     bool Fail(int error);
     bool OpenUnnamed(const std::string& folder);
     bool OpenNamed(const std::string& folder, const std::string& name);
+    bool PlaceAsNew();
     void Discard();
 
     std::string m_path;
     std::string m_target;
     Links m_links;
+    Sync m_sync;
     int m_fd = -1;
     int m_error = 0;
     bool m_unnamed = false;

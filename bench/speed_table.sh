@@ -23,11 +23,15 @@
 # first free display number, or SPEED_DISPLAY's, one display at a time).
 # ROWS picks some of the rows ("png jpeg gif capture imagewindow window",
 # the default all of them); PNG_ONLY a pattern of corpus names (gradient-*).
+# Each timed PNG, JPEG and GIF save writes a new file (the last one removed
+# before it, untimed, on both sides); REPLACE=1 times saves over the last
+# one's file instead, which huelet syncs to disk before the rename.
 set -u
 build=$(cd "$1" && pwd)
 runs=${2:-11}
 png_runs=${PNG_RUNS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/support/copy_program.sh"
 huelet=$build/huelet
 bare_dialog=$build/bench/app/bare_dialog
 convert=${CONVERT:-$(command -v /usr/bin/convert convert | head -n1)}
@@ -46,23 +50,21 @@ pictures=${PICTURES:-$work/pictures}
 [ -f "$pictures/desktop-real.ppm" ] || CONVERT=$convert bash "$here/capture/make_corpus.sh" "$pictures" "$huelet" ||
     exit 1
 mkdir -p "$work/bin" "$work/home/.config" "$work/run" && chmod 700 "$work/run"
-cp "$huelet" "$work/bin/huelet"  # a folder of its own: nobody else's settings
+copy_program "$huelet" "$work/bin"  # a folder of its own: nobody else's settings
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-echo "runs per side: $runs ($png_runs for PNG), alternating; medians with (lowest-highest); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "runs per side: $runs ($png_runs for PNG), alternating; medians with (lowest-highest); saves $([ -n "${REPLACE:-}" ] && echo "replace the last file" || echo "make new files"); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # stats FILE COLUMN: "median lowest highest" of that column of FILE
 stats() {
     awk -v c="$2" '{print $c}' "$1" | sort -g |
         awk '{v[NR]=$1} END{m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'
 }
-# seconds CMD...: "wall cpu" seconds of one run (cpu: user + system, from
-# /usr/bin/time in hundredths; steadier on a loaded machine), failing when
-# the command fails
-seconds() {
-    local start=$EPOCHREALTIME
-    /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" >/dev/null 2>&1 || return 1
-    awk -v a="$start" -v b="$EPOCHREALTIME" '{printf "%.5f %.2f\n", b - a, $1 + $2}' "$work/cpu"
-}
+# seconds CMD...: "wall cpu" seconds of one run (cpu: user + system, to the
+# microsecond; steadier on a loaded machine), failing when the command fails
+cc -O2 -o "$work/timed_run" "$here/timed_run.c" || exit 1
+seconds() { "$work/timed_run" "$@"; }
+# fresh FILE: the next save makes FILE anew (unless REPLACE is set)
+fresh() { [ -n "${REPLACE:-}" ] || rm -f "$1"; }
 # measure N FILE CMD...: N runs of CMD after a warm-up, "wall cpu" a line into FILE
 measure() {
     local n=$1 file=$2 i
@@ -73,13 +75,17 @@ measure() {
 }
 # pair NAME [N]: runs $a and $b (arrays of the two commands) in turn, one
 # warm-up each, and prints both sides' median time (ms) with the spread, the
-# ratio and the aim ($aim); the ratio is left in $ratio.
+# ratio and the aim ($aim); the ratio is left in $ratio. $a_out and $b_out,
+# when set, name the files the two write (see fresh).
 pair() {
     local i n=${2:-$runs}
     : >"$work/a" && : >"$work/b"
     "${a[@]}" >/dev/null 2>&1 && "${b[@]}" >/dev/null 2>&1 || { echo "$1: failed" >&2; return 1; }
     for ((i = 0; i < n; i++)); do
-        seconds "${a[@]}" >>"$work/a" && seconds "${b[@]}" >>"$work/b" || { echo "$1: failed" >&2; return 1; }
+        [ -z "${a_out:-}" ] || fresh "$a_out"
+        seconds "${a[@]}" >>"$work/a" || { echo "$1: failed" >&2; return 1; }
+        [ -z "${b_out:-}" ] || fresh "$b_out"
+        seconds "${b[@]}" >>"$work/b" || { echo "$1: failed" >&2; return 1; }
     done
     read -r am al ah < <(stats "$work/a" 1)
     read -r bm bl bh < <(stats "$work/b" 1)
@@ -90,7 +96,7 @@ pair() {
         -v ac="$ac" -v bc="$bc" 'BEGIN{
         printf "%-22s time  huelet %8.1f ms (%6.1f-%6.1f)  tool %8.1f ms (%6.1f-%6.1f)  x%.2f (aim <= %s)\n",
             n, am*1000, al*1000, ah*1000, bm*1000, bl*1000, bh*1000, am/bm, aim
-        printf "%-22s cpu   huelet %8.0f ms                 tool %8.0f ms                 x%.2f\n",
+        printf "%-22s cpu   huelet %8.1f ms                 tool %8.1f ms                 x%.2f\n",
             "", ac*1000, bc*1000, (bc > 0 ? ac / bc : 0) }'
 }
 bytes_row() {  # NAME HUELET_FILE TOOL_FILE AIM
@@ -128,6 +134,7 @@ want png && source "$here/capture/png_rows.sh"
 if want jpeg; then
 a=("$huelet" save --quality 90 "$pictures/desktop-real.ppm" "$work/h.jpg")
 b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop-real.ppm") aim=1.2
+a_out=$work/h.jpg b_out=$work/t.jpg
 # huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
 # past those 20 bytes the files must be the same.
 pair "JPEG q90 desktop" &&
@@ -139,8 +146,10 @@ fi
 want gif && {
 a=("$huelet" save "$pictures/desktop-real.ppm" "$work/h.gif")
 b=("$convert" "$pictures/desktop-real.ppm" -dither FloydSteinberg -colors 256 "$work/t.gif") aim=0.25
+a_out=$work/h.gif b_out=$work/t.gif
 pair "GIF desktop"
 }
+a_out= b_out=
 
 { want capture || want imagewindow; } && source "$here/capture/capture_rows.sh"
 want window || exit 0

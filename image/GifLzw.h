@@ -39,7 +39,9 @@ private:
     void ClearTable();
 
     static constexpr unsigned kMaxCode = 4095;
-    static constexpr unsigned kTableBits = 13;
+    // Four slots a code (64 KB): the table is at most a quarter full before
+    // a clear, and probes stay short (half full, a fifth more time went on them).
+    static constexpr unsigned kTableBits = 14;
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
     unsigned m_pixelBits;

@@ -44,7 +44,7 @@ bool OutputFile::Open()
     if (m_given >= 0) {
         if (!OpenGiven())
             return false;
-        m_buffer.resize(kBufferBytes);
+        Buffer();
         m_open = true;
         return true;
     }
@@ -71,9 +71,17 @@ bool OutputFile::Open()
     }
     if (!opened)
         return false;
-    m_buffer.resize(kBufferBytes);
+    Buffer();
     m_open = true;
     return true;
+}
+
+// Left as the allocator gives it: zeroing it would touch pages that a small
+// file never reaches.
+void OutputFile::Buffer()
+{
+    m_buffer.reset(new char[kBufferBytes]);
+    m_bufferBytes = kBufferBytes;
 }
 
 bool OutputFile::OpenSpecial()
@@ -92,7 +100,8 @@ bool OutputFile::OpenGiven()
 
 bool OutputFile::OpenSafely()
 {
-    m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow);
+    m_writer = std::make_unique<SafeFileWriter>(m_path, SafeFileWriter::Links::Follow,
+                                                SafeFileWriter::Sync::WhenReplacing);
     if (m_writer->Open())
         return true;
     Fail(m_writer->Error());
@@ -120,19 +129,19 @@ bool OutputFile::Flush()
 {
     const std::size_t used = m_used;
     m_used = 0;
-    return m_error == 0 && WriteAll(m_buffer.data(), used);
+    return m_error == 0 && WriteAll(m_buffer.get(), used);
 }
 
 bool OutputFile::Write(const void* data, std::size_t size)
 {
     if (m_error != 0 || (m_fd < 0 && !m_writer))
         return false;
-    if (m_used + size > m_buffer.size() && !Flush())
+    if (m_used + size > m_bufferBytes && !Flush())
         return false;
-    if (size >= m_buffer.size())
+    if (size >= m_bufferBytes)
         return WriteAll(static_cast<const char*>(data), size);
     if (size > 0)
-        std::memcpy(m_buffer.data() + m_used, data, size);
+        std::memcpy(m_buffer.get() + m_used, data, size);
     m_used += size;
     return true;
 }

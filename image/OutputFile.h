@@ -1,15 +1,17 @@
 #pragma once
 // Where a writer puts a picture. A regular file (new, or existing, also
 // through a symbolic link) is written through SafeFileWriter: a temporary
-// file beside it takes its place only when every byte is on disk, so a
-// failure leaves the old file as it was; the new file keeps the old one's
+// file beside it takes its place only once every byte is written, so a
+// failure leaves the old file as it was. An old file is replaced only once
+// the new one is on disk, so that a crash cannot leave a short file in its
+// place; a new name is taken without that wait (a crash can leave it short,
+// losing nothing that was there). The new file keeps the old one's
 // permission bits and, where the process may set it, its owner. Anything else that exists at the
 // path (a device, a pipe, a link to one) is written straight into, as cp
 // does: renaming over it would replace /dev/null with a regular file.
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 class SafeFileWriter;
 
@@ -38,6 +40,7 @@ private:
     bool OpenSpecial();
     bool OpenGiven();
     bool OpenSafely();
+    void Buffer();
     bool WriteAll(const char* data, std::size_t size);
     bool Flush();
     bool Fail(int error);
@@ -49,6 +52,7 @@ private:
     bool m_open = false;
     int m_error = 0;
     std::string m_errorString;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_bufferBytes = 0;
     std::size_t m_used = 0;
 };

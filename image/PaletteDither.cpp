@@ -106,32 +106,70 @@ std::uint32_t ColorOf(Lanes lanes)
     return rgb;
 }
 
-// One row of error diffusion. `above` holds, a column from column -1, the
-// errors in sixteenths the row above left for this one; `below` gets what
-// this row leaves for the next. Along the row the errors are kept in
-// registers: what goes right (7/16 of the previous pixel's error), and the
-// two columns below that still wait for more.
-void DiffuseRow(const Argb* in, std::uint8_t* dst, int width, const Lanes* above, Lanes* below,
-                NearestPaletteIndex& nearest, const Lanes* palette)
-{
-    const Lanes zero{}, top = zero + 255, half = zero + 8;
-    Lanes right{}, belowPrevious{}, belowHere{};
-    for (int x = 0; x < width; ++x) {
+// The error diffusion along one row. `above` holds, a column from column
+// -1, the errors in sixteenths the row above left for this one; `below`
+// gets what this row leaves for the next. Along the row the errors are
+// kept in registers: what goes right (7/16 of the previous pixel's error),
+// and the two columns below that still wait for more.
+class RowWalk {
+public:
+    RowWalk(const Argb* in, std::uint8_t* dst, const Lanes* above, Lanes* below)
+        : m_in(in), m_dst(dst), m_above(above), m_below(below)
+    {}
+    // Column x; column x - 1 below is complete after it.
+    void Step(int x, NearestPaletteIndex& nearest, const Lanes* palette)
+    {
+        const Lanes zero{}, top = zero + 255, half = zero + 8;
         // The carried errors, summed, are added rounded half up.
-        Lanes value = LanesOf(in[x]) + ((above[x + 1] + right + half) >> 4);
+        Lanes value = LanesOf(m_in[x]) + ((m_above[x + 1] + m_right + half) >> 4);
         value = value < zero ? zero : value;
         value = value > top ? top : value;
-        const std::uint8_t index = nearest.FindColor(ColorOf(value));
-        dst[x] = index;
+        const std::uint8_t index = nearest.FindColor(ColorOf(value), m_recent);
+        m_dst[x] = index;
         const Lanes error = value - palette[index];
-        // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right; the
-        // column below left is complete after this pixel.
-        below[x] = belowPrevious + error * 3;
-        belowPrevious = belowHere + error * 5;
-        belowHere = error;
-        right = error * 7;
+        // 7/16 right, 3/16 below left, 5/16 below, 1/16 below right.
+        m_below[x] = m_belowPrevious + error * 3;
+        m_belowPrevious = m_belowHere + error * 5;
+        m_belowHere = error;
+        m_right = error * 7;
     }
-    below[width] = belowPrevious;
+    void Finish(int width) { m_below[width] = m_belowPrevious; }
+
+private:
+    const Argb* m_in;
+    std::uint8_t* m_dst;
+    const Lanes* m_above;
+    Lanes* m_below;
+    Lanes m_right{}, m_belowPrevious{}, m_belowHere{};
+    NearestPaletteIndex::Recent m_recent;
+};
+
+// Two rows at once, the lower two columns behind: a pixel needs the error
+// of the one above right, and each pixel waits on the one before it (its
+// error goes right, through the nearest entry), so one row alone keeps the
+// processor waiting; two such chains side by side overlap. The same
+// arithmetic in the same order as one row after the other.
+void DiffuseRows(RowWalk& upper, RowWalk* lower, int width, NearestPaletteIndex& nearest,
+                 const Lanes* palette)
+{
+    constexpr int kBehind = 2;
+    if (!lower) {
+        for (int x = 0; x < width; ++x)
+            upper.Step(x, nearest, palette);
+        upper.Finish(width);
+        return;
+    }
+    int x = 0;
+    for (; x < std::min(width, kBehind); ++x)
+        upper.Step(x, nearest, palette);
+    for (; x < width; ++x) {
+        upper.Step(x, nearest, palette);
+        lower->Step(x - kBehind, nearest, palette);
+    }
+    upper.Finish(width);
+    for (x = std::max(0, width - kBehind); x < width; ++x)
+        lower->Step(x, nearest, palette);
+    lower->Finish(width);
 }
 
 }  // namespace
@@ -153,29 +191,42 @@ void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, b
     for (unsigned i = 0; i < count; ++i)
         entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 |
                              std::uint32_t(palette[i].green) << 8 | palette[i].blue);
-    // Errors for this row and the next, from column -1.
-    std::vector<Lanes> thisRow(std::size_t(width) + 1), nextRow(thisRow.size());
-    // Three-byte rows are widened one at a time as they are reached.
+    // Errors for the rows below, from column -1: the upper of two rows
+    // reads `above` and leaves `middle`, which the lower reads.
+    std::vector<Lanes> above(std::size_t(width) + 1), middle(above.size()), below(above.size());
+    // Three-byte rows are widened as they are reached, into one of two places.
     const bool narrow = image.Format() == PixelFormat::Rgb24;
-    std::vector<Argb> wide(narrow ? std::size_t(width) : 0);
-    for (int y = 0; y < height; ++y) {
+    std::vector<Argb> wide(narrow ? std::size_t(width) * 2 : 0);
+    auto row = [&](int y) {
         const Argb* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
         if (narrow) {
             const std::uint8_t* bytes = image.ConstLine(y);
+            Argb* widened = wide.data() + std::size_t(y & 1) * std::size_t(width);
             for (int x = 0; x < width; ++x, bytes += 3)
-                wide[std::size_t(x)] = MakeArgb(bytes[0], bytes[1], bytes[2]);
-            in = wide.data();
+                widened[x] = MakeArgb(bytes[0], bytes[1], bytes[2]);
+            in = widened;
         }
-        std::uint8_t* dst = out.Line(y);
+        return in;
+    };
+    const int step = errorDiffusion ? 2 : 1;
+    for (int y = 0; y < height; y += step) {
         if (errorDiffusion) {
-            DiffuseRow(in, dst, width, thisRow.data(), nextRow.data(), nearest, entries.data());
-            thisRow.swap(nextRow);
+            RowWalk upper(row(y), out.Line(y), above.data(), middle.data());
+            if (y + 1 < height) {
+                RowWalk lower(row(y + 1), out.Line(y + 1), middle.data(), below.data());
+                DiffuseRows(upper, &lower, width, nearest, entries.data());
+                above.swap(below);
+            } else {
+                DiffuseRows(upper, nullptr, width, nearest, entries.data());
+            }
         } else {
+            const Argb* in = row(y);
+            std::uint8_t* dst = out.Line(y);
             for (int x = 0; x < width; ++x)
                 dst[x] = nearest.Find(ArgbRed(in[x]), ArgbGreen(in[x]), ArgbBlue(in[x]));
         }
         if (rows)
-            rows->Publish(y + 1);
+            rows->Publish(std::min(height, y + step));
     }
 }
 

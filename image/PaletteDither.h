@@ -23,13 +23,21 @@ public:
         return FindColor(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
     }
     // The same for 0x00RRGGBB.
-    std::uint8_t FindColor(std::uint32_t color)
+    std::uint8_t FindColor(std::uint32_t color) { return FindColor(color, m_recent); }
+    // Flat areas repeat a colour exactly: each walk along a row remembers
+    // its last answer (walks side by side each their own, so that neither
+    // waits on the other's).
+    struct Recent {
+        std::uint32_t color = 0xFFFFFFFFu;  // never a 24-bit colour
+        std::uint8_t index = 0;
+    };
+    std::uint8_t FindColor(std::uint32_t color, Recent& recent)
     {
-        if (color != m_lastColor) {
-            m_lastColor = color;
-            m_lastIndex = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
+        if (color != recent.color) {
+            recent.color = color;
+            recent.index = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
         }
-        return m_lastIndex;
+        return recent.index;
     }
 
 private:
@@ -49,9 +57,7 @@ private:
     std::vector<Candidate> m_entries;
     Cells m_coarse, m_fine;
     std::vector<int> m_nearest;  // FillCell's scratch
-    // Flat areas repeat a colour exactly: remember the last answer.
-    std::uint32_t m_lastColor = 0xFFFFFFFFu;  // never a 24-bit colour
-    std::uint8_t m_lastIndex = 0;
+    Recent m_recent;
 };
 
 // An 8-bit image whose colour table is exactly the palette. With error

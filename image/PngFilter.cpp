@@ -3,17 +3,60 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 using Sums = std::array<std::uint64_t, 5>;
 
-// The loops below in 32-byte vectors where the processor has them (chosen
-// once, when the library is loaded), else in the 16-byte ones every x86-64
-// has.
+// The loops below in 32-byte vectors where the processor has them, else in
+// the 16-byte ones every x86-64 has: each is written once, inlined into a
+// plain function and into one compiled for AVX2, and the processor is asked
+// on the first row filtered. (GCC's target_clones asks at load through its
+// own copy of the processor probe, a few dozen CPUID instructions, each an
+// exit to the hypervisor in a virtual machine: a tenth of a millisecond on
+// every start of a save of any format.)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define HUELET_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#define HUELET_WIDE_VECTORS 1
+#define HUELET_LOOP_BODY inline __attribute__((always_inline))
 #else
-#define HUELET_WIDE_VECTORS
+#define HUELET_WIDE_VECTORS 0
+#define HUELET_LOOP_BODY inline
+#endif
+
+#if HUELET_WIDE_VECTORS
+bool HasWideVectors()
+{
+    static const bool wide = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        // AVX (and the system saving its registers), then AVX2.
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+            return false;
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        if ((low & 6) != 6)
+            return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+    }();
+    return wide;
+}
+
+// NAME(PARAMS) calls NAME##Body, compiled for AVX2 where the processor has it.
+#define HUELET_DISPATCH(Name, Params, Args)                                     \
+    __attribute__((target("avx2"))) void Name##Wide Params { Name##Body Args; } \
+    void Name##Narrow Params { Name##Body Args; }                               \
+    void Name Params                                                            \
+    {                                                                           \
+        if (HasWideVectors())                                                   \
+            Name##Wide Args;                                                    \
+        else                                                                    \
+            Name##Narrow Args;                                                  \
+    }
+#else
+#define HUELET_DISPATCH(Name, Params, Args) \
+    void Name Params { Name##Body Args; }
 #endif
 
 // Choosing a filter reads every row five ways and is the larger part of the
@@ -55,8 +98,8 @@ void SumFirstPixel(const std::uint8_t* row, const std::uint8_t* previous, std::s
 // Short blocks, so that 16-bit sums cannot overflow (128 per byte at most).
 constexpr std::size_t kSumBlock = 256;
 
-HUELET_WIDE_VECTORS void SumRest(const std::uint8_t* row, const std::uint8_t* previous,
-                                 std::size_t begin, std::size_t end, unsigned bpp, Sums& sums)
+HUELET_LOOP_BODY void SumRestBody(const std::uint8_t* row, const std::uint8_t* previous,
+                                  std::size_t begin, std::size_t end, unsigned bpp, Sums& sums)
 {
     for (std::size_t block = begin; block < end; block += kSumBlock) {
         const std::size_t stop = std::min(end, block + kSumBlock);
@@ -77,11 +120,14 @@ HUELET_WIDE_VECTORS void SumRest(const std::uint8_t* row, const std::uint8_t* pr
     }
 }
 
-}  // namespace
+HUELET_DISPATCH(SumRest,
+                (const std::uint8_t* row, const std::uint8_t* previous, std::size_t begin,
+                 std::size_t end, unsigned bpp, Sums& sums),
+                (row, previous, begin, end, bpp, sums))
 
-HUELET_WIDE_VECTORS void FilterRow(PngFilterType type, const std::uint8_t* row,
-                                   const std::uint8_t* previous, std::size_t length,
-                                   unsigned bytesPerPixel, std::uint8_t* out)
+HUELET_LOOP_BODY void FilterRowBody(PngFilterType type, const std::uint8_t* row,
+                                    const std::uint8_t* previous, std::size_t length,
+                                    unsigned bytesPerPixel, std::uint8_t* out)
 {
     *out++ = std::uint8_t(type);
     const std::size_t head = std::min<std::size_t>(bytesPerPixel, length);
@@ -115,6 +161,13 @@ HUELET_WIDE_VECTORS void FilterRow(PngFilterType type, const std::uint8_t* row,
         break;
     }
 }
+
+}  // namespace
+
+HUELET_DISPATCH(FilterRow,
+                (PngFilterType type, const std::uint8_t* row, const std::uint8_t* previous,
+                 std::size_t length, unsigned bytesPerPixel, std::uint8_t* out),
+                (type, row, previous, length, bytesPerPixel, out))
 
 PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous,
                                 std::size_t length, unsigned bytesPerPixel, std::uint8_t* out)

@@ -3,11 +3,12 @@
 # the start until its main window is mapped, and resident memory once idle.
 # Usage: bench/app/startup.sh path/to/huelet [runs]   (goal: window up in < 150 ms)
 set -u
+source "$(dirname "$0")/../../tests/support/copy_program.sh"
 binary=$1
 runs=${2:-5}
 [ -n "${DISPLAY:-}" ] || { echo "startup.sh: needs an X display" >&2; exit 1; }
 work=$(mktemp -d /tmp/huelet-bench.XXXXXX)
-cp "$binary" "$work/huelet"   # its own folder: no settings file of anyone else
+copy_program "$binary" "$work"   # its own folder: no settings file of anyone else
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 

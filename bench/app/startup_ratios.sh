@@ -16,6 +16,7 @@ bare_dialog=$3
 make_images=$4
 cjpeg=${CJPEG:-cjpeg}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/support/copy_program.sh"
 work=$(mktemp -d /tmp/huelet-ratios.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -49,7 +50,7 @@ if [ -n "${DISPLAY:-}" ]; then
     # The program in a folder of its own, with a home and runtime folder of its own.
     mkdir -p "$work/bin" "$work/home" "$work/run"
     chmod 700 "$work/run"
-    cp "$huelet" "$work/bin/huelet"
+    copy_program "$huelet" "$work/bin"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
     compare window 1.1 30 "bash $here/wait_mapped.sh Huelet $work/bin/huelet" \
         "bash $here/wait_mapped.sh BareDialog $bare_dialog"

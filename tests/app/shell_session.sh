@@ -10,8 +10,8 @@ source "$(dirname "$0")/../support/program_session.sh" session
 old="$work/old place"
 new="$work/new \"place\" \$HOME"
 mkdir -p "$old" "$new" "$work/config/autostart"
-cp "$binary" "$old/huelet"
-cp "$binary" "$new/huelet"
+copy_program "$binary" "$old"
+copy_program "$binary" "$new"
 export XDG_CONFIG_HOME="$work/config"
 # The desktop's opener, replaced by one that notes what it was asked to open.
 mkdir -p "$work/bin"

@@ -57,7 +57,13 @@ protected:
         // Placed and framed by the window manager, and given the focus it
         // gives new windows: a popup opened before that focus arrives is
         // closed by it, and a pointer aimed before the last move misses.
-        if (!WaitUntil([zoomer] { return !zoomer->PlacementPending(); })) {
+        // The zoomer asks for its final place once it knows its frame; a busy
+        // window manager moves it there later, and a click aimed from the
+        // place asked for meanwhile lands on the old frame's title bar.
+        if (!WaitUntil([zoomer] {
+                return !zoomer->PlacementPending() &&
+                       ServerPosition(*zoomer) == zoomer->geometry().topLeft();
+            })) {
             ADD_FAILURE() << "the zoomer never took its place";
             return nullptr;
         }

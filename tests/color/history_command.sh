@@ -2,9 +2,10 @@
 # `huelet history` as a script sees it: the list, palette files out and in,
 # clearing, and the settings file's other keys left alone.
 source "$(dirname "$0")/../support/script_test.sh"
+source "$(dirname "$0")/../support/copy_program.sh"
 # A copy of its own keeps its settings file beside it.
 mkdir bin home
-cp "$huelet" bin/huelet
+copy_program "$huelet" bin
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 h() { "$work/bin/huelet" history "$@"; }
 ini=$work/bin/Huelet.ini

@@ -1,5 +1,7 @@
 #include "image/OutputFile.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,6 +108,61 @@ TEST(OutputFile, FailuresSayWhyAndLeaveTheOldFile)
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
         1);
+}
+
+int g_syncs = 0;
+
+int CountSync(int fd)
+{
+    ++g_syncs;
+    return ::fsync(fd);
+}
+
+// An old file is replaced only by bytes already on disk; a new name is taken
+// without the wait, also where the file system has no unnamed files. A file
+// that appears at the name while the picture is written is an old file too.
+TEST(OutputFile, SyncsOnlyWhatReplacesAnOldFile)
+{
+    struct Case {
+        const char* name;
+        bool existing, appears, named;
+        int syncs;
+    };
+    const Case cases[] = {
+        {"new name", false, false, false, 0},
+        {"new name, named temporary", false, false, true, 0},
+        {"old file", true, false, false, 1},
+        {"old file, named temporary", true, false, true, 1},
+        {"appears meanwhile", false, true, false, 1},
+        {"appears meanwhile, named temporary", false, true, true, 1},
+    };
+    SafeFileWriter::UseSync(CountSync);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        if (c.existing) {
+            ASSERT_TRUE(Write(path, "old"));
+        }
+        SafeFileWriter::UseNamedTemporariesOnly(c.named);
+        g_syncs = 0;
+        OutputFile file(QFile::encodeName(path).toStdString());
+        ASSERT_TRUE(file.Open());
+        if (c.appears) {
+            ASSERT_TRUE(Write(path, "someone else's"));
+            g_syncs = 0;
+        }
+        EXPECT_TRUE(file.Write("new", 3));
+        EXPECT_TRUE(file.Commit()) << file.ErrorString();
+        SafeFileWriter::UseNamedTemporariesOnly(false);
+        EXPECT_EQ(g_syncs, c.syncs);
+        EXPECT_EQ(ReadAll(path), QByteArray("new"));
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                      .size(),
+                  1);
+    }
+    SafeFileWriter::UseSync(nullptr);
 }
 
 }  // namespace

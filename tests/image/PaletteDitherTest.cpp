@@ -93,8 +93,8 @@ TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
         int width, height;
         unsigned colors;
     };
-    const Case cases[] = {{5, 4, 3},     {97, 61, 16},    {330, 210, 256},
-                          {1, 70000, 7}, {70000, 1, 200}, {257, 256, 2}};
+    const Case cases[] = {{5, 4, 3},       {97, 61, 16},  {330, 210, 256}, {1, 70000, 7},
+                          {70000, 1, 200}, {257, 256, 2}, {2, 9, 5},       {3, 8, 4}};
     std::mt19937 rng(23);
     for (const Case& c : cases) {
         std::vector<RgbQuad> palette(c.colors);
@@ -110,6 +110,35 @@ TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
         const QImage out = ReduceToPalette(image, palette.data(), c.colors, true);
         ASSERT_EQ(out.size(), image.size());
         EXPECT_EQ(Indices(out), PlainDiffusion(image, palette)) << c.width << "x" << c.height;
+    }
+}
+
+// A PPM's three-byte rows are read as they are (two rows at a time, each
+// widened into a place of its own): the same indexes as four-byte pixels.
+TEST(MapToPalette, ThreeBytePixelsMapAsFourBytePixels)
+{
+    std::mt19937 rng(11);
+    std::vector<RgbQuad> palette(40);
+    for (auto& p : palette)
+        p = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+    for (const auto& [width, height] : {std::pair{1, 5}, std::pair{2, 2}, std::pair{61, 37}}) {
+        Raster narrow(width, height, PixelFormat::Rgb24), wide(width, height, PixelFormat::Rgb32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t r = std::uint8_t(rng()), g = std::uint8_t(rng()),
+                                   b = std::uint8_t(rng());
+                std::uint8_t* three = narrow.Line(y) + 3 * x;
+                three[0] = r, three[1] = g, three[2] = b;
+                reinterpret_cast<Argb*>(wide.Line(y))[x] = MakeArgb(r, g, b);
+            }
+        Raster fromNarrow(width, height, PixelFormat::Indexed8),
+            fromWide(width, height, PixelFormat::Indexed8);
+        MapToPalette(narrow, palette.data(), unsigned(palette.size()), true, fromNarrow);
+        MapToPalette(wide, palette.data(), unsigned(palette.size()), true, fromWide);
+        for (int y = 0; y < height; ++y)
+            EXPECT_TRUE(std::equal(fromNarrow.ConstLine(y), fromNarrow.ConstLine(y) + width,
+                                   fromWide.ConstLine(y)))
+                << width << "x" << height << " row " << y;
     }
 }
 

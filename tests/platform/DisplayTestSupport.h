@@ -17,3 +17,9 @@ protected:
 private:
     QImage m_picture;
 };
+
+// Where the X server has the top-level window's top-left corner now. A
+// window manager carries out a move the program asked for when it gets to
+// it; until then Qt tells the place asked for, and input aimed there lands
+// on whatever the server still has at that point.
+QPoint ServerPosition(const QWidget& window);

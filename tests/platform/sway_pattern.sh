@@ -44,6 +44,15 @@ start_pointer_device() {
 }
 pointer() { echo "$1" >&"${HOLDER[1]}"; read -r -t 10 line <&"${HOLDER[0]}"; }
 
+# A double-click of the left button where the cursor is. sway stamps each
+# button event with the time it runs the command, and a program tells a
+# double-click by those stamps: both clicks go in one command, as close
+# together as a user's however long a loaded machine takes to start swaymsg.
+double_click() {
+    sway_run swaymsg -q 'seat - cursor press button1, seat - cursor release button1,' \
+        'seat - cursor press button1, seat - cursor release button1'
+}
+
 # The program's window's top-left corner "x,y": the last "rect" before its app_id.
 window_rect() { sway_run swaymsg -t get_tree | tr -d ' \n' | grep '"app_id":"huelet"' | sed 's/"app_id":"huelet".*//' |
                     grep -o '"rect":{"x":[0-9]*,"y":[0-9]*' | tail -n1 | sed 's/.*"x":\([0-9]*\),"y":\([0-9]*\)/\1,\2/'; }

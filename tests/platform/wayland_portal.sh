@@ -175,10 +175,7 @@ until [ "$(screen_at 100 362)" = "#FF0000" ]; do
     n=$((n + 1)); [ $n -lt 100 ] || { fail "the region area never showed: $(cat "$work/region.err")"; break; }; sleep 0.1
 done
 sway_run swaymsg -q seat - cursor set 640 512
-for click in 1 2; do
-    sway_run swaymsg -q seat - cursor press button1
-    sway_run swaymsg -q seat - cursor release button1
-done
+double_click
 n=0
 while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
 kill $pid 2>/dev/null

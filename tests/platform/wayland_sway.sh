@@ -232,10 +232,7 @@ region_take() {
         sway_run swaymsg -q seat - cursor press button1
         sway_run swaymsg -q seat - cursor release button1
     else
-        for click in 1 2; do
-            sway_run swaymsg -q seat - cursor press button1
-            sway_run swaymsg -q seat - cursor release button1
-        done
+        double_click
     fi
     n=0
     while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done

@@ -5,6 +5,7 @@
 # visible and visible_count, and the window states placed and menu_open. A script that starts
 # more may define extra_cleanup, which runs at exit before the folder goes.
 work=$(mktemp -d "/tmp/huelet-$1.XXXXXX")
+source "$(dirname "${BASH_SOURCE[0]}")/copy_program.sh"
 status=0
 pid=
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -49,6 +50,6 @@ trap session_cleanup EXIT
 isolate_program() {
     mkdir -p "$work/bin" "$work/home" "$work/run"
     chmod 700 "$work/run"
-    cp "$1" "$work/bin/huelet"
+    copy_program "$1" "$work/bin"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 }
