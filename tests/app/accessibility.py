@@ -5,6 +5,7 @@ a name, the edits are labelled by their labels, and the names follow the
 colour as it changes. Runs on the test display with a session bus and an
 accessibility bus of its own; argv[1] is the huelet binary.
 """
+import glob
 import os
 import shutil
 import signal
@@ -72,6 +73,9 @@ def start_program():
     for name in ("bin", "home", "run"):
         os.makedirs(os.path.join(work, name), mode=0o700)
     shutil.copy(HUELET, os.path.join(work, "bin", "huelet"))
+    # The program opens its modules from its own folder.
+    for module in glob.glob(os.path.join(os.path.dirname(os.path.abspath(HUELET)), "libhuelet[-_]*.so")):
+        os.symlink(module, os.path.join(work, "bin", os.path.basename(module)))
     env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CONFIG_HOME=os.path.join(work, "home", ".config"),
                XDG_RUNTIME_DIR=os.path.join(work, "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
