@@ -87,6 +87,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void reject() override;
 
@@ -114,6 +115,8 @@ private:
     void ToggleZoomerFromTray();
     void OnTrayRightClick();
     void OnTrayDoubleClick();
+    // Mini to Tray's way where no tray host would take the window.
+    void KeepMinimized();
     void ShowFromTrayTool(PanelBit bit);
     // "Colour History...": the colour pick panel's history window, beside
     // the window shown with that panel (a click there sets its colour).

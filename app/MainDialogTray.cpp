@@ -13,7 +13,7 @@
 
 #include <QCursor>
 #include <QMenu>
-#include <QSystemTrayIcon>
+#include <QWindowStateChangeEvent>
 
 #include <cstdio>
 #include <utility>
@@ -80,26 +80,50 @@ void MainDialog::OnTrayDoubleClick()
     Windowing().Activate(*this);
 }
 
-void MainDialog::MinimizeToTray()
+void MainDialog::KeepMinimized()
 {
     // Without a tray to come back from (a Wayland desktop without a
     // StatusNotifierItem host, an X11 one without a notification area) the
     // window is kept, minimised where the desktop can do that, and the
     // terminal hears why once.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        static bool said = false;
-        if (!std::exchange(said, true))
-            std::fprintf(stderr, "huelet: this desktop shows no tray icons; the window stays\n");
-        showMinimized();
+    static bool said = false;
+    if (!std::exchange(said, true))
+        std::fprintf(stderr, "huelet: this desktop shows no tray icons; the window stays\n");
+    showMinimized();
+}
+
+void MainDialog::MinimizeToTray()
+{
+    // The tray host is asked at this moment, whether it started before the
+    // program or after it, or went away since.
+    if (!Windowing().TrayHostPresent()) {
+        KeepMinimized();
         return;
     }
     const QRect work = GetWorkArea();
     const QRect target(QPoint(work.right() + 1 - 160, work.bottom() + 1 - 25),
                        QPoint(work.right(), work.bottom()));
     AnimateOutline(frameGeometry(), target, 20);
+    // Asked again: a host that went during the animation would leave the
+    // window withdrawn with no icon to bring it back.
+    if (!Windowing().TrayHostPresent()) {
+        KeepMinimized();
+        return;
+    }
     m_trayIcon.SetIcon(TrayIcon::kIconHidden);
     hide();
     TrimWorkingSet();
+}
+
+void MainDialog::changeEvent(QEvent* event)
+{
+    MenuBarDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized())
+        return;
+    // Back from minimised, whoever restored it: no later show may bring it
+    // up minimised again.
+    if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
+        Windowing().ForgetMinimized(*this);
 }
 
 void MainDialog::OnTaskbarCreated()

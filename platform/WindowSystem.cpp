@@ -3,6 +3,7 @@
 #include "platform/ScreenRoute.h"
 
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,10 @@ void WindowSystem::Activate(QWidget& window)
     top->raise();
     top->activateWindow();
 }
+
+void WindowSystem::ForgetMinimized(QWidget&) {}
+
+bool WindowSystem::TrayHostPresent() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void WindowSystem::GrabPointer(QWidget& widget, const QCursor& cursor) { widget.grabMouse(cursor); }
 

@@ -16,6 +16,10 @@ public:
     // Shows `window` normally (restoring it from minimised or hidden),
     // raises it and makes it the active window.
     virtual void Activate(QWidget& window);
+    // Leaves nothing of a minimise behind once `window` is back: the next
+    // time it is shown it comes up normal, however it came back (its own
+    // way, or the window manager's).
+    virtual void ForgetMinimized(QWidget& window);
     // All mouse input goes to `widget`, shown with `cursor`, until released,
     // wherever the pointer is on the screen (where the session lets a
     // program follow the pointer over other windows: ScreenAccess's
@@ -37,6 +41,8 @@ public:
     // Whether a tray icon made while no tray is there shows once one comes;
     // where it does not, the icon is made only while a tray is there.
     virtual bool TrayIconWaitsForTray() const { return true; }
+    // Whether a tray host would show our icon now, asked at this moment.
+    virtual bool TrayHostPresent() const;
 };
 
 // Process-wide window system: the one of this session unless a test

@@ -9,5 +9,14 @@ public:
     // when the request comes from a process the user is not using (a second
     // start handing over to the first).
     void Activate(QWidget& window) override;
+    // Qt asks the window manager to map a window it minimised as iconified
+    // (the initial state of its WM_HINTS) and writes that back only when it
+    // restores the window itself, not when the window manager did: a later
+    // show would come up iconified again.
+    void ForgetMinimized(QWidget& window) override;
+    // The owner of the notification area's selection, asked of the server
+    // now (Qt remembers the tray window it found last), or else the
+    // StatusNotifierItem host Qt's icon went to, where it took that way.
+    bool TrayHostPresent() const override;
     void SendQueued() override;
 };
