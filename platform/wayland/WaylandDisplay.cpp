@@ -152,7 +152,7 @@ Connection::Connection()
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistryListener, this);
     // The globals, then what the bound outputs and the seat tell about themselves.
-    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
+    if (!Roundtrip() || !Roundtrip()) {
         wl_display_disconnect(display);
         display = nullptr;
     }
@@ -243,28 +243,57 @@ bool Connection::Flush()
         if (errno != EAGAIN)
             return false;
         pollfd p{wl_display_get_fd(display), POLLOUT, 0};
-        poll(&p, 1, -1);
+        if (poll(&p, 1, kAnswerMs) == 0)
+            return false;
     }
     return true;
 }
 
-bool Connection::DispatchOnce() { return display && wl_display_dispatch(display) >= 0; }
-
-bool Connection::DispatchReadable()
+// One reader at a time on this connection (the program's main thread):
+// the read prepared here is read or cancelled before it returns, so no
+// other wait on the connection can be left without its events.
+bool Connection::DispatchOnce(int timeoutMs)
 {
     if (!display)
         return false;
-    while (wl_display_prepare_read(display) != 0)
-        wl_display_dispatch_pending(display);
-    Flush();
-    pollfd p{wl_display_get_fd(display), POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) {
-        if (wl_display_read_events(display) < 0)
-            return false;
-    } else {
+    if (wl_display_prepare_read(display) != 0)
+        return wl_display_dispatch_pending(display) >= 0;
+    if (!Flush()) {
         wl_display_cancel_read(display);
+        return false;
     }
+    pollfd p{wl_display_get_fd(display), POLLIN, 0};
+    int ready = 0;
+    do
+        ready = poll(&p, 1, std::max(timeoutMs, 0));
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+        wl_display_cancel_read(display);
+        return ready == 0;
+    }
+    if (wl_display_read_events(display) < 0)
+        return false;
     return wl_display_dispatch_pending(display) >= 0;
+}
+
+bool Connection::DispatchReadable() { return DispatchOnce(0); }
+
+namespace {
+void SyncDone(void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }
+const wl_callback_listener kSyncListener = {SyncDone};
+}  // namespace
+
+bool Connection::Roundtrip(int timeoutMs)
+{
+    if (!display)
+        return false;
+    bool done = false;
+    wl_callback* callback = wl_display_sync(display);
+    wl_callback_add_listener(callback, &kSyncListener, &done);
+    const bool answered = DispatchUntil([&] { return done; }, timeoutMs);
+    // An answer after this is dropped with the proxy.
+    wl_callback_destroy(callback);
+    return answered;
 }
 
 std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height, int stride,

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,18 +88,33 @@ public:
     // first at the layout's origin (else the first) is the primary.
     std::vector<MonitorInfo> Monitors() const;
 
-    // Sends what is queued; false once the connection broke.
+    // How long the program waits for the compositor's answer to a request
+    // (a roundtrip, a screen copy) before it goes on without it: a busy
+    // compositor answers within a frame or a few, one that never answers
+    // must not hold the program.
+    static constexpr int kAnswerMs = 2000;
+
+    // Sends what is queued; false once the connection broke or the
+    // compositor has not read for kAnswerMs.
     bool Flush();
-    // Reads and dispatches events until `done` holds or the connection
-    // breaks (false then).
+    // Reads and dispatches events until `done` holds; false when the
+    // connection breaks or `timeoutMs` passes first.
     template <class Done>
-    bool DispatchUntil(Done done)
+    bool DispatchUntil(Done done, int timeoutMs = kAnswerMs)
     {
-        while (!done())
-            if (!DispatchOnce())
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0 || !DispatchOnce(static_cast<int>(left)))
                 return false;
+        }
         return true;
     }
+    // The compositor has handled every request sent before; false when it
+    // did not say so within `timeoutMs` or the connection broke.
+    bool Roundtrip(int timeoutMs = kAnswerMs);
     // Dispatches what the socket has without blocking (after a notifier said it is readable).
     bool DispatchReadable();
     int Fd() const;
@@ -119,7 +135,9 @@ public:
     void Place(Output& output);
 
 private:
-    bool DispatchOnce();
+    // Dispatches the events queued, else waits up to `timeoutMs` for more
+    // and dispatches them; false once the connection broke.
+    bool DispatchOnce(int timeoutMs);
 };
 
 // A wl_shm buffer in an anonymous shared file, mapped into the process.

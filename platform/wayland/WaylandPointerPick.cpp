@@ -178,9 +178,7 @@ void WaylandPointerPick::Stop()
     m_pointer = nullptr;
     m_keyboard = nullptr;
     // The overlay is gone from the screen before anything reads it.
-    m_connection.Flush();
-    if (m_connection.IsOpen())
-        wl_display_roundtrip(m_connection.display);
+    m_connection.Roundtrip();
 }
 
 void WaylandPointerPick::Pump()
@@ -288,9 +286,7 @@ void WaylandPointerPick::Redraw(const std::vector<QRect>& changed)
     for (const auto& layer : m_layers)
         Draw(*layer);
     // Drawn before anything reads the screen again.
-    m_connection.Flush();
-    if (m_connection.IsOpen())
-        wl_display_roundtrip(m_connection.display);
+    m_connection.Roundtrip();
 }
 
 // Compositors without cursor planes (headless, some virtual machines) draw
@@ -363,6 +359,9 @@ void WaylandPointerPick::Key(std::uint32_t key, bool pressed)
     }
 }
 
+// Steps typed faster than the overlay redraws (a held arrow, a typed
+// burst) move the point together: the mark is drawn and the point told
+// once for all the steps queued, not once for each.
 void WaylandPointerPick::StepPoint(PickKey key, bool shift)
 {
     if (!m_active)
@@ -373,11 +372,22 @@ void WaylandPointerPick::StepPoint(PickKey key, bool shift)
     const QPoint to = StepPickPoint(m_point, key, shift, desktop);
     if (to == m_point && m_marked)
         return;
-    const QRect before = m_marked ? MarkArea(m_point) : QRect();
+    if (!m_stepQueued) {
+        m_stepBefore = m_marked ? MarkArea(m_point) : QRect();
+        m_stepQueued = true;
+        QMetaObject::invokeMethod(this, &WaylandPointerPick::ShowStep, Qt::QueuedConnection);
+    }
     m_point = to;
     m_marked = true;
-    Redraw({before, MarkArea(to)});
-    emit moved(to);
+}
+
+void WaylandPointerPick::ShowStep()
+{
+    m_stepQueued = false;
+    if (!m_active || !m_marked)
+        return;
+    Redraw({m_stepBefore, MarkArea(m_point)});
+    emit moved(m_point);
 }
 
 void WaylandPointerPick::ShowMark(bool shown)
@@ -429,9 +439,7 @@ void WaylandPointerPick::Finish(bool clicked, QPoint point)
     }
     // The slots may read the screen while the see-through overlay still
     // holds the pointer: once it is gone, the desktop shows its arrow again.
-    m_connection.Flush();
-    if (m_connection.IsOpen())
-        wl_display_roundtrip(m_connection.display);
+    m_connection.Roundtrip();
     emit picked(point);
     Stop();
 }

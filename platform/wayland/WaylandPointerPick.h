@@ -67,6 +67,7 @@ private:
     void Redraw(const std::vector<QRect>& changed);
     // The keyboard's point: an arrow moves it, and its mark shows where it is.
     void StepPoint(PickKey key, bool shift);
+    void ShowStep();
     void ShowMark(bool shown);
     void DrawMark(QImage& target, QPoint origin) const;
     QRect MarkArea(QPoint at) const;
@@ -85,5 +86,7 @@ private:
     QPoint m_point;
     bool m_active = false;
     KeyboardKeymap m_keymap;
-    bool m_marked = false;  // the point was moved by the keys since the pointer last moved
+    bool m_stepQueued = false;  // a ShowStep is queued for the steps since the last
+    QRect m_stepBefore;         // where the mark was before those steps
+    bool m_marked = false;      // the point was moved by the keys since the pointer last moved
 };
