@@ -33,10 +33,8 @@ TrayHostWatcher::TrayHostWatcher(const QByteArray& selection, QObject* parent)
         d->display = nullptr;
         return;
     }
-    const QByteArray name =
-        selection.isEmpty() ? "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(d->display))
-                            : selection;
-    d->selection = XInternAtom(d->display, name.constData(), False);
+    d->selection = selection.isEmpty() ? x11::TraySelection(d->display)
+                                       : XInternAtom(d->display, selection.constData(), False);
     XFixesSelectSelectionInput(d->display, DefaultRootWindow(d->display), d->selection,
                                XFixesSetSelectionOwnerNotifyMask);
     XFlush(d->display);

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 namespace x11 {
 
@@ -94,6 +95,12 @@ void CopyInto(QImage& out, QPoint at, XImage* image)
                 line[x] = ToRgb32(image, XGetPixel(image, x, y));
         }
     }
+}
+
+Atom TraySelection(Display* display)
+{
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    return XInternAtom(display, name.c_str(), False);
 }
 
 }  // namespace x11

@@ -37,6 +37,10 @@ private:
 
 // Qt's own connection when Qt runs on X11, else null.
 Display* QtDisplay();
+
+// The notification area's selection on the default screen: its owner is the
+// tray host.
+Atom TraySelection(Display* display);
 // Qt's connection, or failing that one connection of our own opened on first
 // use; null without a display.
 Display* HelperDisplay();

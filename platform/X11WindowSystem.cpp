@@ -1,6 +1,5 @@
 #include "platform/X11WindowSystem.h"
 
-#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -75,8 +74,7 @@ bool X11WindowSystem::TrayHostPresent() const
     Display* display = x11::QtDisplay();
     if (!display)
         return WindowSystem::TrayHostPresent();
-    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display));
-    if (XGetSelectionOwner(display, XInternAtom(display, name.constData(), False)) != 0)
+    if (XGetSelectionOwner(display, x11::TraySelection(display)) != 0)
         return true;
     // Qt's answer alone could rest on the tray window it remembers; a host
     // on the bus confirms it.
