@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -59,6 +60,16 @@ public:
     {
         for (;;) {
             const ssize_t n = ::read(m_fd, out, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+    // The same from `offset` on, leaving the file position be: several
+    // threads may read at once.
+    std::ptrdiff_t ReadAt(std::uint8_t* out, std::size_t size, std::uint64_t offset) const
+    {
+        for (;;) {
+            const ssize_t n = ::pread(m_fd, out, size, off_t(offset));
             if (n >= 0 || errno != EINTR)
                 return n;
         }
@@ -228,37 +239,33 @@ std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::
     if (input.Size() < 0 ||
         std::uint64_t(input.Size()) < ppm->headerBytes + rowBytes * std::size_t(ppm->height))
         return std::nullopt;
-    constexpr int kBandRows = 16;  // one row of 4:2:0 blocks
-    Raster band(ppm->width, std::min(ppm->height, kBandRows), PixelFormat::Rgb24);
-    if (band.IsNull())
-        return std::nullopt;
-    std::size_t at = ppm->headerBytes;  // in `head`, then the input goes on
-    bool cutShort = false;
-    const auto read = [&](std::uint8_t* out, std::size_t size) {
-        const std::size_t buffered = std::min(size, head.size() - std::min(at, head.size()));
-        std::memcpy(out, head.data() + at, buffered);
-        at += buffered;
-        for (std::size_t done = buffered; done < size;) {
-            const std::ptrdiff_t got = input.Read(out + done, size - done);
+    // Rows are read where they lie, so that strips coded at once each read their own.
+    std::atomic<bool> cutShort{false};
+    const auto readAt = [&](std::uint8_t* out, std::size_t size, std::uint64_t at) {
+        for (std::size_t done = 0; done < size;) {
+            const std::ptrdiff_t got = input.ReadAt(out + done, size - done, at + done);
             if (got <= 0)
                 return false;
             done += std::size_t(got);
         }
         return true;
     };
-    const JpegRowReader rows = [&](Raster& into, int count) {
+    const JpegRowReader rows = [&](Raster& into, int first, int count) {
+        const std::uint64_t at = ppm->headerBytes + rowBytes * std::size_t(first);
         bool complete = true;
         if (into.BytesPerLine() == rowBytes)
-            complete = read(into.Line(0), rowBytes * std::size_t(count));
+            complete = readAt(into.Line(0), rowBytes * std::size_t(count), at);
         else
             for (int y = 0; complete && y < count; ++y)
-                complete = read(into.Line(y), rowBytes);
-        cutShort = !complete;
+                complete = readAt(into.Line(y), rowBytes, at + rowBytes * std::size_t(y));
+        if (!complete)
+            cutShort = true;
         return complete;
     };
     SaveOptions jpeg = options;
     jpeg.jpegQuality = std::clamp(options.jpegQuality, 0, 100);
-    const WriteResult result = WriteJpegRows(band, ppm->height, rows, output, jpeg);
+    const WriteResult result =
+        WriteJpegRows(ppm->width, ppm->height, PixelFormat::Rgb24, rows, output, jpeg);
     if (cutShort)  // the file shrank while it was read
         return WriteResult::Failure(CannotRead(path, "the picture is cut short"));
     return result;

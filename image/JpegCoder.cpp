@@ -1,0 +1,196 @@
+#include "image/JpegCoder.h"
+
+#include "image/JpegErrors.h"
+#include "image/JpegMarkers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
+constexpr std::size_t kEndBytes = 2;  // EOI
+constexpr int kBandRows = 16;         // one row of 4:2:0 blocks
+
+JpegOutput& OutputOf(j_compress_ptr info) { return *reinterpret_cast<JpegOutput*>(info->dest); }
+
+// Hands on `bytes` of the buffer and starts it again with the last `keep`
+// of them. A failed write or a full memory is only noted: coding goes on
+// and the caller refuses the result.
+void Pass(JpegOutput& out, std::size_t bytes, std::size_t keep)
+{
+    keep = std::min(keep, bytes);
+    const std::size_t given = bytes - keep;
+    if (out.file && !out.holding) {
+        if (!out.failed && !out.file->Write(out.buffer.data(), given))
+            out.failed = true;
+    } else if (!out.outOfMemory) {
+        try {
+            out.kept.insert(out.kept.end(), out.buffer.begin(),
+                            out.buffer.begin() + std::ptrdiff_t(given));
+        } catch (const std::bad_alloc&) {
+            out.outOfMemory = true;
+        }
+    }
+    std::memmove(out.buffer.data(), out.buffer.data() + given, keep);
+    out.base.next_output_byte = out.buffer.data() + keep;
+    out.base.free_in_buffer = out.buffer.size() - keep;
+}
+
+// Only bytes going straight to the file need the end held back: the kept
+// ones lose it when the strips are joined.
+std::size_t HeldBack(const JpegOutput& out)
+{
+    return out.dropsEnd && out.file && !out.holding ? kEndBytes : 0;
+}
+
+void InitDestination(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    out.base.next_output_byte = out.buffer.data();
+    out.base.free_in_buffer = out.buffer.size();
+}
+
+boolean EmptyBuffer(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    Pass(out, out.buffer.size(), HeldBack(out));  // libjpeg calls this with the whole buffer full
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    const std::size_t used = out.buffer.size() - out.base.free_in_buffer;
+    Pass(out, used, HeldBack(out));
+}
+
+// Everything so far (the headers, now whole) with the whole picture's
+// height, then the rest straight into the file.
+void ReleaseHeaders(JpegOutput& out)
+{
+    Pass(out, out.buffer.size() - out.base.free_in_buffer, 0);
+    out.holding = false;
+    if (out.outOfMemory)
+        return;
+    if (!SetJpegFrameHeight(out.kept, out.wholeHeight))
+        out.badHeaders = true;
+    else if (!out.failed && !out.file->Write(out.kept.data(), out.kept.size()))
+        out.failed = true;
+    out.kept.clear();
+    out.kept.shrink_to_fit();
+}
+
+// Halves away from zero, as the density was always rounded.
+UINT16 Density(int dotsPerMeter)
+{
+    return UINT16(std::clamp(int(std::lround(dotsPerMeter * 0.0254)), 1, 65535));
+}
+
+// Everything between setjmp and the last libjpeg call lives in the caller
+// or in libjpeg's pools, so the jump back skips no destructor.
+bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, const JpegPicture& picture,
+              const JpegRun& run, const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out,
+              bool& cutShort)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_compress(&info);
+    info.dest = &out.base;
+    ConfigureJpeg(info, picture, run.rows, options);
+    info.restart_interval = run.restartInterval;
+    info.write_JFIF_header = run.beginsFile ? TRUE : FALSE;
+    jpeg_start_compress(&info, TRUE);
+    if (run.beginsFile && picture.icc && !picture.icc->empty())
+        jpeg_write_icc_profile(&info, picture.icc->data(), unsigned(picture.icc->size()));
+    while (info.next_scanline < info.image_height) {
+        // The first call writes the headers: one row is enough for them.
+        JDIMENSION count = out.holding ? 1 : info.image_height - info.next_scanline;
+        JSAMPARRAY rows = feed.Rows(run.firstRow + int(info.next_scanline), count);
+        if (!rows) {
+            cutShort = !feed.OutOfMemory();
+            return false;
+        }
+        for (JDIMENSION done = 0; done < count;)
+            done += jpeg_write_scanlines(&info, rows + done, count - done);
+        if (out.holding)
+            ReleaseHeaders(out);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int height,
+                   const SaveOptions& options)
+{
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = picture.components;
+    info.in_color_space = picture.space;
+    jpeg_set_defaults(&info);  // 4:2:0 chroma, the slow exact integer DCT: as cjpeg codes
+    jpeg_set_quality(&info, options.jpegQuality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&info);
+    info.density_unit = 1;  // dots per inch, from the picture's own resolution
+    info.X_density = Density(picture.dotsPerMeterX);
+    info.Y_density = Density(picture.dotsPerMeterY);
+}
+
+JpegOutput::JpegOutput(OutputFile* into) : file(into), buffer(kBufferBytes)
+{
+    base.init_destination = InitDestination;
+    base.empty_output_buffer = EmptyBuffer;
+    base.term_destination = TermDestination;
+}
+
+JpegRowFeed::JpegRowFeed(const JpegPicture& picture) : m_picture(picture)
+{
+    if (!picture.whole.IsNull()) {
+        m_pointers.resize(std::size_t(picture.height));
+        for (int y = 0; y < picture.height; ++y)  // libjpeg only reads through these
+            m_pointers[std::size_t(y)] = const_cast<JSAMPROW>(picture.whole.ConstLine(y));
+        return;
+    }
+    m_band = Raster(picture.width, std::min(picture.height, kBandRows), picture.bandFormat);
+    for (int y = 0; y < m_band.Height(); ++y)
+        m_pointers.push_back(m_band.Line(y));
+}
+
+JSAMPARRAY JpegRowFeed::Rows(int first, JDIMENSION& count)
+{
+    if (!m_picture.read)
+        return m_pointers.data() + first;
+    count = std::min(count, JDIMENSION(m_pointers.size()));
+    try {
+        if ((*m_picture.read)(m_band, first, int(count)))
+            return m_pointers.data();
+    } catch (const std::bad_alloc&) {
+        m_outOfMemory = true;
+    }
+    return nullptr;
+}
+
+JpegRunResult RunJpegCompressor(const JpegPicture& picture, const JpegRun& run,
+                                const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out)
+{
+    JpegErrorManager errors{};
+    jpeg_compress_struct info{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnJpegError;
+    errors.base.output_message = OnJpegMessage;
+    JpegRunResult result;
+    result.coded = Compress(info, errors, picture, run, options, feed, out, result.cutShort);
+    jpeg_destroy_compress(&info);
+    if (!result.coded && !result.cutShort)
+        result.message = feed.OutOfMemory() ? "out of memory" : errors.message;
+    if (result.coded && (out.outOfMemory || out.badHeaders)) {
+        result.coded = false;
+        result.message = out.outOfMemory ? "out of memory" : "libjpeg wrote no frame header";
+    }
+    return result;
+}

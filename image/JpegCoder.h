@@ -1,0 +1,90 @@
+#pragma once
+// One libjpeg compressor's run over rows of a picture: the whole picture,
+// or one horizontal strip of it coded as a picture of its own (JpegStrips.h).
+#include "image/JpegFile.h"
+#include "image/OutputFile.h"
+#include "image/Raster.h"
+#include "image/SaveOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+// A picture as libjpeg takes its rows: from a picture in memory, or read a
+// band at a time by `read` into bands of `bandFormat`.
+struct JpegPicture {
+    int width = 0;
+    int height = 0;
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    int components = 0;
+    int dotsPerMeterX = kDefaultDotsPerMeter;
+    int dotsPerMeterY = kDefaultDotsPerMeter;
+    const std::vector<std::uint8_t>* icc = nullptr;  // null or empty: none
+    Raster whole;                                    // the rows in memory, or null
+    const JpegRowReader* read = nullptr;             // else where they come from
+    PixelFormat bandFormat = PixelFormat::Invalid;
+};
+
+// The settings every coding of the picture shares, as cjpeg sets them.
+void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int height,
+                   const SaveOptions& options);
+
+// Where a compressor's bytes go. Into `file` as they come, or all kept in
+// memory (`kept`) when `file` is null. A strip that begins a file coded in
+// strips keeps its bytes until its frame header is there to be given the
+// whole picture's height, and never writes its end-of-image marker.
+struct JpegOutput {
+    jpeg_destination_mgr base{};
+    OutputFile* file = nullptr;
+    bool holding = false;        // keeping bytes until ReleaseHeaders
+    bool dropsEnd = false;       // the last two bytes (EOI) are not written
+    int wholeHeight = 0;         // what ReleaseHeaders puts in the frame header
+    bool failed = false;         // a write failed: the file is not to be committed
+    bool outOfMemory = false;    // `kept` could not grow
+    bool badHeaders = false;     // no frame header where one was expected
+    std::vector<JOCTET> buffer;  // libjpeg's output buffer
+    std::vector<JOCTET> kept;
+
+    explicit JpegOutput(OutputFile* into);
+    JpegOutput(const JpegOutput&) = delete;
+    JpegOutput& operator=(const JpegOutput&) = delete;
+};
+
+// The rows one compressor codes, and how.
+struct JpegRun {
+    int firstRow = 0;
+    int rows = 0;
+    unsigned restartInterval = 0;  // MCUs; 0 for none
+    bool beginsFile = true;        // writes the JFIF header and the colour profile
+};
+
+// A thread's way to the rows: pointers into the picture in memory, or a
+// band of its own that the reader refills.
+class JpegRowFeed {
+public:
+    explicit JpegRowFeed(const JpegPicture& picture);
+    bool Ready() const { return !m_pointers.empty() || m_picture.height == 0; }
+    // Up to `count` rows from `first` on (fewer when the band is smaller);
+    // null when the reader failed or ran out of memory (OutOfMemory()).
+    JSAMPARRAY Rows(int first, JDIMENSION& count);
+    bool OutOfMemory() const { return m_outOfMemory; }
+
+private:
+    const JpegPicture& m_picture;
+    Raster m_band;
+    std::vector<JSAMPROW> m_pointers;
+    bool m_outOfMemory = false;
+};
+
+// What became of one compressor's run.
+struct JpegRunResult {
+    bool coded = false;
+    bool cutShort = false;  // the reader failed
+    std::string message;    // libjpeg's complaint, or "out of memory"
+};
+
+JpegRunResult RunJpegCompressor(const JpegPicture& picture, const JpegRun& run,
+                                const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out);
