@@ -20,7 +20,7 @@ namespace {
 constexpr std::int64_t kLeastPixelsToSplit = std::int64_t(1) << 18;
 // About this many pixels a strip: enough strips for both cores to stay
 // busy when one of them is taken by someone else now and then.
-constexpr std::int64_t kStripPixels = std::int64_t(1) << 19;
+constexpr std::int64_t kStripPixels = std::int64_t(1) << 18;
 constexpr int kMostStrips = 16;
 constexpr unsigned kMostRestartInterval = 65535;  // DRI holds 16 bits
 
@@ -164,7 +164,9 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
         const std::int64_t pixels = std::int64_t(picture.width) * picture.height;
         if (pixels < kLeastPixelsToSplit)
             return {};
-        const auto wanted = int(std::clamp<std::int64_t>(pixels / kStripPixels, 2, kMostStrips));
+        auto wanted = int(std::clamp<std::int64_t>(pixels / kStripPixels, 2, kMostStrips));
+        if (const char* w = std::getenv("XSTRIPS"))
+            wanted = std::atoi(w);
         rowsOfMcus = (mcuRows + wanted - 1) / wanted;
     }
     rowsOfMcus = std::min(rowsOfMcus, int(kMostRestartInterval / layout->mcusPerRow));

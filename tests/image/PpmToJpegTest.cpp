@@ -37,7 +37,7 @@ std::string ReadBytes(const std::string& path)
 }
 
 // Rows read a band at a time make the same file as the picture read whole:
-// bands cut anywhere, rows padded in memory or not.
+// bands cut anywhere, rows padded in memory or not, strips coded at once.
 TEST(PpmToJpeg, SameFileAsThePictureReadWhole)
 {
     QTemporaryDir dir;
@@ -47,11 +47,9 @@ TEST(PpmToJpeg, SameFileAsThePictureReadWhole)
     struct Case {
         int width, height, quality;
         bool progressive;
-    } cases[] = {{1, 1, 90, false},
-                 {5, 17, 90, false},
-                 {64, 48, 75, true},
-                 {67, 45, 100, false},
-                 {33, 300, 90, true}};
+    } cases[] = {{1, 1, 90, false},   {5, 17, 90, false},
+                 {64, 48, 75, true},  {67, 45, 100, false},
+                 {33, 300, 90, true}, {700, 500, 90, false}};  // large enough to be coded in strips
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " q" << c.quality);
         WriteBytes(in, Pixmap(c.width, c.height));
