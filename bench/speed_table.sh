@@ -7,7 +7,9 @@
 #            gradients, pixel art, flat screens, noise, desktops, text pages,
 #            photographs) vs convert      (time <= 0.33, size <= 1.05, and
 #            the file decodes to the input exactly), then the worst of each kind
-#   JPEG     q90 1080p desktop, the whole process vs cjpeg (time <= 1.2, same bytes)
+#   JPEG     q90 1080p desktop (JPEG_PICTURES: names of the corpus, several),
+#            the whole process vs cjpeg (time <= 1.2, the same pixels decoded
+#            as from cjpeg's file, size <= 1.001)
 #   GIF      desktop 1080p vs convert -dither FloydSteinberg -colors 256 (<= 0.25)
 #   capture  `capture full -o FILE.png` at 1080p and 4K on Xvfb vs scrot,
 #            maim and import (time <= 0.6 of the fastest, size <= scrot's)
@@ -17,7 +19,7 @@
 #   speed_table.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with the bench targets (huelet, bare_dialog).
 # PICTURES names a folder of pictures made before (else they are made now);
-# CONVERT and CJPEG name the tools; a capture tool that is not installed is
+# CONVERT, CJPEG and DJPEG name the tools; a capture tool that is not installed is
 # skipped. PNG_RUNS sets the runs of each PNG row (default 5). The capture,
 # image window and window rows start private Xvfb displays with openbox (the
 # first free display number, or SPEED_DISPLAY's, one display at a time).
@@ -36,6 +38,7 @@ huelet=$build/huelet
 bare_dialog=$build/bench/app/bare_dialog
 convert=${CONVERT:-$(command -v /usr/bin/convert convert | head -n1)}
 cjpeg=${CJPEG:-cjpeg}
+djpeg=${DJPEG:-djpeg}
 work=$(mktemp -d /tmp/huelet-table.XXXXXX)
 pids=()
 cleanup() {
@@ -132,15 +135,21 @@ stop_display() {  # [N]: the last N processes started (the display, its window m
 want png && source "$here/capture/png_rows.sh"
 
 if want jpeg; then
-a=("$huelet" save --quality 90 "$pictures/desktop-real.ppm" "$work/h.jpg")
-b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/desktop-real.ppm") aim=1.2
+for name in ${JPEG_PICTURES:-desktop-real}; do
+a=("$huelet" save --quality 90 "$pictures/$name.ppm" "$work/h.jpg")
+b=("$cjpeg" -quality 90 -outfile "$work/t.jpg" "$pictures/$name.ppm") aim=1.2
 a_out=$work/h.jpg b_out=$work/t.jpg
-# huelet writes the picture's resolution into the JFIF header (cjpeg 1:1):
-# past those 20 bytes the files must be the same.
-pair "JPEG q90 desktop" &&
-    if cmp -s <(tail -c +21 "$work/h.jpg") <(tail -c +21 "$work/t.jpg"); then
-        echo "                       same bytes as cjpeg's past the JFIF header's resolution"
-    else echo "DIFFERENT BYTES: JPEG differs from cjpeg's"; fi
+# Large pictures are coded in strips on every core, each strip a restart
+# interval of its own: the file gains a DRI segment and a restart marker a
+# strip (and the byte stuffing the markers' bit alignment moves), so it is
+# no longer cjpeg's byte for byte, but it holds the same coefficients and
+# decodes to the same pixels.
+pair "JPEG q90 $name" &&
+    if cmp -s <("$djpeg" "$work/h.jpg") <("$djpeg" "$work/t.jpg"); then
+        bytes_row "" "$work/h.jpg" "$work/t.jpg" 1.001
+        echo "                       same pixels as cjpeg's file"
+    else echo "DIFFERENT PIXELS: JPEG decodes unlike cjpeg's"; fi
+done
 fi
 
 want gif && {

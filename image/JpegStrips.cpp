@@ -18,10 +18,12 @@ namespace {
 
 // Below this many pixels a second thread costs more than it saves.
 constexpr std::int64_t kLeastPixelsToSplit = std::int64_t(1) << 18;
-// About this many pixels a strip: enough strips for both cores to stay
-// busy when one of them is taken by someone else now and then.
-constexpr std::int64_t kStripPixels = std::int64_t(1) << 18;
-constexpr int kMostStrips = 16;
+// A pair of strips for about every this many pixels, up to this many
+// pairs: an even count, so that two cores (or four) run out of strips
+// together, and on large pictures several a core, so that one held up by
+// other work is made up for by the others taking more strips.
+constexpr std::int64_t kPairPixels = std::int64_t(1) << 19;
+constexpr std::int64_t kMostStripPairs = 8;
 constexpr unsigned kMostRestartInterval = 65535;  // DRI holds 16 bits
 
 // What libjpeg makes of the picture with these options.
@@ -164,9 +166,8 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
         const std::int64_t pixels = std::int64_t(picture.width) * picture.height;
         if (pixels < kLeastPixelsToSplit)
             return {};
-        auto wanted = int(std::clamp<std::int64_t>(pixels / kStripPixels, 2, kMostStrips));
-        if (const char* w = std::getenv("XSTRIPS"))
-            wanted = std::atoi(w);
+        const auto wanted =
+            2 * int(std::clamp<std::int64_t>(pixels / kPairPixels, 1, kMostStripPairs));
         rowsOfMcus = (mcuRows + wanted - 1) / wanted;
     }
     rowsOfMcus = std::min(rowsOfMcus, int(kMostRestartInterval / layout->mcusPerRow));
