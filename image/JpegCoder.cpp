@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -24,12 +25,12 @@ void Pass(JpegOutput& out, std::size_t bytes, std::size_t keep)
 {
     keep = std::min(keep, bytes);
     const std::size_t given = bytes - keep;
-    if (out.file && !out.holding) {
+    if (!out.holding) {
         if (!out.failed && !out.file->Write(out.buffer.data(), given))
             out.failed = true;
     } else if (!out.outOfMemory) {
         try {
-            out.kept.insert(out.kept.end(), out.buffer.begin(),
+            out.held.insert(out.held.end(), out.buffer.begin(),
                             out.buffer.begin() + std::ptrdiff_t(given));
         } catch (const std::bad_alloc&) {
             out.outOfMemory = true;
@@ -40,32 +41,63 @@ void Pass(JpegOutput& out, std::size_t bytes, std::size_t keep)
     out.base.free_in_buffer = out.buffer.size() - keep;
 }
 
-// Only bytes going straight to the file need the end held back: the kept
-// ones lose it when the strips are joined.
-std::size_t HeldBack(const JpegOutput& out)
-{
-    return out.dropsEnd && out.file && !out.holding ? kEndBytes : 0;
-}
+// Held back from the file: the end, which the strips after it replace.
+std::size_t HeldBack(const JpegOutput& out) { return out.dropsEnd && !out.holding ? kEndBytes : 0; }
 
-void InitDestination(j_compress_ptr info)
+void InitFileOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
     out.base.next_output_byte = out.buffer.data();
     out.base.free_in_buffer = out.buffer.size();
 }
 
-boolean EmptyBuffer(j_compress_ptr info)
+boolean EmptyFileOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
     Pass(out, out.buffer.size(), HeldBack(out));  // libjpeg calls this with the whole buffer full
     return TRUE;
 }
 
-void TermDestination(j_compress_ptr info)
+void TermFileOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
-    const std::size_t used = out.buffer.size() - out.base.free_in_buffer;
-    Pass(out, used, HeldBack(out));
+    Pass(out, out.buffer.size() - out.base.free_in_buffer, HeldBack(out));
+}
+
+// Memory: libjpeg writes on into the room after the bytes so far, which
+// doubles when it is full; without memory, into scratch space, thrown away.
+void GiveRoom(JpegOutput& out, std::size_t wanted)
+{
+    if (!out.outOfMemory && out.kept.Reserve(wanted)) {
+        out.base.next_output_byte = out.kept.data() + out.kept.size();
+        out.base.free_in_buffer = out.kept.capacity() - out.kept.size();
+        return;
+    }
+    out.outOfMemory = true;
+    out.base.next_output_byte = out.scratch;
+    out.base.free_in_buffer = sizeof out.scratch;
+}
+
+void InitMemoryOutput(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    GiveRoom(out, std::max(out.expected, kBufferBytes));
+}
+
+boolean EmptyMemoryOutput(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    if (!out.outOfMemory)
+        out.kept.SetSize(out.kept.capacity());
+    GiveRoom(out, out.kept.capacity() * 2);
+    return TRUE;
+}
+
+void TermMemoryOutput(j_compress_ptr info)
+{
+    JpegOutput& out = OutputOf(info);
+    if (!out.outOfMemory)
+        out.kept.SetSize(out.kept.capacity() - out.base.free_in_buffer);
 }
 
 // Everything so far (the headers, now whole) with the whole picture's
@@ -76,12 +108,12 @@ void ReleaseHeaders(JpegOutput& out)
     out.holding = false;
     if (out.outOfMemory)
         return;
-    if (!SetJpegFrameHeight(out.kept, out.wholeHeight))
+    if (!SetJpegFrameHeight(out.held, out.wholeHeight))
         out.badHeaders = true;
-    else if (!out.failed && !out.file->Write(out.kept.data(), out.kept.size()))
+    else if (!out.failed && !out.file->Write(out.held.data(), out.held.size()))
         out.failed = true;
-    out.kept.clear();
-    out.kept.shrink_to_fit();
+    out.held.clear();
+    out.held.shrink_to_fit();
 }
 
 // Halves away from zero, as the density was always rounded.
@@ -141,11 +173,32 @@ void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int h
     info.Y_density = Density(picture.dotsPerMeterY);
 }
 
-JpegOutput::JpegOutput(OutputFile* into) : file(into), buffer(kBufferBytes)
+JpegBytes::~JpegBytes() { std::free(m_data); }
+
+bool JpegBytes::Reserve(std::size_t capacity)
 {
-    base.init_destination = InitDestination;
-    base.empty_output_buffer = EmptyBuffer;
-    base.term_destination = TermDestination;
+    if (capacity <= m_capacity)
+        return true;
+    void* larger = std::realloc(m_data, capacity);
+    if (!larger)
+        return false;
+    m_data = static_cast<std::uint8_t*>(larger);
+    m_capacity = capacity;
+    return true;
+}
+
+JpegOutput::JpegOutput(OutputFile* into) : file(into)
+{
+    if (file) {
+        buffer.resize(kBufferBytes);
+        base.init_destination = InitFileOutput;
+        base.empty_output_buffer = EmptyFileOutput;
+        base.term_destination = TermFileOutput;
+    } else {
+        base.init_destination = InitMemoryOutput;
+        base.empty_output_buffer = EmptyMemoryOutput;
+        base.term_destination = TermMemoryOutput;
+    }
 }
 
 JpegRowFeed::JpegRowFeed(const JpegPicture& picture) : m_picture(picture)

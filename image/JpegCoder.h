@@ -32,21 +32,48 @@ struct JpegPicture {
 void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int height,
                    const SaveOptions& options);
 
-// Where a compressor's bytes go. Into `file` as they come, or all kept in
-// memory (`kept`) when `file` is null. A strip that begins a file coded in
-// strips keeps its bytes until its frame header is there to be given the
-// whole picture's height, and never writes its end-of-image marker.
+// Bytes from malloc, grown by realloc: a large block's pages are taken only
+// as they are written (a page fault each, which on a virtual machine costs
+// more than coding the bytes), and the system grows it without a copy.
+class JpegBytes {
+public:
+    JpegBytes() = default;
+    ~JpegBytes();
+    JpegBytes(const JpegBytes&) = delete;
+    JpegBytes& operator=(const JpegBytes&) = delete;
+
+    std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    void SetSize(std::size_t size) { m_size = size; }  // at most the capacity
+    // Room for `capacity` bytes, those so far kept; false when it cannot be had.
+    bool Reserve(std::size_t capacity);
+
+private:
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// Where a compressor's bytes go: into `file` as they come, or, when `file`
+// is null, into memory (`kept`), where libjpeg writes them itself. A strip
+// that begins a file coded in strips holds its first bytes back until its
+// frame header is there to be given the whole picture's height, and never
+// writes its end-of-image marker.
 struct JpegOutput {
     jpeg_destination_mgr base{};
     OutputFile* file = nullptr;
-    bool holding = false;        // keeping bytes until ReleaseHeaders
+    bool holding = false;        // keeping bytes in `held` until the headers are whole
     bool dropsEnd = false;       // the last two bytes (EOI) are not written
-    int wholeHeight = 0;         // what ReleaseHeaders puts in the frame header
+    int wholeHeight = 0;         // what the frame header is given
+    std::size_t expected = 0;    // a guess at the bytes kept in memory
     bool failed = false;         // a write failed: the file is not to be committed
-    bool outOfMemory = false;    // `kept` could not grow
+    bool outOfMemory = false;    // `kept` or `held` could not grow
     bool badHeaders = false;     // no frame header where one was expected
-    std::vector<JOCTET> buffer;  // libjpeg's output buffer
-    std::vector<JOCTET> kept;
+    std::vector<JOCTET> buffer;  // libjpeg's output buffer on the way to the file
+    std::vector<JOCTET> held;
+    JpegBytes kept;
+    JOCTET scratch[4096];  // where bytes go once memory has run out
 
     explicit JpegOutput(OutputFile* into);
     JpegOutput(const JpegOutput&) = delete;

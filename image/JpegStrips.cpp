@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -83,6 +84,8 @@ void CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const Save
         run.restartInterval = plan.restartInterval;
         strip.out->holding = strip.out->dropsEnd = index == 0;
         strip.out->wholeHeight = picture.height;
+        // About 2 bits a pixel: a photograph's at high quality.
+        strip.out->expected = std::size_t(picture.width) * std::size_t(run.rows) / 4;
     }
     strip.result = RunJpegCompressor(picture, run, options, feed, *strip.out);
 }
@@ -140,7 +143,8 @@ bool AppendStrips(OutputFile& file, std::vector<Strip>& strips)
 {
     constexpr std::uint8_t kEnd[] = {0xFF, 0xD9};
     for (std::size_t i = 1; i < strips.size(); ++i) {
-        const std::vector<JOCTET>& bytes = strips[i].out->kept;
+        const JpegBytes& kept = strips[i].out->kept;
+        const std::span<const std::uint8_t> bytes(kept.data(), kept.size());
         const std::size_t start = JpegScanDataStart(bytes);
         if (start == 0 || bytes.size() < start + 2 || bytes[bytes.size() - 2] != kEnd[0] ||
             bytes[bytes.size() - 1] != kEnd[1])
