@@ -8,13 +8,15 @@
 # to waiting, such as a file's sync to disk). Needs an X display
 # for the window row (skipped without one).
 #   startup_ratios.sh HUELET BARE_CORE BARE_DIALOG MAKE_BENCH_IMAGES
-# Time it on a build without sanitizers. CJPEG names the tool (default: cjpeg).
+# Time it on a build without sanitizers. CJPEG and DJPEG name the tools
+# (default: cjpeg, djpeg).
 set -u
 huelet=$1
 bare_core=$2
 bare_dialog=$3
 make_images=$4
 cjpeg=${CJPEG:-cjpeg}
+djpeg=${DJPEG:-djpeg}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/support/copy_program.sh"
 work=$(mktemp -d /tmp/huelet-ratios.XXXXXX)
@@ -39,11 +41,13 @@ compare code 2 300 "$huelet code 123456" "$bare_core"
 convert "$work/screenshot.png" "$work/in.ppm"
 compare save 1.3 60 "$huelet save --quality 90 $work/in.ppm $work/h.jpg" \
     "$cjpeg -quality 90 -outfile $work/t.jpg $work/in.ppm"
-if cmp -s "$work/h.jpg" "$work/t.jpg"; then
-    echo "save: output byte-identical to cjpeg's"
+# A 1080p picture is coded in strips, each a restart interval: the bytes
+# differ from cjpeg's by the restart markers, the pixels may not.
+sizes="(sizes $(stat -c %s "$work/h.jpg") and $(stat -c %s "$work/t.jpg"))"
+if cmp -s <("$djpeg" "$work/h.jpg") <("$djpeg" "$work/t.jpg"); then
+    echo "save: decodes to the pixels of cjpeg's output $sizes"
 else
-    echo "save: output differs from cjpeg's in $(cmp -l "$work/h.jpg" "$work/t.jpg" | wc -l) bytes" \
-        "(sizes $(stat -c %s "$work/h.jpg") and $(stat -c %s "$work/t.jpg"))"
+    echo "save: decodes unlike cjpeg's output $sizes"
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
