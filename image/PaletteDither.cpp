@@ -1,5 +1,6 @@
 #include "image/PaletteDither.h"
 
+#include "base/FreeCores.h"
 #include "image/DiffusionFront.h"
 
 #include <algorithm>
@@ -88,14 +89,14 @@ private:
 // a time, and tells the pair below how far its own lower row has got.
 // False when the walk was abandoned.
 bool DiffuseRows(RowWalk& upper, RowWalk* lower, int width, NearestPaletteIndex& nearest,
-                 const Lanes* palette, DiffusionFront* front, int pair)
+                 const Lanes* palette, DiffusionFront* front, int walk, int pair)
 {
     constexpr int kBehind = 2, kStretch = 64;
     for (int x = 0; x < width;) {
         const int end = std::min(width, x + kStretch);
         // Column c of this row needs column c + 1 of the row above: step
         // c + 2 of it (its last step finishes its last column).
-        if (front && pair > 0 && !front->WaitFor(pair - 1, end + 1))
+        if (front && pair > 0 && !front->WaitFor(walk, pair - 1, end + 1))
             return false;
         for (; x < end; ++x) {
             upper.Step(x, nearest, palette);
@@ -126,18 +127,18 @@ struct Diffusion {
     Raster& out;
     RowGate* rows;
     int pairs;
-    int stride;  // the walks, each taking every stride-th pair
     // Errors for the rows below, from column -1, in a ring: pair p reads
-    // ring p - 1's and leaves ring p's (a ring of stride + 1, so a pair
-    // never writes what the pair below it still reads).
+    // ring p - 1's and leaves ring p's. A pair finishes only after the one
+    // above it, and each walk holds one pair at a time, so with a ring one
+    // longer than the walks a pair never writes what another still reads.
     std::vector<std::vector<Lanes>>& ring;
-    DiffusionFront* front;
+    DiffusionFront* front;  // none for one walk alone
 };
 
-// One walk: the pairs `first`, `first` + stride, ... with a nearest-entry
-// search of its own (its cells filled as it meets them). False when
-// abandoned.
-bool WalkPairs(const Diffusion& d, int first)
+// One walk (numbered `walk`): the pairs it claims, one after the other,
+// with a nearest-entry search of its own (its cells filled as it meets
+// them). False when abandoned.
+bool WalkPairs(const Diffusion& d, int walk)
 {
     const int width = d.image.Width(), height = d.image.Height();
     NearestPaletteIndex nearest(d.palette, d.count);
@@ -157,7 +158,8 @@ bool WalkPairs(const Diffusion& d, int first)
         return in;
     };
     const std::size_t rings = d.ring.size();
-    for (int pair = first; pair < d.pairs; pair += d.stride) {
+    const auto next = [&](int pair) { return d.front ? d.front->Claim(walk) : pair + 1; };
+    for (int pair = next(-1); pair >= 0 && pair < d.pairs; pair = next(pair)) {
         const int y = 2 * pair;
         const Lanes* above = d.ring[(std::size_t(pair) + rings - 1) % rings].data();
         Lanes* below = d.ring[std::size_t(pair) % rings].data();
@@ -167,7 +169,7 @@ bool WalkPairs(const Diffusion& d, int first)
         if (twoRows)
             lower.emplace(row(y + 1), d.out.Line(y + 1), middle.data(), below);
         if (!DiffuseRows(upper, twoRows ? &*lower : nullptr, width, nearest, d.entries.data(),
-                         d.front, pair))
+                         d.front, walk, pair))
             return false;
         if (d.rows)
             d.rows->Publish(std::min(height, y + 2));
@@ -175,14 +177,15 @@ bool WalkPairs(const Diffusion& d, int first)
     return true;
 }
 
-// Walks for a picture: several when it is big enough to repay the threads.
+// Walks for a picture: several when it is big enough to repay the threads
+// and there are processors free to run them side by side.
 int DiffusionWalks(int width, int height, int wanted)
 {
     if (wanted > 0)
         return std::min(wanted, std::max(1, (height + 1) / 2));
     constexpr long long kPixelsPerWalk = 1 << 17;
     const long long pixels = static_cast<long long>(width) * height;
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const int cores = FreeCores();
     return int(
         std::clamp<long long>(pixels / kPixelsPerWalk, 1, std::min({cores, 4, (height + 1) / 2})));
 }
@@ -196,32 +199,31 @@ void Diffuse(const Raster& image, const RgbQuad* palette, unsigned count,
                                          std::vector<Lanes>(std::size_t(width) + 1));
     if (walks == 1) {
         ring.resize(2);
-        const Diffusion d{image, palette, count, entries, out, rows, pairs, 1, ring, nullptr};
+        const Diffusion d{image, palette, count, entries, out, rows, pairs, ring, nullptr};
         WalkPairs(d, 0);
         return;
     }
     DiffusionFront front(pairs);
-    const Diffusion d{image, palette, count, entries, out, rows, pairs, walks, ring, &front};
+    const Diffusion d{image, palette, count, entries, out, rows, pairs, ring, &front};
     std::atomic<bool> failed{false};
-    auto walk = [&](int first) {
+    auto walk = [&](int number) {
         try {
-            if (!WalkPairs(d, first))
+            if (!WalkPairs(d, number))
                 failed = true;
         } catch (const std::bad_alloc&) {
             failed = true;
             front.Abandon();
         }
     };
+    // The walks claim their pairs as they go: fewer threads than planned
+    // (none to be had) only share the picture among fewer.
     std::vector<std::thread> others;
     try {
         for (int w = 1; w < walks; ++w)
             others.emplace_back(walk, w);
     } catch (const std::system_error&) {
-        front.Abandon();  // no thread to walk their pairs
-        failed = true;
     }
-    if (!failed)
-        walk(0);
+    walk(0);
     for (std::thread& t : others)
         t.join();
     if (failed)

@@ -1,4 +1,5 @@
 #include "image/PaletteDither.h"
+#include "image/DiffusionFront.h"
 #include "tests/image/QtImageCalls.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,27 @@ TEST(RowGate, KeepsTheMostRowsSaid)
     EXPECT_FALSE(rows.WaitFor(40));
     rows.Publish(40);  // nothing comes back after giving up
     EXPECT_FALSE(rows.WaitFor(1));
+}
+
+// Walks claim pairs in turn until one is left the rest (it waited too long
+// on another): the others get none from then on, and the choice stays.
+TEST(DiffusionFront, ClaimsPairsInTurnUntilOneWalkKeepsThem)
+{
+    DiffusionFront front(6);
+    EXPECT_EQ(front.Claim(0), 0);
+    EXPECT_EQ(front.Claim(1), 1);
+    EXPECT_EQ(front.Claim(1), 2);
+    front.KeepOnly(0);
+    front.KeepOnly(1);  // too late: walk 0 keeps them
+    EXPECT_EQ(front.Claim(1), -1);
+    EXPECT_EQ(front.Claim(0), 3);
+    EXPECT_EQ(front.Claim(0), 4);
+    EXPECT_EQ(front.Claim(0), 5);
+    EXPECT_EQ(front.Claim(0), -1);
+    front.Publish(2, 7);
+    EXPECT_TRUE(front.WaitFor(0, 2, 7));
+    front.Abandon();
+    EXPECT_FALSE(front.WaitFor(0, 3, 1));
 }
 
 // A PPM's three-byte rows are read as they are (two rows at a time, each
