@@ -1,83 +1,17 @@
 #include "image/PaletteDither.h"
 
+#include "base/FreeCores.h"
+#include "image/DiffusionFront.h"
+
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-
-NearestPaletteIndex::Cells::Cells(int dropped)
-    : shift(dropped),
-      start(std::size_t(1) << (3 * (8 - dropped)), -1),
-      count(std::size_t(1) << (3 * (8 - dropped)), 0)
-{}
-
-NearestPaletteIndex::NearestPaletteIndex(const RgbQuad* palette, unsigned count)
-    : m_coarse(4), m_fine(2)  // 16- and 4-wide
-{
-    m_entries.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        m_entries.push_back(
-            {palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i)});
-}
-
-std::uint8_t NearestPaletteIndex::Search(int r, int g, int b)
-{
-    const int fine = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
-    if (m_fine.start[std::size_t(fine)] < 0) {
-        const int coarse = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
-        if (m_coarse.start[std::size_t(coarse)] < 0)
-            FillCell(m_coarse, coarse, m_entries.data(), m_entries.size());
-        // An entry that cannot be nearest anywhere in the coarse cell cannot
-        // be in any part of it either.
-        FillCell(m_fine, fine, m_coarse.candidates.data() + m_coarse.start[std::size_t(coarse)],
-                 m_coarse.count[std::size_t(coarse)]);
-    }
-    const Candidate* candidate = m_fine.candidates.data() + m_fine.start[std::size_t(fine)];
-    const Candidate* const end = candidate + m_fine.count[std::size_t(fine)];
-    // Distance above the index: the smallest key is the nearest entry, the
-    // lowest index among equals, without a branch on the distances.
-    int best = INT_MAX;
-    for (; candidate != end; ++candidate) {
-        const int dr = candidate->r - r, dg = candidate->g - g, db = candidate->b - b;
-        best = std::min(best, (dr * dr + dg * dg + db * db) << 8 | candidate->index);
-    }
-    return static_cast<std::uint8_t>(best & 0xFF);
-}
-
-// An entry can be nearest to some colour of the cell only if its distance
-// to the cell's box is within the smallest farthest-corner distance.
-void NearestPaletteIndex::FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count)
-{
-    const int bits = 8 - cells.shift, mask = (1 << bits) - 1, size = 1 << cells.shift;
-    const int lo[3] = {(cell >> (2 * bits)) << cells.shift, ((cell >> bits) & mask) << cells.shift,
-                       (cell & mask) << cells.shift};
-    // Per channel, how far the entry lies outside the cell (0 inside) and
-    // from the cell's farther face, without branches so that the compiler
-    // works several entries at a time.
-    auto axis = [size](int v, int low, int& nearSq, int& farSq) {
-        const int below = low - v, above = v - (low + size - 1);
-        const int nearD = std::max(std::max(below, above), 0), farD = std::max(-below, -above);
-        nearSq += nearD * nearD;
-        farSq += farD * farD;
-    };
-    m_nearest.resize(count);
-    int* const nearest = m_nearest.data();
-    int bound = INT_MAX;
-    for (std::size_t i = 0; i < count; ++i) {
-        int nearSq = 0, farSq = 0;
-        axis(from[i].r, lo[0], nearSq, farSq);
-        axis(from[i].g, lo[1], nearSq, farSq);
-        axis(from[i].b, lo[2], nearSq, farSq);
-        nearest[i] = nearSq;
-        bound = std::min(bound, farSq);
-    }
-    const std::size_t first = cells.candidates.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (nearest[i] <= bound)
-            cells.candidates.push_back(from[i]);
-    cells.start[std::size_t(cell)] = static_cast<std::int32_t>(first);
-    cells.count[std::size_t(cell)] = static_cast<std::uint16_t>(cells.candidates.size() - first);
-}
 
 namespace {
 
@@ -149,27 +83,151 @@ private:
 // error goes right, through the nearest entry), so one row alone keeps the
 // processor waiting; two such chains side by side overlap. The same
 // arithmetic in the same order as one row after the other.
-void DiffuseRows(RowWalk& upper, RowWalk* lower, int width, NearestPaletteIndex& nearest,
-                 const Lanes* palette)
+//
+// The pair follows the lower row of the pair above (`front`, pair
+// `pair` - 1) when another thread walks that one, a stretch of columns at
+// a time, and tells the pair below how far its own lower row has got.
+// False when the walk was abandoned.
+bool DiffuseRows(RowWalk& upper, RowWalk* lower, int width, NearestPaletteIndex& nearest,
+                 const Lanes* palette, DiffusionFront* front, int walk, int pair)
 {
-    constexpr int kBehind = 2;
-    if (!lower) {
-        for (int x = 0; x < width; ++x)
+    constexpr int kBehind = 2, kStretch = 64;
+    for (int x = 0; x < width;) {
+        const int end = std::min(width, x + kStretch);
+        // Column c of this row needs column c + 1 of the row above: step
+        // c + 2 of it (its last step finishes its last column).
+        if (front && pair > 0 && !front->WaitFor(walk, pair - 1, end + 1))
+            return false;
+        for (; x < end; ++x) {
             upper.Step(x, nearest, palette);
-        upper.Finish(width);
-        return;
-    }
-    int x = 0;
-    for (; x < std::min(width, kBehind); ++x)
-        upper.Step(x, nearest, palette);
-    for (; x < width; ++x) {
-        upper.Step(x, nearest, palette);
-        lower->Step(x - kBehind, nearest, palette);
+            if (lower && x >= kBehind)
+                lower->Step(x - kBehind, nearest, palette);
+        }
+        if (front && lower)
+            front->Publish(pair, std::max(0, x - kBehind));
     }
     upper.Finish(width);
-    for (x = std::max(0, width - kBehind); x < width; ++x)
+    if (!lower)
+        return true;
+    for (int x = std::max(0, width - kBehind); x < width; ++x)
         lower->Step(x, nearest, palette);
     lower->Finish(width);
+    if (front)
+        front->Publish(pair, width + 1);
+    return true;
+}
+
+// What every walk over the picture shares: the input, the palette, the
+// output, and the error rows that pass from one pair of rows to the next.
+struct Diffusion {
+    const Raster& image;
+    const RgbQuad* palette;
+    unsigned count;
+    const std::vector<Lanes>& entries;
+    Raster& out;
+    RowGate* rows;
+    int pairs;
+    // Errors for the rows below, from column -1, in a ring: pair p reads
+    // ring p - 1's and leaves ring p's. A pair finishes only after the one
+    // above it, and each walk holds one pair at a time, so with a ring one
+    // longer than the walks a pair never writes what another still reads.
+    std::vector<std::vector<Lanes>>& ring;
+    DiffusionFront* front;  // none for one walk alone
+};
+
+// One walk (numbered `walk`): the pairs it claims, one after the other,
+// with a nearest-entry search of its own (its cells filled as it meets
+// them). False when abandoned.
+bool WalkPairs(const Diffusion& d, int walk)
+{
+    const int width = d.image.Width(), height = d.image.Height();
+    NearestPaletteIndex nearest(d.palette, d.count);
+    std::vector<Lanes> middle(std::size_t(width) + 1);
+    // Three-byte rows are widened as they are reached, into one of two places.
+    const bool narrow = d.image.Format() == PixelFormat::Rgb24;
+    std::vector<Argb> wide(narrow ? std::size_t(width) * 2 : 0);
+    auto row = [&](int y) {
+        const Argb* in = reinterpret_cast<const Argb*>(d.image.ConstLine(y));
+        if (narrow) {
+            const std::uint8_t* bytes = d.image.ConstLine(y);
+            Argb* widened = wide.data() + std::size_t(y & 1) * std::size_t(width);
+            for (int x = 0; x < width; ++x, bytes += 3)
+                widened[x] = MakeArgb(bytes[0], bytes[1], bytes[2]);
+            in = widened;
+        }
+        return in;
+    };
+    const std::size_t rings = d.ring.size();
+    const auto next = [&](int pair) { return d.front ? d.front->Claim(walk) : pair + 1; };
+    for (int pair = next(-1); pair >= 0 && pair < d.pairs; pair = next(pair)) {
+        const int y = 2 * pair;
+        const Lanes* above = d.ring[(std::size_t(pair) + rings - 1) % rings].data();
+        Lanes* below = d.ring[std::size_t(pair) % rings].data();
+        RowWalk upper(row(y), d.out.Line(y), above, middle.data());
+        const bool twoRows = y + 1 < height;
+        std::optional<RowWalk> lower;
+        if (twoRows)
+            lower.emplace(row(y + 1), d.out.Line(y + 1), middle.data(), below);
+        if (!DiffuseRows(upper, twoRows ? &*lower : nullptr, width, nearest, d.entries.data(),
+                         d.front, walk, pair))
+            return false;
+        if (d.rows)
+            d.rows->Publish(std::min(height, y + 2));
+    }
+    return true;
+}
+
+// Walks for a picture: several when it is big enough to repay the threads
+// and there are processors free to run them side by side.
+int DiffusionWalks(int width, int height, int wanted)
+{
+    if (wanted > 0)
+        return std::min(wanted, std::max(1, (height + 1) / 2));
+    constexpr long long kPixelsPerWalk = 1 << 17;
+    const long long pixels = static_cast<long long>(width) * height;
+    const int cores = FreeCores();
+    return int(
+        std::clamp<long long>(pixels / kPixelsPerWalk, 1, std::min({cores, 4, (height + 1) / 2})));
+}
+
+void Diffuse(const Raster& image, const RgbQuad* palette, unsigned count,
+             const std::vector<Lanes>& entries, Raster& out, RowGate* rows, int threads)
+{
+    const int width = image.Width(), height = image.Height();
+    const int pairs = (height + 1) / 2, walks = DiffusionWalks(width, height, threads);
+    std::vector<std::vector<Lanes>> ring(std::size_t(walks) + 1,
+                                         std::vector<Lanes>(std::size_t(width) + 1));
+    if (walks == 1) {
+        ring.resize(2);
+        const Diffusion d{image, palette, count, entries, out, rows, pairs, ring, nullptr};
+        WalkPairs(d, 0);
+        return;
+    }
+    DiffusionFront front(pairs);
+    const Diffusion d{image, palette, count, entries, out, rows, pairs, ring, &front};
+    std::atomic<bool> failed{false};
+    auto walk = [&](int number) {
+        try {
+            if (!WalkPairs(d, number))
+                failed = true;
+        } catch (const std::bad_alloc&) {
+            failed = true;
+            front.Abandon();
+        }
+    };
+    // The walks claim their pairs as they go: fewer threads than planned
+    // (none to be had) only share the picture among fewer.
+    std::vector<std::thread> others;
+    try {
+        for (int w = 1; w < walks; ++w)
+            others.emplace_back(walk, w);
+    } catch (const std::system_error&) {
+    }
+    walk(0);
+    for (std::thread& t : others)
+        t.join();
+    if (failed)
+        throw std::bad_alloc();
 }
 
 }  // namespace
@@ -183,50 +241,28 @@ std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count)
 }
 
 void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion,
-                  Raster& out, RowGate* rows)
+                  Raster& out, RowGate* rows, int threads)
 {
-    const int width = image.Width(), height = image.Height();
-    NearestPaletteIndex nearest(palette, count);
     std::vector<Lanes> entries(count);
     for (unsigned i = 0; i < count; ++i)
         entries[i] = LanesOf(std::uint32_t(palette[i].red) << 16 |
                              std::uint32_t(palette[i].green) << 8 | palette[i].blue);
-    // Errors for the rows below, from column -1: the upper of two rows
-    // reads `above` and leaves `middle`, which the lower reads.
-    std::vector<Lanes> above(std::size_t(width) + 1), middle(above.size()), below(above.size());
-    // Three-byte rows are widened as they are reached, into one of two places.
+    if (errorDiffusion) {
+        Diffuse(image, palette, count, entries, out, rows, threads);
+        return;
+    }
+    NearestPaletteIndex nearest(palette, count);
     const bool narrow = image.Format() == PixelFormat::Rgb24;
-    std::vector<Argb> wide(narrow ? std::size_t(width) * 2 : 0);
-    auto row = [&](int y) {
-        const Argb* in = reinterpret_cast<const Argb*>(image.ConstLine(y));
-        if (narrow) {
-            const std::uint8_t* bytes = image.ConstLine(y);
-            Argb* widened = wide.data() + std::size_t(y & 1) * std::size_t(width);
-            for (int x = 0; x < width; ++x, bytes += 3)
-                widened[x] = MakeArgb(bytes[0], bytes[1], bytes[2]);
-            in = widened;
-        }
-        return in;
-    };
-    const int step = errorDiffusion ? 2 : 1;
-    for (int y = 0; y < height; y += step) {
-        if (errorDiffusion) {
-            RowWalk upper(row(y), out.Line(y), above.data(), middle.data());
-            if (y + 1 < height) {
-                RowWalk lower(row(y + 1), out.Line(y + 1), middle.data(), below.data());
-                DiffuseRows(upper, &lower, width, nearest, entries.data());
-                above.swap(below);
-            } else {
-                DiffuseRows(upper, nullptr, width, nearest, entries.data());
-            }
-        } else {
-            const Argb* in = row(y);
-            std::uint8_t* dst = out.Line(y);
-            for (int x = 0; x < width; ++x)
-                dst[x] = nearest.Find(ArgbRed(in[x]), ArgbGreen(in[x]), ArgbBlue(in[x]));
+    for (int y = 0; y < image.Height(); ++y) {
+        const std::uint8_t* in = image.ConstLine(y);
+        std::uint8_t* dst = out.Line(y);
+        for (int x = 0; x < image.Width(); ++x, in += narrow ? 3 : 4) {
+            const Argb pixel =
+                narrow ? MakeArgb(in[0], in[1], in[2]) : *reinterpret_cast<const Argb*>(in);
+            dst[x] = nearest.Find(ArgbRed(pixel), ArgbGreen(pixel), ArgbBlue(pixel));
         }
         if (rows)
-            rows->Publish(std::min(height, y + step));
+            rows->Publish(y + 1);
     }
 }
 

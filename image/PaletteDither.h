@@ -1,6 +1,7 @@
 #pragma once
 // Maps an image onto a fixed palette, with or without Floyd-Steinberg error
 // diffusion.
+#include "image/NearestPaletteIndex.h"
 #include "image/PackedDib.h"
 #include "image/Raster.h"
 #include "image/RowGate.h"
@@ -10,56 +11,6 @@
 #include <memory>
 #include <vector>
 
-// The palette entry nearest to a colour (squared RGB distance; the lowest
-// index wins a tie), found exactly but without trying all 256 entries: each
-// cell of the colour cube keeps, in index order, the entries that can be
-// nearest to some colour inside it. Coarse 16-wide cells test every entry;
-// fine 4-wide cells only their coarse cell's, both worked out on first use.
-class NearestPaletteIndex {
-public:
-    NearestPaletteIndex(const RgbQuad* palette, unsigned count);
-    std::uint8_t Find(int r, int g, int b)
-    {
-        return FindColor(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
-    }
-    // The same for 0x00RRGGBB.
-    std::uint8_t FindColor(std::uint32_t color) { return FindColor(color, m_recent); }
-    // Flat areas repeat a colour exactly: each walk along a row remembers
-    // its last answer (walks side by side each their own, so that neither
-    // waits on the other's).
-    struct Recent {
-        std::uint32_t color = 0xFFFFFFFFu;  // never a 24-bit colour
-        std::uint8_t index = 0;
-    };
-    std::uint8_t FindColor(std::uint32_t color, Recent& recent)
-    {
-        if (color != recent.color) {
-            recent.color = color;
-            recent.index = Search(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
-        }
-        return recent.index;
-    }
-
-private:
-    struct Candidate {
-        std::uint8_t r, g, b, index;
-    };
-    struct Cells {
-        explicit Cells(int dropped);
-        int shift;                        // colour bits dropped per channel
-        std::vector<std::int32_t> start;  // into candidates; -1 until filled
-        std::vector<std::uint16_t> count;
-        std::vector<Candidate> candidates;
-    };
-    std::uint8_t Search(int r, int g, int b);
-    void FillCell(Cells& cells, int cell, const Candidate* from, std::size_t count);
-
-    std::vector<Candidate> m_entries;
-    Cells m_coarse, m_fine;
-    std::vector<int> m_nearest;  // FillCell's scratch
-    Recent m_recent;
-};
-
 // An 8-bit image whose colour table is exactly the palette. With error
 // diffusion, each pixel's error against its chosen entry goes 7/16 right,
 // 3/16 below left, 5/16 below and 1/16 below right (left to right, top to
@@ -68,8 +19,10 @@ Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned cou
                        bool errorDiffusion);
 // The same into `out` (Indexed8, the image's size, its table the palette),
 // publishing each row to `rows` once it is done, so that another thread can
-// code it meanwhile. `image` is Rgb32, Argb32 or Rgb24.
+// code it meanwhile. `image` is Rgb32, Argb32 or Rgb24. A big picture's
+// diffusion is walked by `threads` threads at once (0: as many as repay
+// themselves, up to the cores), with the same result as one.
 void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion,
-                  Raster& out, RowGate* rows = nullptr);
+                  Raster& out, RowGate* rows = nullptr, int threads = 0);
 // The colour table of a palette, as MapToPalette's `out` holds it.
 std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count);

@@ -10,11 +10,17 @@ public:
     // at the last: waking it for every row costs more than coding one.
     explicit RowGate(int total) : m_total(total) {}
 
-    // `rows` rows from the top are done and will not change again.
+    // `rows` rows from the top are done and will not change again. Makers
+    // on several threads may say so out of order: the most rows said stand.
     void Publish(int rows)
     {
-        m_rows.store(rows, std::memory_order_release);
-        if (rows % kBatch == 0 || rows >= m_total || rows == kAbandoned)
+        int now = m_rows.load(std::memory_order_relaxed);
+        do {
+            if (now == kAbandoned || (rows != kAbandoned && rows <= now))
+                return;
+        } while (!m_rows.compare_exchange_weak(now, rows, std::memory_order_release,
+                                               std::memory_order_relaxed));
+        if (rows / kBatch != now / kBatch || rows >= m_total || rows == kAbandoned)
             m_rows.notify_all();
     }
     // No more rows will come.

@@ -1,4 +1,5 @@
 #include "image/PaletteDither.h"
+#include "image/DiffusionFront.h"
 #include "tests/image/QtImageCalls.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,26 @@ std::vector<int> PlainDiffusion(const QImage& image, const std::vector<RgbQuad>&
     return out;
 }
 
+// A ramp with grain, and flat stretches, and a palette of `colors` entries.
+QImage GrainyRamp(int width, int height, std::mt19937& rng)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           (x / 7) % 3 == 0 ? qRgb(90, 140, 200)
+                                            : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
+    return image;
+}
+
+std::vector<RgbQuad> RandomPalette(unsigned colors, std::mt19937& rng)
+{
+    std::vector<RgbQuad> palette(colors);
+    for (auto& p : palette)
+        p = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+    return palette;
+}
+
 TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
 {
     struct Case {
@@ -97,20 +118,76 @@ TEST(ReduceToPalette, ErrorDiffusionAgreesWithThePlainAlgorithm)
                           {70000, 1, 200}, {257, 256, 2}, {2, 9, 5},       {3, 8, 4}};
     std::mt19937 rng(23);
     for (const Case& c : cases) {
-        std::vector<RgbQuad> palette(c.colors);
-        for (auto& p : palette)
-            p = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
-        QImage image(c.width, c.height, QImage::Format_RGB32);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x)  // a ramp with grain, and flat stretches
-                image.setPixel(x, y,
-                               (x / 7) % 3 == 0
-                                   ? qRgb(90, 140, 200)
-                                   : qRgb((x + y) % 256, int(rng() % 256), (x * 3) % 256));
+        const std::vector<RgbQuad> palette = RandomPalette(c.colors, rng);
+        const QImage image = GrainyRamp(c.width, c.height, rng);
         const QImage out = ReduceToPalette(image, palette.data(), c.colors, true);
         ASSERT_EQ(out.size(), image.size());
         EXPECT_EQ(Indices(out), PlainDiffusion(image, palette)) << c.width << "x" << c.height;
     }
+}
+
+// Pairs of rows walked by several threads, each following the pair above
+// it a stretch of columns behind: the indexes of one thread, and every row
+// handed on to the coder, for any number of threads and pairs (odd
+// heights, fewer pairs than threads, rows narrower than one stretch).
+TEST(MapToPalette, ThreadsMapAsOneThreadDoes)
+{
+    std::mt19937 rng(5);
+    const std::vector<RgbQuad> palette = RandomPalette(64, rng);
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 9}, std::pair{65, 7},
+                                        std::pair{130, 41}, std::pair{300, 2}, std::pair{7, 300}}) {
+        const QImage image = GrainyRamp(width, height, rng);
+        const std::vector<int> plain = PlainDiffusion(image, palette);
+        const Raster input = RasterOfImage(image);
+        for (int threads = 1; threads <= 4; ++threads) {
+            Raster out(width, height, PixelFormat::Indexed8);
+            out.SetColorTable(PaletteTable(palette.data(), unsigned(palette.size())));
+            RowGate rows(height);
+            MapToPalette(input, palette.data(), unsigned(palette.size()), true, out, &rows,
+                         threads);
+            EXPECT_TRUE(rows.WaitFor(height));
+            EXPECT_EQ(Indices(ImageOfRaster(out)), plain)
+                << width << "x" << height << " on " << threads << " threads";
+        }
+    }
+}
+
+// Rows said done by several makers, out of order: the most said stand, and
+// a taker is never sent back; giving up ends every wait.
+TEST(RowGate, KeepsTheMostRowsSaid)
+{
+    RowGate rows(40);
+    rows.Publish(20);
+    rows.Publish(18);  // the slower maker, late
+    EXPECT_TRUE(rows.WaitFor(20));
+    rows.Publish(40);
+    rows.Publish(38);
+    EXPECT_TRUE(rows.WaitFor(40));
+    rows.Abandon();
+    EXPECT_FALSE(rows.WaitFor(40));
+    rows.Publish(40);  // nothing comes back after giving up
+    EXPECT_FALSE(rows.WaitFor(1));
+}
+
+// Walks claim pairs in turn until one is left the rest (it waited too long
+// on another): the others get none from then on, and the choice stays.
+TEST(DiffusionFront, ClaimsPairsInTurnUntilOneWalkKeepsThem)
+{
+    DiffusionFront front(6);
+    EXPECT_EQ(front.Claim(0), 0);
+    EXPECT_EQ(front.Claim(1), 1);
+    EXPECT_EQ(front.Claim(1), 2);
+    front.KeepOnly(0);
+    front.KeepOnly(1);  // too late: walk 0 keeps them
+    EXPECT_EQ(front.Claim(1), -1);
+    EXPECT_EQ(front.Claim(0), 3);
+    EXPECT_EQ(front.Claim(0), 4);
+    EXPECT_EQ(front.Claim(0), 5);
+    EXPECT_EQ(front.Claim(0), -1);
+    front.Publish(2, 7);
+    EXPECT_TRUE(front.WaitFor(0, 2, 7));
+    front.Abandon();
+    EXPECT_FALSE(front.WaitFor(0, 3, 1));
 }
 
 // A PPM's three-byte rows are read as they are (two rows at a time, each
