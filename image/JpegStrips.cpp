@@ -23,7 +23,7 @@ constexpr std::int64_t kLeastPixelsToSplit = std::int64_t(1) << 18;
 // pairs: an even count, so that two cores (or four) run out of strips
 // together, and on large pictures several a core, so that one held up by
 // other work is made up for by the others taking more strips.
-constexpr std::int64_t kPairPixels = std::int64_t(1) << 19;
+constexpr std::int64_t kPairPixels = std::int64_t(1) << 18;
 constexpr std::int64_t kMostStripPairs = 8;
 constexpr unsigned kMostRestartInterval = 65535;  // DRI holds 16 bits
 
