@@ -3,10 +3,11 @@
 #include "image/JpegErrors.h"
 #include "image/JpegMarkers.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -173,14 +174,22 @@ void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int h
     info.Y_density = Density(picture.dotsPerMeterY);
 }
 
-JpegBytes::~JpegBytes() { std::free(m_data); }
+JpegBytes::~JpegBytes()
+{
+    if (m_data)
+        munmap(m_data, m_capacity);
+}
 
 bool JpegBytes::Reserve(std::size_t capacity)
 {
     if (capacity <= m_capacity)
         return true;
-    void* larger = std::realloc(m_data, capacity);
-    if (!larger)
+    constexpr std::size_t kPage = 4096;
+    capacity = (capacity + kPage - 1) / kPage * kPage;
+    void* larger = m_data ? mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE)
+                          : mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (larger == MAP_FAILED)
         return false;
     m_data = static_cast<std::uint8_t*>(larger);
     m_capacity = capacity;

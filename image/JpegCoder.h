@@ -32,9 +32,10 @@ struct JpegPicture {
 void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int height,
                    const SaveOptions& options);
 
-// Bytes from malloc, grown by realloc: a large block's pages are taken only
-// as they are written (a page fault each, which on a virtual machine costs
-// more than coding the bytes), and the system grows it without a copy.
+// Bytes in pages mapped for them alone, grown by remapping: the pages are
+// taken only as they are written (a page fault each, which on a virtual
+// machine costs more than coding the bytes), growing copies nothing, and
+// the heap that the strips' compressors take turns in stays unbroken.
 class JpegBytes {
 public:
     JpegBytes() = default;
