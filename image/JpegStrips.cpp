@@ -67,27 +67,29 @@ struct Strip {
     bool tried = false;
 };
 
+// No exception leaves a strip's thread: memory that cannot be had fails
+// the strip (libjpeg's own shortage is its error, with its message).
 void CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const SaveOptions& options,
                OutputFile& file, int index, JpegRowFeed& feed, Strip& strip)
 {
     strip.tried = true;
     try {
         strip.out = std::make_unique<JpegOutput>(index == 0 ? &file : nullptr);
+        const int first = index * plan.rows;
+        JpegRun run{first, picture.height - first, 0, index == 0};
+        if (plan.count > 1) {
+            run.rows = std::min(run.rows, plan.rows);
+            run.restartInterval = plan.restartInterval;
+            strip.out->holding = strip.out->dropsEnd = index == 0;
+            strip.out->wholeHeight = picture.height;
+            // About 2 bits a pixel: a photograph's at high quality.
+            strip.out->expected = std::size_t(picture.width) * std::size_t(run.rows) / 4;
+        }
+        strip.result = RunJpegCompressor(picture, run, options, feed, *strip.out);
     } catch (const std::bad_alloc&) {
-        strip.result.message = "out of memory";
-        return;
+        strip.result.coded = false;
+        strip.result.message = "out of memory";  // short enough to need no memory
     }
-    const int first = index * plan.rows;
-    JpegRun run{first, picture.height - first, 0, index == 0};
-    if (plan.count > 1) {
-        run.rows = std::min(run.rows, plan.rows);
-        run.restartInterval = plan.restartInterval;
-        strip.out->holding = strip.out->dropsEnd = index == 0;
-        strip.out->wholeHeight = picture.height;
-        // About 2 bits a pixel: a photograph's at high quality.
-        strip.out->expected = std::size_t(picture.width) * std::size_t(run.rows) / 4;
-    }
-    strip.result = RunJpegCompressor(picture, run, options, feed, *strip.out);
 }
 
 // Strip 0 on this thread, then whichever strip is next on any thread, so
