@@ -11,8 +11,10 @@
 #include "image/Raster.h"
 #include "image/SaveOptions.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,23 @@ private:
     void PackSampleRow(int y, std::uint8_t* out) const;
 };
 
+// A picture's rows packed for the filters, one after another. Rows the
+// picture holds as the PNG does (PngPacking::Copy) are read where they lie;
+// others are packed into two buffers in turn, so that a row stays as it is
+// while the next is asked for.
+class PngRowSource {
+public:
+    explicit PngRowSource(const PngRows& rows);
+    // Row `y` packed; above the top row (y < 0), zeros.
+    const std::uint8_t* Row(int y);
+
+private:
+    const PngRows& m_rows;
+    std::vector<std::uint8_t> m_zeros;
+    std::array<std::vector<std::uint8_t>, 2> m_packed;
+    bool m_second = false;
+};
+
 // Image data is cut into IDAT chunks of this size at most.
 inline constexpr std::size_t kPngIdatBytes = std::size_t(256) << 10;
 
@@ -69,8 +88,15 @@ private:
     std::size_t m_size = 0;
 };
 
+// Takes a band's whole IDAT chunks as they are made, so that the band
+// keeps only the chunk it is making, in the same few pages; false stops the
+// band.
+using PngChunkSink =
+    std::function<bool(const std::uint8_t* data, std::size_t length, std::uint32_t crc)>;
+
 struct PngBand {
-    PngBytes data;                    // deflate; band 0 begins with the zlib header
+    PngBytes data;      // deflate; band 0 begins with the zlib header
+    PngChunkSink sink;  // when set, gets the chunks but the last, which stay out of `data`
     std::vector<std::uint32_t> crcs;  // of each IDAT chunk the data is cut into
     unsigned long adler = 1;          // Adler-32 of this band's filtered rows
     std::size_t filteredBytes = 0;

@@ -1,6 +1,7 @@
 #include "image/PngColors.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const Raster& image, bool alpha)
 {
@@ -8,8 +9,12 @@ std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const Raster& image,
     const Argb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
     const int width = image.Width(), height = image.Height();
     const bool narrow = image.Format() == PixelFormat::Rgb24;
+    const std::size_t rowBytes = std::size_t(width) * (narrow ? 3 : 4);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* line = image.ConstLine(y);
+        // A row that repeats the one above brings no colour (flat screens).
+        if (y > 0 && std::memcmp(line, image.ConstLine(y - 1), rowBytes) == 0)
+            continue;
         Argb last = ~(PngPixel(line, 0, narrow) | opaque);  // differs from the first pixel
         for (int x = 0; x < width; ++x) {
             const Argb color = PngPixel(line, x, narrow) | opaque;

@@ -202,9 +202,10 @@ unsigned BandCount(const PngRows& rows)
     return unsigned(std::clamp<std::size_t>(bytes / kMinBandBytes, 1, cores));
 }
 
-// Band 0 on this thread, the others each on their own; a band whose thread
-// cannot be started is coded here afterwards. Bands are cut between stretches.
-std::vector<PngBand> CompressBands(const PngRows& rows)
+// Band 0 on this thread, handing its chunks to `sink` as it makes them, the
+// others each on their own; a band whose thread cannot be started is coded
+// here afterwards. Bands are cut between stretches.
+std::vector<PngBand> CompressBands(const PngRows& rows, PngChunkSink sink)
 {
     const unsigned wanted = BandCount(rows);
     const int height = rows.image.Height();
@@ -220,6 +221,7 @@ std::vector<PngBand> CompressBands(const PngRows& rows)
     cuts.push_back(height);
     const auto count = unsigned(cuts.size() - 1);
     std::vector<PngBand> bands(count);
+    bands[0].sink = std::move(sink);
     std::vector<std::thread> threads;
     std::vector<unsigned> inlineBands;
     const auto code = [&](unsigned i) {
@@ -278,13 +280,21 @@ WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& n
     if (header.empty())
         return fail(failure);
     // An uncommitted OutputFile removes its temporary file when it goes.
-    if (!file.Open())
+    if (!file.Open() || !file.Write(header.data(), header.size()))
         return fail(file.ErrorString());
-    const std::vector<PngBand> bands = CompressBands(rows);
+    // The first band's chunks go to the file as they are made.
+    bool written = true;
+    const std::vector<PngBand> bands =
+        CompressBands(rows, [&](const std::uint8_t* data, std::size_t length, std::uint32_t crc) {
+            written = WriteChunk(file, "IDAT", data, length, crc);
+            return written;
+        });
+    if (!written)
+        return fail(file.ErrorString());
     for (const PngBand& band : bands)
         if (!band.error.empty())
             return fail(band.error);
-    if (!file.Write(header.data(), header.size()) || !WriteImageData(file, bands) || !file.Commit())
+    if (!WriteImageData(file, bands) || !file.Commit())
         return fail(file.ErrorString());
     return WriteResult::Success();
 }

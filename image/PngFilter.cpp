@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <cpuid.h>
@@ -172,6 +173,17 @@ HUELET_DISPATCH(FilterRow,
 PngFilterType FilterRowAdaptive(const std::uint8_t* row, const std::uint8_t* previous,
                                 std::size_t length, unsigned bytesPerPixel, std::uint8_t* out)
 {
+    // A row that repeats the one above (common on screens) leaves Up all
+    // zeros, which nothing beats and only None ties with, when the row is
+    // all zeros itself (Paeth's zeros come later): the sums' choice without
+    // the sums.
+    if (std::memcmp(row, previous, length) == 0) {
+        const bool zeros = row[0] == 0 && std::memcmp(row, row + 1, length - 1) == 0;
+        const PngFilterType type = zeros ? PngFilterType::None : PngFilterType::Up;
+        out[0] = std::uint8_t(type);
+        std::memset(out + 1, 0, length);
+        return type;
+    }
     Sums sums{};
     const std::size_t head = std::min<std::size_t>(bytesPerPixel, length);
     SumFirstPixel(row, previous, head, sums);

@@ -84,6 +84,14 @@ bool InitPngZlib(z_stream& z, StretchCoder coder)
     return deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) == Z_OK;
 }
 
+std::size_t ZlibPieceUnit(StretchCoder coder)
+{
+    // Stored blocks hold 65535 bytes; the window moves by 32 KiB when the
+    // search nears the end of its 64 KiB, which with a piece ending just
+    // short of it would come a few bytes early.
+    return coder == StretchCoder::Stored ? 65535 : 32768;
+}
+
 int PngStretchRows(const PngRows& rows)
 {
     return int(std::max<std::size_t>(1, kStretchBytes / (rows.RowBytes() + 1)));
@@ -101,6 +109,7 @@ void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
 
 StretchPlanner::StretchPlanner(const PngRows& rows)
     : m_rows(rows),
+      m_source(rows),
       m_stretchRows(PngStretchRows(rows)),
       m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
       m_trialMatcher(m_matcher && rows.effort != PngEffort::Quick
@@ -169,19 +178,17 @@ StretchPlan StretchPlanner::MakePlan(int stretch)
     const int first = stretch * m_stretchRows;
     const int end = std::min(m_rows.image.Height(), first + m_stretchRows);
     const std::size_t length = m_rows.RowBytes(), stride = length + 1;
-    std::vector<std::uint8_t> above(length, 0), row(length), out(stride);
+    m_row.resize(stride);
     m_filtered.clear();
     m_plain.clear();
     for (int y = first + std::min(kSampleEvery / 2, end - first - 1); y < end; y += kSampleEvery) {
-        std::fill(above.begin(), above.end(), std::uint8_t(0));
-        if (y > 0)
-            m_rows.Pack(y - 1, above.data());
-        m_rows.Pack(y, row.data());
-        FilterPngRow(m_rows, false, row.data(), above.data(), out.data());
-        m_filtered.insert(m_filtered.end(), out.begin(), out.end());
+        const std::uint8_t* above = m_source.Row(y - 1);
+        const std::uint8_t* row = m_source.Row(y);
+        FilterPngRow(m_rows, false, row, above, m_row.data());
+        m_filtered.insert(m_filtered.end(), m_row.begin(), m_row.end());
         if (m_rows.Filtered()) {
             m_plain.push_back(0);
-            m_plain.insert(m_plain.end(), row.begin(), row.end());
+            m_plain.insert(m_plain.end(), row, row + length);
         }
     }
     // Run lengths first: where they leave nearly half the bytes (grain,

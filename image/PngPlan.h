@@ -39,6 +39,10 @@ bool PngMatchesInZlib(const PngRows& rows);
 Matcher NewPngMatcher(const PngRows& rows);
 // A raw deflate stream coding as `coder` does with zlib.
 bool InitPngZlib(z_stream& z, StretchCoder coder);
+// zlib codes a stream given to it in pieces, each but the last a multiple
+// of this many bytes, exactly as when it is given all at once (with other
+// pieces its stored blocks and window moves fall elsewhere).
+std::size_t ZlibPieceUnit(StretchCoder coder);
 // Filters packed row `row` into `out` (type byte first) as libpng chooses,
 // or unfiltered; `above` is the row above, packed.
 void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
@@ -67,6 +71,7 @@ private:
     std::size_t TrialMatches(const std::vector<std::uint8_t>& sample);
 
     const PngRows& m_rows;
+    PngRowSource m_source;
     const int m_stretchRows;
     Matcher m_matcher, m_trialMatcher;
     bool m_ok;
@@ -74,5 +79,5 @@ private:
     std::array<bool, 3> m_zlibOpen{};
     std::vector<StretchPlan> m_plans;
     std::vector<bool> m_planned;
-    std::vector<std::uint8_t> m_filtered, m_plain, m_out;
+    std::vector<std::uint8_t> m_filtered, m_plain, m_out, m_row;
 };
