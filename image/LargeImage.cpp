@@ -13,26 +13,30 @@ namespace {
 // Below this the ordinary allocator's pages are as good.
 constexpr std::size_t kLargeBytes = std::size_t(2) << 20;
 
-// Mapped on a large page's boundary: the kernel backs only whole aligned
-// 2 MB stretches of a mapping with large pages, and aligns by itself only
-// mappings of whole large pages, so a picture of 6 MB would otherwise get
-// small pages at both ends, a fault each.
+// Memory paged in at once is mapped on a large page's boundary: the kernel
+// backs only whole aligned 2 MB stretches of a mapping with large pages,
+// and aligns by itself only mappings of whole large pages, so a picture of
+// 6 MB would otherwise get small pages at its start, a fault each. Room
+// paged in as it is written is left where it falls: its first write would
+// zero a whole large page, where coded bytes often need a few small ones.
 void* MapLarge(std::size_t size, bool onTouch)
 {
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    if (size > std::numeric_limits<std::size_t>::max() - kLargeBytes)
+    const std::size_t align = onTouch ? page : kLargeBytes;
+    const std::size_t slack = align - page;  // mappings start on a page
+    if (size > std::numeric_limits<std::size_t>::max() - slack)
         return nullptr;
-    void* mapped = mmap(nullptr, size + kLargeBytes, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, size + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kLargeBytes - 1) & ~std::uintptr_t(kLargeBytes - 1);
+    const std::uintptr_t aligned = (start + align - 1) & ~std::uintptr_t(align - 1);
     const std::uintptr_t end = (aligned + size + page - 1) & ~std::uintptr_t(page - 1);
     if (aligned > start)
         munmap(mapped, aligned - start);
-    if (start + size + kLargeBytes > end)
-        munmap(reinterpret_cast<void*>(end), start + size + kLargeBytes - end);
+    if (start + size + slack > end)
+        munmap(reinterpret_cast<void*>(end), start + size + slack - end);
     void* p = reinterpret_cast<void*>(aligned);
     madvise(p, size, MADV_HUGEPAGE);  // only advice: without it the pages are merely smaller
     if (onTouch)
