@@ -286,25 +286,6 @@ bool BandCoder::Code(int firstRow, int endRow, bool last)
 
 }  // namespace
 
-PngRowSource::PngRowSource(const PngRows& rows) : m_rows(rows), m_zeros(rows.RowBytes(), 0)
-{
-    if (rows.packing != PngPacking::Copy)
-        for (std::vector<std::uint8_t>& packed : m_packed)
-            packed.resize(rows.RowBytes());
-}
-
-const std::uint8_t* PngRowSource::Row(int y)
-{
-    if (y < 0)
-        return m_zeros.data();
-    if (m_rows.packing == PngPacking::Copy)
-        return m_rows.image.ConstLine(y);
-    std::vector<std::uint8_t>& packed = m_packed[m_second ? 1 : 0];
-    m_second = !m_second;
-    m_rows.Pack(y, packed.data());
-    return packed.data();
-}
-
 void PngBytes::Reserve(std::size_t capacity)
 {
     if (m_bytes && capacity <= m_bytes->size())
@@ -315,83 +296,6 @@ void PngBytes::Reserve(std::size_t capacity)
     if (m_size > 0)
         std::copy(m_bytes->data(), m_bytes->data() + m_size, larger->data());
     m_bytes = std::move(larger);
-}
-
-std::size_t PngRows::RowBytes() const
-{
-    const std::size_t channels = colorType == 2 ? 3 : colorType == 6 ? 4 : colorType == 4 ? 2 : 1;
-    return (std::size_t(image.Width()) * channels * bitDepth + 7) / 8;
-}
-
-unsigned PngRows::BytesPerPixel() const
-{
-    return unsigned(std::max<std::size_t>(1, RowBytes() / std::size_t(image.Width())));
-}
-
-bool PngRows::Filtered() const { return colorType != 3 && bitDepth == 8; }
-
-void PngRows::Pack(int y, std::uint8_t* out) const
-{
-    const std::uint8_t* line = image.ConstLine(y);
-    const auto* pixels = reinterpret_cast<const Argb*>(line);
-    const int width = image.Width();
-    switch (packing) {
-    case PngPacking::Bgrx:
-        for (int x = 0; x < width; ++x, out += 3) {
-            out[0] = std::uint8_t(ArgbRed(pixels[x]));
-            out[1] = std::uint8_t(ArgbGreen(pixels[x]));
-            out[2] = std::uint8_t(ArgbBlue(pixels[x]));
-        }
-        break;
-    case PngPacking::Bgra:
-        for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = std::uint8_t(ArgbRed(pixels[x]));
-            out[1] = std::uint8_t(ArgbGreen(pixels[x]));
-            out[2] = std::uint8_t(ArgbBlue(pixels[x]));
-            out[3] = std::uint8_t(ArgbAlpha(pixels[x]));
-        }
-        break;
-    case PngPacking::Copy: std::memcpy(out, line, RowBytes()); break;
-    default: PackSampleRow(y, out); break;
-    }
-}
-
-void PngRows::PackSampleRow(int y, std::uint8_t* out) const
-{
-    const std::uint8_t* line = image.ConstLine(y);
-    const bool narrow = image.Format() == PixelFormat::Rgb24;
-    const int width = image.Width();
-    const int step = GreyStep(bitDepth);
-    // Threads pack rows at once, each into its own samples (reached once:
-    // a thread-local object costs a call each time it is named).
-    thread_local std::vector<std::uint8_t> buffer;
-    buffer.resize(std::size_t(width));
-    std::uint8_t* const samples = buffer.data();
-    switch (packing) {
-    case PngPacking::Indexes: {
-        Argb last = PngPixel(line, 0, narrow);
-        std::uint8_t index = colors->IndexOf(last);
-        for (int x = 0; x < width; ++x) {
-            const Argb pixel = PngPixel(line, x, narrow);
-            if (pixel != last)  // runs of one colour need no lookup
-                index = colors->IndexOf(last = pixel);
-            samples[x] = index;
-        }
-        break;
-    }
-    case PngPacking::Greys:
-        for (int x = 0; x < width; ++x)
-            samples[x] = std::uint8_t(ArgbBlue(PngPixel(line, x, narrow)) / step);
-        break;
-    case PngPacking::GreyBytes: {
-        const std::vector<Argb>& table = image.ColorTable();
-        for (int x = 0; x < width; ++x)  // past the table's end is black
-            samples[x] = std::uint8_t(line[x] < table.size() ? ArgbBlue(table[line[x]]) / step : 0);
-        break;
-    }
-    default: std::copy(line, line + width, samples); break;
-    }
-    PackSamples(samples, width, bitDepth, out);
 }
 
 void CompressBand(const PngRows& rows, int firstRow, int endRow, bool last, PngBand& band)
