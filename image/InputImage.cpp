@@ -3,6 +3,7 @@
 #include "base/ErrorText.h"
 #include "image/ImageFormat.h"
 #include "image/JpegFile.h"
+#include "image/PngFile.h"
 #include "image/PictureHeader.h"
 #include "image/PictureReaders.h"
 #include "image/PpmFile.h"
@@ -221,52 +222,100 @@ Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& 
     return image;
 }
 
-std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
-                                            const SaveOptions& options, std::int64_t maxPixels)
-{
-    Input input;
-    std::string ignored;
-    if (path == "-" || !input.Open(path, &ignored))
-        return std::nullopt;
-    std::vector<std::uint8_t> head;
-    if (!ReadUpTo(input, head, kHeadBytes))
-        return std::nullopt;
-    const std::optional<RawPpmLayout> ppm = RawPpmHeader(head);
-    if (!ppm || ppm->width > maxPixels / ppm->height)
-        return std::nullopt;
-    const std::size_t rowBytes = std::size_t(ppm->width) * 3;
-    // Cut short already: the whole read says so, before the output is touched.
-    if (input.Size() < 0 ||
-        std::uint64_t(input.Size()) < ppm->headerBytes + rowBytes * std::size_t(ppm->height))
-        return std::nullopt;
-    // Rows are read where they lie, so that strips coded at once each read their own.
-    std::atomic<bool> cutShort{false};
-    const auto readAt = [&](std::uint8_t* out, std::size_t size, std::uint64_t at) {
+namespace {
+
+// A raw PPM whose rows can be read where they lie, each thread its own.
+class RawPpmRows {
+public:
+    // False when `path` is not a regular file holding all of a raw PPM of
+    // at most `maxPixels`.
+    bool Open(const std::string& path, std::int64_t maxPixels)
+    {
+        std::string ignored;
+        // Not a pipe either: the bytes read to tell would be gone for the whole read.
+        if (path == "-" || !m_input.Open(path, &ignored) || m_input.Size() < 0)
+            return false;
+        std::vector<std::uint8_t> head;
+        if (!ReadUpTo(m_input, head, kHeadBytes))
+            return false;
+        const std::optional<RawPpmLayout> ppm = RawPpmHeader(head);
+        if (!ppm || ppm->width > maxPixels / ppm->height)
+            return false;
+        m_layout = *ppm;
+        // Cut short already: the whole read says so, before the output is touched.
+        return m_input.Size() >= 0 && std::uint64_t(m_input.Size()) >=
+                                          ppm->headerBytes + RowBytes() * std::size_t(ppm->height);
+    }
+    const RawPpmLayout& Layout() const { return m_layout; }
+    std::size_t RowBytes() const { return std::size_t(m_layout.width) * 3; }
+    // Rows [first, first + count) into `into`, `stride` bytes apart.
+    bool Read(std::uint8_t* into, std::size_t stride, int first, int count)
+    {
+        const std::uint64_t at = m_layout.headerBytes + RowBytes() * std::size_t(first);
+        bool complete = true;
+        if (stride == RowBytes())
+            complete = ReadAt(into, RowBytes() * std::size_t(count), at);
+        else
+            for (int y = 0; complete && y < count; ++y)
+                complete = ReadAt(into + stride * std::size_t(y), RowBytes(),
+                                  at + RowBytes() * std::size_t(y));
+        if (!complete)
+            m_cutShort = true;
+        return complete;
+    }
+    // The file shrank while it was read.
+    bool CutShort() const { return m_cutShort; }
+
+private:
+    bool ReadAt(std::uint8_t* out, std::size_t size, std::uint64_t at) const
+    {
         for (std::size_t done = 0; done < size;) {
-            const std::ptrdiff_t got = input.ReadAt(out + done, size - done, at + done);
+            const std::ptrdiff_t got = m_input.ReadAt(out + done, size - done, at + done);
             if (got <= 0)
                 return false;
             done += std::size_t(got);
         }
         return true;
-    };
+    }
+
+    Input m_input;
+    RawPpmLayout m_layout{};
+    std::atomic<bool> m_cutShort{false};
+};
+
+}  // namespace
+
+std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
+                                            const SaveOptions& options, std::int64_t maxPixels)
+{
+    RawPpmRows ppm;
+    if (!ppm.Open(path, maxPixels))
+        return std::nullopt;
+    // Rows are read where they lie, so that strips coded at once each read their own.
     const JpegRowReader rows = [&](Raster& into, int first, int count) {
-        const std::uint64_t at = ppm->headerBytes + rowBytes * std::size_t(first);
-        bool complete = true;
-        if (into.BytesPerLine() == rowBytes)
-            complete = readAt(into.Line(0), rowBytes * std::size_t(count), at);
-        else
-            for (int y = 0; complete && y < count; ++y)
-                complete = readAt(into.Line(y), rowBytes, at + rowBytes * std::size_t(y));
-        if (!complete)
-            cutShort = true;
-        return complete;
+        return ppm.Read(into.Line(0), into.BytesPerLine(), first, count);
     };
     SaveOptions jpeg = options;
     jpeg.jpegQuality = std::clamp(options.jpegQuality, 0, 100);
+    const WriteResult result = WriteJpegRows(ppm.Layout().width, ppm.Layout().height,
+                                             PixelFormat::Rgb24, rows, output, jpeg);
+    if (ppm.CutShort())  // the file shrank while it was read
+        return WriteResult::Failure(CannotRead(path, "the picture is cut short"));
+    return result;
+}
+
+std::optional<WriteResult> SaveRawPpmAsPng(const std::string& path, const std::string& output,
+                                           const SaveOptions& options, std::int64_t maxPixels)
+{
+    RawPpmRows ppm;
+    if (!ppm.Open(path, maxPixels))
+        return std::nullopt;
+    const PngRowReader rows = [&](int first, int count, std::uint8_t* out) {
+        return ppm.Read(out, ppm.RowBytes(), first, count);
+    };
     const WriteResult result =
-        WriteJpegRows(ppm->width, ppm->height, PixelFormat::Rgb24, rows, output, jpeg);
-    if (cutShort)  // the file shrank while it was read
+        WritePngFromRows(ppm.Layout().width, ppm.Layout().height, rows, output, options.pngEffort);
+    if (ppm.CutShort())
         return WriteResult::Failure(CannotRead(path, "the picture is cut short"));
     return result;
 }

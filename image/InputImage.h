@@ -39,3 +39,7 @@ Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& 
 std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
                                             const SaveOptions& options,
                                             std::int64_t maxPixels = kDefaultMaxPixels);
+// The same for a PNG: the rows each band codes are read as it codes them.
+std::optional<WriteResult> SaveRawPpmAsPng(const std::string& path, const std::string& output,
+                                           const SaveOptions& options,
+                                           std::int64_t maxPixels = kDefaultMaxPixels);

@@ -12,6 +12,7 @@
 #include "image/SaveOptions.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,13 +32,23 @@ enum class PngPacking : std::uint8_t {
     IndexBytes,  // one-byte palette indexes as they are
 };
 
+// Rows read as they are wanted instead of held: a raw PPM's, whose rows
+// are a PNG's three-byte ones. `read` puts rows [first, first + count) back
+// to back into `out`, false when they cannot be had (then `failed` is set
+// and the save fails).
+struct PngRowFile {
+    std::function<bool(int first, int count, std::uint8_t* out)> read;
+    mutable std::atomic<bool> failed{false};
+};
+
 struct PngRows {
-    Raster image;
+    Raster image;            // with `file`, the picture's size and format only (three-byte rows)
     std::uint8_t colorType;  // as in IHDR
     std::uint8_t bitDepth;
     PngPacking packing;
     std::shared_ptr<const PngColorIndex> colors = nullptr;  // for Indexes: the palette
     PngEffort effort = PngEffort::Small;
+    std::shared_ptr<const PngRowFile> file = nullptr;
 
     std::size_t RowBytes() const;  // without the filter type byte
     // How far left the filters look: one whole pixel, at least one byte.
@@ -45,27 +56,38 @@ struct PngRows {
     // Palette and packed-bit rows go unfiltered, as libpng leaves them:
     // differences of indexes mean nothing.
     bool Filtered() const;
-    void Pack(int y, std::uint8_t* out) const;
+    // Packs a line of the picture.
+    void Pack(const std::uint8_t* line, std::uint8_t* out) const;
 
 private:
-    void PackSampleRow(int y, std::uint8_t* out) const;
+    void PackSampleRow(const std::uint8_t* line, std::uint8_t* out) const;
 };
 
 // A picture's rows packed for the filters, one after another. Rows the
 // picture holds as the PNG does (PngPacking::Copy) are read where they lie;
 // others are packed into two buffers in turn, so that a row stays as it is
-// while the next is asked for.
+// while the next is asked for. A file's rows are read a block at a time
+// into two blocks in turn, the older one holding the row above.
 class PngRowSource {
 public:
-    explicit PngRowSource(const PngRows& rows);
+    // Rows of a file are read about `readBytes` at a time.
+    explicit PngRowSource(const PngRows& rows, std::size_t readBytes = std::size_t(128) << 10);
     // Row `y` packed; above the top row (y < 0), zeros.
     const std::uint8_t* Row(int y);
 
 private:
+    struct Block {
+        int first = 0, count = 0;
+        std::vector<std::uint8_t> lines;
+    };
+    const std::uint8_t* Line(int y);
+
     const PngRows& m_rows;
     std::vector<std::uint8_t> m_zeros;
     std::array<std::vector<std::uint8_t>, 2> m_packed;
     bool m_second = false;
+    std::array<Block, 2> m_blocks;
+    int m_older = 0, m_readRows = 0;
 };
 
 // Image data is cut into IDAT chunks of this size at most.

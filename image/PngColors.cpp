@@ -5,15 +5,24 @@
 
 std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(const Raster& image, bool alpha)
 {
+    return Collect(image.Width(), image.Height(), image.Format() == PixelFormat::Rgb24, alpha,
+                   [&image](int y) { return image.ConstLine(y); });
+}
+
+std::shared_ptr<const PngColorIndex> PngColorIndex::Collect(
+    int width, int height, bool narrow, bool alpha,
+    const std::function<const std::uint8_t*(int y)>& lines)
+{
     auto index = std::make_shared<PngColorIndex>();
     const Argb opaque = index->m_opaque = alpha ? 0 : 0xff000000u;
-    const int width = image.Width(), height = image.Height();
-    const bool narrow = image.Format() == PixelFormat::Rgb24;
     const std::size_t rowBytes = std::size_t(width) * (narrow ? 3 : 4);
+    const std::uint8_t* above = nullptr;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* line = image.ConstLine(y);
+        const std::uint8_t* line = lines(y);
         // A row that repeats the one above brings no colour (flat screens).
-        if (y > 0 && std::memcmp(line, image.ConstLine(y - 1), rowBytes) == 0)
+        const bool again = above && std::memcmp(line, above, rowBytes) == 0;
+        above = line;
+        if (again)
             continue;
         Argb last = ~(PngPixel(line, 0, narrow) | opaque);  // differs from the first pixel
         for (int x = 0; x < width; ++x) {

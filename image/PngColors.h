@@ -8,6 +8,7 @@
 #include "image/Raster.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // The colours of a 32-bit or three-byte picture's pixels (alpha kept
     // when `alpha`, else taken as opaque); null when there are more than 256.
     static std::shared_ptr<const PngColorIndex> Collect(const Raster& image, bool alpha);
+    // The same of `height` rows of `width` pixels, three-byte (`narrow`) or
+    // 32-bit, each the line `line` gives (which stays valid until the next
+    // but one is asked for).
+    static std::shared_ptr<const PngColorIndex> Collect(
+        int width, int height, bool narrow, bool alpha,
+        const std::function<const std::uint8_t*(int y)>& line);
 
     const std::vector<Argb>& Colors() const { return m_colors; }  // in index order
     // Of a pixel that is there; inline, as packing asks for every change of colour.

@@ -66,7 +66,18 @@ PngRows FromPalette(const Raster& source)
     return {source, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors), PngPacking::GreyBytes};
 }
 
-PngRows ChooseRows(const Raster& source)
+// The colours of a picture read from a file, read for them as the bands
+// will read them.
+std::shared_ptr<const PngColorIndex> CollectColors(const PngRows& rows)
+{
+    if (!rows.file)
+        return PngColorIndex::Collect(rows.image, rows.packing == PngPacking::Bgra);
+    PngRowSource source(rows);
+    return PngColorIndex::Collect(rows.image.Width(), rows.image.Height(), true, false,
+                                  [&source](int y) { return source.Row(y); });
+}
+
+PngRows ChooseRows(const Raster& source, const std::shared_ptr<const PngRowFile>& file)
 {
     switch (source.Format()) {
     case PixelFormat::Grey8: return {source, SPNG_COLOR_TYPE_GRAYSCALE, 8, PngPacking::Copy};
@@ -76,17 +87,20 @@ PngRows ChooseRows(const Raster& source)
     default: break;
     }
     PngRows rows = FullColor(source);
+    rows.file = file;
     if (rows.image.IsNull())
         return rows;
-    std::shared_ptr<const PngColorIndex> colors =
-        PngColorIndex::Collect(rows.image, rows.packing == PngPacking::Bgra);
+    std::shared_ptr<const PngColorIndex> colors = CollectColors(rows);
     if (!colors)
         return rows;
     if (AllGrey(colors->Colors()))
-        return {rows.image, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors->Colors()),
+        rows = {rows.image, SPNG_COLOR_TYPE_GRAYSCALE, GreyDepth(colors->Colors()),
                 PngPacking::Greys};
-    const auto depth = IndexDepth(int(colors->Colors().size()));
-    return {rows.image, SPNG_COLOR_TYPE_INDEXED, depth, PngPacking::Indexes, std::move(colors)};
+    else
+        rows = {rows.image, SPNG_COLOR_TYPE_INDEXED, IndexDepth(int(colors->Colors().size())),
+                PngPacking::Indexes, std::move(colors)};
+    rows.file = file;
+    return rows;
 }
 
 // The palette covers every index the pixels use, so that no reader meets
@@ -268,10 +282,10 @@ bool WriteImageData(OutputFile& file, const std::vector<PngBand>& bands)
 namespace {
 
 WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& name,
-                     PngEffort effort)
+                     PngEffort effort, const std::shared_ptr<const PngRowFile>& rowFile = nullptr)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(name, why); };
-    PngRows rows = ChooseRows(image);
+    PngRows rows = ChooseRows(image, rowFile);
     rows.effort = effort;
     if (rows.image.IsNull())
         return fail("the picture is empty or too large for memory");
@@ -294,6 +308,8 @@ WriteResult WritePng(const Raster& image, OutputFile& file, const std::string& n
     for (const PngBand& band : bands)
         if (!band.error.empty())
             return fail(band.error);
+    if (rowFile && rowFile->failed)
+        return WriteResult::Failure("the picture is cut short");
     if (!WriteImageData(file, bands) || !file.Commit())
         return fail(file.ErrorString());
     return WriteResult::Success();
@@ -312,4 +328,17 @@ WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string&
 {
     OutputFile file(fd, name);
     return WritePng(image, file, name, effort);
+}
+
+WriteResult WritePngFromRows(int width, int height, const PngRowReader& read,
+                             const std::string& path, PngEffort effort)
+{
+    // The picture's size and format without its pixels: every row it
+    // lends is one row of zeros, and the rows come from `read`.
+    auto zeros = std::make_shared<std::vector<std::uint8_t>>(std::size_t(width) * 3, 0);
+    const Raster shape = Raster::View(zeros->data(), width, height, 0, PixelFormat::Rgb24, zeros);
+    auto rowFile = std::make_shared<PngRowFile>();
+    rowFile->read = read;
+    OutputFile file(path);
+    return WritePng(shape, file, path, effort, rowFile);
 }

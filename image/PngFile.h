@@ -13,6 +13,8 @@
 #include "image/SaveOptions.h"
 #include "image/WriteResult.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // Writes through a temporary file beside `path` that becomes `path` only
@@ -25,3 +27,14 @@ WriteResult WritePngFile(const Raster& image, const std::string& path,
 // which stays open; `name` is what the reason calls it.
 WriteResult WritePngToDescriptor(const Raster& image, int fd, const std::string& name,
                                  PngEffort effort = PngEffort::Small);
+
+// Rows [first, first + count) of a picture back to back into `out`; false
+// when they cannot be had.
+using PngRowReader = std::function<bool(int first, int count, std::uint8_t* out)>;
+
+// The file WritePngFile writes of a picture of three-byte RGB rows (a raw
+// PPM's) that `read` gives as they are wanted, so that the picture is never
+// held whole. A failed read fails the save (the reason says the picture is
+// cut short), leaving nothing.
+WriteResult WritePngFromRows(int width, int height, const PngRowReader& read,
+                             const std::string& path, PngEffort effort = PngEffort::Small);

@@ -109,7 +109,7 @@ void FilterPngRow(const PngRows& rows, bool unfiltered, const std::uint8_t* row,
 
 StretchPlanner::StretchPlanner(const PngRows& rows)
     : m_rows(rows),
-      m_source(rows),
+      m_source(rows, 0),
       m_stretchRows(PngStretchRows(rows)),
       m_matcher(PngMatchesInZlib(rows) ? nullptr : NewPngMatcher(rows)),
       m_trialMatcher(m_matcher && rows.effort != PngEffort::Quick

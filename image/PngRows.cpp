@@ -18,9 +18,8 @@ unsigned PngRows::BytesPerPixel() const
 
 bool PngRows::Filtered() const { return colorType != 3 && bitDepth == 8; }
 
-void PngRows::Pack(int y, std::uint8_t* out) const
+void PngRows::Pack(const std::uint8_t* line, std::uint8_t* out) const
 {
-    const std::uint8_t* line = image.ConstLine(y);
     const auto* pixels = reinterpret_cast<const Argb*>(line);
     const int width = image.Width();
     switch (packing) {
@@ -40,13 +39,12 @@ void PngRows::Pack(int y, std::uint8_t* out) const
         }
         break;
     case PngPacking::Copy: std::memcpy(out, line, RowBytes()); break;
-    default: PackSampleRow(y, out); break;
+    default: PackSampleRow(line, out); break;
     }
 }
 
-void PngRows::PackSampleRow(int y, std::uint8_t* out) const
+void PngRows::PackSampleRow(const std::uint8_t* line, std::uint8_t* out) const
 {
-    const std::uint8_t* line = image.ConstLine(y);
     const bool narrow = image.Format() == PixelFormat::Rgb24;
     const int width = image.Width();
     const int step = GreyStep(bitDepth);
@@ -82,21 +80,51 @@ void PngRows::PackSampleRow(int y, std::uint8_t* out) const
     PackSamples(samples, width, bitDepth, out);
 }
 
-PngRowSource::PngRowSource(const PngRows& rows) : m_rows(rows), m_zeros(rows.RowBytes(), 0)
+PngRowSource::PngRowSource(const PngRows& rows, std::size_t readBytes)
+    : m_rows(rows), m_zeros(rows.RowBytes(), 0)
 {
     if (rows.packing != PngPacking::Copy)
         for (std::vector<std::uint8_t>& packed : m_packed)
             packed.resize(rows.RowBytes());
+    if (rows.file) {
+        const std::size_t lineBytes = std::size_t(rows.image.Width()) * 3;
+        m_readRows = int(
+            std::clamp<std::size_t>(readBytes / lineBytes, 2, std::size_t(rows.image.Height())));
+        for (Block& block : m_blocks)
+            block.lines.resize(std::size_t(m_readRows) * lineBytes);
+    }
+}
+
+const std::uint8_t* PngRowSource::Line(int y)
+{
+    if (!m_rows.file)
+        return m_rows.image.ConstLine(y);
+    const std::size_t lineBytes = std::size_t(m_rows.image.Width()) * 3;
+    for (const Block& block : m_blocks)
+        if (y >= block.first && y < block.first + block.count)
+            return block.lines.data() + std::size_t(y - block.first) * lineBytes;
+    // The next rows into the block read longer ago: the one before holds
+    // the row above.
+    Block& block = m_blocks[m_older];
+    m_older = 1 - m_older;
+    block.first = y;
+    block.count = std::min(m_readRows, m_rows.image.Height() - y);
+    if (!m_rows.file->read(y, block.count, block.lines.data())) {
+        m_rows.file->failed = true;
+        std::fill(block.lines.begin(), block.lines.end(), std::uint8_t(0));
+    }
+    return block.lines.data();
 }
 
 const std::uint8_t* PngRowSource::Row(int y)
 {
     if (y < 0)
         return m_zeros.data();
+    const std::uint8_t* line = Line(y);
     if (m_rows.packing == PngPacking::Copy)
-        return m_rows.image.ConstLine(y);
+        return line;
     std::vector<std::uint8_t>& packed = m_packed[m_second ? 1 : 0];
     m_second = !m_second;
-    m_rows.Pack(y, packed.data());
+    m_rows.Pack(line, packed.data());
     return packed.data();
 }

@@ -82,9 +82,12 @@ int RunSaveCommand(int argc, char** argv)
         std::fprintf(stderr, "huelet save: %s\n", UnknownImageFormatMessage(output).c_str());
         return 2;
     }
-    if (format->format == ImageFormat::Jpeg)
+    const auto streamedSave = format->format == ImageFormat::Jpeg  ? SaveRawPpmAsJpeg
+                              : format->format == ImageFormat::Png ? SaveRawPpmAsPng
+                                                                   : nullptr;
+    if (streamedSave)
         if (const std::optional<WriteResult> streamed =
-                SaveRawPpmAsJpeg(options.input, output, options.save, options.maxPixels)) {
+                streamedSave(options.input, output, options.save, options.maxPixels)) {
             if (!*streamed) {
                 std::fprintf(stderr, "huelet save: %s\n",
                              EscapeControlCharacters(streamed->reason).c_str());

@@ -66,12 +66,11 @@ TEST(PpmToJpeg, SameFileAsThePictureReadWhole)
 }
 
 // Anything but a whole raw PPM file is left to the reader of whole pictures,
-// which names what is wrong; nothing is written.
+// which names what is wrong; nothing is written (JPEG and PNG alike).
 TEST(PpmToJpeg, OtherInputsAreLeftToTheWholeRead)
 {
     QTemporaryDir dir;
     const std::string in = dir.filePath("in.ppm").toStdString();
-    const std::string out = dir.filePath("out.jpg").toStdString();
     const std::string full = Pixmap(20, 20);
     struct Case {
         const char* name;
@@ -85,15 +84,20 @@ TEST(PpmToJpeg, OtherInputsAreLeftToTheWholeRead)
         {"too many pixels", full, 399},
         {"not a picture", "hello", kDefaultMaxPixels},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(in, c.bytes);
-        EXPECT_FALSE(SaveRawPpmAsJpeg(in, out, {90, false}, c.maxPixels).has_value());
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    for (const auto save : {SaveRawPpmAsJpeg, SaveRawPpmAsPng}) {
+        const std::string out =
+            dir.filePath(save == SaveRawPpmAsPng ? "out.png" : "out.jpg").toStdString();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            WriteBytes(in, c.bytes);
+            EXPECT_FALSE(save(in, out, {90, false}, c.maxPixels).has_value());
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+        }
+        EXPECT_FALSE(save("-", out, {90, false}, kDefaultMaxPixels).has_value());
+        EXPECT_FALSE(
+            save(dir.filePath("missing.ppm").toStdString(), out, {90, false}, kDefaultMaxPixels)
+                .has_value());
     }
-    EXPECT_FALSE(SaveRawPpmAsJpeg("-", out, {90, false}).has_value());
-    EXPECT_FALSE(
-        SaveRawPpmAsJpeg(dir.filePath("missing.ppm").toStdString(), out, {90, false}).has_value());
 }
 
 }  // namespace

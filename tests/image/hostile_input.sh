@@ -84,6 +84,14 @@ done
 cmp -s ref.png from-stdin.png || fail "standard input gave another picture"
 cat solid.bmp | "$huelet" save /dev/stdin from-pipe.png || fail "save /dev/stdin from a pipe"
 cmp -s ref.png from-pipe.png || fail "a pipe gave another picture"
+# A pipe is read once, whatever the output (JPEG and PNG read a PPM file's rows as they code them).
+"$huelet" save solid.bmp ref.jpg || fail "reference jpeg"
+cat solid.bmp | "$huelet" save /dev/stdin from-pipe.jpg || fail "save /dev/stdin from a pipe to JPEG"
+cmp -s ref.jpg from-pipe.jpg || fail "a pipe gave another JPEG"
+printf 'P6\n3 2\n255\n\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017\020\021\022' >solid.ppm
+"$huelet" save solid.ppm ppm-ref.png || fail "reference png of a ppm"
+cat solid.ppm | "$huelet" save /dev/stdin ppm-pipe.png || fail "save a PPM from a pipe"
+cmp -s ppm-ref.png ppm-pipe.png || fail "a PPM from a pipe gave another picture"
 mkfifo in.fifo
 timeout 20 cat solid.jpg >in.fifo &
 timeout 20 "$huelet" save in.fifo from-fifo.bmp || fail "save from a FIFO"
