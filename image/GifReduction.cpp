@@ -66,10 +66,12 @@ WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
         return WriteResult::Failure("cannot reduce the image to 256 colours");
     reduced.SetColorTable(PaletteTable(palette.data(), unsigned(palette.size())));
     RowGate rows(reduced.Height());
+    const int threads = DiffusionThreads(image.Width(), image.Height());  // the coder not counted
     WriteResult written;
     std::thread coder([&] { written = WriteGifFile(reduced, path, &rows); });
     try {
-        MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows);
+        MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows,
+                     threads);
     } catch (const std::bad_alloc&) {
         rows.Abandon();  // the coder stops, and the file with it
         coder.join();

@@ -177,17 +177,11 @@ bool WalkPairs(const Diffusion& d, int walk)
     return true;
 }
 
-// Walks for a picture: several when it is big enough to repay the threads
-// and there are processors free to run them side by side.
+// As many walks as asked for, but no more than there are pairs of rows.
 int DiffusionWalks(int width, int height, int wanted)
 {
-    if (wanted > 0)
-        return std::min(wanted, std::max(1, (height + 1) / 2));
-    constexpr long long kPixelsPerWalk = 1 << 17;
-    const long long pixels = static_cast<long long>(width) * height;
-    const int cores = FreeCores();
-    return int(
-        std::clamp<long long>(pixels / kPixelsPerWalk, 1, std::min({cores, 4, (height + 1) / 2})));
+    return std::clamp(wanted > 0 ? wanted : DiffusionThreads(width, height), 1,
+                      std::max(1, (height + 1) / 2));
 }
 
 void Diffuse(const Raster& image, const RgbQuad* palette, unsigned count,
@@ -231,6 +225,16 @@ void Diffuse(const Raster& image, const RgbQuad* palette, unsigned count,
 }
 
 }  // namespace
+
+int DiffusionThreads(int width, int height)
+{
+    constexpr long long kPixelsPerWalk = 1 << 17;
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels < 2 * kPixelsPerWalk)
+        return 1;
+    return int(std::clamp<long long>(pixels / kPixelsPerWalk, 1,
+                                     std::min({FreeCores(), 4, std::max(1, (height + 1) / 2)})));
+}
 
 std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count)
 {

@@ -24,5 +24,10 @@ Raster ReduceToPalette(const Raster& image, const RgbQuad* palette, unsigned cou
 // themselves, up to the cores), with the same result as one.
 void MapToPalette(const Raster& image, const RgbQuad* palette, unsigned count, bool errorDiffusion,
                   Raster& out, RowGate* rows = nullptr, int threads = 0);
+// The threads MapToPalette's diffusion is worth for a picture: several
+// when it is big enough to repay them and that many processors are free
+// now. Asked before starting threads of one's own, which would count as
+// taking processors.
+int DiffusionThreads(int width, int height);
 // The colour table of a palette, as MapToPalette's `out` holds it.
 std::vector<Argb> PaletteTable(const RgbQuad* palette, unsigned count);

@@ -51,12 +51,39 @@ std::uint8_t GreyDepth(const std::vector<Argb>& greys)
 
 std::uint8_t IndexDepth(int count) { return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8; }
 
+namespace {
+
+template <int kDepth>
+void PackWholeBytes(const std::uint8_t* samples, int bytes, std::uint8_t* out)
+{
+    constexpr int kPerByte = 8 / kDepth;
+    for (int i = 0; i < bytes; ++i) {
+        unsigned byte = 0;
+        for (int k = 0; k < kPerByte; ++k)
+            byte = byte << kDepth | samples[std::ptrdiff_t(i) * kPerByte + k];
+        out[i] = std::uint8_t(byte);
+    }
+}
+
+}  // namespace
+
 void PackSamples(const std::uint8_t* samples, int count, std::uint8_t depth, std::uint8_t* out)
 {
     if (depth == 8) {
         std::copy(samples, samples + count, out);
         return;
     }
+    // Whole bytes first, each from its own samples alone (so the compiler
+    // packs many at once), then the bits of a last, partial byte.
+    const int whole = count / (8 / depth);
+    switch (depth) {
+    case 1: PackWholeBytes<1>(samples, whole, out); break;
+    case 2: PackWholeBytes<2>(samples, whole, out); break;
+    default: PackWholeBytes<4>(samples, whole, out); break;
+    }
+    out += whole;
+    samples += std::ptrdiff_t(whole) * (8 / depth);
+    count -= whole * (8 / depth);
     unsigned bits = 0, filled = 0;
     for (int i = 0; i < count; ++i) {
         bits = bits << depth | samples[i];

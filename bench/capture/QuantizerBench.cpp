@@ -90,6 +90,23 @@ void Diffusion(benchmark::State& state)
     PerPixel(state, s);
 }
 
+// The diffusion alone on 1, 2 or 4 threads (the state's argument), in
+// wall time: what the walks side by side gain.
+template <Subject& (*Pick)()>
+void DiffusionThreads(benchmark::State& state)
+{
+    const Subject& s = Pick();
+    ColorQuantizer q(256, 7);
+    q.ProcessImage(Bytes(s.dib), std::size_t(s.dib.size()));
+    std::array<RgbQuad, 256> palette{};
+    q.SetColorTable(palette.data());
+    const Raster image = RasterOfImage(s.image.convertToFormat(QImage::Format_RGB32));
+    Raster out(image.Width(), image.Height(), PixelFormat::Indexed8);
+    for (auto _ : state)
+        MapToPalette(image, palette.data(), 256, true, out, nullptr, int(state.range(0)));
+    PerPixel(state, s);
+}
+
 bool SamePalettes(const Subject& s)
 {
     ColorQuantizer fast(256, 7);
@@ -119,6 +136,13 @@ BENCHMARK(Diffusion<Screenshot>)
     ->Name("diffusion/screenshot_1920x1080")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Diffusion<Photo>)->Name("diffusion/photo_3840x2160")->Unit(benchmark::kMillisecond);
+BENCHMARK(DiffusionThreads<Screenshot>)
+    ->Name("diffusion_threads/screenshot_1920x1080")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
