@@ -1,5 +1,6 @@
 #include "image/JpegStrips.h"
 
+#include "base/FreeCores.h"
 #include "image/JpegErrors.h"
 #include "image/JpegStripWriter.h"
 
@@ -103,7 +104,7 @@ bool CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const Save
 // that cannot have its rows' memory leaves its strips to the others; a
 // failed strip stops everyone.
 std::vector<Strip> CodeStrips(const JpegPicture& picture, const JpegStripPlan& plan,
-                              const SaveOptions& options, JpegStripWriter& writer)
+                              const SaveOptions& options, int threads, JpegStripWriter& writer)
 {
     std::vector<Strip> strips(std::size_t(plan.count));
     std::atomic<int> next{1};
@@ -127,25 +128,24 @@ std::vector<Strip> CodeStrips(const JpegPicture& picture, const JpegStripPlan& p
                 failed = true;
         }
     };
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    const unsigned helpers = std::min(unsigned(plan.count), cores) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
         try {
-            threads.emplace_back(work, false);
+            helpers.emplace_back(work, false);
         } catch (const std::system_error&) {
             break;  // the strips are left to the threads there are
         }
     }
     work(true);
-    for (std::thread& thread : threads)
+    for (std::thread& thread : helpers)
         thread.join();
     return strips;
 }
 
-// A picture coded in one piece goes straight into the file.
-JpegRunResult CodeWhole(const JpegPicture& picture, const SaveOptions& options, OutputFile& file,
-                        bool& writeFailed)
+// A picture coded by one compressor goes straight into the file, its
+// strips (if any) one restart interval each.
+JpegRunResult CodeWhole(const JpegPicture& picture, const JpegStripPlan& plan,
+                        const SaveOptions& options, OutputFile& file, bool& writeFailed)
 {
     JpegRunResult result;
     try {
@@ -155,8 +155,8 @@ JpegRunResult CodeWhole(const JpegPicture& picture, const SaveOptions& options, 
             return result;
         }
         JpegOutput out(file);
-        result =
-            coder.compressor.Run(picture, {0, picture.height, 0, true}, options, coder.feed, out);
+        const JpegRun run{0, picture.height, plan.count > 1 ? plan.restartInterval : 0, true};
+        result = coder.compressor.Run(picture, run, options, coder.feed, out);
         writeFailed = out.failed;
     } catch (const std::bad_alloc&) {
         result.coded = false;
@@ -200,16 +200,19 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
 }
 
 WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& plan,
-                             const std::string& path, const SaveOptions& options)
+                             const std::string& path, const SaveOptions& options, int threads)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
     OutputFile file(path);
     if (!file.Open())
         return fail(file.ErrorString());
+    if (plan.count > 1 && threads == kJpegThreadsFree)
+        threads = FreeCores();
+    threads = std::clamp(threads, 1, plan.count);
     // An uncommitted OutputFile removes its temporary file when it goes.
-    if (plan.count > 1) {
+    if (threads > 1) {
         JpegStripWriter writer(file, plan.count, picture.height);
-        for (const Strip& strip : CodeStrips(picture, plan, options, writer)) {
+        for (const Strip& strip : CodeStrips(picture, plan, options, threads, writer)) {
             if (!strip.tried)
                 continue;
             if (std::optional<WriteResult> refused = Refusal(strip.result, path))
@@ -219,7 +222,7 @@ WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& pl
             return fail(*why);
     } else {
         bool writeFailed = false;
-        const JpegRunResult whole = CodeWhole(picture, options, file, writeFailed);
+        const JpegRunResult whole = CodeWhole(picture, plan, options, file, writeFailed);
         if (std::optional<WriteResult> refused = Refusal(whole, path))
             return *refused;
         if (writeFailed)
