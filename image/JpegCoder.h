@@ -37,7 +37,7 @@ void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int h
 // Bytes in pages mapped for them alone, grown by remapping: the pages are
 // taken only as they are written (a page fault each, which on a virtual
 // machine costs more than coding the bytes), growing copies nothing, and
-// the heap that the strips' compressors take turns in stays unbroken.
+// the heap that the compressors work in stays unbroken.
 class JpegBytes {
 public:
     JpegBytes() = default;
