@@ -1,77 +1,56 @@
 #include "image/JpegCoder.h"
 
-#include "image/JpegErrors.h"
-#include "image/JpegMarkers.h"
-
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t(64) << 10;
-constexpr std::size_t kEndBytes = 2;  // EOI
-constexpr int kBandRows = 16;         // one row of 4:2:0 blocks
+constexpr int kBandRows = 16;  // one row of 4:2:0 blocks
 
 JpegOutput& OutputOf(j_compress_ptr info) { return *reinterpret_cast<JpegOutput*>(info->dest); }
 
-// Hands on `bytes` of the buffer and starts it again with the last `keep`
-// of them. A failed write or a full memory is only noted: coding goes on
-// and the caller refuses the result.
-void Pass(JpegOutput& out, std::size_t bytes, std::size_t keep)
+// Hands the first `bytes` of the buffer to the file and starts it again. A
+// failed write is only noted: coding goes on and the caller refuses the
+// result.
+void Pass(JpegOutput& out, std::size_t bytes)
 {
-    keep = std::min(keep, bytes);
-    const std::size_t given = bytes - keep;
-    if (!out.holding) {
-        if (!out.failed && !out.file->Write(out.buffer.data(), given))
-            out.failed = true;
-    } else if (!out.outOfMemory) {
-        try {
-            out.held.insert(out.held.end(), out.buffer.begin(),
-                            out.buffer.begin() + std::ptrdiff_t(given));
-        } catch (const std::bad_alloc&) {
-            out.outOfMemory = true;
-        }
-    }
-    std::memmove(out.buffer.data(), out.buffer.data() + given, keep);
-    out.base.next_output_byte = out.buffer.data() + keep;
-    out.base.free_in_buffer = out.buffer.size() - keep;
+    if (!out.failed && !out.file->Write(out.buffer.get(), bytes))
+        out.failed = true;
+    out.base.next_output_byte = out.buffer.get();
+    out.base.free_in_buffer = kBufferBytes;
 }
-
-// Held back from the file: the end, which the strips after it replace.
-std::size_t HeldBack(const JpegOutput& out) { return out.dropsEnd && !out.holding ? kEndBytes : 0; }
 
 void InitFileOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
-    out.base.next_output_byte = out.buffer.data();
-    out.base.free_in_buffer = out.buffer.size();
+    out.base.next_output_byte = out.buffer.get();
+    out.base.free_in_buffer = kBufferBytes;
 }
 
 boolean EmptyFileOutput(j_compress_ptr info)
 {
-    JpegOutput& out = OutputOf(info);
-    Pass(out, out.buffer.size(), HeldBack(out));  // libjpeg calls this with the whole buffer full
+    Pass(OutputOf(info), kBufferBytes);  // libjpeg calls this with the whole buffer full
     return TRUE;
 }
 
 void TermFileOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
-    Pass(out, out.buffer.size() - out.base.free_in_buffer, HeldBack(out));
+    Pass(out, kBufferBytes - out.base.free_in_buffer);
 }
 
 // Memory: libjpeg writes on into the room after the bytes so far, which
 // doubles when it is full; without memory, into scratch space, thrown away.
 void GiveRoom(JpegOutput& out, std::size_t wanted)
 {
-    if (!out.outOfMemory && out.kept.Reserve(wanted)) {
-        out.base.next_output_byte = out.kept.data() + out.kept.size();
-        out.base.free_in_buffer = out.kept.capacity() - out.kept.size();
+    if (!out.outOfMemory && out.kept->Reserve(wanted)) {
+        out.base.next_output_byte = out.kept->data() + out.kept->size();
+        out.base.free_in_buffer = out.kept->capacity() - out.kept->size();
         return;
     }
     out.outOfMemory = true;
@@ -82,6 +61,7 @@ void GiveRoom(JpegOutput& out, std::size_t wanted)
 void InitMemoryOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
+    out.kept->SetSize(0);
     GiveRoom(out, std::max(out.expected, kBufferBytes));
 }
 
@@ -89,8 +69,8 @@ boolean EmptyMemoryOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
     if (!out.outOfMemory)
-        out.kept.SetSize(out.kept.capacity());
-    GiveRoom(out, out.kept.capacity() * 2);
+        out.kept->SetSize(out.kept->capacity());
+    GiveRoom(out, out.kept->capacity() * 2);
     return TRUE;
 }
 
@@ -98,23 +78,7 @@ void TermMemoryOutput(j_compress_ptr info)
 {
     JpegOutput& out = OutputOf(info);
     if (!out.outOfMemory)
-        out.kept.SetSize(out.kept.capacity() - out.base.free_in_buffer);
-}
-
-// Everything so far (the headers, now whole) with the whole picture's
-// height, then the rest straight into the file.
-void ReleaseHeaders(JpegOutput& out)
-{
-    Pass(out, out.buffer.size() - out.base.free_in_buffer, 0);
-    out.holding = false;
-    if (out.outOfMemory)
-        return;
-    if (!SetJpegFrameHeight(out.held, out.wholeHeight))
-        out.badHeaders = true;
-    else if (!out.failed && !out.file->Write(out.held.data(), out.held.size()))
-        out.failed = true;
-    out.held.clear();
-    out.held.shrink_to_fit();
+        out.kept->SetSize(out.kept->capacity() - out.base.free_in_buffer);
 }
 
 // Halves away from zero, as the density was always rounded.
@@ -131,7 +95,6 @@ bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, const JpegPi
 {
     if (setjmp(errors.jump))
         return false;
-    jpeg_create_compress(&info);
     info.dest = &out.base;
     ConfigureJpeg(info, picture, run.rows, options);
     info.restart_interval = run.restartInterval;
@@ -140,8 +103,7 @@ bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, const JpegPi
     if (run.beginsFile && picture.icc && !picture.icc->empty())
         jpeg_write_icc_profile(&info, picture.icc->data(), unsigned(picture.icc->size()));
     while (info.next_scanline < info.image_height) {
-        // The first call writes the headers: one row is enough for them.
-        JDIMENSION count = out.holding ? 1 : info.image_height - info.next_scanline;
+        JDIMENSION count = info.image_height - info.next_scanline;
         JSAMPARRAY rows = feed.Rows(run.firstRow + int(info.next_scanline), count);
         if (!rows) {
             cutShort = !feed.OutOfMemory();
@@ -149,10 +111,17 @@ bool Compress(jpeg_compress_struct& info, JpegErrorManager& errors, const JpegPi
         }
         for (JDIMENSION done = 0; done < count;)
             done += jpeg_write_scanlines(&info, rows + done, count - done);
-        if (out.holding)
-            ReleaseHeaders(out);
     }
     jpeg_finish_compress(&info);
+    return true;
+}
+
+// Its own frame: the jump back from a failed jpeg_create_compress lands here.
+bool Create(jpeg_compress_struct& info, JpegErrorManager& errors)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_compress(&info);
     return true;
 }
 
@@ -196,18 +165,19 @@ bool JpegBytes::Reserve(std::size_t capacity)
     return true;
 }
 
-JpegOutput::JpegOutput(OutputFile* into) : file(into)
+JpegOutput::JpegOutput(OutputFile& into) : file(&into), buffer(new JOCTET[kBufferBytes])
 {
-    if (file) {
-        buffer.resize(kBufferBytes);
-        base.init_destination = InitFileOutput;
-        base.empty_output_buffer = EmptyFileOutput;
-        base.term_destination = TermFileOutput;
-    } else {
-        base.init_destination = InitMemoryOutput;
-        base.empty_output_buffer = EmptyMemoryOutput;
-        base.term_destination = TermMemoryOutput;
-    }
+    base.init_destination = InitFileOutput;
+    base.empty_output_buffer = EmptyFileOutput;
+    base.term_destination = TermFileOutput;
+}
+
+JpegOutput::JpegOutput(JpegBytes& into, std::size_t expectedBytes)
+    : kept(&into), expected(expectedBytes)
+{
+    base.init_destination = InitMemoryOutput;
+    base.empty_output_buffer = EmptyMemoryOutput;
+    base.term_destination = TermMemoryOutput;
 }
 
 JpegRowFeed::JpegRowFeed(const JpegPicture& picture) : m_picture(picture)
@@ -237,22 +207,30 @@ JSAMPARRAY JpegRowFeed::Rows(int first, JDIMENSION& count)
     return nullptr;
 }
 
-JpegRunResult RunJpegCompressor(const JpegPicture& picture, const JpegRun& run,
-                                const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out)
+JpegCompressor::JpegCompressor()
 {
-    JpegErrorManager errors{};
-    jpeg_compress_struct info{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnJpegError;
-    errors.base.output_message = OnJpegMessage;
+    m_info.err = jpeg_std_error(&m_errors.base);
+    m_errors.base.error_exit = OnJpegError;
+    m_errors.base.output_message = OnJpegMessage;
+    m_made = Create(m_info, m_errors);
+}
+
+JpegCompressor::~JpegCompressor() { jpeg_destroy_compress(&m_info); }
+
+JpegRunResult JpegCompressor::Run(const JpegPicture& picture, const JpegRun& run,
+                                  const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out)
+{
     JpegRunResult result;
-    result.coded = Compress(info, errors, picture, run, options, feed, out, result.cutShort);
-    jpeg_destroy_compress(&info);
-    if (!result.coded && !result.cutShort)
-        result.message = feed.OutOfMemory() ? "out of memory" : errors.message;
-    if (result.coded && (out.outOfMemory || out.badHeaders)) {
+    if (m_made)
+        result.coded =
+            Compress(m_info, m_errors, picture, run, options, feed, out, result.cutShort);
+    if (!result.coded) {
+        jpeg_abort_compress(&m_info);  // back to where a run can start
+        if (!result.cutShort)
+            result.message = feed.OutOfMemory() ? "out of memory" : m_errors.message;
+    } else if (out.outOfMemory) {
         result.coded = false;
-        result.message = out.outOfMemory ? "out of memory" : "libjpeg wrote no frame header";
+        result.message = "out of memory";
     }
     return result;
 }

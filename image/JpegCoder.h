@@ -3,11 +3,13 @@
 // or one horizontal strip of it coded as a picture of its own (JpegStrips.h).
 #include "image/JpegFile.h"
 #include "image/OutputFile.h"
+#include "image/JpegErrors.h"
 #include "image/Raster.h"
 #include "image/SaveOptions.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ void ConfigureJpeg(jpeg_compress_struct& info, const JpegPicture& picture, int h
 // Bytes in pages mapped for them alone, grown by remapping: the pages are
 // taken only as they are written (a page fault each, which on a virtual
 // machine costs more than coding the bytes), growing copies nothing, and
-// the heap that the strips' compressors take turns in stays unbroken.
+// the heap that the compressors work in stays unbroken.
 class JpegBytes {
 public:
     JpegBytes() = default;
@@ -56,27 +58,23 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Where a compressor's bytes go: into `file` as they come, or, when `file`
-// is null, into memory (`kept`), where libjpeg writes them itself. A strip
-// that begins a file coded in strips holds its first bytes back until its
-// frame header is there to be given the whole picture's height, and never
-// writes its end-of-image marker.
+// Where a compressor's bytes go: into `file` as they come (through a
+// buffer libjpeg fills), or into memory (`kept`), where libjpeg writes them
+// itself.
 struct JpegOutput {
     jpeg_destination_mgr base{};
     OutputFile* file = nullptr;
-    bool holding = false;        // keeping bytes in `held` until the headers are whole
-    bool dropsEnd = false;       // the last two bytes (EOI) are not written
-    int wholeHeight = 0;         // what the frame header is given
-    std::size_t expected = 0;    // a guess at the bytes kept in memory
-    bool failed = false;         // a write failed: the file is not to be committed
-    bool outOfMemory = false;    // `kept` or `held` could not grow
-    bool badHeaders = false;     // no frame header where one was expected
-    std::vector<JOCTET> buffer;  // libjpeg's output buffer on the way to the file
-    std::vector<JOCTET> held;
-    JpegBytes kept;
+    JpegBytes* kept = nullptr;
+    std::size_t expected = 0;  // a guess at the bytes kept in memory
+    bool failed = false;       // a write failed: the file is not to be committed
+    bool outOfMemory = false;  // `kept` could not grow
+    // Left as the allocator gives it: libjpeg only writes into it.
+    std::unique_ptr<JOCTET[]> buffer;
     JOCTET scratch[4096];  // where bytes go once memory has run out
 
-    explicit JpegOutput(OutputFile* into);
+    explicit JpegOutput(OutputFile& into);
+    // Into `into`, from its start whatever it held.
+    JpegOutput(JpegBytes& into, std::size_t expected);
     JpegOutput(const JpegOutput&) = delete;
     JpegOutput& operator=(const JpegOutput&) = delete;
 };
@@ -114,5 +112,24 @@ struct JpegRunResult {
     std::string message;    // libjpeg's complaint, or "out of memory"
 };
 
-JpegRunResult RunJpegCompressor(const JpegPicture& picture, const JpegRun& run,
-                                const SaveOptions& options, JpegRowFeed& feed, JpegOutput& out);
+// A libjpeg compressor kept for picture after picture (the strips one
+// thread codes): it is made once, its tables and its memory manager stay,
+// and each run takes its working memory afresh from the heap, where the
+// run before left it.
+class JpegCompressor {
+public:
+    JpegCompressor();
+    ~JpegCompressor();
+    JpegCompressor(const JpegCompressor&) = delete;
+    JpegCompressor& operator=(const JpegCompressor&) = delete;
+
+    // Codes `run`'s rows into `out`; after a failure the compressor is
+    // ready for another run all the same.
+    JpegRunResult Run(const JpegPicture& picture, const JpegRun& run, const SaveOptions& options,
+                      JpegRowFeed& feed, JpegOutput& out);
+
+private:
+    JpegErrorManager m_errors{};
+    jpeg_compress_struct m_info{};
+    bool m_made = false;  // libjpeg could have its memory
+};

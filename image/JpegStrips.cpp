@@ -1,7 +1,8 @@
 #include "image/JpegStrips.h"
 
+#include "base/FreeCores.h"
 #include "image/JpegErrors.h"
-#include "image/JpegMarkers.h"
+#include "image/JpegStripWriter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <span>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -60,35 +61,41 @@ std::optional<McuLayout> LayoutOf(const JpegPicture& picture, const SaveOptions&
     return layout;
 }
 
-// A strip's coding: its bytes, and whether it was tried at all.
+// A strip's coding: whether it was tried at all, and what became of it.
 struct Strip {
-    std::unique_ptr<JpegOutput> out;
     JpegRunResult result;
     bool tried = false;
 };
 
+// A thread's means to code strips: its rows and its compressor, kept from
+// strip to strip.
+struct StripCoder {
+    JpegRowFeed feed;
+    JpegCompressor compressor;
+
+    explicit StripCoder(const JpegPicture& picture) : feed(picture) {}
+};
+
 // No exception leaves a strip's thread: memory that cannot be had fails
-// the strip (libjpeg's own shortage is its error, with its message).
-void CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const SaveOptions& options,
-               OutputFile& file, int index, JpegRowFeed& feed, Strip& strip)
+// the strip (libjpeg's own shortage is its error, with its message). False
+// when the strips after it are not wanted.
+bool CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const SaveOptions& options,
+               JpegStripWriter& writer, int index, StripCoder& coder, Strip& strip)
 {
     strip.tried = true;
     try {
-        strip.out = std::make_unique<JpegOutput>(index == 0 ? &file : nullptr);
+        std::unique_ptr<JpegBytes> bytes = writer.Take();
         const int first = index * plan.rows;
-        JpegRun run{first, picture.height - first, 0, index == 0};
-        if (plan.count > 1) {
-            run.rows = std::min(run.rows, plan.rows);
-            run.restartInterval = plan.restartInterval;
-            strip.out->holding = strip.out->dropsEnd = index == 0;
-            strip.out->wholeHeight = picture.height;
-            // About 2 bits a pixel: a photograph's at high quality.
-            strip.out->expected = std::size_t(picture.width) * std::size_t(run.rows) / 4;
-        }
-        strip.result = RunJpegCompressor(picture, run, options, feed, *strip.out);
+        const JpegRun run{first, std::min(picture.height - first, plan.rows), plan.restartInterval,
+                          index == 0};
+        // About 2 bits a pixel: a photograph's at high quality.
+        JpegOutput out(*bytes, std::size_t(picture.width) * std::size_t(run.rows) / 4);
+        strip.result = coder.compressor.Run(picture, run, options, coder.feed, out);
+        return strip.result.coded && writer.Finish(index, std::move(bytes));
     } catch (const std::bad_alloc&) {
         strip.result.coded = false;
         strip.result.message = "out of memory";  // short enough to need no memory
+        return false;
     }
 }
 
@@ -97,18 +104,18 @@ void CodeStrip(const JpegPicture& picture, const JpegStripPlan& plan, const Save
 // that cannot have its rows' memory leaves its strips to the others; a
 // failed strip stops everyone.
 std::vector<Strip> CodeStrips(const JpegPicture& picture, const JpegStripPlan& plan,
-                              const SaveOptions& options, OutputFile& file)
+                              const SaveOptions& options, int threads, JpegStripWriter& writer)
 {
     std::vector<Strip> strips(std::size_t(plan.count));
     std::atomic<int> next{1};
     std::atomic<bool> failed{false};
     const auto work = [&](bool first) {
-        std::optional<JpegRowFeed> feed;
+        std::unique_ptr<StripCoder> coder;
         try {
-            feed.emplace(picture);
+            coder = std::make_unique<StripCoder>(picture);
         } catch (const std::bad_alloc&) {
         }
-        if (!feed || !feed->Ready()) {
+        if (!coder || !coder->feed.Ready()) {
             if (first) {
                 strips[0].tried = true;
                 strips[0].result.message = "out of memory";
@@ -117,46 +124,55 @@ std::vector<Strip> CodeStrips(const JpegPicture& picture, const JpegStripPlan& p
             return;
         }
         for (int i = first ? 0 : next++; i < plan.count && !failed; i = next++) {
-            Strip& strip = strips[std::size_t(i)];
-            CodeStrip(picture, plan, options, file, i, *feed, strip);
-            if (!strip.result.coded)
+            if (!CodeStrip(picture, plan, options, writer, i, *coder, strips[std::size_t(i)]))
                 failed = true;
         }
     };
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    const unsigned helpers = std::min(unsigned(plan.count), cores) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
         try {
-            threads.emplace_back(work, false);
+            helpers.emplace_back(work, false);
         } catch (const std::system_error&) {
             break;  // the strips are left to the threads there are
         }
     }
     work(true);
-    for (std::thread& thread : threads)
+    for (std::thread& thread : helpers)
         thread.join();
     return strips;
 }
 
-// The strips after the first, each after the restart marker that ends the
-// one before it, then the end of the image.
-bool AppendStrips(OutputFile& file, std::vector<Strip>& strips)
+// A picture coded by one compressor goes straight into the file, its
+// strips (if any) one restart interval each.
+JpegRunResult CodeWhole(const JpegPicture& picture, const JpegStripPlan& plan,
+                        const SaveOptions& options, OutputFile& file, bool& writeFailed)
 {
-    constexpr std::uint8_t kEnd[] = {0xFF, 0xD9};
-    for (std::size_t i = 1; i < strips.size(); ++i) {
-        const JpegBytes& kept = strips[i].out->kept;
-        const std::span<const std::uint8_t> bytes(kept.data(), kept.size());
-        const std::size_t start = JpegScanDataStart(bytes);
-        if (start == 0 || bytes.size() < start + 2 || bytes[bytes.size() - 2] != kEnd[0] ||
-            bytes[bytes.size() - 1] != kEnd[1])
-            return false;
-        const std::uint8_t restart[] = {0xFF, JpegRestartMarker(i - 1)};
-        if (!file.Write(restart, 2) || !file.Write(bytes.data() + start, bytes.size() - start - 2))
-            return false;
-        strips[i].out.reset();
+    JpegRunResult result;
+    try {
+        StripCoder coder(picture);
+        if (!coder.feed.Ready()) {
+            result.message = "out of memory";
+            return result;
+        }
+        JpegOutput out(file);
+        const JpegRun run{0, picture.height, plan.count > 1 ? plan.restartInterval : 0, true};
+        result = coder.compressor.Run(picture, run, options, coder.feed, out);
+        writeFailed = out.failed;
+    } catch (const std::bad_alloc&) {
+        result.coded = false;
+        result.message = "out of memory";
     }
-    return file.Write(kEnd, 2);
+    return result;
+}
+
+// What a failed coding makes of the file; none when it was coded.
+std::optional<WriteResult> Refusal(const JpegRunResult& result, const std::string& path)
+{
+    if (result.coded)
+        return std::nullopt;
+    if (result.cutShort)
+        return WriteResult::Failure("the picture is cut short");
+    return WriteResult::CannotWrite(path, result.message);
 }
 
 }  // namespace
@@ -184,25 +200,34 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
 }
 
 WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& plan,
-                             const std::string& path, const SaveOptions& options)
+                             const std::string& path, const SaveOptions& options, int threads)
 {
     const auto fail = [&](const std::string& why) { return WriteResult::CannotWrite(path, why); };
     OutputFile file(path);
     if (!file.Open())
         return fail(file.ErrorString());
-    std::vector<Strip> strips = CodeStrips(picture, plan, options, file);
+    if (plan.count > 1 && threads == kJpegThreadsFree)
+        threads = FreeCores();
+    threads = std::clamp(threads, 1, plan.count);
     // An uncommitted OutputFile removes its temporary file when it goes.
-    for (const Strip& strip : strips) {
-        if (!strip.tried || strip.result.coded)
-            continue;
-        if (strip.result.cutShort)
-            return WriteResult::Failure("the picture is cut short");
-        return fail(strip.result.message);
+    if (threads > 1) {
+        JpegStripWriter writer(file, plan.count, picture.height);
+        for (const Strip& strip : CodeStrips(picture, plan, options, threads, writer)) {
+            if (!strip.tried)
+                continue;
+            if (std::optional<WriteResult> refused = Refusal(strip.result, path))
+                return *refused;
+        }
+        if (const std::optional<std::string> why = writer.Failure())
+            return fail(*why);
+    } else {
+        bool writeFailed = false;
+        const JpegRunResult whole = CodeWhole(picture, plan, options, file, writeFailed);
+        if (std::optional<WriteResult> refused = Refusal(whole, path))
+            return *refused;
+        if (writeFailed)
+            return fail(file.ErrorString());
     }
-    if (strips[0].out->failed)
-        return fail(file.ErrorString());
-    if (strips.size() > 1 && !AppendStrips(file, strips))
-        return fail(file.Failed() ? file.ErrorString() : "libjpeg wrote a strip without a scan");
     if (!file.Commit())
         return fail(file.ErrorString());
     return WriteResult::Success();

@@ -1,6 +1,7 @@
 #pragma once
-// A large baseline JPEG coded in horizontal strips, each by a compressor of
-// its own on a thread of its own, as pictures as tall as the strip. A strip
+// A large baseline JPEG coded in horizontal strips, each coded as a picture
+// as tall as the strip, on several threads, each with a compressor that
+// codes strip after strip (JpegStripWriter.h puts them together). A strip
 // holds whole rows of MCUs and is one restart interval of the file: the
 // first strip's headers (its frame header given the whole height, and a
 // DRI) begin the file, then come the strips' entropy-coded data, each but
@@ -8,7 +9,8 @@
 // at a restart as at the top of a picture, and a strip's data ends padded
 // with 1-bits as data before a marker is, so the file holds the very
 // coefficients of a coding in one piece: it decodes to the same pixels and
-// only gains the DRI segment and two bytes a strip.
+// only gains the DRI segment and two bytes a strip. It is also the file one
+// compressor writes in one run with a restart interval as long as a strip.
 #include "image/JpegCoder.h"
 #include "image/WriteResult.h"
 
@@ -32,7 +34,13 @@ struct JpegStripPlan {
 JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& options,
                              int stripRows = kJpegStripsBySize);
 
-// The file at `path`, coded as `plan` says, on as many threads as there are
-// strips and cores; nothing is left there unless every strip was coded.
+// The file at `path`, coded as `plan` says on `threads` threads at most,
+// or (kJpegThreadsFree) on as many as there are processors free right now:
+// on a busy machine a second thread costs its processor time and gains
+// little. One thread codes the strips in a single run of one compressor, a
+// restart interval a strip, which makes the same file. Nothing is left at
+// `path` unless every strip was coded.
+inline constexpr int kJpegThreadsFree = 0;
 WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& plan,
-                             const std::string& path, const SaveOptions& options);
+                             const std::string& path, const SaveOptions& options,
+                             int threads = kJpegThreadsFree);

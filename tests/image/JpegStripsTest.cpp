@@ -62,6 +62,19 @@ void ExpectSamePixels(const Raster& a, const Raster& b)
             << "row " << y;
 }
 
+// A picture of 24-bit rows that `read` hands out a band at a time.
+JpegPicture RowsPicture(int width, int height, const JpegRowReader& read)
+{
+    JpegPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.space = JCS_EXT_RGB;
+    picture.components = 3;
+    picture.read = &read;
+    picture.bandFormat = PixelFormat::Rgb24;
+    return picture;
+}
+
 const QDir::Filters kEverything = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
 
 // A picture coded in strips decodes to exactly the pixels of the same
@@ -110,6 +123,56 @@ TEST(JpegStrips, DecodeToThePixelsOfOnePiece)
         EXPECT_LE(bytes.size(), ReadBytes(whole).size() + 6 + 4 * std::size_t(c.markers));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(kEverything).size(), 2);
+}
+
+// However many threads code the strips, the file is the same: strips coded
+// on several threads and put together, or coded by one compressor in one
+// run with a restart interval a strip.
+TEST(JpegStrips, SameFileOnAnyNumberOfThreads)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.jpg").toStdString();
+    const Raster rows = Picture(70, 90, PixelFormat::Rgb24);
+    const JpegRowReader read = [&](Raster& band, int first, int count) {
+        for (int y = 0; y < count; ++y)
+            std::copy(rows.ConstLine(first + y), rows.ConstLine(first + y) + 70 * 3, band.Line(y));
+        return true;
+    };
+    struct Case {
+        const char* name;
+        Raster image;  // null: `rows` read a band at a time
+        int stripRows;
+    } cases[] = {
+        {"24-bit", Picture(61, 75, PixelFormat::Rgb24), 16},
+        {"32-bit, last strip one row", Picture(40, 65, PixelFormat::Rgb32), 32},
+        {"grey", Picture(50, 41, PixelFormat::Grey8), 8},
+        {"read in bands", Raster(), 16},
+        {"one strip", Picture(30, 30, PixelFormat::Rgb24), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegPicture picture = RowsPicture(rows.Width(), rows.Height(), read);
+        if (!c.image.IsNull()) {
+            const PixelFormat format = c.image.Format();
+            picture.whole = c.image;
+            picture.read = nullptr;
+            picture.width = c.image.Width();
+            picture.height = c.image.Height();
+            picture.space = format == PixelFormat::Grey8   ? JCS_GRAYSCALE
+                            : format == PixelFormat::Rgb24 ? JCS_EXT_RGB
+                                                           : JCS_EXT_BGRX;
+            picture.components = BitsPerPixel(format) / 8;
+        }
+        const JpegStripPlan plan = PlanJpegStrips(picture, {90, false}, c.stripRows);
+        std::vector<std::vector<std::uint8_t>> files;
+        for (const int threads : {1, 2, 3}) {
+            ASSERT_TRUE(WriteJpegPicture(picture, plan, path, {90, false}, threads));
+            files.push_back(ReadBytes(path));
+        }
+        EXPECT_EQ(files[1], files[0]);
+        EXPECT_EQ(files[2], files[0]);
+        EXPECT_EQ(RestartMarkers(files[0]).size(), std::size_t(plan.count - 1));
+    }
 }
 
 // The rows one compressor would code, and strips of the standard tables
@@ -167,8 +230,8 @@ TEST(JpegStrips, LargePicturesAreCutBySize)
     }
 }
 
-// A strip that fails, whichever thread codes it, fails the whole file with
-// its reason, and nothing is left.
+// A strip that fails, whichever thread codes it (or the one run that codes
+// them all), fails the whole file with its reason, and nothing is left.
 TEST(JpegStrips, AFailedStripLeavesNothing)
 {
     QTemporaryDir dir;
@@ -187,7 +250,6 @@ TEST(JpegStrips, AFailedStripLeavesNothing)
         {"disk full", 1000, false, "out.jpg", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         const JpegRowReader read = [&](Raster& band, int first, int count) {
             if (first + count > c.failAt) {
                 if (c.throws)
@@ -199,17 +261,22 @@ TEST(JpegStrips, AFailedStripLeavesNothing)
                           band.Line(y));
             return true;
         };
-        WriteResult result;
-        if (c.fullDisk) {
-            const FileSizeLimit full(1000);
-            ASSERT_TRUE(full.Holds());
-            result = WriteJpegRows(64, 160, PixelFormat::Rgb24, read, path, {100, false}, 16);
-        } else {
-            result = WriteJpegRows(64, 160, PixelFormat::Rgb24, read, path, {100, false}, 16);
+        const JpegPicture rows = RowsPicture(64, 160, read);
+        const JpegStripPlan plan = PlanJpegStrips(rows, {100, false}, 16);
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            WriteResult result;
+            if (c.fullDisk) {
+                const FileSizeLimit full(1000);
+                ASSERT_TRUE(full.Holds());
+                result = WriteJpegPicture(rows, plan, path, {100, false}, threads);
+            } else {
+                result = WriteJpegPicture(rows, plan, path, {100, false}, threads);
+            }
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+            EXPECT_TRUE(QDir(dir.path()).entryList(kEverything).isEmpty());
         }
-        EXPECT_FALSE(result);
-        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
-        EXPECT_TRUE(QDir(dir.path()).entryList(kEverything).isEmpty());
     }
 }
 
