@@ -88,8 +88,9 @@ PngRowSource::PngRowSource(const PngRows& rows, std::size_t readBytes)
             packed.resize(rows.RowBytes());
     if (rows.file) {
         const std::size_t lineBytes = std::size_t(rows.image.Width()) * 3;
-        m_readRows = int(
-            std::clamp<std::size_t>(readBytes / lineBytes, 2, std::size_t(rows.image.Height())));
+        // Two rows at least (a row and the one above), never past the picture.
+        m_readRows = int(std::min(std::max<std::size_t>(readBytes / lineBytes, 2),
+                                  std::size_t(rows.image.Height())));
         for (Block& block : m_blocks)
             block.lines.resize(std::size_t(m_readRows) * lineBytes);
     }
