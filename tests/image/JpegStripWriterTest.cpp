@@ -20,13 +20,17 @@ using Bytes = std::vector<std::uint8_t>;
 // header, a scan header, the scan's data, EOI.
 Bytes StripFile(int height, const Bytes& data)
 {
-    Bytes bytes = {0xFF, 0xD8};
-    // 8 bits, the height, 16 wide, one component
-    bytes.insert(bytes.end(), {0xFF, 0xC0, 0, 11, 8, std::uint8_t(height >> 8),
-                               std::uint8_t(height), 0, 16, 1, 1, 0x11, 0});
-    bytes.insert(bytes.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    const auto high = std::uint8_t(height >> 8), low = std::uint8_t(height);
+    // clang-format off
+    Bytes bytes = {0xFF, 0xD8,
+                   0xFF, 0xC0, 0, 11, 8, high, low, 0, 16, 1, 1, 0x11, 0,  // 8 bits, 16 wide, one component
+                   0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+    // clang-format on
+    bytes.reserve(bytes.size() + data.size() + 2);
+    for (const std::uint8_t byte : data)
+        bytes.push_back(byte);
+    bytes.push_back(0xFF);
+    bytes.push_back(0xD9);
     return bytes;
 }
 
