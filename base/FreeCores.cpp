@@ -3,35 +3,53 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <sched.h>
 #include <thread>
 
-int FreeCores(std::string_view loadavg, int online)
+int OtherRunnableThreads(std::string_view loadavg)
 {
-    online = std::max(online, 1);
     // The fourth field: runnable/all.
     std::size_t at = 0;
     for (int field = 0; field < 3; ++field) {
         at = loadavg.find(' ', at);
         if (at == std::string_view::npos)
-            return online;
+            return -1;
         ++at;
     }
     int runnable = 0;
     const char* const end = loadavg.data() + loadavg.size();
     const auto [next, error] = std::from_chars(loadavg.data() + at, end, runnable);
     if (error != std::errc() || next == end || *next != '/' || runnable < 1)
-        return online;
-    return std::clamp(online - (runnable - 1), 1, online);
+        return -1;
+    return runnable - 1;
+}
+
+int OtherRunnableThreads()
+{
+    // One look also counts kernel threads woken for a moment (often by what
+    // the caller itself just did, queued behind it): the fewest of a few
+    // looks, the processor offered to them in between.
+    constexpr int kLooks = 4;
+    int fewest = -1;
+    for (int look = 0; look < kLooks && fewest != 0; ++look) {
+        if (look > 0)
+            sched_yield();
+        char text[128];
+        std::FILE* file = std::fopen("/proc/loadavg", "re");
+        if (!file)
+            return 0;
+        const std::size_t length = std::fread(text, 1, sizeof text, file);
+        std::fclose(file);
+        const int others = OtherRunnableThreads(std::string_view(text, length));
+        if (others < 0)
+            return 0;
+        fewest = fewest < 0 ? others : std::min(fewest, others);
+    }
+    return std::max(fewest, 0);
 }
 
 int FreeCores()
 {
-    const int online = int(std::thread::hardware_concurrency());
-    char text[128];
-    std::FILE* file = std::fopen("/proc/loadavg", "re");
-    if (!file)
-        return std::max(online, 1);
-    const std::size_t length = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
-    return FreeCores(std::string_view(text, length), online);
+    const int online = std::max(int(std::thread::hardware_concurrency()), 1);
+    return std::clamp(online - OtherRunnableThreads(), 1, online);
 }

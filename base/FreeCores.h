@@ -1,14 +1,17 @@
 #pragma once
-// How many processors a job could have to itself right now: work split
-// among threads that must keep pace with each other is only worth it when
-// the threads run side by side.
+// How busy the processors are right now: work split among threads is only
+// worth it when the threads get processors of their own.
 #include <string_view>
 
-// The online processors less the threads already running or waiting for
-// one, the caller's own thread not counted (at least 1). The online count
-// alone when the kernel does not say how many threads are runnable.
-int FreeCores();
+// The threads of other programs (and of the caller's own, but for the
+// calling thread) running or waiting for a processor now, as the fewest of
+// a few looks finds; 0 when the kernel does not say.
+int OtherRunnableThreads();
 
 // The same from the text of /proc/loadavg ("0.42 0.30 0.25 3/118 4242":
-// 3 runnable, the reader among them) and the online processors.
-int FreeCores(std::string_view loadavg, int online);
+// 3 runnable, the reader among them); -1 when it is not what the kernel
+// writes.
+int OtherRunnableThreads(std::string_view loadavg);
+
+// The online processors less those other threads (at least 1).
+int FreeCores();

@@ -1,6 +1,5 @@
 #include "image/JpegStrips.h"
 
-#include "base/FreeCores.h"
 #include "image/JpegErrors.h"
 #include "image/JpegStripWriter.h"
 
@@ -206,8 +205,12 @@ WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& pl
     OutputFile file(path);
     if (!file.Open())
         return fail(file.ErrorString());
-    if (plan.count > 1 && threads == kJpegThreadsFree)
-        threads = FreeCores();
+    // The strips need not keep pace with each other, so every processor may
+    // take some; one held up by other work only takes fewer. (Asking how
+    // busy the machine is first cost more than it saved: on a quiet one a
+    // passing kernel thread often made the answer "busy".)
+    if (threads == kJpegThreadsAll)
+        threads = int(std::max(std::thread::hardware_concurrency(), 1u));
     threads = std::clamp(threads, 1, plan.count);
     // An uncommitted OutputFile removes its temporary file when it goes.
     if (threads > 1) {

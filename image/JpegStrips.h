@@ -35,12 +35,10 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
                              int stripRows = kJpegStripsBySize);
 
 // The file at `path`, coded as `plan` says on `threads` threads at most,
-// or (kJpegThreadsFree) on as many as there are processors free right now:
-// on a busy machine a second thread costs its processor time and gains
-// little. One thread codes the strips in a single run of one compressor, a
-// restart interval a strip, which makes the same file. Nothing is left at
-// `path` unless every strip was coded.
-inline constexpr int kJpegThreadsFree = 0;
+// or (kJpegThreadsAll) on one a processor. One thread codes the strips in
+// a single run of one compressor, a restart interval a strip, which makes
+// the same file. Nothing is left at `path` unless every strip was coded.
+inline constexpr int kJpegThreadsAll = 0;
 WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& plan,
                              const std::string& path, const SaveOptions& options,
-                             int threads = kJpegThreadsFree);
+                             int threads = kJpegThreadsAll);
