@@ -53,3 +53,28 @@ int FreeCores()
     const int online = std::max(int(std::thread::hardware_concurrency()), 1);
     return std::clamp(online - OtherRunnableThreads(), 1, online);
 }
+
+bool ProcessorsTaken(std::string_view loadavg, int online)
+{
+    double minute = 0;
+    const auto [next, error] =
+        std::from_chars(loadavg.data(), loadavg.data() + loadavg.size(), minute);
+    const int others = OtherRunnableThreads(loadavg);
+    if (error != std::errc() || next == loadavg.data() + loadavg.size() || *next != ' ' ||
+        others < 0)
+        return false;
+    online = std::max(online, 1);
+    return others >= online && minute >= online;
+}
+
+bool ProcessorsTaken()
+{
+    char text[128];
+    std::FILE* file = std::fopen("/proc/loadavg", "re");
+    if (!file)
+        return false;
+    const std::size_t length = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    return ProcessorsTaken(std::string_view(text, length),
+                           int(std::thread::hardware_concurrency()));
+}

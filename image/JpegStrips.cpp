@@ -1,5 +1,6 @@
 #include "image/JpegStrips.h"
 
+#include "base/FreeCores.h"
 #include "image/JpegErrors.h"
 #include "image/JpegStripWriter.h"
 
@@ -210,7 +211,7 @@ WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& pl
     // busy the machine is first cost more than it saved: on a quiet one a
     // passing kernel thread often made the answer "busy".)
     if (threads == kJpegThreadsAll)
-        threads = int(std::max(std::thread::hardware_concurrency(), 1u));
+        threads = ProcessorsTaken() ? 1 : int(std::max(std::thread::hardware_concurrency(), 1u));
     threads = std::clamp(threads, 1, plan.count);
     // An uncommitted OutputFile removes its temporary file when it goes.
     if (threads > 1) {

@@ -35,9 +35,12 @@ JpegStripPlan PlanJpegStrips(const JpegPicture& picture, const SaveOptions& opti
                              int stripRows = kJpegStripsBySize);
 
 // The file at `path`, coded as `plan` says on `threads` threads at most,
-// or (kJpegThreadsAll) on one a processor. One thread codes the strips in
-// a single run of one compressor, a restart interval a strip, which makes
-// the same file. Nothing is left at `path` unless every strip was coded.
+// or (kJpegThreadsAll) on one a processor unless other work has held them
+// all for a while: then a second thread costs its processor time and, as
+// a new thread waits a whole scheduling period, holds the end of the save
+// on the strip it took. One thread codes the strips in a single run of one
+// compressor, a restart interval a strip, which makes the same file.
+// Nothing is left at `path` unless every strip was coded.
 inline constexpr int kJpegThreadsAll = 0;
 WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& plan,
                              const std::string& path, const SaveOptions& options,

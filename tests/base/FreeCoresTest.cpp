@@ -26,3 +26,24 @@ TEST(FreeCores, OtherRunnableThreadsFromTheKernelsCount)
     EXPECT_GE(OtherRunnableThreads(), 0);
     EXPECT_GE(FreeCores(), 1);
 }
+
+TEST(FreeCores, ProcessorsTakenNowAndForAMinute)
+{
+    struct Case {
+        const char* loadavg;
+        int online;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0.90 1.10 1.20 1/118 4242\n", 2, false},  // quiet
+        {"0.90 1.10 1.20 3/118 4242\n", 2, false},  // a passing moment
+        {"8.50 6.20 3.00 1/118 4242\n", 2, false},  // a load that has just stopped
+        {"8.50 6.20 3.00 9/118 4242\n", 2, true},
+        {"2.00 1.00 0.50 3/118 4242\n", 2, true},
+        {"3.90 1.00 0.50 5/118 4242\n", 4, false},
+        {"x 1.00 0.50 9/118 4242\n", 2, false},  // not what the kernel writes
+        {"9.00 1.00 0.50 9", 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProcessorsTaken(c.loadavg, c.online), c.taken) << '"' << c.loadavg << '"';
+}
