@@ -1,13 +1,12 @@
 #include "image/InputImage.h"
 #include "image/JpegFile.h"
+#include "tests/image/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,17 +22,6 @@ std::string Pixmap(int width, int height)
         bytes += char(i % 7 == 0 ? seed >> 16 : (i / 3) % 251);  // texture and noise
     }
     return bytes;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Rows read a band at a time make the same file as the picture read whole:

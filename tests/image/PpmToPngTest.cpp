@@ -1,5 +1,6 @@
 #include "image/InputImage.h"
 #include "image/PngFile.h"
+#include "tests/image/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -30,12 +29,6 @@ std::string Pixmap(int width, int height, int kind)
     return bytes;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Rows read as the bands code them make the same file as the picture read
 // whole: full colour, palette and grey, one band or several.
 TEST(PpmToPng, SameFileAsThePictureReadWhole)
@@ -49,7 +42,7 @@ TEST(PpmToPng, SameFileAsThePictureReadWhole)
     } cases[] = {{1, 1, 0}, {5, 17, 0}, {700, 900, 0}, {701, 650, 1}, {640, 700, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " kind " << c.kind);
-        std::ofstream(in, std::ios::binary) << Pixmap(c.width, c.height, c.kind);
+        WriteBytes(in, Pixmap(c.width, c.height, c.kind));
         std::string reason;
         const Raster image = ReadInputImage(in, &reason);
         ASSERT_FALSE(image.IsNull()) << reason;
