@@ -24,6 +24,27 @@ int OtherRunnableThreads(std::string_view loadavg)
     return runnable - 1;
 }
 
+namespace {
+
+// The text of /proc/loadavg, or nothing when it cannot be read.
+struct LoadText {
+    char text[128];
+    std::size_t length = 0;
+    std::string_view View() const { return {text, length}; }
+};
+
+LoadText ReadLoadavg()
+{
+    LoadText load;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "re")) {
+        load.length = std::fread(load.text, 1, sizeof load.text, file);
+        std::fclose(file);
+    }
+    return load;
+}
+
+}  // namespace
+
 int OtherRunnableThreads()
 {
     // One look also counts kernel threads woken for a moment (often by what
@@ -34,13 +55,7 @@ int OtherRunnableThreads()
     for (int look = 0; look < kLooks && fewest != 0; ++look) {
         if (look > 0)
             sched_yield();
-        char text[128];
-        std::FILE* file = std::fopen("/proc/loadavg", "re");
-        if (!file)
-            return 0;
-        const std::size_t length = std::fread(text, 1, sizeof text, file);
-        std::fclose(file);
-        const int others = OtherRunnableThreads(std::string_view(text, length));
+        const int others = OtherRunnableThreads(ReadLoadavg().View());
         if (others < 0)
             return 0;
         fewest = fewest < 0 ? others : std::min(fewest, others);
@@ -69,12 +84,5 @@ bool ProcessorsTaken(std::string_view loadavg, int online)
 
 bool ProcessorsTaken()
 {
-    char text[128];
-    std::FILE* file = std::fopen("/proc/loadavg", "re");
-    if (!file)
-        return false;
-    const std::size_t length = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
-    return ProcessorsTaken(std::string_view(text, length),
-                           int(std::thread::hardware_concurrency()));
+    return ProcessorsTaken(ReadLoadavg().View(), int(std::thread::hardware_concurrency()));
 }
