@@ -25,7 +25,7 @@ start() {
     pid=$!
     wait_for '[ -n "$(visible "^Huelet$")" ]' || { fail "no window"; return 1; }
     win=$(visible '^Huelet$')
-    xdotool windowactivate --sync "$win" 2>/dev/null
+    timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null
     wait_for 'placed "$win"' || fail "the window never took its place"
 }
 # The program takes input in the order it was sent: what a click does is done
@@ -50,12 +50,20 @@ type_channel() {
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
 }
-# What a click on the hex label puts on the clipboard.
+# What a click on the hex label puts on the clipboard. Beforehand xclip
+# serves "none" on it, in the foreground of a job of this script (ended when
+# the program takes the clipboard, or at exit).
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+holder=
+extra_cleanup() { [ -z "$holder" ] || kill "$holder" 2>/dev/null; }
 hex_label_copy() {
-    printf 'none' | xclip -selection clipboard -i
+    extra_cleanup
+    printf 'none' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    holder=$!
+    wait_for '[ "$(clipboard)" = none ]' || fail "xclip never held the clipboard"
     click_at 1 $(hex_at)
-    wait_for '[ "$(xclip -selection clipboard -o 2>/dev/null)" != none ]'
-    xclip -selection clipboard -o 2>/dev/null | tr -d ' '
+    wait_for '[ "$(clipboard)" != none ]'
+    clipboard | tr -d ' '
 }
 # The file's lines, blank lines left out.
 contents() { grep -v '^[[:space:]]*$' "$ini" 2>/dev/null | tr -d '\r'; }
@@ -92,7 +100,7 @@ cp "$ini" "$work/ini.slots"
 dialog='^Color Picker by Huelet 2.0 Dialogue$'
 click_at 1 $(well_at)
 if wait_for '[ -n "$(visible "$dialog")" ]'; then
-    xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
+    timeout 10 xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
     xdotool key Escape
     wait_for '[ -z "$(visible "$dialog")" ]' || fail "Esc did not close the colour dialog"
     cmp -s "$ini" "$work/ini.slots" || fail "Cancel in the colour dialog wrote: $(contents)"
@@ -102,7 +110,7 @@ fi
 # OK writes all sixteen custom colours (white, as the main window set them).
 click_at 1 $(well_at)
 if wait_for '[ -n "$(visible "$dialog")" ]'; then
-    xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
+    timeout 10 xdotool windowactivate --sync "$(visible "$dialog")" 2>/dev/null
     xdotool key Return
     wait_for '[ -z "$(visible "$dialog")" ]' || fail "Enter did not close the colour dialog"
     want=$(printf '[USERDEFCOLOR]\nCustom01=255\nCustom02=4278190080\n[ColorHistory]\nColors=FF0000,FFFFFF\n[COMMONCOLORDLG]\n'

@@ -38,7 +38,12 @@ if wait_for '[ "$(snapshot_windows)" = 2 ]'; then
     [ -n "$box" ] || fail "no message box owned by the snapshot window"
     wait_for 'topmost "$box"' || fail "the message box is not on top: stacking $(stacking | tr '\n' ' '), box $box"
     [ -n "${HUELET_SHOT_DIR:-}" ] && import -window root "$HUELET_SHOT_DIR/damaged-snapshot-message.png"
-    xdotool key --window "$box" Return
+    # The key goes to the box as a user's would: to the active window. (Sent
+    # to a window by id, xdotool presses through the server while the window
+    # has the focus but sends the release by itself once it lost it, and the
+    # server would hold Return down for the next program.)
+    timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key Return
     wait_for '[ "$(snapshot_windows)" = 1 ]' || fail "the message box did not close"
 else
     fail "no snapshot window with its message box ($(snapshot_windows) windows)"

@@ -1,4 +1,6 @@
 // main() for tests that need a QApplication (widgets, clipboard, screens).
+#include "support/InputTrace.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -16,5 +18,9 @@ int main(int argc, char** argv)
         }
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // On the X server, a failed check shows the input that came before it
+    // (the listeners' list owns the trace).
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        testing::UnitTest::GetInstance()->listeners().Append(new InputTrace);
     return RUN_ALL_TESTS();
 }
