@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 // The last keys and focus changes this process saw, from the X server and
@@ -79,6 +80,29 @@ public:
         default: break;
         }
         return false;
+    }
+
+    // A key the server holds down from before would turn this test's next
+    // press of it into nothing (the server drops a second press of a held
+    // key when it makes no repeats): say so at once, naming the key.
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        xcb_query_keymap_reply_t* keymap =
+            xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+        if (!keymap)
+            return;
+        QStringList held;
+        for (int code = 8; code < 256; ++code)
+            if (keymap->keys[code / 8] & (1 << (code % 8)))
+                held << QString::number(code);
+        free(keymap);
+        EXPECT_TRUE(held.isEmpty())
+            << "the X server holds down key code(s) " << held.join(' ').toStdString()
+            << " from before this test: an earlier one never released them";
     }
 
     void OnTestPartResult(const testing::TestPartResult& result) override
