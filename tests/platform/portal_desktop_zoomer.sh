@@ -34,12 +34,18 @@ main_window_at() {
 
 # Whether a window as wide as the desktops' screen-sharing questions (500
 # pixels or more) is up beside the program's.
+# The box of what it found is left in $asking_box.
 wide_window_up() {
     shot "$work/out/asking.png" || return 1
-    local box
-    box=$(convert "$work/out/asking.png" -channel B -separate +channel -threshold 39% \
-              ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info: 2>/dev/null)
-    [ "${box%%x*}" -ge 400 ]
+    asking_box=$(convert "$work/out/asking.png" -channel B -separate +channel -threshold 39% \
+                     ${banner:+-fill black -draw "rectangle $banner"} -format '%@' info: 2>/dev/null)
+    [ "${asking_box%%x*}" -ge 400 ]
+}
+# Whether that window stands where it stood at the last look (a window
+# still moving into place may look wide for a moment).
+question_stands() {
+    local before=${asking_box:-}
+    wide_window_up && [ "$asking_box" = "$before" ]
 }
 
 click() {
@@ -51,10 +57,11 @@ click() {
 
 # The zoomer's view "X Y" while it shows its hint, the pointer away from it
 # (over it the zoomer's menu bar covers its top).
+# Looks $1 times (50 when not given).
 zoomer_view_at() {
     local n=0 at=
     pointer "move 1270 1014"
-    while [ $n -lt 50 ]; do
+    while [ $n -lt "${1:-50}" ]; do
         shot "$work/out/hint.png" && convert "$work/out/hint.png" "$work/hint.ppm" &&
             at=$(/usr/bin/python3 "$top/tests/platform/black_rectangle.py" "$work/hint.ppm" 200 150)
         [ -n "$at" ] && break
@@ -87,11 +94,17 @@ open_zoomer() {
         n=$((n + 1))
     done
     click $((cx + 40)) $((cy + 212))
+    # The zoomer's view shows, then the desktop asks whether to share the
+    # screen; on a loaded machine the question may come before the view is
+    # drawn and cover it.
     local view
-    view=$(zoomer_view_at)
-    [ -n "$view" ] || { fail "no zoomer opened: $(cat "$work/gui.log")"; return 1; }
+    n=0 asking_box=
+    until view=$(zoomer_view_at 1) && [ -n "$view" ]; do
+        question_stands && break
+        n=$((n + 1)); [ $n -lt 50 ] || { fail "no zoomer opened: $(cat "$work/gui.log")"; return 1; }
+    done
     n=0
-    until wide_window_up; do
+    until question_stands; do
         n=$((n + 1)); [ $n -lt 40 ] || { fail "the desktop never asked to share the screen"; return 1; }; sleep 0.2
     done
     shot "$work/out/zoomer-asking-$1.png"
