@@ -9,8 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/copy_program.sh"
 status=0
 pid=
 fail() { echo "FAIL: $*" >&2; status=1; }
-# Evaluates $1 every 0.1 s until it holds; fails after 10 s.
-wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 100 ] || return 1; done; }
+# Evaluates $1 every 0.1 s until it holds; fails after 20 s. Generous: only
+# a failing check waits that long, and beside the Wayland tests an ASan
+# build of the program is slow to start on a loaded machine.
+wait_for() { local n=0; until eval "$1"; do sleep 0.1; n=$((n + 1)); [ $n -lt 200 ] || return 1; done; }
 # The window lookups, through xdotool. PATTERN is a title pattern; the
 # program's main window ('^Huelet$') when left out.
 # visible [PATTERN]: id of the first visible window it matches, or nothing.
