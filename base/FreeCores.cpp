@@ -82,7 +82,4 @@ bool ProcessorsTaken(std::string_view loadavg, int online)
     return others >= online && minute >= online;
 }
 
-bool ProcessorsTaken()
-{
-    return ProcessorsTaken(ReadLoadavg().View(), int(std::thread::hardware_concurrency()));
-}
+bool ProcessorsTaken(int online) { return ProcessorsTaken(ReadLoadavg().View(), online); }

@@ -16,11 +16,11 @@ int OtherRunnableThreads(std::string_view loadavg);
 // The online processors less those other threads (at least 1).
 int FreeCores();
 
-// True when other work holds every processor, now and for a while: as many
-// other threads runnable at this moment as there are processors, and as
-// many on average over the last minute (a passing kernel thread makes the
-// moment look busy, a load that has just stopped the minute).
-bool ProcessorsTaken();
+// True when other work holds all `online` processors, now and for a while:
+// as many other threads runnable at this moment as there are processors,
+// and as many on average over the last minute (a passing kernel thread
+// makes the moment look busy, a load that has just stopped the minute).
+bool ProcessorsTaken(int online);
 
 // The same from the text of /proc/loadavg and the online processors.
 bool ProcessorsTaken(std::string_view loadavg, int online);

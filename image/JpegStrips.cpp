@@ -207,11 +207,14 @@ WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& pl
     if (!file.Open())
         return fail(file.ErrorString());
     // The strips need not keep pace with each other, so every processor may
-    // take some; one held up by other work only takes fewer. (Asking how
-    // busy the machine is first cost more than it saved: on a quiet one a
-    // passing kernel thread often made the answer "busy".)
-    if (threads == kJpegThreadsAll)
-        threads = ProcessorsTaken() ? 1 : int(std::max(std::thread::hardware_concurrency(), 1u));
+    // take some; one held up by other work only takes fewer. Only when other
+    // work holds them all, now and over the last minute, is a strip handed
+    // to a new thread likely to wait a whole scheduling period: then one
+    // thread codes them all. A picture in one piece asks nothing.
+    if (threads == kJpegThreadsAll && plan.count > 1) {
+        const int online = int(std::max(std::thread::hardware_concurrency(), 1u));
+        threads = ProcessorsTaken(online) ? 1 : online;
+    }
     threads = std::clamp(threads, 1, plan.count);
     // An uncommitted OutputFile removes its temporary file when it goes.
     if (threads > 1) {
