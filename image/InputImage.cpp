@@ -243,8 +243,8 @@ public:
             return false;
         m_layout = *ppm;
         // Cut short already: the whole read says so, before the output is touched.
-        return m_input.Size() >= 0 && std::uint64_t(m_input.Size()) >=
-                                          ppm->headerBytes + RowBytes() * std::size_t(ppm->height);
+        return std::uint64_t(m_input.Size()) >=
+               ppm->headerBytes + RowBytes() * std::size_t(ppm->height);
     }
     const RawPpmLayout& Layout() const { return m_layout; }
     std::size_t RowBytes() const { return std::size_t(m_layout.width) * 3; }
