@@ -81,7 +81,11 @@ start_swaysession() {
 
 stop_swaysession() {
     if [ -n "$SWAY_PID" ]; then
+        local n=0
         kill "$SWAY_PID" 2>/dev/null || true
+        # Bounded, as every session's end: a missed TERM must not hang the run.
+        while kill -0 "$SWAY_PID" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
+        kill -KILL "$SWAY_PID" 2>/dev/null || true
         wait "$SWAY_PID" 2>/dev/null || true
     fi
     SWAY_PID=

@@ -30,12 +30,17 @@ start_xsession() {
     done
 }
 
-# Stops what start_xsession started, newest first (the server last); never fails.
+# Stops what start_xsession started, newest first (the server last); never
+# fails, never hangs: openbox now and then misses the TERM it is sent and
+# would be waited for for ever, so what is still there after 3 s is killed.
 stop_xsession() {
-    local k pid
+    local k pid n
     for ((k = ${#XSESSION_PIDS[@]} - 1; k >= 0; k--)); do
         pid=${XSESSION_PIDS[k]}
         kill "$pid" 2>/dev/null || true
+        n=0
+        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     XSESSION_PIDS=()
