@@ -6,6 +6,7 @@
 #include "capture/ui/CaptureCommand.h"
 #include "color/core/ContrastCommand.h"
 #include "color/core/HistoryCommand.h"
+#include "image/ImageFormat.h"
 #include "image/QuantizeCommand.h"
 #include "image/SaveCommand.h"
 #include "snapshot/ui/DeskIconsCommand.h"
@@ -29,8 +30,19 @@ int RunPick(int argc, char** argv)
 {
     return RunInModule(CommandModule::Desktop, kRunPickEntry, argc, argv);
 }
+// A save that may write a JPEG tries the small JPEG module first: for a PPM
+// file it needs libjpeg alone; anything else it leaves to the image module.
 int RunSave(int argc, char** argv)
 {
+    for (int i = 0; i < argc; ++i) {
+        const ImageFormatEntry* format = FindImageFormat(FileExtension(argv[i]));
+        if (format && format->format == ImageFormat::Jpeg) {
+            const int status = RunInModule(CommandModule::Jpeg, kRunQuickSaveEntry, argc, argv);
+            if (status != kSaveElsewhere)
+                return status;
+            break;
+        }
+    }
     return RunInModule(CommandModule::Image, kRunSaveEntry, argc, argv);
 }
 int RunQuantize(int argc, char** argv)

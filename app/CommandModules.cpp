@@ -17,6 +17,7 @@ const char* FileName(CommandModule module)
     case CommandModule::Image: return "libhuelet_image.so";
     case CommandModule::History: return "libhuelet_history.so";
     case CommandModule::Grab: return "libhuelet_grab.so";
+    case CommandModule::Jpeg: return "libhuelet_jpeg.so";
     }
     return "";
 }

@@ -4,7 +4,7 @@
 // them, so that `huelet code` starts without Qt and `huelet save` without Qt
 // Widgets or X11. Each is a private library installed beside the program
 // (lib/huelet/) and found through the program's run path.
-enum class CommandModule { Desktop, Image, History, Grab };
+enum class CommandModule { Desktop, Image, History, Grab, Jpeg };
 
 // Runs `entry` (an `int (int, char**)` the module exports) with argc/argv;
 // if the module cannot be loaded, says why and answers 127.
@@ -23,3 +23,7 @@ inline constexpr const char* kRunHistoryEntry = "HueletRunHistory";
 // anything it leaves to the desktop module's `capture`.
 inline constexpr const char* kRunQuickCaptureEntry = "HueletRunQuickCapture";
 inline constexpr int kCaptureElsewhere = -1;
+// `save` of a raw PPM file to JPEG, with libjpeg alone; answers
+// kSaveElsewhere for any other save, which the image module's `save` runs.
+inline constexpr const char* kRunQuickSaveEntry = "HueletRunQuickSave";
+inline constexpr int kSaveElsewhere = -1;

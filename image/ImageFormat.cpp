@@ -7,39 +7,11 @@
 #include "image/PackedDib.h"
 #include "image/PngFile.h"
 
-#include <algorithm>
 #include <cstring>
-
-std::string FileExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
 
 std::string UnknownImageFormatMessage(const std::string& path)
 {
     return "unknown image format '" + path + "' (BMP, JPEG, GIF or PNG)";
-}
-
-const ImageFormatEntry* FindImageFormat(const std::string& extension)
-{
-    for (const auto& entry : kImageFormats) {
-        const std::size_t n = std::strlen(entry.extension);
-        if (extension.size() != n)
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < n && same; ++i) {
-            const char c = extension[i];
-            const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-            same = lower == entry.extension[i];
-        }
-        if (same)
-            return &entry;
-    }
-    return nullptr;
 }
 
 WriteResult WriteBmpImage(const Raster& image, const std::string& path, const SaveOptions&)

@@ -31,15 +31,3 @@ Raster ReadInputImage(const std::string& path, std::string* reason,
                       std::int64_t maxPixels = kDefaultMaxPixels);
 Raster DecodeInputImage(std::span<const std::uint8_t> bytes, const std::string& path,
                         std::string* reason, std::int64_t maxPixels = kDefaultMaxPixels);
-
-// `save` of a raw 8-bit PPM file to JPEG with its rows read as they are
-// coded, so the picture is never held whole: the same file as reading it
-// first. nullopt, having written nothing, when `path` is not a regular file
-// holding all of such a picture of at most `maxPixels` (read it whole then).
-std::optional<WriteResult> SaveRawPpmAsJpeg(const std::string& path, const std::string& output,
-                                            const SaveOptions& options,
-                                            std::int64_t maxPixels = kDefaultMaxPixels);
-// The same for a PNG: the rows each band codes are read as it codes them.
-std::optional<WriteResult> SaveRawPpmAsPng(const std::string& path, const std::string& output,
-                                           const SaveOptions& options,
-                                           std::int64_t maxPixels = kDefaultMaxPixels);

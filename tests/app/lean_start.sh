@@ -2,9 +2,9 @@
 # The command line starts lean: the `huelet` front needs no Qt, X11 or Qt
 # Network at all, `code` loads none of them, `save` and `quantize` load no Qt
 # library at all (their readers and writers stand on the codec libraries
-# alone), nor does `capture full -o FILE.png` on X11; the desktop module,
-# there for the rest, needs no Qt Network. $1 is the
-# huelet binary.
+# alone; a PPM to JPEG on libjpeg alone), nor does `capture full -o FILE.png`
+# on X11; the desktop module, there for the rest, needs no Qt Network. $1 is
+# the huelet binary.
 set -u
 huelet=$1
 source "$(dirname "$0")/../support/program_session.sh" lean
@@ -22,10 +22,27 @@ libs=$(loaded "$huelet" code 123456)
 grep -E 'libQt6|libX11|libhuelet' <<<"$libs" && fail "code loaded the above"
 
 printf 'P6\n2 2\n255\n\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0' >"$work/in.ppm"
+# The front and the modules without Qt carry the C++ runtime inside them
+# (a sanitizer's runtime may still load the shared one).
+for file in "$huelet" "$(dirname "$huelet")"/libhuelet_{jpeg,image,grab}.so; do
+    readelf -d "$file" | grep -q 'NEEDED.*\[libstdc++' && fail "$(basename "$file") needs libstdc++"
+done
+
+# A PPM file to JPEG: the JPEG module, libjpeg and no other codec library.
 libs=$(loaded "$huelet" save --quality 90 "$work/in.ppm" "$work/out.jpg")
 [ -s "$work/out.jpg" ] || fail "save wrote nothing"
-grep -q 'libhuelet_image' <<<"$libs" || fail "save did not load the image module"
-grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "save loaded the above"
+grep -q 'libhuelet_jpeg' <<<"$libs" || fail "a JPEG save of a PPM did not load the JPEG module"
+grep -E 'libQt6|libX11|libhuelet_desktop|libhuelet_image|libspng|libgif|libz\.|libdeflate' <<<"$libs" &&
+    fail "a JPEG save of a PPM loaded the above"
+libs=$(loaded "$huelet" save "$work/in.ppm" "$work/out.png")
+[ -s "$work/out.png" ] || fail "save wrote no PNG"
+grep -q 'libhuelet_image' <<<"$libs" || fail "a PNG save did not load the image module"
+grep -E 'libQt6|libX11|libhuelet_desktop|libhuelet_jpeg' <<<"$libs" && fail "a PNG save loaded the above"
+# Any other input to JPEG: the JPEG module hands it to the image module,
+# which writes the same file the PPM made.
+libs=$(loaded "$huelet" save --quality 90 "$work/out.png" "$work/again.jpg")
+grep -q 'libhuelet_image' <<<"$libs" || fail "a JPEG save of a PNG did not reach the image module"
+cmp -s "$work/out.jpg" "$work/again.jpg" || fail "a JPEG save of a PNG differs from the PPM's"
 libs=$(loaded "$huelet" quantize "$work/in.ppm")
 grep -E 'libQt6|libX11|libhuelet_desktop' <<<"$libs" && fail "quantize loaded the above"
 

@@ -1,4 +1,5 @@
 #include "image/InputImage.h"
+#include "image/RawPpmSave.h"
 #include "image/JpegFile.h"
 #include "tests/image/FileBytes.h"
 
