@@ -1,5 +1,6 @@
 #include "image/GifReduction.h"
 
+#include "base/FreeCores.h"
 #include "image/ColorQuantizer.h"
 #include "image/GifFile.h"
 #include "image/LargeImage.h"
@@ -7,6 +8,7 @@
 #include "image/PaletteDither.h"
 #include "image/RowGate.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <thread>
@@ -67,16 +69,26 @@ WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
     reduced.SetColorTable(PaletteTable(palette.data(), unsigned(palette.size())));
     RowGate rows(reduced.Height());
     const int threads = DiffusionThreads(image.Width(), image.Height());  // the coder not counted
+    // The rows are coded on a thread of their own as they are made, unless
+    // other work holds every processor: the two threads would then take
+    // turns in the one share of them the save gets, each hand-over waiting
+    // for the other's next turn, so the rows are coded once all are made.
+    const int online = int(std::max(std::thread::hardware_concurrency(), 1u));
     WriteResult written;
-    std::thread coder([&] { written = WriteGifFile(reduced, path, &rows); });
+    std::thread coder;
+    if (!ProcessorsTaken(online))
+        coder = std::thread([&] { written = WriteGifFile(reduced, path, &rows); });
     try {
         MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows,
                      threads);
     } catch (const std::bad_alloc&) {
         rows.Abandon();  // the coder stops, and the file with it
-        coder.join();
+        if (coder.joinable())
+            coder.join();
         return WriteResult::Failure("out of memory");
     }
+    if (!coder.joinable())
+        return WriteGifFile(reduced, path, &rows);
     coder.join();
     return written;
 }
