@@ -63,9 +63,11 @@ int OtherRunnableThreads()
     return std::max(fewest, 0);
 }
 
+int OnlineProcessors() { return std::max(int(std::thread::hardware_concurrency()), 1); }
+
 int FreeCores()
 {
-    const int online = std::max(int(std::thread::hardware_concurrency()), 1);
+    const int online = OnlineProcessors();
     return std::clamp(online - OtherRunnableThreads(), 1, online);
 }
 

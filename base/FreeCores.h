@@ -13,6 +13,9 @@ int OtherRunnableThreads();
 // writes.
 int OtherRunnableThreads(std::string_view loadavg);
 
+// The processors this process may run on (at least 1).
+int OnlineProcessors();
+
 // The online processors less those other threads (at least 1).
 int FreeCores();
 

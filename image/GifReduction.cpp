@@ -8,7 +8,6 @@
 #include "image/PaletteDither.h"
 #include "image/RowGate.h"
 
-#include <algorithm>
 #include <array>
 #include <new>
 #include <thread>
@@ -73,10 +72,9 @@ WriteResult WriteReducedGif(const Raster& picture, const std::string& path)
     // other work holds every processor: the two threads would then take
     // turns in the one share of them the save gets, each hand-over waiting
     // for the other's next turn, so the rows are coded once all are made.
-    const int online = int(std::max(std::thread::hardware_concurrency(), 1u));
     WriteResult written;
     std::thread coder;
-    if (!ProcessorsTaken(online))
+    if (!ProcessorsTaken(OnlineProcessors()))
         coder = std::thread([&] { written = WriteGifFile(reduced, path, &rows); });
     try {
         MapToPalette(image, palette.data(), unsigned(palette.size()), true, reduced, &rows,

@@ -212,7 +212,7 @@ WriteResult WriteJpegPicture(const JpegPicture& picture, const JpegStripPlan& pl
     // to a new thread likely to wait a whole scheduling period: then one
     // thread codes them all. A picture in one piece asks nothing.
     if (threads == kJpegThreadsAll && plan.count > 1) {
-        const int online = int(std::max(std::thread::hardware_concurrency(), 1u));
+        const int online = OnlineProcessors();
         threads = ProcessorsTaken(online) ? 1 : online;
     }
     threads = std::clamp(threads, 1, plan.count);

@@ -12,6 +12,7 @@
 # desktop files granting KWin's restricted interfaces go in
 # $DIR/home/.local/share/applications before start_desktop (KWin reads them
 # as it starts); KWIN_SCALE sets the output's scale.
+. "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 DESK_PIDS=()
 DESK_DIR=
 DESK_KIND=
@@ -145,15 +146,9 @@ start_gnome_shell() {
 }
 
 stop_desktop() {
-    local i pid n
+    local i
     for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
-        pid=${DESK_PIDS[$i]}
-        kill "$pid" 2>/dev/null
-        # gnome-shell now and then outlives its TERM.
-        n=0
-        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        stop_process "${DESK_PIDS[$i]}"  # gnome-shell now and then outlives its TERM
     done
     DESK_PIDS=()
     return 0

@@ -7,6 +7,7 @@
 #                                       swaybg draws the wallpaper a moment later
 #   sway_run CMD ...                    runs CMD inside the session (as its user)
 #   stop_swaysession                    never fails
+. "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 SWAY_PID=
 SWAY_DIR=
 SWAY_USER=
@@ -81,12 +82,7 @@ start_swaysession() {
 
 stop_swaysession() {
     if [ -n "$SWAY_PID" ]; then
-        local n=0
-        kill "$SWAY_PID" 2>/dev/null || true
-        # Bounded, as every session's end: a missed TERM must not hang the run.
-        while kill -0 "$SWAY_PID" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
-        kill -KILL "$SWAY_PID" 2>/dev/null || true
-        wait "$SWAY_PID" 2>/dev/null || true
+        stop_process "$SWAY_PID"
     fi
     SWAY_PID=
     return 0

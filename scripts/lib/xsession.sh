@@ -1,5 +1,6 @@
 # Starts a private X session for tests: Xvfb (-noreset, 1280x1024x24), openbox
 # and trayer. Exports DISPLAY; remembers the process ids in XSESSION_PIDS.
+. "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 XSESSION_PIDS=()
 
 start_xsession() {
@@ -31,17 +32,11 @@ start_xsession() {
 }
 
 # Stops what start_xsession started, newest first (the server last); never
-# fails, never hangs: openbox now and then misses the TERM it is sent and
-# would be waited for for ever, so what is still there after 3 s is killed.
+# fails, never hangs (stop_process).
 stop_xsession() {
-    local k pid n
+    local k
     for ((k = ${#XSESSION_PIDS[@]} - 1; k >= 0; k--)); do
-        pid=${XSESSION_PIDS[k]}
-        kill "$pid" 2>/dev/null || true
-        n=0
-        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do n=$((n + 1)); sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stop_process "${XSESSION_PIDS[k]}"
     done
     XSESSION_PIDS=()
     return 0
